@@ -31,148 +31,131 @@ std::string failure(const std::function<void()>& read) {
   return "";
 }
 
-TEST(Params, String) {
-  struct Case {
-    std::optional<JSON> value;
-    std::optional<std::string> expected;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
-      {JSON("Acme"), "Acme", ""},
-      {JSON(""), "", ""},
-      {JSON(42), "42", ""},
-      {JSON(-7), "-7", ""},
-      {JSON(1.5), "1.5", ""},
-      {JSON(3.0), "3.0", ""},
-      {JSON(1e16), "1e+16", ""},
-      {JSON(nullptr), std::nullopt, ""},
-      {std::nullopt, std::nullopt, ""},
-      {JSON(true), std::nullopt, "project must be a string"},
-      {JSON::array({"a"}), std::nullopt, "project must be a string"},
-      {JSON::object({{"a", 1}}), std::nullopt, "project must be a string"},
-  };
-  for (const Case& c : cases) {
-    const Params params = withValue("project", c.value);
+// One read of a key from parameters holding `value` (no pair when absent):
+// it returns `expected`, or fails with `error` when that is not empty.
+template <typename Result>
+struct Case {
+  std::optional<JSON> value;
+  Result expected;
+  std::string error;
+};
+
+template <typename Result, typename Read>
+void checkReads(std::string_view key, const std::vector<Case<Result>>& cases, Read read) {
+  for (const Case<Result>& c : cases) {
+    const Params params = withValue(key, c.value);
     const std::string context = c.value ? c.value->pythonText(std::nullopt) : "absent";
-    EXPECT_EQ(failure([&] { EXPECT_EQ(params.string("project"), c.expected) << context; }), c.error) << context;
+    EXPECT_EQ(failure([&] { EXPECT_EQ(read(params), c.expected) << context; }), c.error) << context;
   }
+}
+
+TEST(Params, String) {
+  using Text = std::optional<std::string>;
+  const std::string bad = "project must be a string";
+  checkReads<Text>("project",
+                   {
+                       {JSON("Acme"), "Acme", ""},
+                       {JSON(""), "", ""},
+                       {JSON(42), "42", ""},
+                       {JSON(-7), "-7", ""},
+                       {JSON(1.5), "1.5", ""},
+                       {JSON(3.0), "3.0", ""},
+                       {JSON(1e16), "1e+16", ""},
+                       {JSON(nullptr), std::nullopt, ""},
+                       {std::nullopt, std::nullopt, ""},
+                       {JSON(true), std::nullopt, bad},
+                       {JSON::array({"a"}), std::nullopt, bad},
+                       {JSON::object({{"a", 1}}), std::nullopt, bad},
+                   },
+                   [](const Params& params) { return params.string("project"); });
 }
 
 TEST(Params, Required) {
-  struct Case {
-    std::optional<JSON> value;
-    std::string expected;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
-      {JSON("  padded "), "  padded ", ""},
-      {JSON(""), "", ""},
-      {JSON(5), "5", ""},
-      {std::nullopt, "", "client is required"},
-      {JSON(nullptr), "", "client is required"},
-      {JSON(false), "", "client must be a string"},
-  };
-  for (const Case& c : cases) {
-    const Params params = withValue("client", c.value);
-    const std::string context = c.value ? c.value->pythonText(std::nullopt) : "absent";
-    EXPECT_EQ(failure([&] { EXPECT_EQ(params.required("client"), c.expected) << context; }), c.error) << context;
-  }
+  checkReads<std::string>("client",
+                          {
+                              {JSON("  padded "), "  padded ", ""},
+                              {JSON(""), "", ""},
+                              {JSON(5), "5", ""},
+                              {std::nullopt, "", "client is required"},
+                              {JSON(nullptr), "", "client is required"},
+                              {JSON(false), "", "client must be a string"},
+                          },
+                          [](const Params& params) { return params.required("client"); });
 }
 
 TEST(Params, Integer) {
-  constexpr auto largest = std::numeric_limits<std::int64_t>::max();
-  constexpr auto smallest = std::numeric_limits<std::int64_t>::min();
-  struct Case {
-    std::optional<JSON> value;
-    std::optional<std::int64_t> expected;  // nothing with no error means absent
-    bool fails;
-  };
-  const std::vector<Case> cases = {
-      {JSON(42), 42, false},
-      {JSON(-3), -3, false},
-      {JSON(3.0), 3, false},
-      {JSON(8999999999999999.0), 8999999999999999, false},
-      {JSON(" 42 "), 42, false},
-      {JSON("\u00A042\u2003\x1f"), 42, false},
-      {JSON("+7"), 7, false},
-      {JSON("-3"), -3, false},
-      {JSON("-0"), 0, false},
-      {JSON("007"), 7, false},
-      {JSON("9223372036854775807"), largest, false},
-      {JSON("-9223372036854775808"), smallest, false},
-      {JSON(nullptr), std::nullopt, false},
-      {std::nullopt, std::nullopt, false},
-      {JSON("9223372036854775808"), std::nullopt, true},
-      {JSON("-9223372036854775809"), std::nullopt, true},
-      {JSON("4.5"), std::nullopt, true},
-      {JSON("1e3"), std::nullopt, true},
-      {JSON(""), std::nullopt, true},
-      {JSON("   "), std::nullopt, true},
-      {JSON("+"), std::nullopt, true},
-      {JSON("-"), std::nullopt, true},
-      {JSON("+-5"), std::nullopt, true},
-      {JSON("--5"), std::nullopt, true},
-      {JSON("4 2"), std::nullopt, true},
-      {JSON("1_000"), std::nullopt, true},
-      {JSON("\u0663"), std::nullopt, true},  // a non-ASCII digit
-      {JSON("0x10"), std::nullopt, true},
-      {JSON(2.5), std::nullopt, true},
-      {JSON(9e15), std::nullopt, true},
-      {JSON(true), std::nullopt, true},
-      {JSON::array({1}), std::nullopt, true},
-  };
-  for (const Case& c : cases) {
-    const Params params = withValue("limit", c.value);
-    const std::string context = c.value ? c.value->pythonText(std::nullopt) : "absent";
-    const std::string error = failure([&] { EXPECT_EQ(params.integer("limit"), c.expected) << context; });
-    EXPECT_EQ(error, c.fails ? "limit must be an integer" : "") << context;
-  }
+  using Number = std::optional<std::int64_t>;
+  const std::string bad = "limit must be an integer";
+  checkReads<Number>("limit",
+                     {
+                         {JSON(42), 42, ""},
+                         {JSON(-3), -3, ""},
+                         {JSON(3.0), 3, ""},
+                         {JSON(8999999999999999.0), 8999999999999999, ""},
+                         {JSON(" 42 "), 42, ""},
+                         {JSON("\u00A042\u2003\x1f"), 42, ""},
+                         {JSON("+7"), 7, ""},
+                         {JSON("-3"), -3, ""},
+                         {JSON("-0"), 0, ""},
+                         {JSON("007"), 7, ""},
+                         {JSON("9223372036854775807"), std::numeric_limits<std::int64_t>::max(), ""},
+                         {JSON("-9223372036854775808"), std::numeric_limits<std::int64_t>::min(), ""},
+                         {JSON(nullptr), std::nullopt, ""},
+                         {std::nullopt, std::nullopt, ""},
+                         {JSON("9223372036854775808"), std::nullopt, bad},
+                         {JSON("-9223372036854775809"), std::nullopt, bad},
+                         {JSON("4.5"), std::nullopt, bad},
+                         {JSON("1e3"), std::nullopt, bad},
+                         {JSON(""), std::nullopt, bad},
+                         {JSON("   "), std::nullopt, bad},
+                         {JSON("+"), std::nullopt, bad},
+                         {JSON("-"), std::nullopt, bad},
+                         {JSON("+-5"), std::nullopt, bad},
+                         {JSON("--5"), std::nullopt, bad},
+                         {JSON("4 2"), std::nullopt, bad},
+                         {JSON("1_000"), std::nullopt, bad},
+                         {JSON("\u0663"), std::nullopt, bad},  // a non-ASCII digit
+                         {JSON("0x10"), std::nullopt, bad},
+                         {JSON(2.5), std::nullopt, bad},
+                         {JSON(9e15), std::nullopt, bad},
+                         {JSON(true), std::nullopt, bad},
+                         {JSON::array({1}), std::nullopt, bad},
+                     },
+                     [](const Params& params) { return params.integer("limit"); });
 }
 
 TEST(Params, Boolean) {
-  struct Case {
-    std::optional<JSON> value;
-    bool expected;
-    bool fails;
-  };
-  const std::vector<Case> cases = {
-      {JSON(true), true, false},     {JSON(false), false, false}, {JSON(nullptr), false, false},
-      {std::nullopt, false, false},  {JSON("true"), false, true}, {JSON(1), false, true},
-      {JSON::array(), false, true},
-  };
-  for (const Case& c : cases) {
-    const Params params = withValue("dry_run", c.value);
-    const std::string context = c.value ? c.value->pythonText(std::nullopt) : "absent";
-    const std::string error = failure([&] { EXPECT_EQ(params.boolean("dry_run"), c.expected) << context; });
-    EXPECT_EQ(error, c.fails ? "dry_run must be true or false" : "") << context;
-  }
+  const std::string bad = "dry_run must be true or false";
+  checkReads<bool>("dry_run",
+                   {
+                       {JSON(true), true, ""},
+                       {JSON(false), false, ""},
+                       {JSON(nullptr), false, ""},
+                       {std::nullopt, false, ""},
+                       {JSON("true"), false, bad},
+                       {JSON(1), false, bad},
+                       {JSON::array(), false, bad},
+                   },
+                   [](const Params& params) { return params.boolean("dry_run"); });
 }
 
 TEST(Params, Strings) {
-  using List = std::vector<std::string>;
-  struct Case {
-    std::optional<JSON> value;
-    std::optional<List> expected;
-    bool fails;
-  };
-  const std::vector<Case> cases = {
-      {JSON::array({"a", "b"}), List{"a", "b"}, false},
-      {JSON("a"), List{"a"}, false},
-      {JSON::array(), List{}, false},
-      {JSON(nullptr), std::nullopt, false},
-      {std::nullopt, std::nullopt, false},
-      {JSON::array({"a", 1}), std::nullopt, true},
-      {JSON::array({"a", nullptr}), std::nullopt, true},
-      {JSON::array({JSON::array({"a"})}), std::nullopt, true},
-      {JSON(5), std::nullopt, true},
-      {JSON::object({{"a", "b"}}), std::nullopt, true},
-  };
-  for (const Case& c : cases) {
-    const Params params = withValue("tags", c.value);
-    const std::string context = c.value ? c.value->pythonText(std::nullopt) : "absent";
-    const std::string error = failure([&] { EXPECT_EQ(params.strings("tags"), c.expected) << context; });
-    EXPECT_EQ(error, c.fails ? "tags must be a list of strings" : "") << context;
-  }
+  using List = std::optional<std::vector<std::string>>;
+  const std::string bad = "tags must be a list of strings";
+  checkReads<List>("tags",
+                   {
+                       {JSON::array({"a", "b"}), List({"a", "b"}), ""},
+                       {JSON("a"), List({"a"}), ""},
+                       {JSON::array(), List(std::vector<std::string>{}), ""},
+                       {JSON(nullptr), std::nullopt, ""},
+                       {std::nullopt, std::nullopt, ""},
+                       {JSON::array({"a", 1}), std::nullopt, bad},
+                       {JSON::array({"a", nullptr}), std::nullopt, bad},
+                       {JSON::array({JSON::array({"a"})}), std::nullopt, bad},
+                       {JSON(5), std::nullopt, bad},
+                       {JSON::object({{"a", "b"}}), std::nullopt, bad},
+                   },
+                   [](const Params& params) { return params.strings("tags"); });
 }
 
 TEST(Params, HasCountsNullAsPresent) {
