@@ -305,6 +305,12 @@ std::optional<Regex> Regex::compile(std::string_view pattern, RegexOptions optio
   return Regex(std::make_shared<const Compiled>(Compiled{std::move(compiled)}));
 }
 
+Regex Regex::fixed(std::string_view pattern, RegexOptions options) {
+  std::optional<Regex> regex = compile(pattern, options);
+  if (!regex) throw std::logic_error("invalid regular expression: " + std::string(pattern));
+  return *std::move(regex);
+}
+
 bool Regex::search(std::string_view text) const { return Matcher(*compiled_->pattern, text).find(0); }
 
 bool Regex::matchesWhole(std::string_view text) const {

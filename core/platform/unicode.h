@@ -85,19 +85,22 @@ struct RegexMatch {
   std::vector<std::optional<std::string>> groups;
 };
 
+struct RegexOptions {
+  bool caseInsensitive = false;
+};
+
 // A compiled ICU regular expression. ICU syntax: \A, \z, look-behind and
 // Unicode properties work; \d, \w and \s are Unicode-aware (\d is any Nd
 // digit), so patterns that mean ASCII digits say [0-9]. "$" matches at the
 // end and before a final line terminator. Compile once and reuse: a Regex
 // is cheap to copy and safe to use from several threads at once.
-struct RegexOptions {
-  bool caseInsensitive = false;
-};
-
 class Regex {
  public:
   // The compiled pattern, or nothing when the pattern is not valid.
   static std::optional<Regex> compile(std::string_view pattern, RegexOptions options = {});
+  // For the program's own fixed patterns: the compiled pattern, or
+  // std::logic_error when the pattern is not valid.
+  static Regex fixed(std::string_view pattern, RegexOptions options = {});
 
   // True when the pattern matches anywhere in the text.
   bool search(std::string_view text) const;

@@ -10,15 +10,10 @@
 namespace pendrel::unicode {
 namespace {
 
-Regex compiled(std::string_view pattern, RegexOptions options = {}) {
-  std::optional<Regex> regex = Regex::compile(pattern, options);
-  if (!regex) throw std::invalid_argument("pattern does not compile: " + std::string(pattern));
-  return *regex;
-}
-
 TEST(Regex, RefusesInvalidPatterns) {
   for (std::string pattern : {"(", "[a", "a{2,1}", "(?<=a+)b", "*", "\xFF"}) {
     EXPECT_FALSE(Regex::compile(pattern).has_value()) << testing::PrintToString(pattern);
+    EXPECT_THROW(Regex::fixed(pattern), std::logic_error) << testing::PrintToString(pattern);
   }
 }
 
@@ -53,14 +48,14 @@ TEST(Regex, SearchAndWholeMatch) {
       {"\\s+thinking$", "opus  thinking", false, true, false},
   };
   for (const Case& c : cases) {
-    Regex regex = compiled(c.pattern, {.caseInsensitive = c.caseInsensitive});
+    Regex regex = Regex::fixed(c.pattern, {.caseInsensitive = c.caseInsensitive});
     EXPECT_EQ(regex.search(c.text), c.found) << c.pattern << " in " << c.text;
     EXPECT_EQ(regex.matchesWhole(c.text), c.whole) << c.pattern << " on " << c.text;
   }
 }
 
 TEST(Regex, FirstMatchGivesByteRangeAndGroups) {
-  Regex regex = compiled("é([0-9]+)(x)?(?:-([a-z]+))?");
+  Regex regex = Regex::fixed("é([0-9]+)(x)?(?:-([a-z]+))?");
   std::optional<RegexMatch> match = regex.firstMatch("ééé12-ab rest");
   ASSERT_TRUE(match);
   EXPECT_EQ(match->begin, 4u);  // after two two-byte "é"
@@ -73,7 +68,7 @@ TEST(Regex, FirstMatchGivesByteRangeAndGroups) {
 }
 
 TEST(Regex, FirstMatchFromAnOffset) {
-  Regex regex = compiled("[0-9]+");
+  Regex regex = Regex::fixed("[0-9]+");
   const std::string text = "a1 b22 c333";
   struct Case {
     std::size_t from;
@@ -84,11 +79,11 @@ TEST(Regex, FirstMatchFromAnOffset) {
     std::optional<RegexMatch> match = regex.firstMatch(text, c.from);
     EXPECT_EQ(match ? match->groups[0] : std::nullopt, c.found) << "from " << c.from;
   }
-  EXPECT_FALSE(compiled("x").firstMatch(text));
+  EXPECT_FALSE(Regex::fixed("x").firstMatch(text));
 }
 
 TEST(Regex, AllMatchesAndReplaceAll) {
-  Regex runs = compiled("[-.\\s]+");
+  Regex runs = Regex::fixed("[-.\\s]+");
   std::vector<RegexMatch> matches = runs.allMatches("gpt 4.1--mini");
   ASSERT_EQ(matches.size(), 3u);
   EXPECT_EQ(matches[1].begin, 5u);
@@ -110,12 +105,12 @@ TEST(Regex, AllMatchesAndReplaceAll) {
       {"ß", "Maße und Masse", "ss", "Masse und Masse"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(compiled(c.pattern).replaceAll(c.text, c.replacement), c.expected) << c.pattern << " on " << c.text;
+    EXPECT_EQ(Regex::fixed(c.pattern).replaceAll(c.text, c.replacement), c.expected) << c.pattern << " on " << c.text;
   }
 }
 
 TEST(Regex, OneCompiledPatternServesManyThreads) {
-  const Regex regex = compiled("\\A([a-z]+)-([0-9]+)\\z");
+  const Regex regex = Regex::fixed("\\A([a-z]+)-([0-9]+)\\z");
   std::vector<std::thread> threads;
   std::vector<int> failures(4, 0);
   for (int t = 0; t < 4; ++t) {
