@@ -26,6 +26,12 @@ struct Call {
   JSON params = JSON::object();
 };
 
+std::string joined(const std::vector<std::string>& tokens) {
+  std::string text;
+  for (const auto& token : tokens) text += (text.empty() ? "" : " ") + token;
+  return text;
+}
+
 // Reads what follows "call": the operation name, then "--json PARAMS" or
 // "--json=PARAMS" (the last one wins).
 Call readCall(const std::vector<std::string>& arguments, std::size_t position) {
@@ -55,11 +61,7 @@ Call readCall(const std::vector<std::string>& arguments, std::size_t position) {
     }
   }
   if (!operation) throw UsageError("the following arguments are required: operation");
-  if (!unrecognized.empty()) {
-    std::string tokens;
-    for (const auto& token : unrecognized) tokens += (tokens.empty() ? "" : " ") + token;
-    throw UsageError("unrecognized arguments: " + tokens);
-  }
+  if (!unrecognized.empty()) throw UsageError("unrecognized arguments: " + joined(unrecognized));
   call.operation = std::move(*operation);
   return call;
 }
@@ -68,7 +70,7 @@ void print(std::ostream& out, const JSON& value) { out << value.pythonText(2) <<
 
 }  // namespace
 
-int main(const std::vector<std::string>& arguments, const Environment& environment, std::ostream& out,
+int main(const std::vector<std::string>& arguments, const Values::Environment& environment, std::ostream& out,
          std::ostream& err, const OperationTable& table) {
   try {
     // Leading database options; the last one wins.
@@ -101,7 +103,8 @@ int main(const std::vector<std::string>& arguments, const Environment& environme
       }
       return success;
     }
-    if (rest == 2 && arguments[position] == "api" && arguments[position + 1] == "schema") {
+    if (rest >= 2 && arguments[position] == "api" && arguments[position + 1] == "schema") {
+      if (rest > 2) throw UsageError("unrecognized arguments: " + joined({arguments.begin() + position + 2, arguments.end()}));
       print(out, Engine::describe(table));
       return success;
     }

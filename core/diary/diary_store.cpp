@@ -1,9 +1,6 @@
 // DiaryStore: the one-time renaming of late-cutoff workdays.
 #include "core/diary/diary_store.h"
 
-#include <date/tz.h>
-
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "core/engine/day.h"
 #include "core/engine/error.h"
 #include "core/engine/settings.h"
+#include "core/engine/time_zones.h"
 #include "core/engine/values.h"
 
 namespace pendrel::DiaryStore {
@@ -35,11 +33,8 @@ std::optional<Move> lateMove(const Row& row) {
     const DiaryWindow window = DiaryWindow::fromJSON(JSON::parse(*windowText));
     // Beyond the years 1 to 9999 no window can start on a valid work date.
     if (window.start < -62135596800000 || window.start > 253402300799999) return std::nullopt;
-    const auto* zone = Values::zone(window.timezone);
-    const auto local = zone->to_local(date::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(window.start)));
-    const auto midnight = date::floor<date::days>(local);
-    const bool late = local - midnight >= std::chrono::hours(12);
-    if (Day::local(window.start, zone) != day || !late) return std::nullopt;
+    const DateTime start = TimeZones::calendar(Values::zone(window.timezone)).dateTime(window.start);
+    if (Day{start.year, start.month, start.day} != day || start.hour < 12) return std::nullopt;
     return Move{*project, *workDate, day.adding(1).iso()};
   } catch (const EngineError&) {
     // A date, window or zone that cannot be read leaves the entry where it is.

@@ -2,6 +2,7 @@
 #include "core/engine/settings.h"
 
 #include "core/engine/schema.h"
+#include "core/engine/values.h"
 
 namespace pendrel::Store {
 
@@ -22,6 +23,8 @@ void setSetting(Database& db, std::string_view key, std::string_view value) {
 std::string currency(Database& db) { return setting(db, "currency", "EUR"); }
 
 std::string timezoneName(Database& db) { return setting(db, "timezone", "UTC"); }
+
+TimeZone timezone(Database& db) { return Values::zone(timezoneName(db)); }
 
 std::string selfClient(Database& db) { return setting(db, "self_client", Schema::selfClientDefault); }
 

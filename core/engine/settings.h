@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/engine/database.h"
+#include "core/engine/time_zones.h"
 
 namespace pendrel::Store {
 
@@ -21,6 +22,9 @@ void setSetting(Database& db, std::string_view key, std::string_view value);
 std::string currency(Database& db);
 // "timezone", else "UTC"; the text as stored, known zone or not.
 std::string timezoneName(Database& db);
+// The zone that timezoneName names; an unknown name throws
+// EngineError::invalid "Unknown time zone: " + the name.
+TimeZone timezone(Database& db);
 // "self_client", else Schema::selfClientDefault.
 std::string selfClient(Database& db);
 

@@ -127,6 +127,8 @@ struct Migration {
   std::vector<std::pair<std::string, std::string>> expectations;
 };
 
+void PrintTo(const Migration& migration, std::ostream* out) { *out << migration.fixture; }
+
 class MigrationTest : public ::testing::TestWithParam<Migration> {};
 
 TEST_P(MigrationTest, OldLedgerOpensToTheCurrentSchema) {

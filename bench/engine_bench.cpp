@@ -1,0 +1,111 @@
+// The cost of one engine call on an existing ledger, in process and as a whole PendrelCLI run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/engine/engine.h"
+#include "core/engine/schema.h"
+
+extern char** environ;
+
+namespace pendrel {
+namespace {
+
+// A ledger with a few projects, created once and removed at exit.
+class BenchLedger {
+ public:
+  BenchLedger() {
+    std::string pattern = "/tmp/pendrel-bench-XXXXXX";
+    folder_ = mkdtemp(pattern.data());
+    path_ = folder_ + "/ledger.sqlite3";
+    Database db = Schema::open(path_);
+    db.script("INSERT INTO clients VALUES ('Acme'), ('Me');"
+              "INSERT INTO projects VALUES ('Atlas', 'Acme', 'billable'), ('Garden', 'Me', 'personal'),"
+              " ('Notes', 'Me', 'internal')");
+  }
+  ~BenchLedger() { std::filesystem::remove_all(folder_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+const BenchLedger& ledger() {
+  static const BenchLedger instance;
+  return instance;
+}
+
+// A read operation of the usual size: one query, a small JSON result.
+const std::vector<EngineOperation> benchOperations = {
+    {"read_projects", "Projects in name order.", Effect::read,
+     [](const JSON&, Database& db, const OperationContext&) {
+       JSON::Array projects;
+       for (const auto& row : db.query("SELECT name, client, kind FROM projects ORDER BY name")) {
+         projects.push_back(row.object());
+       }
+       return JSON(std::move(projects));
+     }},
+};
+
+// Open, schema, migrations, handler and close: everything one call costs.
+void BM_EngineCallRead(benchmark::State& state) {
+  static const OperationTable table = Engine::table({&benchOperations});
+  const OperationContext context{ledger().path(), OperationContext::Actor::cli, std::nullopt};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Engine::call(table, "read_projects", JSON::object(), context));
+  }
+}
+BENCHMARK(BM_EngineCallRead)->Unit(benchmark::kMillisecond);
+
+int runProgram(const std::vector<std::string>& arguments) {
+  const std::string program = std::string(PENDREL_BIN_DIR) + "/PendrelCLI";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  int status = -1;
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    waitpid(child, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The whole process: start, table, open, schema, migrations, handler, printing, exit.
+void BM_ProgramCallRead(benchmark::State& state) {
+  const std::string operation = "list_projects";
+  if (!Engine::operation(operation)) {
+    state.SkipWithError("list_projects is not in the operation table yet");
+    return;
+  }
+  for (auto _ : state) {
+    if (runProgram({"--db", ledger().path(), "call", operation}) != 0) state.SkipWithError("the call failed");
+  }
+}
+BENCHMARK(BM_ProgramCallRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor under every command: the program starts, builds its table, prints and exits.
+void BM_ProgramApiSchema(benchmark::State& state) {
+  for (auto _ : state) {
+    if (runProgram({"api", "schema"}) != 0) state.SkipWithError("api schema failed");
+  }
+}
+BENCHMARK(BM_ProgramApiSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pendrel
+
+BENCHMARK_MAIN();
