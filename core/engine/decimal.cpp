@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/engine/json.h"
 #include "core/engine/text.h"
 
 namespace pendrel {
@@ -146,6 +147,15 @@ std::optional<PyDecimal> PyDecimal::exactly(double value) {
   power += zeros;
   if (power >= 0) return PyDecimal(negative, timesPower(BigUInt(mantissa), 2, power), 0);
   return PyDecimal(negative, timesPower(BigUInt(mantissa), 5, -power), power);
+}
+
+std::optional<PyDecimal> PyDecimal::fromJSON(const JSON& json) {
+  switch (json.kind()) {
+    case JSON::Kind::integer: return PyDecimal(*json.intValue());
+    case JSON::Kind::real: return exactly(*json.doubleValue());
+    case JSON::Kind::string: return fromText(*json.string());
+    default: return std::nullopt;
+  }
 }
 
 PyDecimal operator+(const PyDecimal& a, const PyDecimal& b) {

@@ -11,6 +11,8 @@
 
 namespace pendrel {
 
+class JSON;
+
 // (−1 when negative) × coefficient × 10^exponent, not normalised: 1.5 and 1.50
 // are different values that compare equal, and the exponent is what makes an
 // amount print with its decimals. Zero keeps its sign and exponent.
@@ -43,6 +45,9 @@ struct PyDecimal {
   static std::optional<PyDecimal> fromText(std::string_view text);
   // The exact value of a finite double; nothing for infinities and NaN.
   static std::optional<PyDecimal> exactly(double value);
+  // A JSON integer, double or string as the constructors read them; nothing
+  // for any other JSON value, the exact-decimal marker included.
+  static std::optional<PyDecimal> fromJSON(const JSON& json);
 
   static const PyDecimal& zero();
   static const PyDecimal& one();

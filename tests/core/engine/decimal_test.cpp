@@ -1,6 +1,8 @@
 // PyDecimal against Python's decimal module (precision 28, half to even): reading, arithmetic, rounding, texts.
 #include "core/engine/decimal.h"
 
+#include "core/engine/json.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -367,6 +369,34 @@ TEST(PyDecimalTest, DoublesEnterWithTheirExactBinaryValue) {
   for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_FALSE(PyDecimal::exactly(bad).has_value()) << bad;
+  }
+}
+
+TEST(PyDecimalTest, ReadsJSONNumbersAndStrings) {
+  struct Case {
+    JSON json;
+    std::optional<std::string_view> description;
+  };
+  const Case cases[] = {
+      {JSON(42), "42"},
+      {JSON(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+      {JSON(0.1), "0.1000000000000000055511151231257827021181583404541015625"},
+      {JSON(-0.0), "-0"},
+      {JSON("0.1"), "0.1"},
+      {JSON(" 1_000.50 "), "1000.50"},
+      {JSON("abc"), std::nullopt},
+      {JSON::decimal("1.50"), std::nullopt},
+      {JSON(true), std::nullopt},
+      {JSON(), std::nullopt},
+      {JSON::array({JSON(1)}), std::nullopt},
+      {JSON::object({{"value", JSON(1)}}), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto value = PyDecimal::fromJSON(c.json);
+    EXPECT_EQ(value.has_value(), c.description.has_value()) << c.json.pythonText(std::nullopt);
+    if (value && c.description) {
+      EXPECT_EQ(value->description(), *c.description);
+    }
   }
 }
 
