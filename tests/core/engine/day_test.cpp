@@ -6,15 +6,10 @@
 #include <unordered_set>
 
 #include "core/engine/error.h"
+#include "tests/core/engine/zone_support.h"
 
 namespace pendrel {
 namespace {
-
-TimeZone zoneNamed(std::string_view identifier) {
-  auto zone = TimeZone::named(identifier);
-  EXPECT_TRUE(zone.has_value()) << identifier;
-  return zone.value_or(TimeZone::utc());
-}
 
 TEST(DayTest, OrdinalsMatchTheProlepticGregorianCalendar) {
   struct Case {

@@ -6,14 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/core/engine/zone_support.h"
+
 namespace pendrel {
 namespace {
-
-TimeZone zoneNamed(std::string_view identifier) {
-  auto zone = TimeZone::named(identifier);
-  EXPECT_TRUE(zone.has_value()) << identifier;
-  return zone.value_or(TimeZone::utc());
-}
 
 TEST(TimeZoneTest, KnowsTheSystemDatabaseAndUTC) {
   for (std::string_view name : {"UTC", "Etc/UTC", "Europe/Berlin", "Asia/Kolkata", "America/Santiago", "America/Havana"}) {

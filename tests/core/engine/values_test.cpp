@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "core/engine/error.h"
 #include "core/engine/json.h"
@@ -74,6 +75,23 @@ class ScopedVariable {
 };
 
 std::string accountHome() { return getpwuid(geteuid())->pw_dir; }
+
+// A text and the number it reads as, or nothing when reading must fail.
+struct NumberCase {
+  std::string_view text;
+  std::optional<std::int64_t> value;
+};
+
+void checkNumberReader(const std::vector<NumberCase>& cases, std::int64_t (*read)(std::string_view),
+                       std::string_view message) {
+  for (const auto& c : cases) {
+    if (c.value) {
+      EXPECT_EQ(read(c.text), *c.value) << c.text;
+    } else {
+      EXPECT_EQ(invalidMessage([&] { read(c.text); }), message) << c.text;
+    }
+  }
+}
 
 TEST(ValuesTest, RequiredStripsAndRefusesBlankText) {
   EXPECT_EQ(Values::required(std::string("  Acme  "), "Name"), "Acme");
@@ -320,11 +338,7 @@ TEST(ValuesTest, DecimalTextIgnoresUnderscoresAndNeedsAPlainNumber) {
 }
 
 TEST(ValuesTest, CentsOfNonnegativeAmountsWithTwoDecimals) {
-  struct Case {
-    std::string_view text;
-    std::optional<std::int64_t> cents;
-  };
-  const Case cases[] = {
+  checkNumberReader({
       {"0", 0},
       {"-0", 0},
       {"12.5", 1250},
@@ -350,24 +364,11 @@ TEST(ValuesTest, CentsOfNonnegativeAmountsWithTwoDecimals) {
       {"0x10", std::nullopt},
       {"1e4097", std::nullopt},
       {"1e999999999999999999999", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    if (c.cents) {
-      EXPECT_EQ(Values::cents(c.text), *c.cents) << c.text;
-    } else {
-      EXPECT_EQ(invalidMessage([&] { Values::cents(c.text); }),
-                "Enter a nonnegative amount with at most two decimal places")
-          << c.text;
-    }
-  }
+  }, Values::cents, "Enter a nonnegative amount with at most two decimal places");
 }
 
 TEST(ValuesTest, DurationsInMinutesBecomeMilliseconds) {
-  struct Case {
-    std::string_view text;
-    std::optional<std::int64_t> millis;
-  };
-  const Case cases[] = {
+  checkNumberReader({
       {"90", 5400000},
       {"0.5", 30000},
       {"1440", 86400000},
@@ -381,16 +382,7 @@ TEST(ValuesTest, DurationsInMinutesBecomeMilliseconds) {
       {"-5", std::nullopt},
       {"abc", std::nullopt},
       {"", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    if (c.millis) {
-      EXPECT_EQ(Values::durationMillis(c.text), *c.millis) << c.text;
-    } else {
-      EXPECT_EQ(invalidMessage([&] { Values::durationMillis(c.text); }),
-                "Time must be between one millisecond and 24 hours")
-          << c.text;
-    }
-  }
+  }, Values::durationMillis, "Time must be between one millisecond and 24 hours");
 }
 
 TEST(ValuesTest, MoneyHoursAndFixedTexts) {
