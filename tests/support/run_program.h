@@ -1,0 +1,32 @@
+// runProgram: starts a program with an argument vector and collects what it leaves behind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pendrel::test {
+
+struct ProgramRun {
+  // The exit status, or 128 plus the signal number when a signal ended it.
+  int status = 0;
+  // Standard output, kept only when asked for; its length is counted either way.
+  std::string out;
+  std::uint64_t outBytes = 0;
+  std::string err;
+  // Peak resident memory of the program, in KiB.
+  long maxRssKiB = 0;
+};
+
+struct ProgramOptions {
+  bool keepOutput = true;
+  // Sends standard output to this file instead of the collecting pipe.
+  std::optional<std::string> stdoutPath;
+};
+
+// Runs argv[0] (a path, no PATH search unless it has no "/") with standard
+// input from /dev/null and waits for it to end.
+ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options = {});
+
+}  // namespace pendrel::test
