@@ -4,12 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -21,9 +21,19 @@ namespace {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+constexpr std::uint64_t kSampleEvery = 16u << 20;
+
+long peakRss(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
 // Reads both pipes until each reaches its end, so that neither can fill up
 // and stall the program.
-void drain(int outFd, int errFd, bool keepOutput, ProgramRun& run) {
+void drain(pid_t pid, int outFd, int errFd, bool keepOutput, ProgramRun& run) {
   std::vector<char> buffer(1 << 16);
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   int remaining = (outFd >= 0) + 1;
@@ -41,6 +51,11 @@ void drain(int outFd, int errFd, bool keepOutput, ProgramRun& run) {
         fds[i].fd = -1;
         --remaining;
       } else if (i == 0) {
+        // A program that has already ended (its last output still in the
+        // pipe) reports no memory; that sample is left out.
+        if ((run.outBytes + n) / kSampleEvery > run.outBytes / kSampleEvery) {
+          if (const long peak = peakRss(pid); peak > 0) run.peakRssKiB.push_back(peak);
+        }
         run.outBytes += static_cast<std::uint64_t>(n);
         if (keepOutput) run.out.append(buffer.data(), static_cast<std::size_t>(n));
       } else {
@@ -85,14 +100,12 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions
   }
 
   ProgramRun run;
-  drain(outPipe[0], errPipe[0], options.keepOutput, run);
+  drain(pid, outPipe[0], errPipe[0], options.keepOutput, run);
   int wstatus;
-  rusage usage;
-  while (wait4(pid, &wstatus, 0, &usage) < 0) {
-    if (errno != EINTR) fail("wait4");
+  while (waitpid(pid, &wstatus, 0) < 0) {
+    if (errno != EINTR) fail("waitpid");
   }
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  run.maxRssKiB = usage.ru_maxrss;
   return run;
 }
 

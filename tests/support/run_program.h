@@ -15,8 +15,11 @@ struct ProgramRun {
   std::string out;
   std::uint64_t outBytes = 0;
   std::string err;
-  // Peak resident memory of the program, in KiB.
-  long maxRssKiB = 0;
+  // The program's peak resident memory so far (VmHWM, KiB), read each time
+  // another 16 MiB of standard output has arrived: the first and the last
+  // sample show whether memory grows with the amount of output. (The peak
+  // that wait4 reports would include the memory of the calling process.)
+  std::vector<long> peakRssKiB;
 };
 
 struct ProgramOptions {

@@ -1,4 +1,6 @@
 // PendrelUnzstd: decompresses one zstd file, frame after frame, to standard output.
+#include <fcntl.h>
+#include <unistd.h>
 #include <zstd.h>
 
 #include <cerrno>
@@ -62,6 +64,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
     return 1;
   }
+  // When standard output is a pipe, a larger one lets decoding run ahead of
+  // the reader instead of stopping at every chunk; elsewhere this is a no-op.
+  fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
   const std::size_t inSize = ZSTD_DStreamInSize();
   const std::size_t outSize = ZSTD_DStreamOutSize();
   Buffer in(std::malloc(inSize));

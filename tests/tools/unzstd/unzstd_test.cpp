@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "tests/support/run_program.h"
+#include "tests/support/sample_text.h"
 
 namespace pendrel {
 namespace {
@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using test::ProgramOptions;
 using test::ProgramRun;
 using test::runProgram;
+using test::sampleText;
 
 const std::string kUnzstd = std::string(PENDREL_BIN_DIR) + "/PendrelUnzstd";
 
@@ -27,22 +28,6 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Log-like lines from a fixed seed: compressible, yet different enough that
-// the compressed form spans many blocks and many input buffers.
-std::string sampleText(std::size_t size, unsigned seed) {
-  static const char* const words[] = {"session", "tokens", "model", "input", "output", "cached",
-                                      "turn",    "usage",  "codex", "claude", "\"id\":", "{}\n"};
-  std::mt19937 random(seed);
-  std::string text;
-  while (text.size() < size) {
-    text += words[random() % std::size(words)];
-    text += std::to_string(random() % 100000);
-    text += random() % 7 == 0 ? '\n' : ' ';
-  }
-  text.resize(size);
-  return text;
 }
 
 class UnzstdTest : public ::testing::Test {
@@ -207,17 +192,16 @@ TEST_F(UnzstdTest, MemoryStaysFlatOnAGigabyteStream) {
   fs::resize_file(zeros, gigabyte);
   const fs::path packed = path("zeros.zst");
   ASSERT_EQ(runProgram({"zstd", "-q", "-1", zeros.string(), "-o", packed.string()}).status, 0);
-  const fs::path small = path("small.zst");
-  writeFile(small, frame("x"));
 
   ProgramOptions countOnly;
   countOnly.keepOutput = false;
-  const ProgramRun baseline = runProgram({kUnzstd, small.string()}, countOnly);
-  const ProgramRun large = runProgram({kUnzstd, packed.string()}, countOnly);
-  ASSERT_EQ(large.status, 0) << large.err;
-  EXPECT_EQ(large.outBytes, gigabyte);
-  EXPECT_LT(large.maxRssKiB - baseline.maxRssKiB, 8 * 1024)
-      << "baseline " << baseline.maxRssKiB << " KiB, 1 GiB stream " << large.maxRssKiB << " KiB";
+  const ProgramRun run = runProgram({kUnzstd, packed.string()}, countOnly);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.outBytes, gigabyte);
+  // Samples are taken every 16 MiB of output; the first comes early, the last near the end.
+  ASSERT_GE(run.peakRssKiB.size(), 32u);
+  EXPECT_LT(run.peakRssKiB.back() - run.peakRssKiB.front(), 4 * 1024)
+      << "after 16 MiB " << run.peakRssKiB.front() << " KiB, after 1 GiB " << run.peakRssKiB.back() << " KiB";
 }
 
 }  // namespace
