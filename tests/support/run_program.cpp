@@ -1,4 +1,4 @@
-// runProgram: posix_spawn with pipes for standard output and error, drained with poll.
+// Program starts for tests: posix_spawn with pipes, output drained with poll.
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -65,6 +67,49 @@ void drain(pid_t pid, int outFd, int errFd, bool keepOutput, ProgramRun& run) {
   }
 }
 
+// Where the spawned program's standard output and error go: a file path or
+// a pipe's write end for output, a pipe's write end or /dev/null for errors.
+struct Streams {
+  std::optional<std::string> stdoutPath;
+  int outFd = -1;
+  int errFd = -1;
+};
+
+pid_t spawn(const std::vector<std::string>& argv, const Streams& streams) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (streams.stdoutPath) {
+    posix_spawn_file_actions_addopen(&actions, 1, streams.stdoutPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, streams.outFd, 1);
+  }
+  if (streams.errFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, streams.errFd, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<char*> args;
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    errno = spawned;
+    fail("spawn " + argv[0]);
+  }
+  return pid;
+}
+
+int waitFor(pid_t pid) {
+  int wstatus;
+  while (waitpid(pid, &wstatus, 0) < 0) {
+    if (errno != EINTR) fail("waitpid");
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options) {
@@ -72,41 +117,63 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions
   int errPipe[2];
   if (!options.stdoutPath && pipe2(outPipe, O_CLOEXEC) != 0) fail("pipe");
   if (pipe2(errPipe, O_CLOEXEC) != 0) fail("pipe");
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (options.stdoutPath) {
-    posix_spawn_file_actions_addopen(&actions, 1, options.stdoutPath->c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  }
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
   pid_t pid;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  try {
+    pid = spawn(argv, {options.stdoutPath, outPipe[1], errPipe[1]});
+  } catch (...) {
+    for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+      if (fd >= 0) close(fd);
+    }
+    throw;
+  }
   if (outPipe[1] >= 0) close(outPipe[1]);
   close(errPipe[1]);
-  if (spawned != 0) {
-    if (outPipe[0] >= 0) close(outPipe[0]);
-    close(errPipe[0]);
-    errno = spawned;
-    fail("spawn " + argv[0]);
-  }
 
   ProgramRun run;
   drain(pid, outPipe[0], errPipe[0], options.keepOutput, run);
-  int wstatus;
-  while (waitpid(pid, &wstatus, 0) < 0) {
-    if (errno != EINTR) fail("waitpid");
-  }
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.status = waitFor(pid);
   return run;
+}
+
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv) {
+  int outPipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) != 0) fail("pipe");
+  try {
+    pid_ = spawn(argv, {std::nullopt, outPipe[1], -1});
+  } catch (...) {
+    close(outPipe[0]);
+    close(outPipe[1]);
+    throw;
+  }
+  close(outPipe[1]);
+  out_ = outPipe[0];
+}
+
+BackgroundProgram::~BackgroundProgram() {
+  kill(pid_, SIGKILL);
+  waitFor(pid_);
+  close(out_);
+}
+
+std::optional<std::string> BackgroundProgram::readLine(std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (const auto end = pending_.find('\n'); end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd fd{out_, POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    char buffer[4096];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    pending_.append(buffer, static_cast<std::size_t>(n));
+  }
 }
 
 }  // namespace pendrel::test

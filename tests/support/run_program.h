@@ -1,6 +1,9 @@
-// runProgram: starts a program with an argument vector and collects what it leaves behind.
+// Programs that tests start: run to their end and collected, or left running beside the test.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,5 +34,24 @@ struct ProgramOptions {
 // Runs argv[0] (a path, no PATH search unless it has no "/") with standard
 // input from /dev/null and waits for it to end.
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options = {});
+
+// A program left running while a test talks to it, its standard error
+// discarded; killed and reaped when the object goes.
+class BackgroundProgram {
+ public:
+  explicit BackgroundProgram(const std::vector<std::string>& argv);
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  // The next line of standard output without its line feed; nullopt at its
+  // end or when no whole line came within `patience`.
+  std::optional<std::string> readLine(std::chrono::milliseconds patience);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+};
 
 }  // namespace pendrel::test
