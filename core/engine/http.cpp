@@ -11,6 +11,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "core/platform/unicode.h"
+
 namespace pendrel::HTTP {
 namespace {
 
@@ -38,19 +40,6 @@ void initializeOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string lowercase(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return result;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   char* text = nullptr;
   if (curl_url_get(url, which, &text, flags) != CURLUE_OK) return std::nullopt;
@@ -66,7 +55,7 @@ bool isWebScheme(CURLU* url) {
 
 // Scheme, host and port: requests to another origin do not get the caller's headers.
 auto origin(CURLU* url) {
-  return std::make_tuple(part(url, CURLUPART_SCHEME), lowercase(part(url, CURLUPART_HOST).value_or("")),
+  return std::make_tuple(part(url, CURLUPART_SCHEME), unicode::lowercased(part(url, CURLUPART_HOST).value_or("")),
                          part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT));
 }
 
@@ -98,7 +87,7 @@ struct Collector {
 std::size_t onHeader(char* buffer, std::size_t size, std::size_t count, void* user) {
   auto& collector = *static_cast<Collector*>(user);
   collector.lastProgress = Clock::now();
-  const std::string_view line = trimmed(std::string_view(buffer, size * count));
+  const std::string_view line = unicode::trimmed(std::string_view(buffer, size * count));
   if (line.rfind("HTTP/", 0) == 0) {
     // A status line starts a new answer; interim 1xx answers are not kept.
     const auto space = line.find(' ');
@@ -109,7 +98,8 @@ std::size_t onHeader(char* buffer, std::size_t size, std::size_t count, void* us
   } else if (line.empty()) {
     collector.headersDone = collector.response.has_value();
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos && collector.response) {
-    collector.response->headers[lowercase(trimmed(line.substr(0, colon)))] = std::string(trimmed(line.substr(colon + 1)));
+    collector.response->headers[unicode::lowercased(unicode::trimmed(line.substr(0, colon)))] =
+        std::string(unicode::trimmed(line.substr(colon + 1)));
   }
   return size * count;
 }
