@@ -116,8 +116,7 @@ std::size_t onBody(char* buffer, std::size_t size, std::size_t count, void* user
   return size * count;
 }
 
-// The time-out is one of inactivity, as with the platform client: a slow but
-// steady answer is not cut off.
+// The time-out is one of inactivity: a slow but steady answer is not cut off.
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
   auto& collector = *static_cast<Collector*>(user);
   const auto now = Clock::now();
@@ -131,7 +130,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
   return 0;
 }
 
-// One request of the call and its outcome.
+// One request of the call; each followed redirect makes another.
 struct Hop {
   std::string url;
   std::string method;
