@@ -15,27 +15,27 @@ constexpr std::size_t maxNameCharacters = 150;
 
 const unicode::Regex& newItemsPattern() {
   static const unicode::Regex regex =
-      unicode::Regex::compile(R"(\A[0-9]+ new items?\z)", {.caseInsensitive = true}).value();
+      unicode::Regex::fixed(R"(\A[0-9]+ new items?\z)", {.caseInsensitive = true});
   return regex;
 }
 
 const unicode::Regex& unreadMarkPattern() {
-  static const unicode::Regex regex = unicode::Regex::compile(R"(\A\*\s+)").value();
+  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A\*\s+)");
   return regex;
 }
 
 const unicode::Regex& unreadCountPattern() {
-  static const unicode::Regex regex = unicode::Regex::compile(R"(\A\([0-9]+\) +)").value();
+  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A\([0-9]+\) +)");
   return regex;
 }
 
 const unicode::Regex& workspaceIDPattern() {
-  static const unicode::Regex regex = unicode::Regex::compile(R"(\A[TE][A-Z0-9]{2,31}\z)").value();
+  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A[TE][A-Z0-9]{2,31}\z)");
   return regex;
 }
 
 const unicode::Regex& channelIDPattern() {
-  static const unicode::Regex regex = unicode::Regex::compile(R"(\A[CG][A-Z0-9]{2,31}\z)").value();
+  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A[CG][A-Z0-9]{2,31}\z)");
   return regex;
 }
 

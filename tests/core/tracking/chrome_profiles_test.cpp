@@ -45,7 +45,9 @@ TEST(ChromeProfileIDTest, ValidAndStoredIDs) {
       {std::nullopt, false, std::nullopt},
   };
   for (const auto& c : cases) {
-    if (c.text) EXPECT_EQ(ChromeProfile::validID(*c.text), c.valid) << *c.text;
+    if (c.text) {
+      EXPECT_EQ(ChromeProfile::validID(*c.text), c.valid) << *c.text;
+    }
     EXPECT_EQ(ChromeProfile::idFromStored(c.text), c.fromStored) << c.text.value_or("(missing)");
   }
   EXPECT_EQ(ChromeProfile::storedID("Profile 3"), "chrome:Profile 3");
@@ -293,7 +295,7 @@ TEST_F(ChromeHomeTest, ImportWritesTheCatalogueInAPrivateFolder) {
       pickedFile(localState(R"({"Default": {"name": "Work", "gaia_given_name": "Anna"}})")), home_);
   EXPECT_EQ(profiles, (std::vector<ChromeProfile>{profile("Default", "Work", {"Work", "Anna", "Anna (Work)"})}));
   EXPECT_EQ(contents(catalogFile()),
-            R"([{"id": "Default", "name": "Work", "windowNames": ["Anna", "Anna (Work)", "Work"]}])");
+            R"x([{"id": "Default", "name": "Work", "windowNames": ["Anna", "Anna (Work)", "Work"]}])x");
   for (const std::string folder : {"/.local/share/Pendrel", "/.local/share/Pendrel/ChromeProfiles"}) {
     struct stat info {};
     ASSERT_EQ(stat((home_ + folder).c_str(), &info), 0);
