@@ -13,30 +13,20 @@ namespace {
 constexpr std::string_view separator = " - ";
 constexpr std::size_t maxNameCharacters = 150;
 
-const unicode::Regex& newItemsPattern() {
-  static const unicode::Regex regex =
-      unicode::Regex::fixed(R"(\A[0-9]+ new items?\z)", {.caseInsensitive = true});
-  return regex;
-}
+struct Patterns {
+  // An unread counter such as "3 new items".
+  unicode::Regex newItems = unicode::Regex::fixed(R"(\A[0-9]+ new items?\z)", {.caseInsensitive = true});
+  // The unread mark before the channel: "* ".
+  unicode::Regex unreadMark = unicode::Regex::fixed(R"(\A\*\s+)");
+  // An unread count before the channel: "(3) ".
+  unicode::Regex unreadCount = unicode::Regex::fixed(R"(\A\([0-9]+\) +)");
+  unicode::Regex workspaceID = unicode::Regex::fixed(R"(\A[TE][A-Z0-9]{2,31}\z)");
+  unicode::Regex channelID = unicode::Regex::fixed(R"(\A[CG][A-Z0-9]{2,31}\z)");
+};
 
-const unicode::Regex& unreadMarkPattern() {
-  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A\*\s+)");
-  return regex;
-}
-
-const unicode::Regex& unreadCountPattern() {
-  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A\([0-9]+\) +)");
-  return regex;
-}
-
-const unicode::Regex& workspaceIDPattern() {
-  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A[TE][A-Z0-9]{2,31}\z)");
-  return regex;
-}
-
-const unicode::Regex& channelIDPattern() {
-  static const unicode::Regex regex = unicode::Regex::fixed(R"(\A[CG][A-Z0-9]{2,31}\z)");
-  return regex;
+const Patterns& patterns() {
+  static const Patterns compiled;
+  return compiled;
 }
 
 std::vector<std::string> split(std::string_view text, std::string_view by) {
@@ -103,11 +93,11 @@ std::optional<std::optional<std::string>> optionalMember(const JSON& value) {
 
 std::string SlackTrackingContext::ruleTitle(std::string_view title) {
   std::vector<std::string> parts = split(title, separator);
-  std::erase_if(parts, [](const std::string& part) { return newItemsPattern().matchesWhole(part); });
+  std::erase_if(parts, [](const std::string& part) { return patterns().newItems.matchesWhole(part); });
   if (parts.size() >= 2 && parts.back().starts_with("Slack") &&
       !containsAny(std::string_view(parts.back()).substr(5), isAlphanumeric)) {
     parts.back() = "Slack";
-    parts.front() = withoutPrefix(parts.front(), unreadMarkPattern());
+    parts.front() = withoutPrefix(parts.front(), patterns().unreadMark);
   }
   return joined(parts, 0, parts.size());
 }
@@ -118,7 +108,7 @@ std::optional<SlackTrackingContext> SlackTrackingContext::desktop(std::string_vi
   const std::optional<std::string> name = validName(joined(parts, 1, parts.size() - 1));
   if (!name || unicode::trimmed(parts.front()).empty()) return std::nullopt;
 
-  const std::string channel = withoutPrefix(parts.front(), unreadCountPattern());
+  const std::string channel = withoutPrefix(parts.front(), patterns().unreadCount);
   std::optional<ChannelRule> rule;
   if (channel.starts_with('#') || unicode::lowercased(channel).ends_with(" (channel)")) {
     rule = ChannelRule::windowTitle(channel + " - " + *name + " - Slack");
@@ -135,9 +125,9 @@ std::optional<SlackTrackingContext> SlackTrackingContext::browser(std::string_vi
 
   const std::vector<std::string> path = split(parts.path, "/");
   if (path.size() < 3 || !path[0].empty() || path[1] != "client") return std::nullopt;
-  if (!workspaceIDPattern().matchesWhole(path[2])) return std::nullopt;
+  if (!patterns().workspaceID.matchesWhole(path[2])) return std::nullopt;
   std::optional<ChannelRule> rule;
-  if (path.size() > 3 && channelIDPattern().matchesWhole(path[3])) {
+  if (path.size() > 3 && patterns().channelID.matchesWhole(path[3])) {
     rule = ChannelRule::website("https://" + std::string(webClientHost) + "/client/" + path[2] + "/" + path[3]);
   }
   return SlackTrackingContext{path[2], std::nullopt, rule};
@@ -146,7 +136,7 @@ std::optional<SlackTrackingContext> SlackTrackingContext::browser(std::string_vi
 std::optional<std::string> SlackTrackingContext::workspaceIDFromInput(std::string_view input) {
   const std::string_view text = unicode::trimmed(input);
   std::string upper = unicode::uppercased(text);
-  if (workspaceIDPattern().matchesWhole(upper)) return upper;
+  if (patterns().workspaceID.matchesWhole(upper)) return upper;
   const auto context = browser(text);
   return context ? context->workspaceID : std::nullopt;
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/engine/error.h"
+#include "tests/core/tracking/invalid_message.h"
 
 namespace pendrel {
 namespace {
@@ -332,13 +332,7 @@ TEST_F(ChromeHomeTest, ImportRefusesFilesThatAreNoLocalState) {
        "Choose Chrome’s Local State file. It contains the profile list."},
   };
   for (const auto& c : cases) {
-    try {
-      ChromeProfile::importCatalog(c.path, home_);
-      ADD_FAILURE() << c.path << " was imported";
-    } catch (const EngineError& error) {
-      EXPECT_EQ(error.kind(), EngineError::Kind::invalid);
-      EXPECT_EQ(error.message(), c.message) << c.path;
-    }
+    EXPECT_EQ(invalidMessage([&] { ChromeProfile::importCatalog(c.path, home_); }), c.message) << c.path;
   }
   EXPECT_FALSE(fs::exists(catalogFile()));
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/error.h"
+#include "tests/core/tracking/invalid_message.h"
 
 namespace pendrel {
 namespace {
@@ -77,14 +77,8 @@ TEST(RuleValuesTest, RefusesConditionsWithTheFirstFailingCheck) {
       {"domain", "shop test", nullptr, nullptr, "A domain or URL cannot contain whitespace"},
   };
   for (const auto& c : cases) {
-    try {
-      Focus::ruleValues(c.field, c.keyword, c.appScope, c.tag);
-      ADD_FAILURE() << c.keyword.pythonText(std::nullopt) << " was accepted";
-    } catch (const EngineError& error) {
-      EXPECT_EQ(error.kind(), EngineError::Kind::invalid);
-      EXPECT_EQ(error.message(), c.message) << c.field.pythonText(std::nullopt) << " "
-                                            << c.keyword.pythonText(std::nullopt);
-    }
+    EXPECT_EQ(invalidMessage([&] { Focus::ruleValues(c.field, c.keyword, c.appScope, c.tag); }), c.message)
+        << c.field.pythonText(std::nullopt) << " " << c.keyword.pythonText(std::nullopt);
   }
 }
 
@@ -116,13 +110,7 @@ TEST(CanonicalUUIDTest, RefusesWhatIsNoUUID) {
       "(0f8e3a2c19b44c7d9a516e2b8d4f7c10)",
   };
   for (const auto& text : texts) {
-    try {
-      const std::string result = Focus::canonicalUUID(text);
-      ADD_FAILURE() << text << " gave " << result;
-    } catch (const EngineError& error) {
-      EXPECT_EQ(error.kind(), EngineError::Kind::invalid);
-      EXPECT_EQ(error.message(), "badly formed hexadecimal UUID string");
-    }
+    EXPECT_EQ(invalidMessage([&] { Focus::canonicalUUID(text); }), "badly formed hexadecimal UUID string") << text;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/error.h"
+#include "tests/core/tracking/invalid_message.h"
 
 namespace pendrel {
 namespace {
@@ -107,13 +107,8 @@ TEST(BrowserRuleTest, RefusesKeywordsWithTheFirstFailingCheck) {
       {"domain", "shop.test/", domainOnly},
   };
   for (const auto& c : cases) {
-    try {
-      const std::string result = Focus::browserRule(c.field, c.keyword);
-      ADD_FAILURE() << c.field << " " << c.keyword << " gave " << result;
-    } catch (const EngineError& error) {
-      EXPECT_EQ(error.kind(), EngineError::Kind::invalid) << c.keyword;
-      EXPECT_EQ(error.message(), c.message) << c.field << " " << c.keyword;
-    }
+    EXPECT_EQ(invalidMessage([&] { Focus::browserRule(c.field, c.keyword); }), c.message)
+        << c.field << " " << c.keyword;
   }
 }
 
