@@ -88,7 +88,7 @@ std::string browserRule(std::string_view field, std::string_view keyword) {
     }
     const int defaultPort = parts.scheme == "https" ? 443 : 80;
     std::string hostPart = host;
-    if (port && *port != defaultPort) hostPart += ":" + std::to_string(*port);
+    if (port && *port != defaultPort) hostPart.append(":").append(std::to_string(*port));
     std::string path = parts.path;
     while (!path.empty() && path.back() == '/') path.pop_back();
     if (!path.starts_with('/')) path.insert(path.begin(), '/');
