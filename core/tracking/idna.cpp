@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <ranges>
 #include <vector>
 
 #include "core/platform/unicode.h"
@@ -95,10 +96,8 @@ std::optional<std::string> punycode(std::string_view label) {
 std::optional<std::string> toASCII(std::string_view host) {
   std::string result;
   if (host.empty()) return result;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = host.find('.', start);
-    std::string label(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+  for (const auto piece : std::views::split(host, '.')) {
+    std::string label(piece.begin(), piece.end());
     if (hasNonASCII(label)) {
       const auto encoded =
           punycode(unicode::lowercased(unicode::normalized(label, unicode::NormalForm::nfkc)));
@@ -106,11 +105,10 @@ std::optional<std::string> toASCII(std::string_view host) {
       label = "xn--" + *encoded;
     }
     if (label.empty() || label.size() > maxLabelBytes) return std::nullopt;
+    if (!result.empty()) result += '.';
     result += label;
-    if (dot == std::string_view::npos) return result;
-    result += '.';
-    start = dot + 1;
   }
+  return result;
 }
 
 }  // namespace pendrel::IDNA

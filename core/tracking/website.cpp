@@ -2,6 +2,7 @@
 #include "core/tracking/website.h"
 
 #include <optional>
+#include <ranges>
 
 #include "core/engine/error.h"
 #include "core/platform/unicode.h"
@@ -35,15 +36,10 @@ bool validLabel(std::string_view label) {
 
 bool validHost(std::string_view host) {
   if (host.empty()) return false;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = host.find('.', start);
-    if (!validLabel(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start))) {
-      return false;
-    }
-    if (dot == std::string_view::npos) return true;
-    start = dot + 1;
+  for (const auto label : std::views::split(host, '.')) {
+    if (!validLabel(std::string_view(label.begin(), label.end()))) return false;
   }
+  return true;
 }
 
 }  // namespace
