@@ -6,6 +6,7 @@
 #include "core/engine/error.h"
 #include "core/engine/ordered.h"
 #include "core/engine/text.h"
+#include "core/engine/values.h"
 #include "core/platform/unicode.h"
 #include "core/tracking/website.h"
 
@@ -49,8 +50,7 @@ bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 
 Rule ruleValues(const JSON& field, const JSON& keyword, const JSON& appScope, const JSON& tag) {
   if (!isRuleField(field)) throw EngineError::invalid("Choose an app, window, domain, or URL rule");
-  Rule rule{*field.string(), pythonStripped(keyword.stringValue().value_or("")), std::nullopt, std::nullopt};
-  if (rule.keyword.empty()) throw EngineError::invalid("Keyword must be a nonempty string");
+  Rule rule{*field.string(), Values::required(keyword.stringValue(), "Keyword"), std::nullopt, std::nullopt};
   std::string scope = strippedOptional(appScope);
   std::string label = strippedOptional(tag);
 
