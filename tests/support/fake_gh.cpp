@@ -56,14 +56,9 @@ FakeGh::FakeGh() {
                 "echo \"fake gh has no answer for: $*\" >&2\n"
                 "exit 97\n",
                 0755);
-  if (const char* path = std::getenv("PATH")) savedPath_ = path;
   const std::string bin = folder_ / "bin";
-  setenv("PATH", (savedPath_ ? bin + ":" + *savedPath_ : bin).c_str(), 1);
-}
-
-FakeGh::~FakeGh() {
-  if (savedPath_) setenv("PATH", savedPath_->c_str(), 1);
-  else unsetenv("PATH");
+  const char* path = std::getenv("PATH");
+  path_.emplace("PATH", path != nullptr ? bin + ":" + path : bin);
 }
 
 void FakeGh::answer(const std::vector<std::string>& arguments, const Answer& answer) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel::test {
@@ -17,15 +18,17 @@ namespace pendrel::test {
 class FakeGh {
  public:
   struct Answer {
+    Answer(std::string output, int status = 0, std::string error = "", double delay = 0)
+        : output(std::move(output)), status(status), error(std::move(error)), delay(delay) {}
+
     std::string output;
-    int status = 0;
+    int status;
     std::string error;
     // Seconds to wait before answering.
-    double delay = 0;
+    double delay;
   };
 
   FakeGh();
-  ~FakeGh();
   FakeGh(const FakeGh&) = delete;
   FakeGh& operator=(const FakeGh&) = delete;
 
@@ -43,7 +46,7 @@ class FakeGh {
   std::vector<std::string> callNames() const;
 
   TempFolder folder_;
-  std::optional<std::string> savedPath_;
+  std::optional<ScopedVariable> path_;
   int answers_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "core/engine/error.h"
 #include "core/engine/git.h"
 #include "tests/support/fake_gh.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
@@ -20,20 +21,8 @@ using test::FakeGh;
 using test::TempFolder;
 
 // Replaces PATH (or removes it, for nullopt) for one scope.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::optional<std::string>& value) {
-    if (const char* old = std::getenv("PATH")) old_ = old;
-    if (value) setenv("PATH", value->c_str(), 1);
-    else unsetenv("PATH");
-  }
-  ~ScopedPath() {
-    if (old_) setenv("PATH", old_->c_str(), 1);
-    else unsetenv("PATH");
-  }
-
- private:
-  std::optional<std::string> old_;
+struct ScopedPath : test::ScopedVariable {
+  explicit ScopedPath(const std::optional<std::string>& value) : ScopedVariable("PATH", value) {}
 };
 
 bool fallbackInstalled() {
@@ -97,9 +86,11 @@ TEST(GitHubGhPathTest, MissingEverywhereAsksForAnInstall) {
 TEST(GitHubGhTest, ReturnsStatusAndBothTextsWithPromptsDisabled) {
   FakeGh fake;
   fake.answer({"api", "user"}, {"octo\xff\n", 4, "bad \xc3(\n"});
-  setenv("GH_PROMPT_DISABLED", "0", 1);
-  const auto result = GitHub::gh(fake.path(), {"api", "user"}, 10s);
-  unsetenv("GH_PROMPT_DISABLED");
+  std::optional<GitHub::GhResult> result;
+  {
+    test::ScopedVariable prompts("GH_PROMPT_DISABLED", "0");
+    result = GitHub::gh(fake.path(), {"api", "user"}, 10s);
+  }
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->status, 4);
   EXPECT_EQ(result->output, "octo\xef\xbf\xbd\n");

@@ -4,11 +4,11 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/engine/git.h"
 #include "tests/core/engine/git_fixture.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
@@ -17,25 +17,9 @@ namespace {
 using test::gitIn;
 using test::headOf;
 using test::makeRepo;
+using test::ScopedVariable;
 using test::TempFolder;
 using Names = std::vector<std::string>;
-
-// Sets an environment variable for one scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(GitHubWorktreeReposTest, ReadsOriginThenUpstreamOnTheSiteHost) {
   struct Case {
