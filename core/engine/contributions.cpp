@@ -1,11 +1,14 @@
 // GitHub sign-in status, author login and contribution counts through gh's status, configuration and search calls.
 #include "core/engine/contributions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "core/engine/day.h"
 #include "core/engine/error.h"
 #include "core/engine/git.h"
+#include "core/engine/time_zones.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::GitHub {
@@ -46,6 +49,37 @@ std::optional<std::string> readLogin(const std::string& path, const std::vector<
   return unicode::lowercased(login);
 }
 
+// An instant as the search syntax takes it: "YYYY-MM-DDTHH:MM:SSZ" in UTC.
+std::string utcText(std::int64_t millis) {
+  const auto t = TimeZones::calendar(TimeZone::utc()).dateTime(millis);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(t.year),
+                static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
+                static_cast<long long>(t.minute), static_cast<long long>(t.second));
+  return text;
+}
+
+// The total of a search, asking for one item only. Absent for a failed call,
+// an unreadable answer, or a result the site marks incomplete.
+std::optional<std::int64_t> searchCount(const std::string& path, const std::string& endpoint,
+                                        const std::string& query) {
+  const auto result = gh(path,
+                         {"api", "--hostname", std::string(siteHost), "--method", "GET", endpoint, "-f",
+                          "q=" + query, "-F", "per_page=1"},
+                         12s);
+  if (!result || result->status != 0) return std::nullopt;
+  JSON answer;
+  try {
+    answer = JSON::parse(result->output);
+  } catch (const EngineError&) {
+    return std::nullopt;
+  }
+  if (answer["incomplete_results"].boolValue() != std::optional<bool>(false)) return std::nullopt;
+  const JSON& total = answer["total_count"];
+  if (total.kind() != JSON::Kind::integer) return std::nullopt;
+  return total.intValue();
+}
+
 }  // namespace
 
 JSON authStatus() {
@@ -73,6 +107,37 @@ std::future<std::optional<std::string>> contributionAuthor() {
       if (auto login = readLogin(*path, {"config", "get", "user", "--host", host}, 2s)) return login;
     }
     return readLogin(*path, {"api", "--hostname", host, "user", "--jq", ".login"}, 10s);
+  });
+}
+
+std::future<std::optional<ContributionCounts>> contributionCounts(std::string repo, std::string author,
+                                                                  std::string start, std::string end,
+                                                                  std::string timezone) {
+  return std::async(std::launch::async, [=]() -> std::optional<ContributionCounts> {
+    std::string name;
+    std::string path;
+    std::optional<TimeZone> zone;
+    Day first;
+    Day last;
+    try {
+      name = repoName(repo);
+      path = ghPath();
+      zone = TimeZone::named(timezone);
+      if (!zone) return std::nullopt;
+      first = Day::parse(start);
+      last = Day::parse(end);
+    } catch (const EngineError&) {
+      return std::nullopt;
+    }
+    if (!(first < last)) return std::nullopt;
+
+    // The end day is excluded: the range stops one second before its midnight.
+    const std::string range = utcText(first.midnight(*zone)) + ".." + utcText(last.midnight(*zone) - 1000);
+    const std::string base = "repo:" + name + " author:" + author;
+    auto commits =
+        std::async(std::launch::async, searchCount, path, "search/commits", base + " author-date:" + range);
+    const auto pullRequests = searchCount(path, "search/issues", base + " is:pr created:" + range);
+    return ContributionCounts{commits.get(), pullRequests};
   });
 }
 
