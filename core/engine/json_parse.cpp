@@ -2,7 +2,6 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
