@@ -18,33 +18,51 @@ const std::vector<std::string>& lines() {
   return corpus;
 }
 
-std::int64_t totalBytes(const std::vector<std::string>& texts) {
-  std::int64_t total = 0;
-  for (const auto& text : texts) total += static_cast<std::int64_t>(text.size());
-  return total;
+// Parses every line once per iteration; throughput counts the input bytes.
+template <typename Parse>
+void parseLines(benchmark::State& state, Parse parse) {
+  std::int64_t bytes = 0;
+  for (const auto& line : lines()) bytes += static_cast<std::int64_t>(line.size());
+  for (auto _ : state) {
+    for (const auto& line : lines()) parse(line);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// Prints every document once per iteration; throughput counts the output bytes.
+template <typename Document, typename Print>
+void printDocuments(benchmark::State& state, const std::vector<Document>& documents, Print print) {
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    for (const auto& document : documents) {
+      std::string text = print(document);
+      bytes += static_cast<std::int64_t>(text.size());
+      benchmark::DoNotOptimize(text);
+    }
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+template <typename Document>
+void checkParsed(benchmark::State& state, const Document& document) {
+  if (document.HasParseError()) state.SkipWithError("RapidJSON refused a line");
 }
 
 void ParsePendrel(benchmark::State& state) {
-  for (auto _ : state) {
-    for (const auto& line : lines()) {
-      JSON value = JSON::parse(line);
-      benchmark::DoNotOptimize(value);
-    }
-  }
-  state.SetBytesProcessed(state.iterations() * totalBytes(lines()));
+  parseLines(state, [](const std::string& line) {
+    JSON value = JSON::parse(line);
+    benchmark::DoNotOptimize(value);
+  });
 }
 BENCHMARK(ParsePendrel);
 
 void ParseRapidJSON(benchmark::State& state) {
-  for (auto _ : state) {
-    for (const auto& line : lines()) {
-      rapidjson::Document document;
-      document.Parse(line.data(), line.size());
-      if (document.HasParseError()) state.SkipWithError("RapidJSON refused a line");
-      benchmark::DoNotOptimize(document);
-    }
-  }
-  state.SetBytesProcessed(state.iterations() * totalBytes(lines()));
+  parseLines(state, [&](const std::string& line) {
+    rapidjson::Document document;
+    document.Parse(line.data(), line.size());
+    checkParsed(state, document);
+    benchmark::DoNotOptimize(document);
+  });
 }
 BENCHMARK(ParseRapidJSON);
 
@@ -54,50 +72,36 @@ void ParseRapidJSONPooled(benchmark::State& state) {
   using Document = rapidjson::GenericDocument<rapidjson::UTF8<>, Allocator, Allocator>;
   std::vector<char> values(1 << 20);
   std::vector<char> stack(1 << 16);
-  for (auto _ : state) {
-    for (const auto& line : lines()) {
-      Allocator valueAllocator(values.data(), values.size());
-      Allocator stackAllocator(stack.data(), stack.size());
-      Document document(&valueAllocator, 1024, &stackAllocator);
-      document.Parse(line.data(), line.size());
-      if (document.HasParseError()) state.SkipWithError("RapidJSON refused a line");
-      benchmark::DoNotOptimize(document);
-    }
-  }
-  state.SetBytesProcessed(state.iterations() * totalBytes(lines()));
+  parseLines(state, [&](const std::string& line) {
+    Allocator valueAllocator(values.data(), values.size());
+    Allocator stackAllocator(stack.data(), stack.size());
+    Document document(&valueAllocator, 1024, &stackAllocator);
+    document.Parse(line.data(), line.size());
+    checkParsed(state, document);
+    benchmark::DoNotOptimize(document);
+  });
 }
 BENCHMARK(ParseRapidJSONPooled);
 
 void PrintPendrel(benchmark::State& state) {
   std::vector<JSON> values;
   for (const auto& line : lines()) values.push_back(JSON::parse(line));
-  std::int64_t bytes = 0;
-  for (auto _ : state) {
-    for (const auto& value : values) {
-      std::string text = value.pythonText(std::nullopt, false);
-      bytes += static_cast<std::int64_t>(text.size());
-      benchmark::DoNotOptimize(text);
-    }
-  }
-  state.SetBytesProcessed(bytes);
+  printDocuments(state, values, [](const JSON& value) { return value.pythonText(std::nullopt, false); });
 }
 BENCHMARK(PrintPendrel);
 
 void PrintRapidJSON(benchmark::State& state) {
   std::vector<rapidjson::Document> documents(lines().size());
-  for (std::size_t i = 0; i < lines().size(); ++i) documents[i].Parse(lines()[i].data(), lines()[i].size());
-  std::int64_t bytes = 0;
-  for (auto _ : state) {
-    for (const auto& document : documents) {
-      rapidjson::StringBuffer buffer;
-      rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-      document.Accept(writer);
-      std::string text(buffer.GetString(), buffer.GetSize());
-      bytes += static_cast<std::int64_t>(text.size());
-      benchmark::DoNotOptimize(text);
-    }
+  for (std::size_t i = 0; i < lines().size(); ++i) {
+    documents[i].Parse(lines()[i].data(), lines()[i].size());
+    checkParsed(state, documents[i]);
   }
-  state.SetBytesProcessed(bytes);
+  printDocuments(state, documents, [](const rapidjson::Document& document) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+  });
 }
 BENCHMARK(PrintRapidJSON);
 

@@ -125,7 +125,10 @@ class Parser {
   Parser(std::string_view bytes, bool decimalFloats)
       : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
         size_(bytes.size()),
-        decimalFloats_(decimalFloats) {}
+        decimalFloats_(decimalFloats) {
+    items_.reserve(16);
+    members_.reserve(16);
+  }
 
   JSON document() {
     JSON result = value();
