@@ -65,8 +65,7 @@ void BM_EngineCallRead(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineCallRead)->Unit(benchmark::kMillisecond);
 
-int runProgram(const std::vector<std::string>& arguments) {
-  const std::string program = std::string(PENDREL_BIN_DIR) + "/PendrelCLI";
+int run(const std::string& program, const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -82,6 +81,10 @@ int runProgram(const std::vector<std::string>& arguments) {
   }
   posix_spawn_file_actions_destroy(&actions);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+  return run(std::string(PENDREL_BIN_DIR) + "/PendrelCLI", arguments);
 }
 
 // The whole process: start, table, open, schema, migrations, handler, printing, exit.
@@ -104,6 +107,14 @@ void BM_ProgramApiSchema(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProgramApiSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What any program costs to start and end on this machine, for comparison.
+void BM_ProcessFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    if (run("/bin/true", {}) != 0) state.SkipWithError("/bin/true failed");
+  }
+}
+BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pendrel
