@@ -118,5 +118,3 @@ BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pendrel
-
-BENCHMARK_MAIN();
