@@ -60,10 +60,17 @@ void BM_EngineCallRead(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineCallRead)->Unit(benchmark::kMillisecond);
 
-int runProgram(const std::vector<std::string>& arguments) {
+// Runs a program to its end, its output read and dropped; returns its status.
+int runQuietly(const std::vector<std::string>& argv) {
+  test::ProgramOptions options;
+  options.keepOutput = false;
+  return test::runProgram(argv, options).status;
+}
+
+int runPendrelCLI(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/PendrelCLI"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return test::runProgram(argv, {.keepOutput = false}).status;
+  return runQuietly(argv);
 }
 
 // The whole process: start, table, open, schema, migrations, handler, printing, exit.
@@ -74,7 +81,7 @@ void BM_ProgramCallRead(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (runProgram({"--db", ledger().path(), "call", operation}) != 0) state.SkipWithError("the call failed");
+    if (runPendrelCLI({"--db", ledger().path(), "call", operation}) != 0) state.SkipWithError("the call failed");
   }
 }
 BENCHMARK(BM_ProgramCallRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -82,7 +89,7 @@ BENCHMARK(BM_ProgramCallRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The floor under every command: the program starts, builds its table, prints and exits.
 void BM_ProgramApiSchema(benchmark::State& state) {
   for (auto _ : state) {
-    if (runProgram({"api", "schema"}) != 0) state.SkipWithError("api schema failed");
+    if (runPendrelCLI({"api", "schema"}) != 0) state.SkipWithError("api schema failed");
   }
 }
 BENCHMARK(BM_ProgramApiSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -90,7 +97,7 @@ BENCHMARK(BM_ProgramApiSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
 // What any program costs to start and end on this machine, for comparison.
 void BM_ProcessFloor(benchmark::State& state) {
   for (auto _ : state) {
-    if (test::runProgram({"/bin/true"}, {.keepOutput = false}).status != 0) state.SkipWithError("/bin/true failed");
+    if (runQuietly({"/bin/true"}) != 0) state.SkipWithError("/bin/true failed");
   }
 }
 BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
