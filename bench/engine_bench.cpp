@@ -1,10 +1,6 @@
 // The cost of one engine call on an existing ledger, in process and as a whole PendrelCLI run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,8 +8,7 @@
 
 #include "core/engine/engine.h"
 #include "core/engine/schema.h"
-
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace pendrel {
 namespace {
@@ -65,23 +60,17 @@ void BM_EngineCallRead(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineCallRead)->Unit(benchmark::kMillisecond);
 
-int runProgram(const std::vector<std::string>& arguments) {
-  const std::string program = std::string(PENDREL_BIN_DIR) + "/PendrelCLI";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  int status = -1;
-  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    waitpid(child, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs a program to its end, its output read and dropped; returns its status.
+int runQuietly(const std::vector<std::string>& argv) {
+  test::ProgramOptions options;
+  options.keepOutput = false;
+  return test::runProgram(argv, options).status;
+}
+
+int runPendrelCLI(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/PendrelCLI"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runQuietly(argv);
 }
 
 // The whole process: start, table, open, schema, migrations, handler, printing, exit.
@@ -92,7 +81,7 @@ void BM_ProgramCallRead(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (runProgram({"--db", ledger().path(), "call", operation}) != 0) state.SkipWithError("the call failed");
+    if (runPendrelCLI({"--db", ledger().path(), "call", operation}) != 0) state.SkipWithError("the call failed");
   }
 }
 BENCHMARK(BM_ProgramCallRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -100,12 +89,18 @@ BENCHMARK(BM_ProgramCallRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The floor under every command: the program starts, builds its table, prints and exits.
 void BM_ProgramApiSchema(benchmark::State& state) {
   for (auto _ : state) {
-    if (runProgram({"api", "schema"}) != 0) state.SkipWithError("api schema failed");
+    if (runPendrelCLI({"api", "schema"}) != 0) state.SkipWithError("api schema failed");
   }
 }
 BENCHMARK(BM_ProgramApiSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What any program costs to start and end on this machine, for comparison.
+void BM_ProcessFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    if (runQuietly({"/bin/true"}) != 0) state.SkipWithError("/bin/true failed");
+  }
+}
+BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace pendrel
-
-BENCHMARK_MAIN();

@@ -31,8 +31,6 @@ std::optional<Move> lateMove(const Row& row) {
   try {
     const Day day = Day::parse(*workDate);
     const DiaryWindow window = DiaryWindow::fromJSON(JSON::parse(*windowText));
-    // Beyond the years 1 to 9999 no window can start on a valid work date.
-    if (window.start < -62135596800000 || window.start > 253402300799999) return std::nullopt;
     const DateTime start = TimeZones::calendar(Values::zone(window.timezone)).dateTime(window.start);
     if (Day{start.year, start.month, start.day} != day || start.hour < 12) return std::nullopt;
     return Move{*project, *workDate, day.adding(1).iso()};

@@ -156,6 +156,8 @@ void Database::release(std::string_view sql, sqlite3_stmt* statement) {
 
 std::vector<Row> Database::query(std::string_view sql, const SQLParameters& parameters) {
   sqlite3_stmt* statement = prepare(sql);
+  // Text with no statement in it (blank, or only a comment) runs nothing.
+  if (!statement) return {};
   struct Releaser {
     Database& database;
     std::string_view sql;

@@ -2,10 +2,6 @@
 #include "core/cli/entry.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +9,7 @@
 
 #include "core/engine/error.h"
 #include "tests/core/engine/temp_folder.h"
-
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace pendrel {
 namespace {
@@ -35,19 +30,13 @@ const std::vector<EngineOperation> operations = {
      }},
 };
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 class EntryTest : public ::testing::Test {
  protected:
-  Outcome run(const std::vector<std::string>& arguments, const Values::Environment& environment = {}) {
+  test::ProgramRun run(const std::vector<std::string>& arguments, const Values::Environment& environment = {}) {
     static const OperationTable table = Engine::table({&operations});
     std::ostringstream out, err;
     const int status = PendrelCLI::main(arguments, environment, out, err, table);
-    return {status, out.str(), err.str()};
+    return {status, out.str(), 0, err.str(), {}};
   }
 
   TempFolder folder;
@@ -131,39 +120,9 @@ TEST_F(EntryTest, ApiSchemaDescribesTheTable) {
 }
 
 // The built program, run as a separate process.
-Outcome runProgram(const std::vector<std::string>& arguments) {
-  const std::string program = std::string(PENDREL_BIN_DIR) + "/PendrelCLI";
-  int out[2], err[2];
-  EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-  EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  EXPECT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  const auto drain = [](int descriptor) {
-    std::string text;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(descriptor, buffer, sizeof buffer)) > 0) text.append(buffer, count);
-    close(descriptor);
-    return text;
-  };
-  Outcome outcome;
-  outcome.out = drain(out[0]);
-  outcome.err = drain(err[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+test::ProgramRun runProgram(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), std::string(PENDREL_BIN_DIR) + "/PendrelCLI");
+  return test::runProgram(arguments);
 }
 
 TEST(ProgramTest, ExitStatusesAndStreams) {

@@ -53,12 +53,14 @@ TEST_F(DiaryRenameTest, MovesEntriesWhoseWindowStartsAtNoonOrLaterOnTheirOwnDate
   add("B", "2025-03-06", R"({"start": 1741280400000, "timezone": "Europe/Rome"})");
   add("B", "2025-3-6", window(1741280400000, "Europe/Rome"));         // not a day
   add("B", "2025-03-07", window(9000000000000000000, "Europe/Rome"));  // out of any calendar
+  add("B", "2025-03-08", R"({"start": 9223372036854775807, "end": 0, "timezone": "Europe/Rome"})");
+  add("B", "2025-03-09", R"({"start": -9223372036854775808, "end": 0, "timezone": "America/New_York"})");
   DiaryStore::renameLateWorkdays(db);
   EXPECT_EQ(days(),
             R"([["A", "2025-03-05"], ["A", "2025-03-07"], ["A", "2025-03-11"], ["A", "2025-03-21"], )"
             R"(["A", "2025-03-22"], ["A", "2025-03-25"], ["A", "2025-03-26"], )"
             R"(["B", "2025-03-03"], ["B", "2025-03-04"], ["B", "2025-03-05"], ["B", "2025-03-06"], )"
-            R"(["B", "2025-03-07"], ["B", "2025-03-11"], ["B", "2025-3-6"]])");
+            R"(["B", "2025-03-07"], ["B", "2025-03-08"], ["B", "2025-03-09"], ["B", "2025-03-11"], ["B", "2025-3-6"]])");
   EXPECT_FALSE(db.inTransaction());
 }
 

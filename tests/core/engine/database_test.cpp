@@ -114,6 +114,7 @@ TEST_F(DatabaseTest, EmptyResultsAndChanges) {
   EXPECT_EQ(db.execute("UPDATE t SET k = k || '!' WHERE k != ?", {"a"}), 2);
   EXPECT_EQ(db.changes(), 2);
   EXPECT_EQ(db.execute("DELETE FROM t WHERE k = ?", {"none"}), 0);
+  for (const std::string blank : {"", "  ", "-- nothing"}) EXPECT_TRUE(db.query(blank).empty()) << blank;
 }
 
 TEST_F(DatabaseTest, ErrorsCarrySQLiteCodeAndMessageAndLeaveTheConnectionUsable) {
