@@ -1,0 +1,253 @@
+// Tests for UTF-8 handling, white space, case, normalisation and grapheme clusters.
+#include "core/platform/unicode.h"
+
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <string>
+#include <vector>
+
+namespace pendrel::unicode {
+namespace {
+
+TEST(UTF8, Validity) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"", true},
+      {"plain ascii", true},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},  // é € 😀
+      {"\xF4\x8F\xBF\xBF", true},                             // U+10FFFF
+      {"\xEF\xBF\xBE", true},                                 // a noncharacter is still a scalar
+      {"\xC0\xAF", false},                                    // overlong "/"
+      {"\xE0\x80\xAF", false},                                // overlong three-byte form
+      {"\xED\xA0\x80", false},                                // surrogate U+D800
+      {"\xF4\x90\x80\x80", false},                            // above U+10FFFF
+      {"\xE2\x82", false},                                    // truncated at the end
+      {"a\x80z", false},                                      // lone continuation byte
+      {"\xF5\x80\x80\x80", false},                            // lead byte never used
+      {"\xC3\x28", false},                                    // lead without its continuation
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isValidUTF8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(UTF8, NextScalarWalksScalarsAndReplacesIllFormedRuns) {
+  struct Case {
+    std::string bytes;
+    std::vector<char32_t> scalars;
+    std::vector<std::size_t> offsets;  // offset after each scalar
+  };
+  const std::vector<Case> cases = {
+      {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {U'a', U'é', U'€', U'😀'}, {1, 3, 6, 10}},
+      // A truncated sequence is one maximal subpart: one U+FFFD, then the next scalar.
+      {"\xE2\x82" "A", {replacementCharacter, U'A'}, {2, 3}},
+      {"\xF0\x9F\x98" "x", {replacementCharacter, U'x'}, {3, 4}},
+      // C0 can start nothing, so each byte is replaced on its own.
+      {"\xC0\xAF", {replacementCharacter, replacementCharacter}, {1, 2}},
+      // ED A0 would be a surrogate: ED is cut off at once, then A0 and 80 alone.
+      {"\xED\xA0\x80", {replacementCharacter, replacementCharacter, replacementCharacter}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<char32_t> scalars;
+    std::vector<std::size_t> offsets;
+    for (std::size_t offset = 0; offset < c.bytes.size();) {
+      scalars.push_back(nextScalar(c.bytes, offset));
+      offsets.push_back(offset);
+    }
+    EXPECT_EQ(scalars, c.scalars) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(offsets, c.offsets) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(UTF8, AppendScalarRoundTripsAtEveryLengthBoundary) {
+  struct Case {
+    char32_t scalar;
+    std::size_t length;
+  };
+  const std::vector<Case> cases = {{0x00, 1},   {0x7F, 1},   {0x80, 2},    {0x7FF, 2},     {0x800, 3},
+                                   {0xD7FF, 3}, {0xE000, 3}, {0xFFFF, 3},  {0x10000, 4},   {0x10FFFF, 4}};
+  for (const Case& c : cases) {
+    std::string out;
+    appendScalar(out, c.scalar);
+    ASSERT_EQ(out.size(), c.length) << std::hex << static_cast<unsigned>(c.scalar);
+    EXPECT_TRUE(isValidUTF8(out)) << std::hex << static_cast<unsigned>(c.scalar);
+    std::size_t offset = 0;
+    EXPECT_EQ(nextScalar(out, offset), c.scalar);
+    EXPECT_EQ(offset, c.length);
+  }
+}
+
+TEST(UTF8, AppendScalarWritesReplacementForNonScalars) {
+  for (char32_t value : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}}) {
+    std::string out;
+    appendScalar(out, value);
+    EXPECT_EQ(out, "\xEF\xBF\xBD") << std::hex << static_cast<unsigned>(value);
+  }
+}
+
+TEST(UTF8, DecodeLossy) {
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"a\xFF" "b", "a\uFFFD" "b"},
+      {"\xE2\x82", "\uFFFD"},
+      {"\xF0\x9F\x98" "x", "\uFFFDx"},
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+      {std::string("nul\0kept", 8), std::string("nul\0kept", 8)},
+  };
+  for (const Case& c : cases) {
+    std::string decoded = decodeLossy(c.bytes);
+    EXPECT_EQ(decoded, c.expected) << testing::PrintToString(c.bytes);
+    EXPECT_TRUE(isValidUTF8(decoded));
+  }
+}
+
+TEST(WhiteSpace, FollowsTheWhiteSpaceProperty) {
+  for (char32_t s : {U' ', U'\t', U'\n', U'\r', U'\v', U'\f', U'\u0085', U'\u00A0', U'\u1680', U'\u2000',
+                     U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'}) {
+    EXPECT_TRUE(isWhiteSpace(s)) << std::hex << static_cast<unsigned>(s);
+  }
+  // Zero-width space, BOM and the information separators are not White_Space.
+  for (char32_t s : {U'a', U'\0', U'\u200B', U'\uFEFF', U'\u001C', U'\u001F', U'_'}) {
+    EXPECT_FALSE(isWhiteSpace(s)) << std::hex << static_cast<unsigned>(s);
+  }
+}
+
+bool isDash(char32_t scalar) { return scalar == U'-' || scalar == U'–'; }
+
+TEST(WhiteSpace, Trimmed) {
+  struct Case {
+    std::string text;
+    std::string expected;
+    bool (*strip)(char32_t);
+  };
+  const std::vector<Case> cases = {
+      {"  a b  ", "a b", isWhiteSpace},
+      {"\u00A0\u3000x\u2028", "x", isWhiteSpace},
+      {"\t\n", "", isWhiteSpace},
+      {"", "", isWhiteSpace},
+      {"x", "x", isWhiteSpace},
+      {"\u200Bx\u200B", "\u200Bx\u200B", isWhiteSpace},
+      {"é \u00E9", "é \u00E9", isWhiteSpace},
+      {"–-a-b–", "a-b", isDash},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trimmed(c.text, c.strip), c.expected) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(Case, MapsWithFullRootLocaleMappings) {
+  struct Case {
+    std::string text;
+    std::string lower;
+    std::string upper;
+    std::string folded;
+  };
+  const std::vector<Case> cases = {
+      {"ÀbC", "àbc", "ÀBC", "àbc"},
+      {"Straße", "straße", "STRASSE", "strasse"},
+      {"İ", "i\u0307", "İ", "i\u0307"},
+      {"ﬁ", "ﬁ", "FI", "fi"},
+      {"ΣΑΣ", "σας", "ΣΑΣ", "σασ"},
+      {"123 -_", "123 -_", "123 -_", "123 -_"},
+      {"A\xFF", "a\uFFFD", "A\uFFFD", "a\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lowercased(c.text), c.lower) << c.text;
+    EXPECT_EQ(uppercased(c.text), c.upper) << c.text;
+    EXPECT_EQ(caseFolded(c.text), c.folded) << c.text;
+  }
+  EXPECT_EQ(caseFolded("Straße"), caseFolded("STRASSE"));
+}
+
+TEST(Case, IgnoresTheProcessLocale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale previous = icu::Locale::getDefault();
+  icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  // Turkish would map I to dotless ı and i to dotted İ.
+  const std::string lower = lowercased("I");
+  const std::string upper = uppercased("i");
+  icu::Locale::setDefault(previous, status);
+  EXPECT_EQ(lower, "i");
+  EXPECT_EQ(upper, "I");
+}
+
+TEST(Normalisation, Forms) {
+  struct Case {
+    std::string text;
+    NormalForm form;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"e\u0301", NormalForm::nfc, "é"},
+      {"é", NormalForm::nfd, "e\u0301"},
+      {"ﬁ", NormalForm::nfc, "ﬁ"},
+      {"ﬁ", NormalForm::nfkc, "fi"},
+      {"①", NormalForm::nfkc, "1"},
+      {"ñ", NormalForm::nfkd, "n\u0303"},
+      // Canonical reordering of combining marks: below (220) before above (230).
+      {"a\u0301\u0323", NormalForm::nfd, "a\u0323\u0301"},
+      {"Å", NormalForm::nfc, "Å"},  // the angstrom sign becomes A with ring
+      {"", NormalForm::nfc, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(normalized(c.text, c.form), c.expected) << c.text << " form " << static_cast<int>(c.form);
+  }
+}
+
+TEST(Graphemes, Count) {
+  struct Case {
+    std::string text;
+    std::size_t count;
+  };
+  const std::vector<Case> cases = {
+      {"", 0},
+      {"abc", 3},
+      {"e\u0301", 1},
+      {"\r\n", 1},
+      {"\n\r", 2},
+      {"🇫🇷", 1},
+      {"🇫🇷🇩🇪", 2},
+      {"👨\u200D👩\u200D👧", 1},
+      {"👍🏽", 1},
+      {"नि", 1},
+      {"\u1100\u1161\u11A8", 1},  // Hangul jamo L V T
+      {"日本語", 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(graphemeCount(c.text), c.count) << c.text;
+  }
+}
+
+TEST(Graphemes, Prefix) {
+  struct Case {
+    std::string text;
+    std::size_t count;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"abc", 0, ""},
+      {"abc", 2, "ab"},
+      {"abc", 3, "abc"},
+      {"abc", 10, "abc"},
+      {"", 1, ""},
+      {"e\u0301x", 1, "e\u0301"},
+      {"🇫🇷🇩🇪", 1, "🇫🇷"},
+      {"a\r\nb", 2, "a\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(graphemePrefix(c.text, c.count), c.expected) << c.text << " / " << c.count;
+  }
+}
+
+}  // namespace
+}  // namespace pendrel::unicode
