@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
-#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "core/platform/unicode.h"
 #include "tools/chrome-host/descriptor.h"
 #include "tools/chrome-host/folders.h"
 
@@ -24,23 +25,15 @@ namespace {
 namespace Wire = PendrelChromeWire;
 using Reply = Wire::Reply;
 
-// "s-<digits>-<8 upper-case hexadecimal digits>"; the process id, or nothing.
+// The process id in a socket name of the form the hosts give theirs, or nothing.
 std::optional<pid_t> endpointProcess(const std::string& name) {
-  static constexpr std::size_t suffix = 9;  // "-" and 8 digits
-  if (name.size() < 2 + 1 + suffix || name.compare(0, 2, "s-") != 0) return std::nullopt;
-  std::size_t digitsEnd = name.size() - suffix;
-  if (name[digitsEnd] != '-') return std::nullopt;
-  for (std::size_t i = digitsEnd + 1; i < name.size(); ++i) {
-    char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return std::nullopt;
-  }
-  long long pid = 0;
-  for (std::size_t i = 2; i < digitsEnd; ++i) {
-    char c = name[i];
-    if (c < '0' || c > '9') return std::nullopt;
-    pid = pid * 10 + (c - '0');
-    if (pid > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  }
+  static const auto pattern = unicode::Regex::fixed("^s-[0-9]+-[A-F0-9]{8}$");
+  if (!pattern.search(name)) return std::nullopt;
+  const char* digits = name.data() + 2;
+  const char* end = name.data() + name.find('-', 2);
+  std::int32_t pid = 0;
+  auto [stop, error] = std::from_chars(digits, end, pid);
+  if (error != std::errc() || stop != end) return std::nullopt;
   return static_cast<pid_t>(pid);
 }
 

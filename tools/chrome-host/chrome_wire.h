@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/engine/json.h"
-#include "tools/chrome-host/uuid.h"
+#include "core/platform/uuid.h"
 
 // Every function here may run on any thread. None throws, prints or ends the
 // process: a failure is "nothing" (or false), and callers treat every failure

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/engine/error.h"
+#include "core/platform/unicode.h"
 #include "tools/chrome-host/chrome_wire.h"
 #include "tools/chrome-host/descriptor.h"
 #include "tools/chrome-host/folders.h"
@@ -40,16 +41,9 @@ struct Manifest {
   }
 };
 
-// "chrome-extension://" + 32 letters a to p + "/".
 bool isExtensionOrigin(const std::string& text) {
-  static constexpr std::string_view scheme = "chrome-extension://";
-  if (text.size() != scheme.size() + 33 || text.compare(0, scheme.size(), scheme) != 0 || text.back() != '/') {
-    return false;
-  }
-  for (std::size_t i = scheme.size(); i + 1 < text.size(); ++i) {
-    if (text[i] < 'a' || text[i] > 'p') return false;
-  }
-  return true;
+  static const auto pattern = unicode::Regex::fixed(R"(\Achrome-extension://[a-p]{32}/\z)");
+  return pattern.search(text);
 }
 
 // The whole file when it is a regular file of at most maxFrame bytes. Opening

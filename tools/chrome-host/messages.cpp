@@ -1,7 +1,7 @@
 // The question and answer of the bridge: their JSON form and the checks an answer must pass.
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
+#include "core/platform/unicode.h"
 #include "tools/chrome-host/chrome_wire.h"
 #include "tools/chrome-host/url_components.h"
 
@@ -9,7 +9,6 @@ namespace pendrel::PendrelChromeWire {
 namespace {
 
 constexpr std::size_t maxURL = 2048;
-constexpr std::size_t maxProfile = 40;
 
 std::optional<UUID> uuidMember(const JSON& object, std::string_view key) {
   auto text = object[key].stringValue();
@@ -26,15 +25,10 @@ std::optional<std::optional<std::string>> optionalText(const JSON& object, std::
   return text;
 }
 
-// Control (Cc) or format (Cf) characters; invalid UTF-8 counts as one.
-bool hasControlOrFormat(const std::string& text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  auto size = static_cast<std::int32_t>(text.size());
-  for (std::int32_t i = 0; i < size;) {
-    UChar32 c;
-    U8_NEXT(bytes, i, size, c);
-    if (c < 0) return true;
-    auto category = u_charType(c);
+// Control (Cc) or format (Cf) characters.
+bool hasControlOrFormat(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size();) {
+    auto category = u_charType(static_cast<UChar32>(unicode::nextScalar(text, offset)));
     if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR) return true;
   }
   return false;
@@ -53,15 +47,9 @@ bool isTabAddress(const std::string& url) {
   return !parts->query && !parts->fragment;
 }
 
-// 1 to 40 ASCII letters, digits, blanks, "_" or "-".
 bool isProfileLabel(const std::string& label) {
-  if (label.empty() || label.size() > maxProfile) return false;
-  for (char c : label) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-              c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
+  static const auto pattern = unicode::Regex::fixed(R"(\A[a-zA-Z0-9 _-]{1,40}\z)");
+  return pattern.search(label);
 }
 
 }  // namespace

@@ -29,12 +29,13 @@ const std::string hostProgram = std::string(PENDREL_BIN_DIR) + "/PendrelChromeHo
 double in(double seconds) { return now() + seconds; }
 
 // Every byte until the peer closes, or nothing when it does not close in time.
+// A peer that closes without reading what it was sent resets the connection.
 std::optional<std::string> bytesUntilClosed(int fd, double deadline) {
   std::string bytes;
   char buffer[8192];
   while (ready(fd, POLLIN, deadline)) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) return bytes;
+    if (n == 0 || (n < 0 && errno == ECONNRESET)) return bytes;
     if (n < 0) return std::nullopt;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
@@ -400,7 +401,8 @@ TEST_F(HostProgramTest, RemovedManifestStopsTheHostAtTheNextConnection) {
   expectRoundTrip(*host, socket);
   std::filesystem::remove(manifestPath);
   EXPECT_FALSE(host->exitStatus(0.3)) << "the manifest is checked when a connection arrives";
-  Descriptor app = ask(socket, Request());
+  // The host may close before the question is even written.
+  Descriptor app = askRaw(socket, frameBytes(Request().toJSON().pythonText(std::nullopt)));
   EXPECT_EQ(host->exitStatus(10), 0);
   expectNothingRelayed(*host, 0.2);
   expectClosedWithoutAnswer(app.get());

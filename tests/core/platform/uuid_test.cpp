@@ -1,5 +1,5 @@
 // UUID: reading the text form, writing it upper-case, and fresh version 4 identifiers.
-#include "tools/chrome-host/uuid.h"
+#include "core/platform/uuid.h"
 
 #include <gtest/gtest.h>
 

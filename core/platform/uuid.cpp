@@ -1,5 +1,5 @@
 // UUID: kernel random bytes shaped as version 4, and the hyphenated text form.
-#include "tools/chrome-host/uuid.h"
+#include "core/platform/uuid.h"
 
 #include <sys/random.h>
 
