@@ -58,14 +58,17 @@ TEST(FrameReadTest, PiecesArrivingBeforeTheDeadlineAreJoined) {
 }
 
 TEST(FrameReadTest, PeerClosingInsideAFrameGivesNothing) {
+  // A pipe reports a bare hang-up, a socket a readable end of file.
   const std::string truncated[] = {frameBytes(noTabText).substr(0, 2), frameBytes(noTabText).substr(0, 30)};
-  for (const auto& bytes : truncated) {
-    auto [in, out] = makePipe();
-    writeAll(out.get(), bytes);
-    out.reset();
-    double start = now();
-    EXPECT_FALSE(read<Reply>(in.get(), now() + 5.0));
-    EXPECT_LT(now() - start, 4.0) << "end of file must not wait for the deadline";
+  for (auto channel : {makePipe, makeSocketPair}) {
+    for (const auto& bytes : truncated) {
+      auto [in, out] = channel();
+      writeAll(out.get(), bytes);
+      out.reset();
+      double start = now();
+      EXPECT_FALSE(read<Reply>(in.get(), now() + 5.0));
+      EXPECT_LT(now() - start, 4.0) << "end of file must not wait for the deadline";
+    }
   }
 }
 

@@ -169,21 +169,33 @@ class HostProgramTest : public ::testing::Test {
     return {};
   }
 
-  // The application's side: a connection that has sent the question.
-  Descriptor ask(const std::string& socket, const Request& question) {
-    Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  // The application's side: a connection to the host. The socket file
+  // appears when the host binds it, a moment before it listens.
+  Descriptor connectTo(const std::string& socket) {
     auto address = socketPath(socket);
     EXPECT_TRUE(address);
-    EXPECT_EQ(withAddress(*address, [&](const sockaddr* a, socklen_t n) { return ::connect(connection.get(), a, n); }),
-              0);
+    double deadline = in(5);
+    for (;;) {
+      Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+      auto connect = [&](const sockaddr* a, socklen_t n) { return ::connect(connection.get(), a, n); };
+      if (withAddress(*address, connect) == 0) return connection;
+      if (errno != ECONNREFUSED || now() > deadline) {
+        ADD_FAILURE() << "cannot connect to the host: " << std::strerror(errno);
+        return connection;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  // A connection that has sent the question.
+  Descriptor ask(const std::string& socket, const Request& question) {
+    Descriptor connection = connectTo(socket);
     EXPECT_TRUE(write(question, connection.get(), in(2)));
     return connection;
   }
+  // A connection that has sent the bytes, if the host took them.
   Descriptor askRaw(const std::string& socket, const std::string& bytes) {
-    Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    auto address = socketPath(socket);
-    withAddress(*address, [&](const sockaddr* a, socklen_t n) { return ::connect(connection.get(), a, n); });
-    writeAll(connection.get(), bytes);
+    Descriptor connection = connectTo(socket);
+    ::send(connection.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     return connection;
   }
 
@@ -449,7 +461,8 @@ TEST_F(HostProgramTest, RefusesAnotherUsersConnection) {
   ASSERT_EQ(::lstat(socket.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, bridge_test::otherUser);
 
-  Descriptor app = ask(socket, Request());
+  // The host may close before the question is even written.
+  Descriptor app = askRaw(socket, frameBytes(Request().toJSON().pythonText(std::nullopt)));
   expectClosedWithoutAnswer(app.get());
   expectNothingRelayed(host, 0.3);
   host.closeInput();
