@@ -18,19 +18,26 @@ constexpr std::size_t lengthSize = sizeof(std::int32_t);
 
 bool retryable(int error) { return error == EINTR || error == EAGAIN || error == EWOULDBLOCK; }
 
-bool readExactly(int fd, char* buffer, std::size_t size, double deadline) {
-  std::size_t have = 0;
-  while (have < size) {
-    if (!ready(fd, POLLIN, deadline)) return false;
-    ssize_t n = ::read(fd, buffer + have, size - have);
+// Moves `size` bytes, one `step(done)` at a time, each once the descriptor is
+// ready for `events`. Short transfers are normal; end of file fails.
+template <class Step>
+bool transfer(int fd, short events, double deadline, std::size_t size, Step step) {
+  std::size_t done = 0;
+  while (done < size) {
+    if (!ready(fd, events, deadline)) return false;
+    ssize_t n = step(done);
     if (n < 0) {
       if (retryable(errno)) continue;
       return false;
     }
     if (n == 0) return false;
-    have += static_cast<std::size_t>(n);
+    done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool readExactly(int fd, char* buffer, std::size_t size, double deadline) {
+  return transfer(fd, POLLIN, deadline, size, [&](std::size_t done) { return ::read(fd, buffer + done, size - done); });
 }
 
 // send() with MSG_NOSIGNAL keeps a closed peer from raising SIGPIPE; the
@@ -89,18 +96,8 @@ bool write(const Message& message, int fd, double deadline) {
   std::string frame(lengthSize, '\0');
   std::memcpy(frame.data(), &length, lengthSize);
   frame += payload;
-  std::size_t sent = 0;
-  while (sent < frame.size()) {
-    if (!ready(fd, POLLOUT, deadline)) return false;
-    ssize_t n = put(fd, frame.data() + sent, frame.size() - sent);
-    if (n < 0) {
-      if (retryable(errno)) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
+  return transfer(fd, POLLOUT, deadline, frame.size(),
+                  [&](std::size_t done) { return put(fd, frame.data() + done, frame.size() - done); });
 }
 
 template std::optional<Request> read<Request>(int fd, double deadline);

@@ -30,7 +30,7 @@ struct Manifest {
 
   static std::optional<Manifest> fromJSON(const JSON& json) {
     const JSON::Array* list = json["allowed_origins"].arrayValue();
-    if (!json.pairs() || !list) return std::nullopt;
+    if (!list) return std::nullopt;
     Manifest manifest;
     for (const JSON& entry : *list) {
       auto text = entry.stringValue();

@@ -95,26 +95,25 @@ bool readAuthority(std::string_view authority, URLComponents& out) {
   return true;
 }
 
+// Moves what follows the first `marker` from the end of `rest` into `tail`
+// (a fragment or a query); false when it holds a character they may not.
+bool takeTail(std::string_view& rest, char marker, std::optional<std::string>& tail) {
+  std::size_t at = rest.find(marker);
+  if (at == std::string_view::npos) return true;
+  std::string_view text = rest.substr(at + 1);
+  if (!allowed(text, ":@/?")) return false;
+  tail = std::string(text);
+  rest = rest.substr(0, at);
+  return true;
+}
+
 }  // namespace
 
 std::optional<URLComponents> URLComponents::parse(std::string_view text) {
   URLComponents out;
   std::string_view rest = text;
 
-  std::size_t hash = rest.find('#');
-  if (hash != std::string_view::npos) {
-    std::string_view fragment = rest.substr(hash + 1);
-    if (!allowed(fragment, ":@/?")) return std::nullopt;
-    out.fragment = std::string(fragment);
-    rest = rest.substr(0, hash);
-  }
-  std::size_t question = rest.find('?');
-  if (question != std::string_view::npos) {
-    std::string_view query = rest.substr(question + 1);
-    if (!allowed(query, ":@/?")) return std::nullopt;
-    out.query = std::string(query);
-    rest = rest.substr(0, question);
-  }
+  if (!takeTail(rest, '#', out.fragment) || !takeTail(rest, '?', out.query)) return std::nullopt;
 
   std::size_t colon = rest.find(':');
   if (colon != std::string_view::npos && colon < rest.find('/') && isScheme(rest.substr(0, colon))) {

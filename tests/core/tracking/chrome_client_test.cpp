@@ -261,12 +261,7 @@ TEST_F(ChromeClientTest, AnswersFailingTheChecksAddNothing) {
   }
 }
 
-class ChromeClientFolderTest : public ::testing::Test {
- protected:
-  ScratchFolder base;
-  ScopedVariable runtime{"XDG_RUNTIME_DIR", base.path()};
-  std::string folder = base / "pendrel-chrome";
-};
+class ChromeClientFolderTest : public ::testing::Test, protected bridge_test::ScratchRuntime {};
 
 TEST_F(ChromeClientFolderTest, HelperRunningLooksAtNamesAndLiveness) {
   EXPECT_FALSE(helperRunning()) << "no folder";

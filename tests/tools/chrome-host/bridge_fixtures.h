@@ -98,6 +98,14 @@ inline std::string frameBytes(const std::string& payload) {
   return frameBytes(static_cast<std::int32_t>(payload.size()), payload);
 }
 
+// A scratch folder standing in for $XDG_RUNTIME_DIR, and the place of the
+// socket folder in it.
+struct ScratchRuntime {
+  ScratchFolder base;
+  ScopedVariable runtime{"XDG_RUNTIME_DIR", base.path()};
+  std::string folder = base / "pendrel-chrome";
+};
+
 inline void writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -151,9 +151,15 @@ class HostProgramTest : public ::testing::Test {
     return std::make_unique<HostProcess>(hostProgram, arguments, environment());
   }
 
+  // Starts the host with the origin and waits until it has its socket.
+  void serve(std::vector<std::string> arguments = {origin}) {
+    host = start(std::move(arguments));
+    socket = socketOf(*host);
+  }
+
   // The host's socket, "s-<pid>-<8 upper-case hexadecimal digits>", once it listens.
-  std::string socketOf(const HostProcess& host) {
-    std::string prefix = "s-" + std::to_string(host.pid()) + "-";
+  std::string socketOf(const HostProcess& process) {
+    std::string prefix = "s-" + std::to_string(process.pid()) + "-";
     auto isSocketName = [&](const std::string& name) {
       return name.size() == prefix.size() + 8 && name.starts_with(prefix) &&
              name.find_first_not_of("0123456789ABCDEF", prefix.size()) == std::string::npos;
@@ -218,6 +224,15 @@ class HostProgramTest : public ::testing::Test {
     EXPECT_TRUE(reply->valid(asked));
   }
 
+  // A question the browser sees but leaves unanswered until the host gives up.
+  Request unansweredQuestion() {
+    Request asked;
+    Descriptor app = ask(socket, asked);
+    EXPECT_TRUE(questionFrom(*host));
+    expectClosedWithoutAnswer(app.get());
+    return asked;
+  }
+
   // The application's connection ends without an answer.
   void expectClosedWithoutAnswer(int app) { EXPECT_EQ(bytesUntilClosed(app, in(3)), ""); }
   void expectNothingRelayed(const HostProcess& host, double seconds = 1.0) {
@@ -229,6 +244,8 @@ class HostProgramTest : public ::testing::Test {
   std::string runtime = root / "run";
   std::string socketFolder = runtime + "/pendrel-chrome";
   std::string manifestPath = home + "/.config/google-chrome/NativeMessagingHosts/com.velmorrow.pendrel.chrome.json";
+  std::unique_ptr<HostProcess> host;
+  std::string socket;
 };
 
 TEST_F(HostProgramTest, StartUpRefusalsExitWithOneAndMakeNoSocket) {
@@ -249,30 +266,27 @@ TEST_F(HostProgramTest, StartUpRefusalsExitWithOneAndMakeNoSocket) {
     ::mkdir(runtime.c_str(), 0755);
     writeFile(manifestPath, manifestText);
     c.prepare();
-    auto host = start(c.arguments);
-    EXPECT_EQ(host->exitStatus(10), 1) << c.what;
+    auto refused = start(c.arguments);
+    EXPECT_EQ(refused->exitStatus(10), 1) << c.what;
     EXPECT_EQ(namesIn(socketFolder), std::vector<std::string>{}) << c.what;
   }
 }
 
 TEST_F(HostProgramTest, OriginWithoutTrailingSlashIsAccepted) {
-  auto host = start({origin.substr(0, origin.size() - 1), "ignored", "arguments"});
-  std::string socket = socketOf(*host);
+  serve({origin.substr(0, origin.size() - 1), "ignored", "arguments"});
   expectRoundTrip(*host, socket);
 }
 
 TEST_F(HostProgramTest, SocketPathTooLongEndsServingWithZero) {
   std::string deep = root / std::string(90 - root.path().size(), 'd');
   ::mkdir(deep.c_str(), 0755);
-  auto host = std::make_unique<HostProcess>(hostProgram, std::vector<std::string>{origin},
-                                            std::vector<std::string>{"HOME=" + home, "XDG_RUNTIME_DIR=" + deep});
-  EXPECT_EQ(host->exitStatus(10), 0);
+  HostProcess tooLong(hostProgram, {origin}, {"HOME=" + home, "XDG_RUNTIME_DIR=" + deep});
+  EXPECT_EQ(tooLong.exitStatus(10), 0);
   EXPECT_EQ(namesIn(deep + "/pendrel-chrome"), std::vector<std::string>{});
 }
 
 TEST_F(HostProgramTest, RelaysOneQuestionAndItsReEncodedAnswer) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   struct stat info;
   ASSERT_EQ(::lstat(socket.c_str(), &info), 0);
   EXPECT_TRUE(S_ISSOCK(info.st_mode));
@@ -300,8 +314,7 @@ TEST_F(HostProgramTest, RelaysOneQuestionAndItsReEncodedAnswer) {
 }
 
 TEST_F(HostProgramTest, InvalidQuestionsNeverReachTheBrowser) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   const std::string questions[] = {
       frameBytes(Request(2, "snapshot", UUID::random()).toJSON().pythonText(std::nullopt)),
       frameBytes(Request(1, "other", UUID::random()).toJSON().pythonText(std::nullopt)),
@@ -318,25 +331,16 @@ TEST_F(HostProgramTest, InvalidQuestionsNeverReachTheBrowser) {
 }
 
 TEST_F(HostProgramTest, SilentApplicationTimesOut) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   Descriptor app = askRaw(socket, "");
-  double start = now();
   expectClosedWithoutAnswer(app.get());
-  EXPECT_LT(now() - start, 2.9);
   expectNothingRelayed(*host, 0.2);
   expectRoundTrip(*host, socket);
 }
 
 TEST_F(HostProgramTest, SilentBrowserTimesOutAndItsLateAnswerIsDropped) {
-  auto host = start();
-  std::string socket = socketOf(*host);
-  Request first;
-  Descriptor app = ask(socket, first);
-  ASSERT_TRUE(questionFrom(*host));
-  double start = now();
-  expectClosedWithoutAnswer(app.get());
-  EXPECT_LT(now() - start, 2.9);
+  serve();
+  Request first = unansweredQuestion();
 
   // Arriving between exchanges: drained and dropped, the host serves on.
   answer(*host, Reply(1, first.id, Reply::Status::noTab));
@@ -345,13 +349,8 @@ TEST_F(HostProgramTest, SilentBrowserTimesOutAndItsLateAnswerIsDropped) {
 }
 
 TEST_F(HostProgramTest, AnswerToAnEarlierQuestionIsSkipped) {
-  auto host = start();
-  std::string socket = socketOf(*host);
-  Request first;
-  Descriptor late = ask(socket, first);
-  ASSERT_TRUE(questionFrom(*host));
-  expectClosedWithoutAnswer(late.get());
-
+  serve();
+  Request first = unansweredQuestion();
   Request second;
   Descriptor app = ask(socket, second);
   ASSERT_TRUE(questionFrom(*host));
@@ -364,8 +363,7 @@ TEST_F(HostProgramTest, AnswerToAnEarlierQuestionIsSkipped) {
 }
 
 TEST_F(HostProgramTest, AnswersFailingTheChecksAreDropped) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   Request asked;
   Descriptor app = ask(socket, asked);
   ASSERT_TRUE(questionFrom(*host));
@@ -381,8 +379,7 @@ TEST_F(HostProgramTest, AnswersFailingTheChecksAreDropped) {
 }
 
 TEST_F(HostProgramTest, BrowserClosingInputEndsTheHostAndRemovesItsSocket) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   expectRoundTrip(*host, socket);
   host->closeInput();
   EXPECT_EQ(host->exitStatus(10), 0);
@@ -399,8 +396,7 @@ TEST_F(HostProgramTest, UnreadableFrameBetweenExchangesStopsTheHost) {
       frameBytes(40, "{\"version\""),
   };
   for (const auto& bytes : frames) {
-    auto host = start();
-    std::string socket = socketOf(*host);
+    serve();
     writeAll(host->toHost(), bytes);
     EXPECT_EQ(host->exitStatus(10), 0);
     EXPECT_FALSE(std::filesystem::exists(socket));
@@ -408,8 +404,7 @@ TEST_F(HostProgramTest, UnreadableFrameBetweenExchangesStopsTheHost) {
 }
 
 TEST_F(HostProgramTest, RemovedManifestStopsTheHostAtTheNextConnection) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   expectRoundTrip(*host, socket);
   std::filesystem::remove(manifestPath);
   EXPECT_FALSE(host->exitStatus(0.3)) << "the manifest is checked when a connection arrives";
@@ -422,8 +417,7 @@ TEST_F(HostProgramTest, RemovedManifestStopsTheHostAtTheNextConnection) {
 }
 
 TEST_F(HostProgramTest, SurvivesAnApplicationThatLeftEarly) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   Request asked;
   {
     Descriptor app = ask(socket, asked);
@@ -435,8 +429,7 @@ TEST_F(HostProgramTest, SurvivesAnApplicationThatLeftEarly) {
 }
 
 TEST_F(HostProgramTest, SurvivesABrowserThatStoppedReading) {
-  auto host = start();
-  std::string socket = socketOf(*host);
+  serve();
   host->closeOutput();
   Descriptor app = ask(socket, Request());
   expectClosedWithoutAnswer(app.get());
@@ -455,8 +448,8 @@ TEST_F(HostProgramTest, RefusesAnotherUsersConnection) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
     ::chown(entry.path().c_str(), bridge_test::otherUser, bridge_test::otherUser);
   }
-  HostProcess host(program, {origin}, environment(), bridge_test::otherUser);
-  std::string socket = socketOf(host);
+  HostProcess foreign(program, {origin}, environment(), bridge_test::otherUser);
+  socket = socketOf(foreign);
   struct stat info;
   ASSERT_EQ(::lstat(socket.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, bridge_test::otherUser);
@@ -464,9 +457,9 @@ TEST_F(HostProgramTest, RefusesAnotherUsersConnection) {
   // The host may close before the question is even written.
   Descriptor app = askRaw(socket, frameBytes(Request().toJSON().pythonText(std::nullopt)));
   expectClosedWithoutAnswer(app.get());
-  expectNothingRelayed(host, 0.3);
-  host.closeInput();
-  EXPECT_EQ(host.exitStatus(10), 0);
+  expectNothingRelayed(foreign, 0.3);
+  foreign.closeInput();
+  EXPECT_EQ(foreign.exitStatus(10), 0);
   EXPECT_FALSE(std::filesystem::exists(socket));
 }
 

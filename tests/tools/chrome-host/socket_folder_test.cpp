@@ -18,12 +18,7 @@ mode_t modeOf(const std::string& path) {
   return info.st_mode;
 }
 
-class SocketFolderTest : public ::testing::Test {
- protected:
-  ScratchFolder base;
-  ScopedVariable runtime{"XDG_RUNTIME_DIR", base.path()};
-  std::string folder = base / "pendrel-chrome";
-};
+class SocketFolderTest : public ::testing::Test, protected bridge_test::ScratchRuntime {};
 
 TEST_F(SocketFolderTest, CreatedPrivateWhenAskedTo) {
   EXPECT_FALSE(directory(false));
