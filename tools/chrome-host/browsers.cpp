@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "tools/chrome-host/chrome_wire.h"
-#include "tools/chrome-host/folders.h"
+#include "core/platform/folders.h"
 
 namespace pendrel::PendrelChromeWire {
 
@@ -48,8 +48,7 @@ bool isBrowser(const std::optional<std::string>& bundleID) {
 
 std::optional<std::string> manifest(const Browser& browser, const std::string& home) {
   if (browser.folder.empty()) return std::nullopt;
-  std::string config = environmentPath("XDG_CONFIG_HOME").value_or(joinPath(home, ".config"));
-  return joinPath(config, browser.folder) + "/NativeMessagingHosts/" + std::string(hostName) + ".json";
+  return joinPath(configFolder(home), browser.folder) + "/NativeMessagingHosts/" + std::string(hostName) + ".json";
 }
 
 }  // namespace pendrel::PendrelChromeWire

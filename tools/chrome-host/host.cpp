@@ -12,7 +12,7 @@
 #include "core/platform/unicode.h"
 #include "tools/chrome-host/chrome_wire.h"
 #include "tools/chrome-host/descriptor.h"
-#include "tools/chrome-host/folders.h"
+#include "core/platform/folders.h"
 
 namespace pendrel::PendrelChromeHost {
 namespace {

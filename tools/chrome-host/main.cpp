@@ -2,7 +2,7 @@
 #include <csignal>
 
 #include "tools/chrome-host/chrome_wire.h"
-#include "tools/chrome-host/folders.h"
+#include "core/platform/folders.h"
 #include "tools/chrome-host/host.h"
 
 int main(int argc, char** argv) {

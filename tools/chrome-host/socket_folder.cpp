@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tools/chrome-host/chrome_wire.h"
-#include "tools/chrome-host/folders.h"
+#include "core/platform/folders.h"
 
 namespace pendrel::PendrelChromeWire {
 namespace {

@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/core/platform/scoped_variable.h"
 #include "tools/chrome-host/descriptor.h"
 
 namespace pendrel::bridge_test {
@@ -49,31 +50,7 @@ class ScratchFolder {
   std::string path_;
 };
 
-// Sets (or, with nothing, unsets) one environment variable for its lifetime.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedVariable;
 
 // A pipe: first the reading end, then the writing end.
 inline std::pair<Descriptor, Descriptor> makePipe() {

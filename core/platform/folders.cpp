@@ -1,5 +1,5 @@
-// Folders the bridge finds through the environment.
-#include "tools/chrome-host/folders.h"
+// Folders found through the environment.
+#include "core/platform/folders.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -26,6 +26,10 @@ std::string homeFolder() {
     return {};
   }
   return found->pw_dir;
+}
+
+std::string configFolder(const std::string& home) {
+  return environmentPath("XDG_CONFIG_HOME").value_or(joinPath(home, ".config"));
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

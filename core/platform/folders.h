@@ -1,4 +1,4 @@
-// Folders the bridge finds through the environment: home and the XDG folders.
+// Folders found through the environment: the home folder and the XDG folders.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,9 @@ std::optional<std::string> environmentPath(const char* name);
 
 // $HOME when set and not empty, else the account's home from the password database.
 std::string homeFolder();
+
+// $XDG_CONFIG_HOME when it is an absolute path, else home + "/.config".
+std::string configFolder(const std::string& home);
 
 // folder + "/" + name, without doubling a trailing "/".
 std::string joinPath(const std::string& folder, const std::string& name);
