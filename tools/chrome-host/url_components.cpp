@@ -137,21 +137,29 @@ std::optional<URLComponents> URLComponents::parse(std::string_view text) {
 }
 
 std::string URLComponents::composed() const {
+  // Appending piece by piece: GCC 12 misreports "x" + std::string as overlapping copies.
   std::string out;
-  if (scheme) out += *scheme + ":";
+  auto add = [&](char mark, const std::string& piece) {
+    out += mark;
+    out += piece;
+  };
+  if (scheme) {
+    out += *scheme;
+    out += ':';
+  }
   if (host) {
     out += "//";
     if (user) {
       out += *user;
-      if (password) out += ":" + *password;
-      out += "@";
+      if (password) add(':', *password);
+      out += '@';
     }
     out += *host;
-    if (port) out += ":" + std::to_string(*port);
+    if (port) add(':', std::to_string(*port));
   }
   out += path;
-  if (query) out += "?" + *query;
-  if (fragment) out += "#" + *fragment;
+  if (query) add('?', *query);
+  if (fragment) add('#', *fragment);
   return out;
 }
 
