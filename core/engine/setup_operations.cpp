@@ -2,6 +2,7 @@
 #include "core/engine/setup_operations.h"
 
 #include "core/billing/billing_terms.h"
+#include "core/engine/entry.h"
 #include "core/engine/error.h"
 #include "core/engine/params.h"
 #include "core/engine/text.h"
