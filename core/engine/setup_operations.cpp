@@ -1,6 +1,8 @@
 // SetupOperations: the operation table, the ledger's zone and currency, projects, folders, clients, appearance, plans and prices.
 #include "core/engine/setup_operations.h"
 
+#include <array>
+
 #include "core/billing/billing_terms.h"
 #include "core/engine/entry.h"
 #include "core/engine/error.h"

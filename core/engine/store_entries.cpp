@@ -45,7 +45,8 @@ void addEntry(Database& db, const EntryFields& fields, bool refresh) {
   for (std::string_view column : Schema::entryFields) {
     const auto given = fields.find(column);
     if (given != fields.end()) values.push_back(given->second);
-    else values.push_back(zeroByDefault(column) ? SQLValue(0) : SQLValue());
+    else if (zeroByDefault(column)) values.emplace_back(0);
+    else values.emplace_back();
   }
   db.execute(refresh ? replace : keep, values);
 }
