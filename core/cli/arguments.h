@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,10 +9,11 @@
 
 #include "core/cli/command_table.h"
 #include "core/engine/json.h"
+#include "core/engine/values.h"
 
 namespace pendrel::CLI {
 
-using Environment = std::map<std::string, std::string>;
+using Values::Environment;
 
 // A refusal of the command line; the message carries no program prefix.
 class UsageError : public std::runtime_error {
