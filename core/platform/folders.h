@@ -1,0 +1,22 @@
+// Folders found through the environment: the home folder and the XDG folders.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pendrel {
+
+// The environment variable's value when it is an absolute path; nothing when
+// it is unset, empty or relative (the XDG rule for such values).
+std::optional<std::string> environmentPath(const char* name);
+
+// $HOME when set and not empty, else the account's home from the password database.
+std::string homeFolder();
+
+// $XDG_CONFIG_HOME when it is an absolute path, else home + "/.config".
+std::string configFolder(const std::string& home);
+
+// folder + "/" + name, without doubling a trailing "/".
+std::string joinPath(const std::string& folder, const std::string& name);
+
+}  // namespace pendrel
