@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(clang libclang-rt-14-dev rapidjson-dev)
+  packages+=(clang libclang-rt-14-dev rapidjson-dev openssl)
 fi
 
 missing=()

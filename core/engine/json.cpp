@@ -97,10 +97,10 @@ bool operator==(const JSON& a, const JSON& b) {
       const JSON::Object& left = *a.pairs();
       const JSON::Object& right = *b.pairs();
       if (left.size() != right.size()) return false;
-      for (const auto& [key, value] : left) {
+      for (const JSON::Pair& pair : left) {
         const auto match = std::find_if(right.begin(), right.end(),
-                                        [&](const JSON::Pair& p) { return p.first == key; });
-        if (match == right.end() || !(value == match->second)) return false;
+                                        [&](const JSON::Pair& p) { return p.first == pair.first; });
+        if (match == right.end() || !(pair.second == match->second)) return false;
       }
       return true;
     }

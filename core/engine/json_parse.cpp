@@ -2,12 +2,13 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/engine/error.h"
 #include "core/engine/json.h"
@@ -51,24 +52,17 @@ void appendUTF8(std::string& out, char32_t scalar) {
   }
 }
 
-bool validUTF8(const std::string& text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    // Skip ASCII eight bytes at a time; most strings are ASCII.
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (word & 0x8080808080808080ULL) break;
-      p += 8;
-    }
-    if (p == end) break;
-    char32_t scalar;
-    const std::size_t length = json_utf8::decode(p, end, scalar);
-    if (length == 0) return false;
-    p += length;
-  }
-  return true;
+// Marks in each byte's top bit the bytes of an eight-byte word that cannot
+// continue a plain string run: the quote, the backslash, controls and bytes of
+// 128 and above. The lowest marked byte is exact; bits above it may be spurious.
+std::uint64_t stopBytes(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t quote = zeroByte(word ^ (ones * '"'));
+  const std::uint64_t backslash = zeroByte(word ^ (ones * '\\'));
+  const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+  return quote | backslash | control | (word & highs);
 }
 
 // Reads a whole token as a double by the decimal floating-point grammar (one
@@ -94,12 +88,47 @@ std::optional<double> readDouble(std::string_view token) {
   return negative ? -value : value;
 }
 
+// Finds an object's earlier pair with a key while the object is being read.
+// Small objects are searched in order; a large one gets a hash index, so that
+// an object of many thousands of keys does not take quadratic time.
+class KeyIndex {
+ public:
+  // The position in members of the pair with the key, from base on.
+  std::optional<std::size_t> find(const JSON::Object& members, std::size_t base,
+                                  const std::string& key) {
+    if (index_.empty()) {
+      if (members.size() - base < linearLimit) {
+        for (std::size_t i = base; i < members.size(); ++i) {
+          if (members[i].first == key) return i;
+        }
+        return std::nullopt;
+      }
+      for (std::size_t i = base; i < members.size(); ++i) index_.emplace(members[i].first, i);
+    }
+    const auto found = index_.find(key);
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  // Records a new pair's key at its position.
+  void add(const std::string& key, std::size_t position) {
+    if (!index_.empty()) index_.emplace(key, position);
+  }
+
+ private:
+  static constexpr std::size_t linearLimit = 32;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
 class Parser {
  public:
   Parser(std::string_view bytes, bool decimalFloats)
       : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
         size_(bytes.size()),
-        decimalFloats_(decimalFloats) {}
+        decimalFloats_(decimalFloats) {
+    items_.reserve(16);
+    members_.reserve(16);
+  }
 
   JSON document() {
     JSON result = value();
@@ -165,27 +194,65 @@ class Parser {
     return JSON(*real);
   }
 
-  // Bytes that end a plain run inside a string: the quote, the backslash, controls.
-  static bool special(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+  // Steps over bytes that need no decoding: ASCII other than the quote, the
+  // backslash and controls, and well-formed UTF-8 sequences. A malformed sequence
+  // is stepped over too but noted, since the string fails only once it closes.
+  void plainRun(bool& malformed) {
+    const unsigned char* p = data_ + pos_;
+    const unsigned char* const end = data_ + size_;
+    for (;;) {
+      while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t stops = stopBytes(word);
+        if (stops) {
+          p += __builtin_ctzll(stops) / 8;
+          break;
+        }
+        p += 8;
+      }
+      while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') ++p;
+      if (p == end || *p < 0x80) break;
+      char32_t scalar;
+      const std::size_t length = json_utf8::decode(p, end, scalar);
+      if (length == 0) malformed = true;
+      p += length ? length : 1;
+    }
+    pos_ = static_cast<std::size_t>(p - data_);
+  }
 
   std::string string() {
     ++pos_;
-    std::string out;
+    bool malformed = false;
+    const std::size_t start = pos_;
+    plainRun(malformed);
+    if (pos_ < size_ && data_[pos_] == '"') {
+      // No escapes: the text is the input's bytes as they stand.
+      ++pos_;
+      if (malformed) invalidUTF8();
+      return std::string(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+    }
+    // Escapes: decode into the reused scratch text, then copy it out at its final size.
+    scratch_.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
     for (;;) {
-      const std::size_t run = pos_;
-      while (pos_ < size_ && !special(data_[pos_])) ++pos_;
-      out.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
       if (pos_ >= size_) fail("Unterminated string", size_);
       const unsigned char c = data_[pos_];
       if (c == '"') {
         ++pos_;
-        if (!validUTF8(out)) throw EngineError::invalid("Invalid JSON: Invalid UTF-8");
-        return out;
+        if (malformed) invalidUTF8();
+        return scratch_;
       }
       if (c < 0x20) fail("Invalid control character", pos_);
-      escape(out);
+      escape(scratch_);
+      const std::size_t run = pos_;
+      plainRun(malformed);
+      scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
     }
   }
+
+  // Escapes only ever add whole characters, so checking the raw runs judges the
+  // decoded text; a string is judged once it closes.
+  [[noreturn]] static void invalidUTF8() { throw EngineError::invalid("Invalid JSON: Invalid UTF-8"); }
 
   // The current byte is a backslash.
   void escape(std::string& out) {
@@ -237,23 +304,25 @@ class Parser {
     appendUTF8(out, code);
   }
 
+  // Elements and members collect on scratch stacks shared by all levels, so each
+  // finished container is allocated once at its final size.
   JSON array() {
-    enter();
+    const Level level(*this);
     ++pos_;
-    JSON::Array items;
+    const std::size_t base = items_.size();
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == ']') {
       ++pos_;
-      return leave(JSON(std::move(items)));
+      return JSON(JSON::Array());
     }
     for (;;) {
-      items.push_back(value());
+      items_.push_back(value());
       skipWhitespace();
       if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
       const unsigned char c = data_[pos_];
       if (c == ']') {
         ++pos_;
-        return leave(JSON(std::move(items)));
+        return JSON(take(items_, base));
       }
       if (c != ',') fail("Expecting ',' delimiter", pos_);
       ++pos_;
@@ -261,13 +330,14 @@ class Parser {
   }
 
   JSON object() {
-    enter();
+    const Level level(*this);
     ++pos_;
-    JSON::Object members;
+    const std::size_t base = members_.size();
+    KeyIndex keys;
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == '}') {
       ++pos_;
-      return leave(JSON(std::move(members)));
+      return JSON(JSON::Object());
     }
     for (;;) {
       if (pos_ >= size_ || data_[pos_] != '"') fail("Expecting property name", pos_);
@@ -277,19 +347,18 @@ class Parser {
       ++pos_;
       JSON member = value();
       // A repeated key keeps its first position and takes its last value.
-      const auto existing = std::find_if(members.begin(), members.end(),
-                                         [&](const JSON::Pair& p) { return p.first == key; });
-      if (existing != members.end()) {
-        existing->second = std::move(member);
+      if (const auto existing = keys.find(members_, base, key)) {
+        members_[*existing].second = std::move(member);
       } else {
-        members.emplace_back(std::move(key), std::move(member));
+        keys.add(key, members_.size());
+        members_.emplace_back(std::move(key), std::move(member));
       }
       skipWhitespace();
       if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
       const unsigned char c = data_[pos_];
       if (c == '}') {
         ++pos_;
-        return leave(JSON(std::move(members)));
+        return JSON(take(members_, base));
       }
       if (c != ',') fail("Expecting ',' delimiter", pos_);
       ++pos_;
@@ -297,22 +366,39 @@ class Parser {
     }
   }
 
-  // The current byte opens an array or object.
-  void enter() {
-    if (depth_ == maxDepth) fail("Nesting too deep", pos_);
-    ++depth_;
-  }
-
-  JSON leave(JSON result) {
-    --depth_;
+  // Moves the top of a scratch stack, from base on, into a container of its own.
+  template <typename Item>
+  static std::vector<Item> take(std::vector<Item>& stack, std::size_t base) {
+    const auto first = stack.begin() + static_cast<std::ptrdiff_t>(base);
+    std::vector<Item> result(std::make_move_iterator(first), std::make_move_iterator(stack.end()));
+    stack.erase(first, stack.end());
     return result;
   }
+
+  // One level of nesting, held while an array or object is read; the current
+  // byte opens it.
+  class Level {
+   public:
+    explicit Level(Parser& parser) : parser_(parser) {
+      if (parser.depth_ == maxDepth) parser.fail("Nesting too deep", parser.pos_);
+      ++parser.depth_;
+    }
+    ~Level() { --parser_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Parser& parser_;
+  };
 
   const unsigned char* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
   bool decimalFloats_;
   int depth_ = 0;
+  JSON::Array items_;
+  JSON::Object members_;
+  std::string scratch_;
 };
 
 }  // namespace

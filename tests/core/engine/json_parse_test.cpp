@@ -110,6 +110,26 @@ TEST(JSONParseTest, DuplicateKeysKeepFirstPositionAndLastValue) {
   EXPECT_EQ(pairs[1].second, JSON(2));
 }
 
+// Large objects find earlier keys through an index; the outcome must not change.
+TEST(JSONParseTest, DuplicateKeysInLargeObjects) {
+  std::string text = "{";
+  JSON expected = JSON::object();
+  for (int i = 0; i < 100; ++i) {
+    text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    expected.set("k" + std::to_string(i), i);
+  }
+  text += R"("k5":"five","k70":"seventy","new":1,"k99":null,"new":2})";
+  expected.set("k5", "five");
+  expected.set("k70", "seventy");
+  expected.set("new", 2);
+  expected.set("k99", nullptr);
+  const JSON result = JSON::parse(text);
+  EXPECT_EQ(result.pythonText(std::nullopt), expected.pythonText(std::nullopt));
+  ASSERT_EQ(result.pairs()->size(), 101u);
+  EXPECT_EQ((*result.pairs())[5].second, JSON("five"));
+  EXPECT_EQ((*result.pairs())[100].first, "new");
+}
+
 TEST(JSONParseTest, KeysKeepDocumentOrder) {
   const JSON result = JSON::parse(R"({"z":1,"a":2,"m":3})");
   EXPECT_EQ(result.pythonText(std::nullopt), R"({"z": 1, "a": 2, "m": 3})");
@@ -240,6 +260,34 @@ TEST(JSONParseTest, Failures) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseFailure(c.input), c.message) << "input: " << c.input;
+  }
+}
+
+// Plain runs are scanned several bytes at a time: every kind of byte that ends a
+// run must be found wherever it falls within a long string.
+TEST(JSONParseTest, StringRunStopsAtEveryPosition) {
+  for (std::size_t k = 0; k < 24; ++k) {
+    SCOPED_TRACE(k);
+    const std::string before(k, 'a');
+    const std::string after(24 - k, 'b');
+    const auto quoted = [&](std::string_view middle) {
+      return "\"" + before + std::string(middle) + after + "\"";
+    };
+    EXPECT_EQ(JSON::parse(quoted("\\n")), JSON(before + "\n" + after));
+    EXPECT_EQ(JSON::parse(quoted("\\u00e9")), JSON(before + "\u00e9" + after));
+    EXPECT_EQ(JSON::parse(quoted("\u00e9\U0001F600")), JSON(before + "\u00e9\U0001F600" + after));
+    EXPECT_EQ(JSON::parse(quoted("\x7f")), JSON(before + "\x7f" + after));
+    EXPECT_EQ(parseFailure(quoted("\t")),
+              "Invalid JSON: Invalid control character at offset " + std::to_string(k + 1));
+    EXPECT_EQ(parseFailure(quoted("\x1f")),
+              "Invalid JSON: Invalid control character at offset " + std::to_string(k + 1));
+    EXPECT_EQ(parseFailure(quoted("\"")), "Invalid JSON: Extra data at offset " + std::to_string(k + 2));
+    EXPECT_EQ(parseFailure(quoted("\xff")), "Invalid JSON: Invalid UTF-8");
+    EXPECT_EQ(parseFailure(quoted("\xe2\x82")), "Invalid JSON: Invalid UTF-8");
+    // A sequence cut short by an escape is malformed too.
+    EXPECT_EQ(parseFailure(quoted("\xc3\\u00a9")), "Invalid JSON: Invalid UTF-8");
+    EXPECT_EQ(parseFailure("\"" + before + "\xc3"), "Invalid JSON: Unterminated string at offset " +
+                                                        std::to_string(k + 2));
   }
 }
 

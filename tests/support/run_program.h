@@ -1,0 +1,57 @@
+// Programs that tests start: run to their end and collected, or left running beside the test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pendrel::test {
+
+struct ProgramRun {
+  // The exit status, or 128 plus the signal number when a signal ended it.
+  int status = 0;
+  // Standard output, kept only when asked for; its length is counted either way.
+  std::string out;
+  std::uint64_t outBytes = 0;
+  std::string err;
+  // The program's peak resident memory so far (VmHWM, KiB), read each time
+  // another 16 MiB of standard output has arrived: the first and the last
+  // sample show whether memory grows with the amount of output. (The peak
+  // that wait4 reports would include the memory of the calling process.)
+  std::vector<long> peakRssKiB;
+};
+
+struct ProgramOptions {
+  bool keepOutput = true;
+  // Sends standard output to this file instead of the collecting pipe.
+  std::optional<std::string> stdoutPath;
+};
+
+// Runs argv[0] (a path, no PATH search unless it has no "/") with standard
+// input from /dev/null and waits for it to end.
+ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options = {});
+
+// A program left running while a test talks to it, its standard error
+// discarded; killed and reaped when the object goes.
+class BackgroundProgram {
+ public:
+  explicit BackgroundProgram(const std::vector<std::string>& argv);
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  // The next line of standard output without its line feed; nullopt at its
+  // end or when no whole line came within `patience`.
+  std::optional<std::string> readLine(std::chrono::milliseconds patience);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+};
+
+}  // namespace pendrel::test
