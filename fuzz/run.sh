@@ -13,6 +13,7 @@ clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" \
   "$root/fuzz/json_fuzz.cpp" "$root"/core/engine/json*.cpp "$root/core/engine/error.cpp" \
+  "$root/core/platform/unicode.cpp" $(pkg-config --cflags --libs icu-uc icu-i18n) \
   -o "$build/json_fuzz"
 
 "$build/json_fuzz" "$root/fuzz/corpus" "$root/fuzz/seeds" \

@@ -12,7 +12,7 @@
 
 #include "core/engine/error.h"
 #include "core/engine/json.h"
-#include "core/engine/json_utf8.h"
+#include "core/platform/unicode.h"
 
 namespace pendrel {
 namespace {
@@ -32,24 +32,6 @@ int hexDigit(unsigned char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void appendUTF8(std::string& out, char32_t scalar) {
-  if (scalar < 0x80) {
-    out += static_cast<char>(scalar);
-  } else if (scalar < 0x800) {
-    out += static_cast<char>(0xC0 | (scalar >> 6));
-    out += static_cast<char>(0x80 | (scalar & 0x3F));
-  } else if (scalar < 0x10000) {
-    out += static_cast<char>(0xE0 | (scalar >> 12));
-    out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (scalar & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (scalar >> 18));
-    out += static_cast<char>(0x80 | ((scalar >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (scalar & 0x3F));
-  }
 }
 
 // Marks in each byte's top bit the bytes of an eight-byte word that cannot
@@ -214,7 +196,7 @@ class Parser {
       while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') ++p;
       if (p == end || *p < 0x80) break;
       char32_t scalar;
-      const std::size_t length = json_utf8::decode(p, end, scalar);
+      const std::size_t length = unicode::decodeWellFormed(p, end, scalar);
       if (length == 0) malformed = true;
       p += length ? length : 1;
     }
@@ -299,9 +281,8 @@ class Parser {
         pos_ = secondEscape;
       }
     }
-    // A surrogate left alone stands for no character.
-    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
-    appendUTF8(out, code);
+    // A surrogate left alone stands for no character: appendScalar writes U+FFFD.
+    unicode::appendScalar(out, code);
   }
 
   // Elements and members collect on scratch stacks shared by all levels, so each

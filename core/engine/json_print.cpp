@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/engine/json.h"
-#include "core/engine/json_utf8.h"
+#include "core/platform/unicode.h"
 
 namespace pendrel {
 namespace {
@@ -117,7 +117,7 @@ class Writer {
       // Only ensureASCII stops at bytes of 128 and above. Text that is not
       // UTF-8 cannot come from the parser; its stray bytes print as U+FFFD.
       char32_t scalar;
-      const std::size_t length = json_utf8::decode(p, end, scalar);
+      const std::size_t length = unicode::decodeWellFormed(p, end, scalar);
       if (length == 0) {
         scalar = 0xFFFD;
         ++p;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/engine/error.h"
+#include "tests/support/engine_errors.h"
 #include "tests/core/engine/zone_support.h"
 
 namespace pendrel {
@@ -107,13 +108,7 @@ TEST(DayTest, ParseFailuresCarryPythonsMessages) {
       {"2024-W01-1", "Invalid isoformat string: '2024-W01-1'"},
   };
   for (const auto& c : cases) {
-    try {
-      Day::parse(c.text);
-      ADD_FAILURE() << "parsed " << c.text;
-    } catch (const EngineError& error) {
-      EXPECT_EQ(error.kind(), EngineError::Kind::invalid) << c.text;
-      EXPECT_EQ(error.message(), c.message) << c.text;
-    }
+    EXPECT_EQ(test::errorMessage([&] { Day::parse(c.text); }), c.message) << c.text;
   }
 }
 

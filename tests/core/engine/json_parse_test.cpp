@@ -7,21 +7,16 @@
 
 #include "core/engine/error.h"
 #include "core/engine/json.h"
+#include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
 
 using namespace std::string_literals;
 
-// The message of the failure, or "(parsed)" when the input parses.
+// The message of the failure, or "" when the input parses.
 std::string parseFailure(std::string_view input, bool decimalFloats = false) {
-  try {
-    JSON::parse(input, decimalFloats);
-  } catch (const EngineError& error) {
-    EXPECT_EQ(error.kind(), EngineError::Kind::invalid) << input;
-    return error.message();
-  }
-  return "(parsed)";
+  return test::errorMessage([&] { JSON::parse(input, decimalFloats); });
 }
 
 TEST(JSONParseTest, Values) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine/error.h"
+#include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
@@ -18,17 +19,6 @@ Params withValue(std::string_view key, const std::optional<JSON>& value) {
   JSON object = JSON::object({{"other", "x"}});
   if (value) object.set(key, *value);
   return Params{object};
-}
-
-// The message of the EngineError::invalid that `read` throws, or "" when it does not throw.
-std::string failure(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const EngineError& error) {
-    EXPECT_EQ(error.kind(), EngineError::Kind::invalid);
-    return error.message();
-  }
-  return "";
 }
 
 // One read of a key from parameters holding `value` (no pair when absent):
@@ -45,7 +35,7 @@ void checkReads(std::string_view key, const std::vector<Case<Result>>& cases, Re
   for (const Case<Result>& c : cases) {
     const Params params = withValue(key, c.value);
     const std::string context = c.value ? c.value->pythonText(std::nullopt) : "absent";
-    EXPECT_EQ(failure([&] { EXPECT_EQ(read(params), c.expected) << context; }), c.error) << context;
+    EXPECT_EQ(test::errorMessage([&] { EXPECT_EQ(read(params), c.expected) << context; }), c.error) << context;
   }
 }
 
@@ -175,7 +165,7 @@ TEST(Params, NonObjectReadsAsEmpty) {
     EXPECT_EQ(params.integer("project"), std::nullopt) << context;
     EXPECT_FALSE(params.boolean("project")) << context;
     EXPECT_EQ(params.strings("project"), std::nullopt) << context;
-    EXPECT_EQ(failure([&] { params.required("project"); }), "project is required") << context;
+    EXPECT_EQ(test::errorMessage([&] { params.required("project"); }), "project is required") << context;
   }
 }
 

@@ -17,20 +17,10 @@
 
 #include "core/engine/error.h"
 #include "core/engine/json.h"
+#include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
-
-// Runs the call and returns the message of the EngineError::invalid it throws.
-std::string invalidMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const EngineError& error) {
-    EXPECT_EQ(error.kind(), EngineError::Kind::invalid);
-    return error.message();
-  }
-  return "(no error)";
-}
 
 TimeZone berlin() { return Values::zone("Europe/Berlin"); }
 
@@ -88,7 +78,7 @@ void checkNumberReader(const std::vector<NumberCase>& cases, std::int64_t (*read
     if (c.value) {
       EXPECT_EQ(read(c.text), *c.value) << c.text;
     } else {
-      EXPECT_EQ(invalidMessage([&] { read(c.text); }), message) << c.text;
+      EXPECT_EQ(test::errorMessage([&] { read(c.text); }), message) << c.text;
     }
   }
 }
@@ -108,10 +98,10 @@ TEST(ValuesTest, RequiredStripsAndRefusesBlankText) {
       {"\x1f\xe2\x80\xa8", "Name", "Name must be a nonempty string"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(invalidMessage([&] { Values::required(c.text, c.name); }), c.message) << c.name;
+    EXPECT_EQ(test::errorMessage([&] { Values::required(c.text, c.name); }), c.message) << c.name;
   }
-  EXPECT_EQ(invalidMessage([] { Values::folderPath(std::string("  ")); }), "Folder must be a nonempty string");
-  EXPECT_EQ(invalidMessage([] { Values::folderPath(std::nullopt); }), "Folder must be a nonempty string");
+  EXPECT_EQ(test::errorMessage([] { Values::folderPath(std::string("  ")); }), "Folder must be a nonempty string");
+  EXPECT_EQ(test::errorMessage([] { Values::folderPath(std::nullopt); }), "Folder must be a nonempty string");
 }
 
 TEST(ValuesTest, ResolvesPathsLexically) {
@@ -195,7 +185,7 @@ TEST(ValuesTest, ZonesAreLookedUpByIdentifier) {
   EXPECT_EQ(Values::zone("UTC").identifier(), "UTC");
   EXPECT_EQ(Values::zone("America/Santiago").identifier(), "America/Santiago");
   for (std::string_view name : {"Mars/Olympus", "", "Europe/Berlin\n"}) {
-    EXPECT_EQ(invalidMessage([&] { Values::zone(name); }), "Unknown time zone: " + std::string(name));
+    EXPECT_EQ(test::errorMessage([&] { Values::zone(name); }), "Unknown time zone: " + std::string(name));
   }
 }
 

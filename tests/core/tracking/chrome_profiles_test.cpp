@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/core/tracking/invalid_message.h"
+#include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
@@ -332,7 +332,7 @@ TEST_F(ChromeHomeTest, ImportRefusesFilesThatAreNoLocalState) {
        "Choose Chrome’s Local State file. It contains the profile list."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(invalidMessage([&] { ChromeProfile::importCatalog(c.path, home_); }), c.message) << c.path;
+    EXPECT_EQ(test::errorMessage([&] { ChromeProfile::importCatalog(c.path, home_); }), c.message) << c.path;
   }
   EXPECT_FALSE(fs::exists(catalogFile()));
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/tracking/invalid_message.h"
+#include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
@@ -77,7 +77,7 @@ TEST(RuleValuesTest, RefusesConditionsWithTheFirstFailingCheck) {
       {"domain", "shop test", nullptr, nullptr, "A domain or URL cannot contain whitespace"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(invalidMessage([&] { Focus::ruleValues(c.field, c.keyword, c.appScope, c.tag); }), c.message)
+    EXPECT_EQ(test::errorMessage([&] { Focus::ruleValues(c.field, c.keyword, c.appScope, c.tag); }), c.message)
         << c.field.pythonText(std::nullopt) << " " << c.keyword.pythonText(std::nullopt);
   }
 }
@@ -110,7 +110,7 @@ TEST(CanonicalUUIDTest, RefusesWhatIsNoUUID) {
       "(0f8e3a2c19b44c7d9a516e2b8d4f7c10)",
   };
   for (const auto& text : texts) {
-    EXPECT_EQ(invalidMessage([&] { Focus::canonicalUUID(text); }), "badly formed hexadecimal UUID string") << text;
+    EXPECT_EQ(test::errorMessage([&] { Focus::canonicalUUID(text); }), "badly formed hexadecimal UUID string") << text;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/tracking/invalid_message.h"
+#include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
@@ -107,7 +107,7 @@ TEST(BrowserRuleTest, RefusesKeywordsWithTheFirstFailingCheck) {
       {"domain", "shop.test/", domainOnly},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(invalidMessage([&] { Focus::browserRule(c.field, c.keyword); }), c.message)
+    EXPECT_EQ(test::errorMessage([&] { Focus::browserRule(c.field, c.keyword); }), c.message)
         << c.field << " " << c.keyword;
   }
 }
