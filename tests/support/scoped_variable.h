@@ -1,4 +1,4 @@
-// ScopedVariable: sets or removes an environment variable for one scope and restores it afterwards.
+// ScopedVariable: sets or unsets one environment variable for a test's lifetime.
 #pragma once
 
 #include <cstdlib>
@@ -9,25 +9,28 @@ namespace pendrel::test {
 
 class ScopedVariable {
  public:
-  // Sets the variable to the value, or removes it for nullopt.
-  ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) old_ = old;
-    apply(value);
+  // With nothing, the variable is unset.
+  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    set(value);
   }
-  ~ScopedVariable() { apply(old_); }
+  // A null value unsets the variable.
+  ScopedVariable(const char* name, const char* value)
+      : ScopedVariable(name, value ? std::optional<std::string>(value) : std::nullopt) {}
+  ~ScopedVariable() { set(old_); }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-  // The value the variable had before this scope.
-  const std::optional<std::string>& previous() const { return old_; }
-
  private:
-  void apply(const std::optional<std::string>& value) const {
-    if (value) setenv(name_.c_str(), value->c_str(), 1);
-    else unsetenv(name_.c_str());
+  void set(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name_, value->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
   }
 
-  std::string name_;
+  const char* name_;
   std::optional<std::string> old_;
 };
 

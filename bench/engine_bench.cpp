@@ -1,0 +1,106 @@
+// The cost of one engine call on an existing ledger, in process and as a whole PendrelCLI run.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/engine/engine.h"
+#include "core/engine/schema.h"
+#include "tests/support/run_program.h"
+
+namespace pendrel {
+namespace {
+
+// A ledger with a few projects, created once and removed at exit.
+class BenchLedger {
+ public:
+  BenchLedger() {
+    std::string pattern = "/tmp/pendrel-bench-XXXXXX";
+    folder_ = mkdtemp(pattern.data());
+    path_ = folder_ + "/ledger.sqlite3";
+    Database db = Schema::open(path_);
+    db.script("INSERT INTO clients VALUES ('Acme'), ('Me');"
+              "INSERT INTO projects VALUES ('Atlas', 'Acme', 'billable'), ('Garden', 'Me', 'personal'),"
+              " ('Notes', 'Me', 'internal')");
+  }
+  ~BenchLedger() { std::filesystem::remove_all(folder_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+const BenchLedger& ledger() {
+  static const BenchLedger instance;
+  return instance;
+}
+
+// A read operation of the usual size: one query, a small JSON result.
+const std::vector<EngineOperation> benchOperations = {
+    {"read_projects", "Projects in name order.", Effect::read,
+     [](const JSON&, Database& db, const OperationContext&) {
+       JSON::Array projects;
+       for (const auto& row : db.query("SELECT name, client, kind FROM projects ORDER BY name")) {
+         projects.push_back(row.object());
+       }
+       return JSON(std::move(projects));
+     }},
+};
+
+// Open, schema, migrations, handler and close: everything one call costs.
+void BM_EngineCallRead(benchmark::State& state) {
+  static const OperationTable table = Engine::table({&benchOperations});
+  const OperationContext context{ledger().path(), OperationContext::Actor::cli, std::nullopt};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Engine::call(table, "read_projects", JSON::object(), context));
+  }
+}
+BENCHMARK(BM_EngineCallRead)->Unit(benchmark::kMillisecond);
+
+// Runs a program to its end, its output read and dropped; returns its status.
+int runQuietly(const std::vector<std::string>& argv) {
+  test::ProgramOptions options;
+  options.keepOutput = false;
+  return test::runProgram(argv, options).status;
+}
+
+int runPendrelCLI(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/PendrelCLI"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runQuietly(argv);
+}
+
+// The whole process: start, table, open, schema, migrations, handler, printing, exit.
+void BM_ProgramCallRead(benchmark::State& state) {
+  const std::string operation = "list_projects";
+  if (!Engine::operation(operation)) {
+    state.SkipWithError("list_projects is not in the operation table yet");
+    return;
+  }
+  for (auto _ : state) {
+    if (runPendrelCLI({"--db", ledger().path(), "call", operation}) != 0) state.SkipWithError("the call failed");
+  }
+}
+BENCHMARK(BM_ProgramCallRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor under every command: the program starts, builds its table, prints and exits.
+void BM_ProgramApiSchema(benchmark::State& state) {
+  for (auto _ : state) {
+    if (runPendrelCLI({"api", "schema"}) != 0) state.SkipWithError("api schema failed");
+  }
+}
+BENCHMARK(BM_ProgramApiSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What any program costs to start and end on this machine, for comparison.
+void BM_ProcessFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    if (runQuietly({"/bin/true"}) != 0) state.SkipWithError("/bin/true failed");
+  }
+}
+BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pendrel

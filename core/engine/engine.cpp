@@ -1,0 +1,85 @@
+// Engine: building the operation table, calling and describing operations.
+#include "core/engine/engine.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "core/engine/error.h"
+#include "core/engine/schema.h"
+
+namespace pendrel::Engine {
+
+OperationTable table(std::initializer_list<const std::vector<EngineOperation>*> lists) {
+  OperationTable operations;
+  for (const auto* list : lists) {
+    for (const auto& operation : *list) {
+      if (!operations.emplace(operation.name, operation).second) {
+        // A half-built table must never answer a caller.
+        std::cerr << "pendrel: duplicate operation name: " << operation.name << std::endl;
+        std::abort();
+      }
+    }
+  }
+  return operations;
+}
+
+const OperationTable& operations() {
+  static const OperationTable operations =
+      table({&SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(),
+             &ReportOperations::all(), &NetworkOperations::all(), &AgentOperations::all(),
+             &DiaryOperations::all()});
+  return operations;
+}
+
+const EngineOperation* operation(std::string_view name) {
+  const auto& all = operations();
+  const auto found = all.find(name);
+  return found == all.end() ? nullptr : &found->second;
+}
+
+JSON describe(const OperationTable& table) {
+  JSON::Array described;
+  described.reserve(table.size());
+  for (const auto& [name, operation] : table) {
+    described.push_back(JSON::object({{"name", name},
+                                      {"summary", operation.summary},
+                                      {"effect", pendrel::name(operation.effect)}}));
+  }
+  return JSON(std::move(described));
+}
+
+JSON describe() { return describe(operations()); }
+
+JSON run(const EngineOperation& operation, const JSON& params, Database& db,
+         const OperationContext& context) {
+  const auto handle = [&] { return operation.handler(params, db, context); };
+  switch (operation.effect) {
+    case Effect::read:
+      return handle();
+    case Effect::reversible:
+    case Effect::config:
+    case Effect::guarded:
+      return db.transaction(true, handle);
+    case Effect::external:
+      return db.endingTransaction(handle);
+  }
+  return handle();
+}
+
+JSON call(const OperationTable& table, std::string_view name, const JSON& params,
+          const OperationContext& context) {
+  const auto found = table.find(name);
+  if (found == table.end()) throw EngineError::unsupported("Unknown operation: " + std::string(name));
+  Database db = Schema::open(context.databasePath);
+  return run(found->second, params, db, context);
+}
+
+JSON call(std::string_view name, const JSON& params, const OperationContext& context) {
+  return call(operations(), name, params, context);
+}
+
+JSON call(std::string_view name, const OperationContext& context) {
+  return call(name, JSON::object(), context);
+}
+
+}  // namespace pendrel::Engine

@@ -1,0 +1,28 @@
+// Folders found through the environment: the home folder and the XDG folders.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pendrel {
+
+// The environment variable's value when it is an absolute path; nothing when
+// it is unset, empty or relative (the XDG rule for such values).
+std::optional<std::string> environmentPath(const char* name);
+
+// The account's home folder from the password database ("" when it has none).
+std::string accountHome();
+
+// $HOME when set and not empty, else accountHome().
+std::string homeFolder();
+
+// $XDG_CONFIG_HOME when it is an absolute path, else home + "/.config".
+std::string configFolder(const std::string& home);
+
+// $XDG_DATA_HOME when it is an absolute path, else home + "/.local/share".
+std::string dataFolder(const std::string& home);
+
+// folder + "/" + name, without doubling a trailing "/".
+std::string joinPath(const std::string& folder, const std::string& name);
+
+}  // namespace pendrel
