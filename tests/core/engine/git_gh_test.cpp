@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/engine/error.h"
 #include "core/engine/git.h"
+#include "tests/support/engine_errors.h"
 #include "tests/support/fake_gh.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
@@ -73,13 +73,8 @@ TEST(GitHubGhPathTest, MissingEverywhereAsksForAnInstall) {
        {std::optional<std::string>(folder / "plain"), std::optional<std::string>(""),
         std::optional<std::string>()}) {
     ScopedPath path(value);
-    try {
-      GitHub::ghPath();
-      ADD_FAILURE() << "found gh with PATH " << value.value_or("(unset)");
-    } catch (const EngineError& e) {
-      EXPECT_EQ(e.kind(), EngineError::Kind::invalid);
-      EXPECT_EQ(e.message(), "Install GitHub CLI and sign in with gh auth login");
-    }
+    EXPECT_EQ(test::errorMessage([] { GitHub::ghPath(); }), "Install GitHub CLI and sign in with gh auth login")
+        << value.value_or("(unset)");
   }
 }
 

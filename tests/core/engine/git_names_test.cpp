@@ -1,8 +1,8 @@
 // Repository names and the automatic-linking setting key.
 #include <gtest/gtest.h>
 
-#include "core/engine/error.h"
 #include "core/engine/git.h"
+#include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
@@ -52,13 +52,8 @@ TEST(GitHubRepoNameTest, RejectsEverythingElse) {
       "https://github.com/owner/repo",
   };
   for (const auto& input : rejected) {
-    try {
-      GitHub::repoName(input);
-      ADD_FAILURE() << "accepted " << input;
-    } catch (const EngineError& e) {
-      EXPECT_EQ(e.kind(), EngineError::Kind::invalid);
-      EXPECT_EQ(e.message(), "Enter a GitHub repository as owner/repo");
-    }
+    EXPECT_EQ(test::errorMessage([&] { GitHub::repoName(input); }), "Enter a GitHub repository as owner/repo")
+        << input;
   }
 }
 

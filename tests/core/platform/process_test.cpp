@@ -3,15 +3,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -115,11 +114,13 @@ TEST(ProcessTest, EnvironmentIsExactlyTheGivenEntries) {
 }
 
 TEST(ProcessTest, EnvironmentSetAndRemovePrefix) {
-  setenv("PENDREL_PROCESS_TEST", "old", 1);
-  setenv("PENDREL_PROCESS_TEST_2", "two", 1);
-  auto environment = Process::Environment::current();
-  unsetenv("PENDREL_PROCESS_TEST");
-  unsetenv("PENDREL_PROCESS_TEST_2");
+  std::optional<Process::Environment> current;
+  {
+    test::ScopedVariable first("PENDREL_PROCESS_TEST", "old");
+    test::ScopedVariable second("PENDREL_PROCESS_TEST_2", "two");
+    current = Process::Environment::current();
+  }
+  auto& environment = *current;
   auto count = [&](std::string_view entry) {
     return std::count(environment.entries().begin(), environment.entries().end(), entry);
   };
@@ -193,19 +194,16 @@ TEST(ProcessTest, ChildWithinItsLimitIsNotStopped) {
 }
 
 TEST(ProcessTest, StartFailuresThrowTheSystemError) {
-  const auto folder = std::filesystem::temp_directory_path() / ("pendrel-process-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  const auto plain = folder / "plain";
-  std::ofstream(plain) << "#!/bin/sh\n";
-  chmod(plain.c_str(), 0644);
+  test::TempFolder folder;
+  const auto plain = folder.write("plain", "#!/bin/sh\n", 0644);
   struct Case {
     std::string program;
     int error;
   };
   const Case cases[] = {
-      {(folder / "missing").string(), ENOENT},
-      {plain.string(), EACCES},
-      {folder.string(), EACCES},
+      {folder / "missing", ENOENT},
+      {plain, EACCES},
+      {folder.path(), EACCES},
       {"sh", ENOENT},  // no search of PATH
   };
   for (const auto& c : cases) {
@@ -218,7 +216,6 @@ TEST(ProcessTest, StartFailuresThrowTheSystemError) {
       EXPECT_EQ(e.code().value(), c.error) << c.program;
     }
   }
-  std::filesystem::remove_all(folder);
   EXPECT_TRUE(noChildLeft());
 }
 
