@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return pendrel::PendrelCLI::main(arguments, pendrel::Values::processEnvironment(), std::cout, std::cerr);
+  return pendrel::PendrelCLI::main(arguments, pendrel::Values::processEnvironment(), std::cin, std::cout, std::cerr);
 }
