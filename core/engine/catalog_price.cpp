@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/engine/catalog.h"
+#include "core/engine/entry.h"
 
 namespace pendrel {
 
@@ -35,6 +36,48 @@ PyDecimal Catalog::tierMultiplier(const std::optional<std::string>& tier, std::s
     if (stripped.starts_with(prefix)) return multiplier;
   }
   return PyDecimal::one();
+}
+
+std::optional<PyDecimal> Catalog::estimate(const Entry& entry) const {
+  const std::optional<std::string> id = model(entry.provider, servedModel(entry.model, entry.at));
+  if (!id) return std::nullopt;
+  const Rates rates = ratesFor(*id, entry.promptTokens);
+
+  const std::int64_t writes = entry.cacheWrite.value_or(0);
+  const std::int64_t hourWrites = std::min(entry.cacheWrite1h.value_or(0), writes);
+  // Without a one-hour price, one-hour writes cost what ordinary writes cost.
+  const bool hourPriced = hourWrites <= 0 || rates.contains("cache_write_1h");
+  const std::pair<std::string_view, std::int64_t> lines[] = {
+      {"input", entry.input.value_or(0)},
+      {"cached", entry.cached.value_or(0)},
+      {"output", entry.output.value_or(0)},
+      {"cache_write", hourPriced ? writes - hourWrites : writes},
+      {"cache_write_1h", hourPriced ? hourWrites : 0},
+  };
+
+  PyDecimal total = PyDecimal::zero();
+  for (const auto& [meter, count] : lines) {
+    if (count == 0) continue;
+    const auto rate = rates.find(meter);
+    if (rate == rates.end()) return std::nullopt;
+    total = total + PyDecimal(count) * rate->second;
+  }
+  total = total * tierMultiplier(entry.tier, *id);
+
+  // Searches are billed per search, never scaled by the service tier.
+  if (entry.webSearches && *entry.webSearches != 0) {
+    if (const auto rate = rates.find("web_search"); rate != rates.end()) {
+      total = total + PyDecimal(*entry.webSearches) * rate->second;
+    }
+  }
+  return total;
+}
+
+std::optional<PyDecimal> Catalog::quote(const Entry& entry) const {
+  if (entry.recordedUSD && !entry.recordedUSD->empty()) {
+    if (std::optional<PyDecimal> recorded = PyDecimal::fromText(*entry.recordedUSD)) return recorded;
+  }
+  return estimate(entry);
 }
 
 }  // namespace pendrel

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/engine/entry.h"
 #include "core/engine/error.h"
 #include "core/engine/schema.h"
 #include "core/engine/settings.h"
@@ -55,6 +56,8 @@ class CatalogTest : public ::testing::Test {
     return Catalog(db);
   }
 };
+
+std::string text(const std::optional<PyDecimal>& value) { return value ? value->description() : "unpriced"; }
 
 std::string describe(const Catalog::Rates& rates) {
   std::string out;
@@ -374,6 +377,95 @@ TEST_F(CatalogTest, PromptTiersInStoredOrder) {
       {250000, "input=6 output=7 "},
   };
   for (const auto& [prompt, rates] : cases) EXPECT_EQ(describe(catalog.ratesFor("meta/m", prompt)), rates) << prompt;
+}
+
+// An agent entry with only what pricing reads.
+struct Usage {
+  std::optional<std::string> provider = {};
+  std::optional<std::string> model = {};
+  std::int64_t at = 1767225600000;
+  std::optional<std::int64_t> input = {}, cached = {}, cacheWrite = {}, cacheWrite1h = {}, output = {},
+                              promptTokens = {}, webSearches = {};
+  std::optional<std::string> tier = {}, recordedUSD = {};
+
+  Entry entry() const {
+    Entry e;
+    e.kind = "agent";
+    e.at = at;
+    e.provider = provider;
+    e.model = model;
+    e.input = input;
+    e.cached = cached;
+    e.cacheWrite = cacheWrite;
+    e.cacheWrite1h = cacheWrite1h;
+    e.output = output;
+    e.promptTokens = promptTokens;
+    e.webSearches = webSearches;
+    e.tier = tier;
+    e.recordedUSD = recordedUSD;
+    e.reasoning = 123456;
+    return e;
+  }
+};
+
+struct PriceCase {
+  const char* what;
+  Usage usage;
+  std::string price;
+};
+
+TEST_F(CatalogTest, EstimatesFromTokenCounts) {
+  const Catalog catalog = load(catalogue);
+  const PriceCase cases[] = {
+      {"input and output", {.provider = "cursor", .model = "gpt-5.5", .input = 1000, .output = 500}, "0.010500"},
+      {"priority tier", {.provider = "codex", .model = "gpt-5.5", .input = 1000, .output = 500, .tier = "priority"}, "0.0262500"},
+      {"flex tier", {.provider = "codex", .model = "o3", .input = 1000, .output = 500, .tier = "flex"}, "0.0052500"},
+      {"unknown tier", {.provider = "codex", .model = "gpt-5.5", .input = 1000, .output = 500, .tier = "turbo"}, "0.010500"},
+      {"no counts", {.provider = "codex", .model = "gpt-5.5"}, "0"},
+      {"zero counts need no price", {.model = "local-model", .input = 10, .output = 0}, "0.000010"},
+      {"counted meter without a price", {.model = "local-model", .input = 10, .output = 1}, "unpriced"},
+      {"listed without prices", {.model = "openai/gpt-5-listed"}, "0"},
+      {"unknown model", {.provider = "codex", .model = "gpt-9", .input = 1}, "unpriced"},
+      {"no model", {.provider = "codex", .input = 1}, "unpriced"},
+      {"cached from the default", {.provider = "codex", .model = "gpt-5.4", .cached = 1000}, "0.00025000"},
+      // 600 × 0.00000375 + 400 × 0.000006 from the anthropic defaults.
+      {"one-hour writes", {.provider = "claude", .model = "claude-sonnet-4-5", .cacheWrite = 1000, .cacheWrite1h = 400}, "0.00465000"},
+      {"one-hour writes beyond all writes", {.provider = "claude", .model = "claude-sonnet-4-5", .cacheWrite = 100, .cacheWrite1h = 400}, "0.000600"},
+      {"one-hour writes as ordinary ones", {.model = "meta/llama-4", .cacheWrite = 1000, .cacheWrite1h = 400}, "0.00125000"},
+      {"writes without a write price", {.model = "meta/llama-4-lite", .cacheWrite = 1000, .cacheWrite1h = 400}, "unpriced"},
+      {"large prompt tier", {.model = "gemini-2.5-pro", .input = 1000, .promptTokens = 250000}, "0.0025000"},
+      {"large prompt tier lacks output", {.model = "gemini-2.5-pro", .input = 1000, .output = 1, .promptTokens = 250000}, "unpriced"},
+      {"small prompt tier", {.model = "gemini-2.5-pro", .input = 1000, .output = 1, .promptTokens = 1000}, "0.00126000"},
+      {"searches are never tiered", {.provider = "codex", .model = "o3", .input = 1000, .webSearches = 3, .tier = "flex"}, "0.0315000"},
+      {"searches without a price", {.provider = "codex", .model = "gpt-5.5", .input = 1000, .webSearches = 3}, "0.003000"},
+      {"auto review before the switch", {.provider = "codex", .model = "codex-auto-review", .at = 1785369599999, .input = 1000}, "0.0025000"},
+      {"auto review after the switch", {.provider = "codex", .model = "codex-auto-review", .at = 1785369600000, .input = 1000}, "0.001000"},
+      {"auto review at no instant", {.provider = "codex", .model = "codex-auto-review", .at = 0, .input = 1000}, "unpriced"},
+      {"kimi before the switch", {.provider = "kimi", .model = "kimi-for-coding", .at = 1776698890071, .output = 1000}, "0.0025000"},
+      {"kimi after the switch", {.provider = "kimi", .model = "kimi-for-coding", .at = 1776698890072, .output = 1000}, "0.003000"},
+  };
+  for (const PriceCase& c : cases) EXPECT_EQ(text(catalog.estimate(c.usage.entry())), c.price) << c.what;
+}
+
+TEST_F(CatalogTest, RecordedCostWinsWhenItReadsAsANumber) {
+  const Catalog catalog = load(catalogue);
+  const PriceCase cases[] = {
+      {"recorded", {.provider = "codex", .model = "gpt-5.5", .input = 1000, .recordedUSD = "0.42"}, "0.42"},
+      {"recorded for an unknown model", {.provider = "codex", .model = "gpt-9", .input = 1000, .recordedUSD = " 1.5E-3 "}, "0.0015"},
+      {"recorded zero", {.provider = "codex", .model = "gpt-5.5", .input = 1000, .recordedUSD = "0"}, "0"},
+      {"not a number", {.provider = "codex", .model = "gpt-5.5", .input = 1000, .recordedUSD = "n/a"}, "0.003000"},
+      {"empty", {.provider = "codex", .model = "gpt-5.5", .input = 1000, .recordedUSD = ""}, "0.003000"},
+      {"absent", {.provider = "codex", .model = "gpt-5.5", .input = 1000}, "0.003000"},
+      {"not a number, unknown model", {.provider = "codex", .model = "gpt-9", .recordedUSD = "NaN"}, "unpriced"},
+  };
+  for (const PriceCase& c : cases) EXPECT_EQ(text(catalog.quote(c.usage.entry())), c.price) << c.what;
+}
+
+// Prices stored as JSON doubles enter with their exact binary value.
+TEST_F(CatalogTest, DoublePricesAreExact) {
+  const Catalog catalog = load(R"({"models": {"meta/m": {"rates": {"input": 0.1, "output": 3e-06}}}})");
+  const Usage usage{.model = "meta/m", .input = 3, .output = 1};
+  EXPECT_EQ(text(catalog.estimate(usage.entry())), "0.3000030000000000166534213720");
 }
 
 // The catalogue is a snapshot: a later change of the setting is seen only by a new catalogue.
