@@ -26,6 +26,7 @@ std::optional<std::string> linkedRepo(Database& db, const std::string& project) 
   return row ? (*row)[0].stringValue() : std::nullopt;
 }
 
+// Printable ASCII that an address may hold unescaped (no blank, quote, angle bracket, brace and the like).
 bool isURLCharacter(char c) {
   if (c <= ' ' || c >= 127) return false;
   return std::string_view("\"<>\\^`{|}").find(c) == std::string_view::npos;
