@@ -1,7 +1,6 @@
 // Values: ledger path and path resolution, time zones, instants, amounts, durations and their texts.
 #include "core/engine/values.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "core/engine/json.h"
 #include "core/engine/text.h"
 #include "core/platform/unicode.h"
+#include "core/platform/folders.h"
 
 extern char** environ;
 
@@ -40,15 +40,6 @@ const unicode::Regex& decimalPattern() {
   static const unicode::Regex pattern =
       unicode::Regex::fixed("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$");
   return pattern;
-}
-
-// The account's home folder from the password database.
-std::string accountHome() {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return "/";
-  return found->pw_dir;
 }
 
 std::string currentDirectory() {
@@ -132,8 +123,7 @@ std::string resolvedPath(std::string_view path) { return resolvedPath(path, curr
 std::string resolvedPath(std::string_view path, std::string_view base) {
   std::string full(path);
   if (path == "~" || path.starts_with("~/")) {
-    const char* home = std::getenv("HOME");
-    full = (home && *home ? std::string(home) : accountHome()) + full.substr(1);
+    full = homeFolder() + full.substr(1);
   }
   if (!full.starts_with("/")) full = std::string(base) + "/" + full;
   LinkMemo memo;

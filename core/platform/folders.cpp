@@ -15,9 +15,7 @@ std::optional<std::string> environmentPath(const char* name) {
   return std::string(value);
 }
 
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
+std::string accountHome() {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry;
@@ -28,8 +26,18 @@ std::string homeFolder() {
   return found->pw_dir;
 }
 
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  return accountHome();
+}
+
 std::string configFolder(const std::string& home) {
   return environmentPath("XDG_CONFIG_HOME").value_or(joinPath(home, ".config"));
+}
+
+std::string dataFolder(const std::string& home) {
+  return environmentPath("XDG_DATA_HOME").value_or(joinPath(home, ".local/share"));
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

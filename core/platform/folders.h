@@ -10,11 +10,17 @@ namespace pendrel {
 // it is unset, empty or relative (the XDG rule for such values).
 std::optional<std::string> environmentPath(const char* name);
 
-// $HOME when set and not empty, else the account's home from the password database.
+// The account's home folder from the password database ("" when it has none).
+std::string accountHome();
+
+// $HOME when set and not empty, else accountHome().
 std::string homeFolder();
 
 // $XDG_CONFIG_HOME when it is an absolute path, else home + "/.config".
 std::string configFolder(const std::string& home);
+
+// $XDG_DATA_HOME when it is an absolute path, else home + "/.local/share".
+std::string dataFolder(const std::string& home);
 
 // folder + "/" + name, without doubling a trailing "/".
 std::string joinPath(const std::string& folder, const std::string& name);

@@ -15,6 +15,7 @@
 
 #include "core/engine/error.h"
 #include "core/platform/unicode.h"
+#include "core/platform/folders.h"
 
 namespace pendrel {
 namespace {
@@ -31,14 +32,8 @@ constexpr std::string_view storedPrefix = "chrome:";
   throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
-std::string xdgFolder(const char* variable, const std::string& home, const char* fallback) {
-  const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') return value;
-  return home + fallback;
-}
-
 std::string catalogFolder(const std::string& home) {
-  return xdgFolder("XDG_DATA_HOME", home, "/.local/share") + "/Pendrel/ChromeProfiles";
+  return dataFolder(home) + "/Pendrel/ChromeProfiles";
 }
 
 std::string catalogFile(const std::string& home) { return catalogFolder(home) + "/catalog.json"; }
@@ -243,7 +238,7 @@ void writeAtomically(const std::string& path, std::string_view bytes) {
 JSON ChromeProfile::object() const { return JSON::object({{"id", id}, {"name", name}}); }
 
 std::string ChromeProfile::localState(const std::string& home) {
-  return xdgFolder("XDG_CONFIG_HOME", home, "/.config") + "/google-chrome/Local State";
+  return configFolder(home) + "/google-chrome/Local State";
 }
 
 ChromeProfile::Catalog ChromeProfile::discover(const std::string& home) {

@@ -12,6 +12,7 @@
 
 #include "tests/support/http_server.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_variable.h"
 
 namespace pendrel {
 namespace {
@@ -22,20 +23,6 @@ using test::HttpTestServer;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kLimit = 8388608;
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 HTTP::Failure failureOf(const std::function<void()>& call) {
   try {
@@ -129,7 +116,7 @@ TEST(HttpEndpointTest, MovesUrlsToTheTestRoot) {
       {nullptr, "https://api.example.com/x", "https://api.example.com/x"},
   };
   for (const Case& c : cases) {
-    ScopedEnv root("PENDREL_HTTP_ROOT", c.root);
+    test::ScopedVariable root("PENDREL_HTTP_ROOT", c.root);
     EXPECT_EQ(HTTP::endpoint(c.url), c.expected) << (c.root ? c.root : "(unset)") << " " << c.url;
   }
 }
@@ -137,10 +124,10 @@ TEST(HttpEndpointTest, MovesUrlsToTheTestRoot) {
 class HttpSendTest : public ::testing::Test {
  protected:
   // Requests to the local server must not go through a proxy of the machine.
-  ScopedEnv noRoot_{"PENDREL_HTTP_ROOT", nullptr};
-  ScopedEnv noProxy1_{"http_proxy", nullptr}, noProxy2_{"HTTP_PROXY", nullptr};
-  ScopedEnv noProxy3_{"https_proxy", nullptr}, noProxy4_{"HTTPS_PROXY", nullptr};
-  ScopedEnv noProxy5_{"all_proxy", nullptr}, noProxy6_{"ALL_PROXY", nullptr};
+  test::ScopedVariable noRoot_{"PENDREL_HTTP_ROOT", nullptr};
+  test::ScopedVariable noProxy1_{"http_proxy", nullptr}, noProxy2_{"HTTP_PROXY", nullptr};
+  test::ScopedVariable noProxy3_{"https_proxy", nullptr}, noProxy4_{"HTTPS_PROXY", nullptr};
+  test::ScopedVariable noProxy5_{"all_proxy", nullptr}, noProxy6_{"ALL_PROXY", nullptr};
 };
 
 TEST_F(HttpSendTest, ReturnsTheAnswerWithLowerCasedHeaderNames) {
@@ -411,7 +398,7 @@ TEST_F(HttpSendTest, UnusableUrlIsAnUnknownUrlType) {
 TEST_F(HttpSendTest, TestRootTakesRequestsThatAllowIt) {
   HttpTestServer server([](const HttpRequest& request, HttpExchange& exchange) { exchange.reply(200, request.target); });
   HttpTestServer direct([](const HttpRequest&, HttpExchange& exchange) { exchange.reply(200, "direct"); });
-  ScopedEnv root("PENDREL_HTTP_ROOT", (server.root() + "/").c_str());
+  test::ScopedVariable root("PENDREL_HTTP_ROOT", (server.root() + "/").c_str());
 
   EXPECT_EQ(get("https://api.example.com/api/models?x=1").body, "/api/models?x=1");
   EXPECT_EQ(get("https://api.example.com").body, "/");
@@ -420,7 +407,7 @@ TEST_F(HttpSendTest, TestRootTakesRequestsThatAllowIt) {
   EXPECT_EQ(ignored.body, "direct");
 
   // The caller's URL, not the moved one, names an unusable address.
-  ScopedEnv badRoot("PENDREL_HTTP_ROOT", "no root");
+  test::ScopedVariable badRoot("PENDREL_HTTP_ROOT", "no root");
   const HTTP::Failure failure = failureOf([&] { get("https://api.example.com/x"); });
   EXPECT_EQ(failure.pythonText(), "<urlopen error unknown url type: https://api.example.com/x>");
 }

@@ -18,6 +18,7 @@
 #include "core/engine/error.h"
 #include "core/engine/json.h"
 #include "tests/support/engine_errors.h"
+#include "tests/support/scoped_variable.h"
 
 namespace pendrel {
 namespace {
@@ -38,30 +39,6 @@ class TempFolder {
 
  private:
   std::string path_;
-};
-
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 std::string accountHome() { return getpwuid(geteuid())->pw_dir; }
@@ -105,7 +82,7 @@ TEST(ValuesTest, RequiredStripsAndRefusesBlankText) {
 }
 
 TEST(ValuesTest, ResolvesPathsLexically) {
-  ScopedVariable home("HOME", "/home/someone");
+  test::ScopedVariable home("HOME", "/home/someone");
   struct Case {
     std::string_view path, base, resolved;
   };
@@ -126,7 +103,7 @@ TEST(ValuesTest, ResolvesPathsLexically) {
 }
 
 TEST(ValuesTest, TildeFallsBackToTheAccountHome) {
-  ScopedVariable home("HOME", "");
+  test::ScopedVariable home("HOME", "");
   EXPECT_EQ(Values::resolvedPath("~/x", "/"), Values::resolvedPath(accountHome() + "/x", "/"));
 }
 
@@ -172,12 +149,12 @@ TEST(ValuesTest, RelativePathsResolveAgainstTheCurrentDirectory) {
 
 TEST(ValuesTest, DatabasePathComesFromTheEnvironmentOrTheAccountHome) {
   // HOME never moves the default ledger: the password database decides.
-  ScopedVariable home("HOME", "/nonexistent-home");
+  test::ScopedVariable home("HOME", "/nonexistent-home");
   const std::string fallback = Values::resolvedPath(accountHome() + "/.local/share/pendrel/ledger.sqlite3", "/");
   EXPECT_EQ(Values::databasePath({{"PENDREL_DB", "/srv/ledgers/main.sqlite3"}}), "/srv/ledgers/main.sqlite3");
   EXPECT_EQ(Values::databasePath({{"PENDREL_DB", ""}}), fallback);
   EXPECT_EQ(Values::databasePath({}), fallback);
-  ScopedVariable variable("PENDREL_DB", "/from/process/env.sqlite3");
+  test::ScopedVariable variable("PENDREL_DB", "/from/process/env.sqlite3");
   EXPECT_EQ(Values::databasePath(), "/from/process/env.sqlite3");
 }
 

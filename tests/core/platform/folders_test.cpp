@@ -5,12 +5,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "tests/core/platform/scoped_variable.h"
+#include "tests/support/scoped_variable.h"
 
 namespace pendrel {
 namespace {
 
-using Variable = test_support::ScopedVariable;
+using Variable = test::ScopedVariable;
 
 TEST(FoldersTest, EnvironmentPathsMustBeAbsolute) {
   struct Case {

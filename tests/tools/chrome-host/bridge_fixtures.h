@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/core/platform/scoped_variable.h"
+#include "tests/support/scoped_variable.h"
 #include "tools/chrome-host/descriptor.h"
 
 namespace pendrel::bridge_test {
@@ -50,7 +50,7 @@ class ScratchFolder {
   std::string path_;
 };
 
-using test_support::ScopedVariable;
+using test::ScopedVariable;
 
 // A pipe: first the reading end, then the writing end.
 inline std::pair<Descriptor, Descriptor> makePipe() {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace pendrel::test_support {
+namespace pendrel::test {
 
 class ScopedVariable {
  public:
@@ -14,6 +14,9 @@ class ScopedVariable {
     if (const char* old = std::getenv(name)) old_ = old;
     set(value);
   }
+  // A null value unsets the variable.
+  ScopedVariable(const char* name, const char* value)
+      : ScopedVariable(name, value ? std::optional<std::string>(value) : std::nullopt) {}
   ~ScopedVariable() { set(old_); }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
@@ -31,4 +34,4 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-}  // namespace pendrel::test_support
+}  // namespace pendrel::test
