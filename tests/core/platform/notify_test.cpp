@@ -5,14 +5,13 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/core/platform/scoped_variable.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/run_program.h"
 
 namespace pendrel {
@@ -20,7 +19,7 @@ namespace {
 
 using Notify::Notification;
 
-using test_support::ScopedVariable;
+using test::ScopedVariable;
 
 TEST(Notify, Names) {
   EXPECT_EQ(Notify::name(Notification::rulesChanged), "com.velmorrow.pendrel.rules-changed");
