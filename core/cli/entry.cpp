@@ -1,25 +1,30 @@
-// PendrelCLI's entry: parsing the call and api schema forms and running them.
+// PendrelCLI's entry: the grammar, then the call and api schema forms, then the usage text.
 #include "core/cli/entry.h"
 
 #include <optional>
-#include <stdexcept>
 
+#include "core/cli/arguments.h"
+#include "core/cli/runner.h"
 #include "core/engine/error.h"
-#include "core/engine/values.h"
 
 namespace pendrel::PendrelCLI {
 namespace {
 
-const char* const usage =
-    "usage: pendrel [--db PATH] <command> ...\n"
-    "\n"
-    "commands:\n"
-    "  call <operation> [--json PARAMS]\n"
-    "  api schema\n";
+using CLI::UsageError;
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// One run of the program, as each form sees it.
+struct Invocation {
+  const std::vector<std::string>& arguments;
+  const Values::Environment& environment;
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  const OperationTable& table;
 };
+
+// A form answers with an exit status when the arguments are its own, and
+// with nothing otherwise.
+using Form = std::optional<int> (*)(const Invocation&);
 
 struct Call {
   std::string operation;
@@ -68,52 +73,84 @@ Call readCall(const std::vector<std::string>& arguments, std::size_t position) {
 
 void print(std::ostream& out, const JSON& value) { out << value.pythonText(2) << '\n'; }
 
-}  // namespace
+std::string readAll(std::istream& in) {
+  std::string bytes;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
 
-int main(const std::vector<std::string>& arguments, const Values::Environment& environment, std::ostream& out,
-         std::ostream& err, const OperationTable& table) {
+// The commands of the grammar. Standard input is read only for a command
+// that consumes it, so that nothing else waits on a terminal.
+std::optional<int> grammar(const Invocation& run) {
   try {
-    // Leading database options; the last one wins.
-    std::optional<std::string> database;
-    std::size_t position = 0;
-    while (position < arguments.size() && arguments[position].starts_with("--db")) {
-      const std::string& token = arguments[position];
-      if (token == "--db") {
-        if (position + 1 == arguments.size()) throw UsageError("argument --db: expected one argument");
-        database = arguments[position + 1];
-        position += 2;
-      } else if (token.starts_with("--db=")) {
-        database = token.substr(5);
-        position += 1;
-      } else {
-        break;
-      }
-    }
+    std::optional<std::string> input;
+    if (CLI::readsInput(run.arguments)) input = readAll(run.in);
+    const std::optional<std::string> bytes = CLI::run(run.arguments, input, run.environment, run.table);
+    if (!bytes) return std::nullopt;
+    run.out << *bytes;
+    return success;
+  } catch (const CLI::UsageFailure& error) {
+    run.err << error.message() << '\n';
+    return usageError;
+  } catch (const EngineError& error) {
+    // Already "pendrel: " and the message.
+    run.err << error.message() << '\n';
+    return failure;
+  } catch (const std::exception& error) {
+    run.err << "pendrel: " << error.what() << '\n';
+    return failure;
+  }
+}
+
+// "[--db PATH] call <operation> [--json PARAMS]" and "api schema".
+std::optional<int> operationForms(const Invocation& run) {
+  const std::vector<std::string>& arguments = run.arguments;
+  try {
+    const CLI::DatabaseOption database = CLI::leadingDatabase(arguments);
+    const std::size_t position = database.next;
     const auto rest = arguments.size() - position;
     if (rest >= 1 && arguments[position] == "call") {
       const Call call = readCall(arguments, position + 1);
       const OperationContext context{
-          database ? Values::resolvedPath(*database) : Values::databasePath(environment),
+          database.path ? Values::resolvedPath(*database.path) : Values::databasePath(run.environment),
           OperationContext::Actor::cli, std::nullopt};
       try {
-        print(out, Engine::call(table, call.operation, call.params, context));
+        print(run.out, Engine::call(run.table, call.operation, call.params, context));
       } catch (const std::exception& error) {
-        err << "pendrel: " << error.what() << '\n';
+        run.err << "pendrel: " << error.what() << '\n';
         return failure;
       }
       return success;
     }
     if (rest >= 2 && arguments[position] == "api" && arguments[position + 1] == "schema") {
-      if (rest > 2) throw UsageError("unrecognized arguments: " + joined({arguments.begin() + position + 2, arguments.end()}));
-      print(out, Engine::describe(table));
+      if (rest > 2) {
+        throw UsageError("unrecognized arguments: " + joined({arguments.begin() + position + 2, arguments.end()}));
+      }
+      print(run.out, Engine::describe(run.table));
       return success;
     }
-    err << usage;
-    return usageError;
+    return std::nullopt;
   } catch (const UsageError& error) {
-    err << "pendrel: error: " << error.what() << '\n';
+    run.err << "pendrel: error: " << error.message() << '\n';
     return usageError;
   }
+}
+
+// Tried in this order; the first form that knows the arguments answers.
+// The MCP server and then the diary commands go before the grammar.
+constexpr Form forms[] = {grammar, operationForms};
+
+}  // namespace
+
+int main(const std::vector<std::string>& arguments, const Values::Environment& environment, std::istream& in,
+         std::ostream& out, std::ostream& err, const OperationTable& table) {
+  const Invocation run{arguments, environment, in, out, err, table};
+  for (const Form form : forms) {
+    if (const std::optional<int> status = form(run)) return *status;
+  }
+  err << CLI::usage() << '\n';
+  return usageError;
 }
 
 }  // namespace pendrel::PendrelCLI

@@ -1,6 +1,7 @@
 // PendrelCLI's entry: the argument forms the program knows and its exit statuses.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,13 +16,16 @@ inline constexpr int success = 0;
 inline constexpr int failure = 1;
 inline constexpr int usageError = 2;
 
-// Runs the arguments (without the program name):
+// Runs the arguments (without the program name), trying in order:
+//   the commands of the grammar, reading all of `in` when the command
+//     consumes standard input and printing the bytes it gives;
 //   [--db PATH] call <operation> [--json PARAMS]   one operation, its result as JSON
 //   api schema                                      the operation table
-// Results go to out as two-space-indented JSON and a line feed; messages go to
-// err as "pendrel: " + message ("pendrel: error: " for usage errors). The
-// table is the engine's own unless another is given.
-int main(const std::vector<std::string>& arguments, const Values::Environment& environment, std::ostream& out,
-         std::ostream& err, const OperationTable& table = Engine::operations());
+// and printing the usage text to err for anything else. JSON results go to
+// out two-space-indented with a line feed; messages go to err as
+// "pendrel: " + message ("pendrel: error: " for usage errors). The table is
+// the engine's own unless another is given.
+int main(const std::vector<std::string>& arguments, const Values::Environment& environment, std::istream& in,
+         std::ostream& out, std::ostream& err, const OperationTable& table = Engine::operations());
 
 }  // namespace pendrel::PendrelCLI

@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const auto environment = pendrel::Values::processEnvironment();
+  // The MCP server first: it answers nothing for any other command.
   if (const auto status = pendrel::MCP::run(arguments, environment)) return *status;
-  return pendrel::PendrelCLI::main(arguments, environment, std::cout, std::cerr);
+  return pendrel::PendrelCLI::main(arguments, environment, std::cin, std::cout, std::cerr);
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -67,18 +68,26 @@ void drain(pid_t pid, int outFd, int errFd, bool keepOutput, ProgramRun& run) {
   }
 }
 
-// Where the spawned program's standard output and error go: a file path or
-// a pipe's write end for output, a pipe's write end or /dev/null for errors.
+// Where the spawned program's standard streams go: a pipe's read end or
+// /dev/null for input, a file path or a pipe's write end for output, a
+// pipe's write end or /dev/null for errors.
 struct Streams {
   std::optional<std::string> stdoutPath;
   int outFd = -1;
   int errFd = -1;
+  int inFd = -1;
+  // The whole environment, or nullptr for this process's.
+  const std::vector<std::string>* environment = nullptr;
 };
 
 pid_t spawn(const std::vector<std::string>& argv, const Streams& streams) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (streams.inFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, streams.inFd, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
   if (streams.stdoutPath) {
     posix_spawn_file_actions_addopen(&actions, 1, streams.stdoutPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   } else {
@@ -92,8 +101,14 @@ pid_t spawn(const std::vector<std::string>& argv, const Streams& streams) {
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> entries;
+  if (streams.environment) {
+    for (const auto& entry : *streams.environment) entries.push_back(const_cast<char*>(entry.c_str()));
+  }
+  entries.push_back(nullptr);
   pid_t pid;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int spawned =
+      posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), streams.environment ? entries.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     errno = spawned;
@@ -115,13 +130,16 @@ int waitFor(pid_t pid) {
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options) {
   int outPipe[2] = {-1, -1};
   int errPipe[2];
+  int inPipe[2] = {-1, -1};
   if (!options.stdoutPath && pipe2(outPipe, O_CLOEXEC) != 0) fail("pipe");
   if (pipe2(errPipe, O_CLOEXEC) != 0) fail("pipe");
+  if (options.input && pipe2(inPipe, O_CLOEXEC) != 0) fail("pipe");
   pid_t pid;
   try {
-    pid = spawn(argv, {options.stdoutPath, outPipe[1], errPipe[1]});
+    pid = spawn(argv, {options.stdoutPath, outPipe[1], errPipe[1], inPipe[0],
+                       options.environment ? &*options.environment : nullptr});
   } catch (...) {
-    for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+    for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], inPipe[0], inPipe[1]}) {
       if (fd >= 0) close(fd);
     }
     throw;
@@ -130,7 +148,25 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions
   close(errPipe[1]);
 
   ProgramRun run;
+  std::thread writer;
+  if (options.input) {
+    close(inPipe[0]);
+    // A program that ends without reading everything must not stop this
+    // process: the write fails with EPIPE instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Written beside the draining, so that neither side waits for the other.
+    writer = std::thread([&run, fd = inPipe[1], &input = *options.input] {
+      while (run.inputTaken < input.size()) {
+        const ssize_t n = write(fd, input.data() + run.inputTaken, input.size() - run.inputTaken);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.inputTaken += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    });
+  }
   drain(pid, outPipe[0], errPipe[0], options.keepOutput, run);
+  if (writer.joinable()) writer.join();
   run.status = waitFor(pid);
   return run;
 }

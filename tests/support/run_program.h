@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,16 +24,23 @@ struct ProgramRun {
   // sample show whether memory grows with the amount of output. (The peak
   // that wait4 reports would include the memory of the calling process.)
   std::vector<long> peakRssKiB;
+  // How many bytes of ProgramOptions::input the program took before it ended.
+  std::size_t inputTaken = 0;
 };
 
 struct ProgramOptions {
   bool keepOutput = true;
   // Sends standard output to this file instead of the collecting pipe.
   std::optional<std::string> stdoutPath;
+  // Bytes offered on standard input, which is then closed; without them
+  // standard input is /dev/null.
+  std::optional<std::string> input;
+  // The program's whole environment ("NAME=value" entries) instead of this process's.
+  std::optional<std::vector<std::string>> environment;
 };
 
-// Runs argv[0] (a path, no PATH search unless it has no "/") with standard
-// input from /dev/null and waits for it to end.
+// Runs argv[0] (a path, no PATH search unless it has no "/") and waits for
+// it to end.
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options = {});
 
 // A program left running while a test talks to it, its standard error

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/cli/arguments.h"
 #include "core/engine/error.h"
 #include "tests/core/engine/temp_folder.h"
 #include "tests/support/run_program.h"
@@ -28,23 +29,29 @@ const std::vector<EngineOperation> operations = {
      [](const JSON&, Database&, const OperationContext&) -> JSON {
        throw EngineError::notFound("Unknown project: P");
      }},
+    {"import_harness_usage", "Shows its input.", Effect::reversible,
+     [](const JSON& params, Database&, const OperationContext& context) {
+       return JSON::object({{"name", params["name"]}, {"input", JSON::optional(context.input)}});
+     }},
 };
 
 class EntryTest : public ::testing::Test {
  protected:
-  test::ProgramRun run(const std::vector<std::string>& arguments, const Values::Environment& environment = {}) {
+  test::ProgramRun run(const std::vector<std::string>& arguments, const Values::Environment& environment = {},
+                       const std::string& input = "") {
     static const OperationTable table = Engine::table({&operations});
+    std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = PendrelCLI::main(arguments, environment, out, err, table);
-    return {status, out.str(), 0, err.str(), {}};
+    const int status = PendrelCLI::main(arguments, environment, in, out, err, table);
+    in.clear();  // reading to the end sets failbit, and tellg then has no position
+    return {status, out.str(), 0, err.str(), {}, static_cast<std::size_t>(in.tellg())};
   }
 
   TempFolder folder;
   std::string ledger = folder / "ledger.sqlite3";
 };
 
-const std::string usage =
-    "usage: pendrel [--db PATH] <command> ...\n\ncommands:\n  call <operation> [--json PARAMS]\n  api schema\n";
+const std::string usage = CLI::usage() + "\n";
 
 TEST_F(EntryTest, UsageErrorsExitWithTwoAndRunNothing) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -68,6 +75,29 @@ TEST_F(EntryTest, UsageErrorsExitWithTwoAndRunNothing) {
     EXPECT_EQ(outcome.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(ledger));
+}
+
+// Grammar commands come before the other forms; standard input is read
+// whole for a command that consumes it and left alone otherwise.
+TEST_F(EntryTest, GrammarCommands) {
+  const Values::Environment environment{{"PENDREL_DB", ledger}};
+  const auto imported = run({"import-harness", "my-agent"}, environment, "line 1\nline 2\n");
+  EXPECT_EQ(imported.status, PendrelCLI::success);
+  EXPECT_EQ(imported.out, "{\n  \"name\": \"my-agent\",\n  \"input\": \"line 1\\nline 2\\n\"\n}\n");
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(imported.inputTaken, 14u);
+
+  const auto unbuilt = run({"project", "list"}, environment, "unread");
+  EXPECT_EQ(unbuilt.status, PendrelCLI::failure);
+  EXPECT_EQ(unbuilt.err, "pendrel: Unknown operation: list_projects\n");
+  EXPECT_EQ(unbuilt.out, "");
+  EXPECT_EQ(unbuilt.inputTaken, 0u);
+
+  const auto refused = run({"import-harness", "My Agent"}, environment, "unread");
+  EXPECT_EQ(refused.status, PendrelCLI::usageError);
+  EXPECT_EQ(refused.err, "pendrel: error: argument name: invalid harness_id value: 'My Agent'\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.inputTaken, 0u);
 }
 
 TEST_F(EntryTest, CallPrintsTheResultIndentedWithALineFeed) {
@@ -116,7 +146,9 @@ TEST_F(EntryTest, ApiSchemaDescribesTheTable) {
   EXPECT_EQ(outcome.status, PendrelCLI::success);
   EXPECT_EQ(outcome.out,
             "[\n  {\n    \"name\": \"echo\",\n    \"summary\": \"Returns what it was given.\",\n    \"effect\": \"read\"\n"
-            "  },\n  {\n    \"name\": \"fail\",\n    \"summary\": \"Always fails.\",\n    \"effect\": \"write.config\"\n  }\n]\n");
+            "  },\n  {\n    \"name\": \"fail\",\n    \"summary\": \"Always fails.\",\n    \"effect\": \"write.config\"\n"
+            "  },\n  {\n    \"name\": \"import_harness_usage\",\n    \"summary\": \"Shows its input.\",\n"
+            "    \"effect\": \"write.reversible\"\n  }\n]\n");
 }
 
 // The built program, run as a separate process.

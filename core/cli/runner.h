@@ -1,0 +1,44 @@
+// The command runner: one grammar command through the engine, and the bytes it prints.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/cli/arguments.h"
+#include "core/engine/engine.h"
+#include "core/engine/error.h"
+
+namespace pendrel::CLI {
+
+// A refused command line, as the runner throws it: EngineError::invalid
+// with "pendrel: error: " and the parser's message. Callers that tell usage
+// errors apart (for an exit status) catch it before EngineError.
+class UsageFailure : public EngineError {
+ public:
+  explicit UsageFailure(const UsageError& error)
+      : EngineError(Kind::invalid, "pendrel: error: " + error.message()) {}
+};
+
+// The bytes of an operation's result in an output form: json is the
+// two-space-indented text and a line feed; none is empty; id is the text
+// under "id" and a line feed (a line feed alone without one); auto is a
+// text result verbatim, nothing for null, and json for anything else.
+std::string outputBytes(Output output, const JSON& result);
+
+// Runs one command line of the grammar (without the program name) with
+// actor cli, handing `input` to the operation as its input bytes. Returns
+// the bytes to print, or nothing when the arguments name no command.
+// Throws UsageFailure for a refused command line; an engine, database or
+// file-system failure as EngineError::invalid with "pendrel: " and its
+// message; any other error unchanged. Nothing is printed here.
+std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+                               const Environment& environment = Values::processEnvironment(),
+                               const OperationTable& table = Engine::operations());
+
+// Whether the command line consumes standard input, which the caller then
+// reads whole and passes to run(). False for a refused command line or one
+// that names no command. Reads the process environment.
+bool readsInput(const std::vector<std::string>& arguments);
+
+}  // namespace pendrel::CLI
