@@ -2,7 +2,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/cli/mcp_lines.h"
+#include "tests/support/run_program.h"
 
 extern char** environ;
 
@@ -70,39 +72,12 @@ class MCPChild {
   MCPChild& operator=(const MCPChild&) = delete;
 
   // Writes the line and its line end; false when the child no longer reads.
-  bool send(const std::string& line) {
-    std::string bytes = line + "\n";
-    for (std::size_t at = 0; at < bytes.size();) {
-      const ssize_t n = ::write(input_, bytes.data() + at, bytes.size() - at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      at += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
+  bool send(const std::string& line) { return MCP::writeAll(input_, line + "\n"); }
 
   // The next output line without its line end; nothing at the end of the
   // output or when none came in time.
   std::optional<std::string> readLine(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-      if (const auto end = pending_.find('\n'); end != std::string::npos) {
-        std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
-      pollfd ready{output_, POLLIN, 0};
-      const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-      if (polled < 0 && errno == EINTR) continue;
-      if (polled <= 0) return std::nullopt;
-      char buffer[65536];
-      const ssize_t n = ::read(output_, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return std::nullopt;
-      pending_.append(buffer, static_cast<std::size_t>(n));
-    }
+    return test::readLine(output_, pending_, patience);
   }
 
   // Sends the request and returns the answer line.
