@@ -107,5 +107,40 @@ TEST_F(MCPProgramTest, AClientThatStopsReadingEndsTheServerCleanly) {
   EXPECT_NE(closedAt(), "null");
 }
 
+TEST_F(MCPProgramTest, AnUpdatedExecutableRefusesToolCalls) {
+  // The server runs from a copy reached through a symbolic link, as an
+  // installed program often is.
+  const std::string program = folder / "PendrelCLI";
+  const std::string link = folder / "pendrel";
+  std::filesystem::copy_file(pendrelCLI(), program);
+  std::filesystem::create_symlink(program, link);
+  const std::string call =
+      R"({"jsonrpc": "2.0", "id": 2, "method": "tools/call", "params": {"name": "list_projects", "arguments": {}}})";
+  const std::string refused =
+      R"({"jsonrpc": "2.0", "id": 2, "result": {"content": [{"type": "text", "text": "{\"schema\": \"pendrel.v1\", )"
+      R"(\"error\": {\"code\": \"restart_required\", \"message\": \"Quillfen was updated after this connection )"
+      R"(started, so this MCP server is out of date. Restart the agent session (or reconnect the Quillfen MCP server) )"
+      R"(and try again.\"}}"}], "structuredContent": {"schema": "pendrel.v1", "error": {"code": "restart_required", )"
+      R"("message": "Quillfen was updated after this connection started, so this MCP server is out of date. Restart )"
+      R"(the agent session (or reconnect the Quillfen MCP server) and try again."}}, "isError": true}})";
+
+  MCPChild server({link, "mcp", "--db", ledger});
+  server.ask(initialize);
+  EXPECT_NE(server.ask(call).find(R"("isError": false)"), std::string::npos);
+  // Pointing the link elsewhere changes nothing: the server watches the file it runs.
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(pendrelCLI(), link);
+  EXPECT_NE(server.ask(call).find(R"("isError": false)"), std::string::npos);
+  // A new file in the program's place does.
+  std::filesystem::copy_file(pendrelCLI(), folder / "next");
+  std::filesystem::rename(folder / "next", program);
+  EXPECT_EQ(server.ask(call), refused);
+  EXPECT_EQ(server.ask(R"({"jsonrpc": "2.0", "id": 3, "method": "ping"})"), R"({"jsonrpc": "2.0", "id": 3, "result": {}})");
+  EXPECT_TRUE(server.ask(R"({"jsonrpc": "2.0", "id": 4, "method": "resources/read", "params": {"uri": "pendrel://projects"}})")
+                  .starts_with(R"({"jsonrpc": "2.0", "id": 4, "result": {"contents")"));
+  server.closeInput();
+  EXPECT_EQ(server.wait(), 0);
+}
+
 }  // namespace
 }  // namespace pendrel
