@@ -153,19 +153,28 @@ JSON Session::initialize(const JSON& params) {
        {"instructions", instructions(options.access, options.diaryRoutine.has_value())}});
 }
 
+void Session::touch(bool worked) {
+  const auto now = std::chrono::steady_clock::now();
+  // Each refresh is a committed write, which costs far more than a read
+  // tool: calls in quick succession share one. Liveness is judged over
+  // minutes, so a refresh a second late changes nothing; diary work is
+  // always recorded.
+  if (!worked && lastTouch_ && now - *lastTouch_ < touchInterval) return;
+  try {
+    Database db = AgentPresence::openLedger(options.databasePath);
+    AgentPresence::touch(db, connectionID, worked);
+    lastTouch_ = now;
+  } catch (const std::exception&) {
+    // Presence never blocks a call.
+  }
+}
+
 JSON Session::callTool(const JSON& id, const JSON& params) {
   const auto name = params["name"].stringValue();
   const auto tool = name ? offered(*name) : std::nullopt;
   if (!tool) return failure(id, ErrorCode::invalidParams, "Unknown tool");
   if (const auto reason = options.restartReason()) return success(id, errorResult("restart_required", *reason));
-  if (registered) {
-    try {
-      Database db = AgentPresence::openLedger(options.databasePath);
-      AgentPresence::touch(db, connectionID, isDiaryWork(tool->name));
-    } catch (const std::exception&) {
-      // Presence never blocks a call.
-    }
-  }
+  if (registered) touch(isDiaryWork(tool->name));
   return success(id, call(*tool, params["arguments"]).result);
 }
 

@@ -1,6 +1,7 @@
 // MCP::Session: one connection's state and its JSON-RPC dispatcher.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -62,6 +63,10 @@ struct CallOutcome {
 // in the order they came.
 class Session {
  public:
+  // Tool calls within this time of the last refresh of the connection's
+  // registry row leave it as it is, unless they do diary work.
+  static constexpr std::chrono::seconds touchInterval{1};
+
   explicit Session(Options options, Services services = Services::standard());
 
   Options options;
@@ -86,6 +91,8 @@ class Session {
  private:
   JSON initialize(const JSON& params);
   JSON callTool(const JSON& id, const JSON& params);
+  // Marks the registered connection seen (and worked) for a tool call.
+  void touch(bool worked);
   JSON readResource(const JSON& id, const JSON& params) const;
   // The list this kind of connection picks its tools from.
   const std::vector<MCPTool>& candidates() const;
@@ -98,6 +105,7 @@ class Session {
   std::set<std::string> offeredNames() const;
 
   Services services_;
+  std::optional<std::chrono::steady_clock::time_point> lastTouch_;
 };
 
 // The error envelope {"schema": "pendrel.v1", "error": {"code", "message"}}.

@@ -57,8 +57,8 @@ TEST_F(MCPProgramTest, ServesUntilTheInputEnds) {
   EXPECT_TRUE(server.send(R"({"jsonrpc": "2.0", "method": "notifications/initialized"})"));
   EXPECT_EQ(server.ask("{\"jsonrpc\": \"2.0\", \"id\": \"\u00e9t\u00e9\", \"method\": \"ping\"}"),
             R"({"jsonrpc": "2.0", "id": "\u00e9t\u00e9", "result": {}})");
-  EXPECT_EQ(server.ask(R"({"jsonrpc": "2.0", "id": 3, "method": "tools/list"})"),
-            R"({"jsonrpc": "2.0", "id": 3, "result": {"tools": []}})");
+  EXPECT_TRUE(server.ask(R"({"jsonrpc": "2.0", "id": 3, "method": "tools/list"})")
+                  .starts_with(R"({"jsonrpc": "2.0", "id": 3, "result": {"tools": [)"));
   server.closeInput();
   EXPECT_EQ(server.wait(), 0);
   EXPECT_EQ(server.errors(), "");

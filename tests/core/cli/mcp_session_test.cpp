@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "tests/core/cli/mcp_fixture.h"
 
 namespace pendrel {
@@ -319,7 +321,29 @@ TEST_F(MCPSessionTest, ToolCallsMarkTheConnectionSeen) {
     EXPECT_TRUE((*row)["closed_at"].isNull()) << c.tool;
     EXPECT_EQ(!(*row)["worked_at"].isNull(), c.worked) << c.tool;
     EXPECT_EQ((*row)["kind"].stringValue(), c.routine ? "diary" : "general");
+
+    // A call right after another shares its refresh, unless it does diary work.
+    db.execute("UPDATE agent_connections SET seen_at = 1 WHERE id = ?", {session.connectionID});
+    callResult(session, c.tool);
+    EXPECT_EQ(db.first("SELECT seen_at FROM agent_connections WHERE id = ?", {session.connectionID})->values[0].intValue() > 1,
+              c.worked)
+        << c.tool;
   }
+}
+
+TEST_F(MCPSessionTest, CallsInQuickSuccessionShareOneRefresh) {
+  MCP::Session session = initializedSession(options(ledger));
+  Database db(ledger);
+  const auto seen = [&] {
+    return *db.first("SELECT seen_at FROM agent_connections WHERE id = ?", {session.connectionID})->values[0].intValue();
+  };
+  callResult(session, "list_projects");
+  db.execute("UPDATE agent_connections SET seen_at = 1");
+  callResult(session, "list_projects");
+  EXPECT_EQ(seen(), 1);
+  std::this_thread::sleep_for(MCP::Session::touchInterval + std::chrono::milliseconds(50));
+  callResult(session, "list_projects");
+  EXPECT_GT(seen(), 1);
 }
 
 TEST_F(MCPSessionTest, AnUnregisteredSessionLeavesTheRegistryAlone) {
