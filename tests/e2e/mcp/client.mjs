@@ -1,5 +1,6 @@
 // Drives PendrelCLI mcp with the official MCP TypeScript SDK client: handshake, listings, a read and a write tool, a resource.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -11,12 +12,18 @@ const [pendrelCLI] = process.argv.slice(2);
 const folder = mkdtempSync(join(tmpdir(), "pendrel-mcp-e2e-"));
 const ledger = join(folder, "ledger.sqlite3");
 
-// The writing calls this test knows, in order of preference: the first one
-// the server offers is made.
+// The writing calls this test knows, with the operations behind them, in
+// order of preference: the first one the server offers is made.
 const writes = [
-  { name: "create_client", arguments: { name: "Acme" } },
-  { name: "create_tracking_rule", arguments: { field: "app", keyword: "Terminal", ignore: true } },
+  { name: "create_client", operation: "ensure_client", arguments: { name: "Acme" } },
+  {
+    name: "create_tracking_rule",
+    operation: "create_tracking_rule",
+    arguments: { field: "app", keyword: "Terminal", ignore: true },
+  },
 ];
+// The engine's operations: a tool is offered exactly when its operation exists.
+const operations = new Set(JSON.parse(execFileSync(pendrelCLI, ["api", "schema"])).map((operation) => operation.name));
 
 function envelope(result) {
   assert.equal(result.isError, false, JSON.stringify(result));
@@ -60,10 +67,16 @@ try {
 
   assert.deepEqual(envelope(await client.callTool({ name: "list_projects", arguments: {} })), []);
 
+  for (const call of writes) {
+    assert.equal(offered.has(call.name), operations.has(call.operation), `${call.name} offered as its operation exists`);
+  }
   const write = writes.find((call) => offered.has(call.name));
-  assert.ok(write, `a writing tool is offered among ${[...offered.keys()]}`);
-  assert.equal(offered.get(write.name).annotations.readOnlyHint, false);
-  envelope(await client.callTool(write));
+  if (write) {
+    assert.equal(offered.get(write.name).annotations.readOnlyHint, false);
+    envelope(await client.callTool({ name: write.name, arguments: write.arguments }));
+  } else {
+    console.log(`No writing tool's operation is built yet (${writes.map((call) => call.operation)}).`);
+  }
 
   const failed = await client.callTool({ name: "list_projects", arguments: { nope: 1 } });
   assert.equal(failed.isError, true);
@@ -75,11 +88,12 @@ try {
   assert.deepEqual(JSON.parse(read.contents[0].text).data, []);
   await client.close();
 
-  // A read-only connection is not offered the writing tool, and cannot call it.
+  // A read-only connection is offered no writing tool, and cannot call one.
   const reader = await connect("read");
-  const readable = (await reader.listTools()).tools.map((tool) => tool.name);
-  assert.ok(!readable.includes(write.name), JSON.stringify(readable));
-  await assert.rejects(reader.callTool(write), /Unknown tool/);
+  const readable = (await reader.listTools()).tools;
+  assert.ok(readable.every((tool) => tool.annotations.readOnlyHint), JSON.stringify(readable.map((tool) => tool.name)));
+  const refused = write ?? { name: "create_client", arguments: { name: "Acme" } };
+  await assert.rejects(reader.callTool({ name: refused.name, arguments: refused.arguments }), /Unknown tool/);
   await reader.close();
   console.log("MCP end-to-end: 1 passed, 0 failed");
 } finally {
