@@ -64,8 +64,8 @@ JSON unassignedActivity(const JSON& json, Database& db, const OperationContext&)
   const auto start = params.string("start");
   const auto end = params.string("end");
   const std::string period = params.string("period").value_or("week");
-  const std::int64_t limit = params.integer("limit").value_or(defaultReviewGroups);
   const auto range = EntryStore::dayRange(db, start, end, period);
+  const std::int64_t limit = params.integer("limit").value_or(defaultReviewGroups);
   return Focus::unassignedActivity(db, range.since, range.until, {range.first, range.endExclusive}, limit);
 }
 

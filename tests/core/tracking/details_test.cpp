@@ -10,8 +10,8 @@
 namespace pendrel {
 namespace {
 
-const std::string idA = "0f8fad5b-d9cb-469f-a165-70867728950e";
-const std::string idB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+using test::idA;
+using test::idB;
 const std::string flag = "\U0001F1E9\U0001F1EA";  // two scalars, one character
 
 JSON detail(JSON title, JSON address, JSON millis) {

@@ -12,6 +12,11 @@ namespace pendrel::test {
 inline constexpr std::int64_t minute = 60000;
 inline constexpr std::int64_t hour = 60 * minute;
 
+// Block ids in canonical form, in ascending text order.
+inline const std::string idA = "0f8fad5b-d9cb-469f-a165-70867728950e";
+inline const std::string idB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+inline const std::string idC = "c56a4180-65aa-42ec-a945-5fd21dec0538";
+
 // The clients Acme and Globex, the project Website of Acme and the project
 // Research of Globex.
 class FocusLedger : public LedgerTest {

@@ -12,12 +12,13 @@
 namespace pendrel {
 namespace {
 
+using test::idA;
+using test::idB;
+using test::idC;
 using test::block;
 using test::hour;
 using test::with;
 
-const std::string idA = "0f8fad5b-d9cb-469f-a165-70867728950e";
-const std::string idB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 
 class FocusOperationsTest : public test::FocusLedger {
  protected:
@@ -52,7 +53,7 @@ TEST_F(FocusOperationsTest, ARejectedDocumentChangesNothing) {
   call("record_activity", JSON::object({{"blocks", JSON::array({block(idA, 1000, 2000, false)})}}));
   const std::string before = blocks() + rows("SELECT * FROM focus_matches");
   const JSON match = JSON::object({{"project", "Website"}, {"field", "app"}, {"keyword", "Terminal"}});
-  const JSON second = block("c56a4180-65aa-42ec-a945-5fd21dec0538", 1, 2);
+  const JSON second = block(idC, 1, 2);
   const JSON documents[] = {
       JSON::array({with(block(idA, 1000, 9000), "match", JSON()), with(block(idB, 1, 2), "match", match),
                    with(second, "app_id", " ")}),
@@ -170,7 +171,9 @@ TEST_F(FocusOperationsTest, UnassignedActivityReadsItsPeriod) {
   EXPECT_EQ(week["start"], JSON(today.adding(-today.weekday()).iso()));
   EXPECT_EQ(week["end_exclusive"], JSON(today.adding(7 - today.weekday()).iso()));
 
-  EXPECT_EQ(test::errorMessage([&] { call("unassigned_activity", JSON::object({{"start", "2024-06-03"}})); }),
+  EXPECT_EQ(test::errorMessage([&] {
+              call("unassigned_activity", JSON::object({{"start", "2024-06-03"}, {"limit", "many"}}));
+            }),
             "Provide both start and end dates (end is exclusive)");
   EXPECT_EQ(test::errorMessage([&] { call("unassigned_activity", JSON::object({{"limit", "many"}})); }),
             "limit must be an integer");

@@ -11,11 +11,11 @@
 namespace pendrel {
 namespace {
 
+using test::idA;
+using test::idB;
 using test::block;
 using test::with;
 
-const std::string idA = "0f8fad5b-d9cb-469f-a165-70867728950e";
-const std::string idB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 
 class RecordTest : public test::FocusLedger {
  protected:

@@ -13,12 +13,12 @@
 namespace pendrel {
 namespace {
 
+using test::idA;
+using test::idB;
+using test::idC;
 using test::hour;
 using test::minute;
 
-const std::string idA = "0f8fad5b-d9cb-469f-a165-70867728950e";
-const std::string idB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
-const std::string idC = "c56a4180-65aa-42ec-a945-5fd21dec0538";
 
 // 2024-06-03T00:00:00Z, a Monday.
 constexpr std::int64_t monday = 1717372800000;

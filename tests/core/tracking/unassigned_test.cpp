@@ -44,86 +44,29 @@ TEST_F(UnassignedTest, GroupsUnassignedTimeByAppAndClient) {
   db.script("INSERT INTO focus_clients VALUES ('b3', 'Acme');"
             "INSERT INTO focus_details VALUES ('b1', 'Inbox', 'https://mail.test/', 10), ('b3', 'Inbox', '', 5),"
             " ('b3', 'Draft', '', 15), ('b4', 'General', 'https://chat.test/', 1), ('x1', 'Secret', '', 99)");
-  EXPECT_EQ(review().pythonText(2), R"({
-  "start": "2024-06-03",
-  "end_exclusive": "2024-06-10",
-  "block_count": 5,
-  "millis": 16260000,
-  "keeps_details": true,
-  "apps": [
-    {
-      "app_id": "id.Chat",
-      "app_name": "Chat",
-      "client": null,
-      "blocks": 2,
-      "millis": 7260000,
-      "last_at": "2024-06-10T03:00:00+02:00",
-      "sample_block_id": "b5",
-      "top_titles": [
-        {
-          "title": "General",
-          "millis": 1
-        }
-      ],
-      "top_sites": [
-        {
-          "address": "https://chat.test/",
-          "millis": 1
-        }
-      ]
-    },
-    {
-      "app_id": "id.Mail",
-      "app_name": "Mail",
-      "client": null,
-      "blocks": 2,
-      "millis": 7200000,
-      "last_at": "2024-06-03T05:00:00+02:00",
-      "sample_block_id": "b2",
-      "top_titles": [
-        {
-          "title": "Draft",
-          "millis": 15
-        },
-        {
-          "title": "Inbox",
-          "millis": 15
-        }
-      ],
-      "top_sites": [
-        {
-          "address": "https://mail.test/",
-          "millis": 10
-        }
-      ]
-    },
-    {
-      "app_id": "id.Mail",
-      "app_name": "Mail",
-      "client": "Acme",
-      "blocks": 1,
-      "millis": 1800000,
-      "last_at": "2024-06-03T06:30:00+02:00",
-      "sample_block_id": "b3",
-      "top_titles": [
-        {
-          "title": "Draft",
-          "millis": 15
-        },
-        {
-          "title": "Inbox",
-          "millis": 15
-        }
-      ],
-      "top_sites": [
-        {
-          "address": "https://mail.test/",
-          "millis": 10
-        }
-      ]
-    }
-  ]
-})");
+  JSON document = review();
+  std::string apps;
+  for (const JSON& app : *document["apps"].arrayValue()) apps += app.pythonText(std::nullopt) + "\n";
+  // The groups of one app share its titles and sites, whatever their client.
+  const std::string mailDetails =
+      R"("top_titles": [{"title": "Draft", "millis": 15}, {"title": "Inbox", "millis": 15}], )"
+      R"("top_sites": [{"address": "https://mail.test/", "millis": 10}]})";
+  EXPECT_EQ(apps,
+            R"({"app_id": "id.Chat", "app_name": "Chat", "client": null, "blocks": 2, "millis": 7260000, )"
+            R"("last_at": "2024-06-10T03:00:00+02:00", "sample_block_id": "b5", )"
+            R"("top_titles": [{"title": "General", "millis": 1}], )"
+            R"("top_sites": [{"address": "https://chat.test/", "millis": 1}]})"
+            "\n"
+            R"({"app_id": "id.Mail", "app_name": "Mail", "client": null, "blocks": 2, "millis": 7200000, )"
+            R"("last_at": "2024-06-03T05:00:00+02:00", "sample_block_id": "b2", )" +
+                mailDetails + "\n" +
+                R"({"app_id": "id.Mail", "app_name": "Mail", "client": "Acme", "blocks": 1, "millis": 1800000, )"
+                R"("last_at": "2024-06-03T06:30:00+02:00", "sample_block_id": "b3", )" +
+                mailDetails + "\n");
+  document.set("apps", JSON::array());
+  EXPECT_EQ(document.pythonText(std::nullopt),
+            R"({"start": "2024-06-03", "end_exclusive": "2024-06-10", "block_count": 5, "millis": 16260000, )"
+            R"("keeps_details": true, "apps": []})");
 }
 
 TEST_F(UnassignedTest, LimitsAreClampedAndTotalsCoverEveryGroup) {
