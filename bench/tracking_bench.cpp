@@ -35,10 +35,16 @@ std::string ledgerPath(const char* name) {
   return folder + "/" + name;
 }
 
-std::string uuid(std::uint64_t n) {
+// A random version-4 UUID in canonical form, as the recorder makes them:
+// block ids carry no time order, so each week's side rows lie all over
+// their indexes.
+std::string uuid(std::mt19937_64& random) {
+  const std::uint64_t high = (random() & ~0xf000ULL) | 0x4000ULL;
+  const std::uint64_t low = (random() & ~(3ULL << 62)) | (2ULL << 62);
   char text[37];
-  std::snprintf(text, sizeof text, "%08llx-0000-4000-8000-%012llx", static_cast<unsigned long long>(n >> 48),
-                static_cast<unsigned long long>(n & 0xffffffffffffULL));
+  std::snprintf(text, sizeof text, "%08llx-%04llx-%04llx-%04llx-%012llx", static_cast<unsigned long long>(high >> 32),
+                static_cast<unsigned long long>((high >> 16) & 0xffff), static_cast<unsigned long long>(high & 0xffff),
+                static_cast<unsigned long long>(low >> 48), static_cast<unsigned long long>(low & 0xffffffffffffULL));
   return text;
 }
 
@@ -56,10 +62,10 @@ void addProjects(Database& db) {
 
 // A block as the recorder sends it: a browser or editor stretch, most with a
 // rule match, some ignored, with the window titles and pages seen.
-JSON recordedBlock(std::uint64_t n, std::int64_t startedAt, std::int64_t millis, std::mt19937& random) {
+JSON recordedBlock(std::int64_t startedAt, std::int64_t millis, std::mt19937_64& random) {
   const int kind = static_cast<int>(random() % 10);
   const int project = static_cast<int>(random() % projects);
-  JSON block = JSON::object({{"id", uuid(n)},
+  JSON block = JSON::object({{"id", uuid(random)},
                              {"app_id", kind < 5 ? "com.google.Chrome" : "com.microsoft.VSCode"},
                              {"app_name", kind < 5 ? "Google Chrome" : "Code"},
                              {"started_at", startedAt},
@@ -92,8 +98,7 @@ JSON recordedBlock(std::uint64_t n, std::int64_t startedAt, std::int64_t millis,
 void writeYear(const std::string& file) {
   Database db = Schema::open(file);
   addProjects(db);
-  std::mt19937 random(7);
-  std::uint64_t n = 0;
+  std::mt19937_64 random(7);
   JSON::Array chunk;
   db.transaction(true, [&] {
     for (std::int64_t d = 0, workdays = 0; workdays < 250; ++d) {
@@ -102,7 +107,7 @@ void writeYear(const std::string& file) {
       std::int64_t at = yearStart + d * day + 8 * 3600 * second;
       for (int b = 0; b < 600; ++b) {
         const std::int64_t millis = (20 + static_cast<std::int64_t>(random() % 80)) * second;
-        chunk.push_back(recordedBlock(++n, at, millis, random));
+        chunk.push_back(recordedBlock(at, millis, random));
         at += millis;
         if (chunk.size() == Focus::maxBlocks) {
           Focus::record(db, JSON(std::move(chunk)));
@@ -140,21 +145,22 @@ void BM_RecordThousandBlocks(benchmark::State& state) {
     Database db = Schema::open(path);
     addProjects(db);
   }
-  std::mt19937 random(11);
-  std::uint64_t n = 0;
+  std::mt19937_64 random(11);
+  std::uint64_t stored = 0;
   std::int64_t at = yearStart;
   for (auto _ : state) {
     state.PauseTiming();
     JSON::Array blocks;
     for (std::size_t b = 0; b < Focus::maxBlocks; ++b) {
-      blocks.push_back(recordedBlock(++n, at, 60 * second, random));
+      blocks.push_back(recordedBlock(at, 60 * second, random));
       at += 60 * second;
     }
     const JSON params = JSON::object({{"blocks", JSON(std::move(blocks))}});
     state.ResumeTiming();
     benchmark::DoNotOptimize(Engine::call("record_activity", params, {path, OperationContext::Actor::cli, {}}));
+    stored += Focus::maxBlocks;
   }
-  state.counters["blocks_stored"] = static_cast<double>(n);
+  state.counters["blocks_stored"] = static_cast<double>(stored);
 }
 BENCHMARK(BM_RecordThousandBlocks)->Unit(benchmark::kMillisecond);
 
