@@ -10,12 +10,15 @@ JSON withParams(const JSON& params, Database& db, const OperationContext&) {
   return Operation(Params{params}, db);
 }
 
+JSON statusHandler(const JSON&, Database& db, const OperationContext& context) { return status(db, context); }
+
 JSON clientsHandler(const JSON&, Database& db, const OperationContext&) { return clients(db); }
 
 }  // namespace
 
 const std::vector<EngineOperation>& all() {
   static const std::vector<EngineOperation> operations = {
+      {"get_status", "The ledger, tracking state, counts and the agent tools seen.", Effect::read, statusHandler},
       {"resolve_context", "The client, project, task and pull request a folder belongs to.", Effect::read,
        withParams<resolveContext>},
       {"describe_clients", "Clients with their project counts.", Effect::read, clientsHandler},

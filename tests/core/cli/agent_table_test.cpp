@@ -14,6 +14,7 @@ TEST(AgentTable, OperationsInOrderWithSummariesAndEffects) {
     Effect effect;
   };
   const Row expected[] = {
+      {"get_status", "The ledger, tracking state, counts and the agent tools seen.", Effect::read},
       {"resolve_context", "The client, project, task and pull request a folder belongs to.", Effect::read},
       {"describe_clients", "Clients with their project counts.", Effect::read},
   };
