@@ -83,6 +83,10 @@ TEST_F(Program, LedgerCommandsRunOnTheChosenLedger) {
       {{"focus", "config"}, "get_tracking_config"},
   };
   for (const auto& [arguments, operation] : commands) {
+    // Each command starts without ledgers, so that an earlier registered
+    // command's ledger cannot stand for this one's.
+    std::filesystem::remove(ledger);
+    std::filesystem::remove(other);
     const bool registered = Engine::operation(operation) != nullptr;
     std::vector<std::string> withDatabase{"--db", other};
     withDatabase.insert(withDatabase.end(), arguments.begin(), arguments.end());

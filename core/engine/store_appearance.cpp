@@ -1,0 +1,151 @@
+// Store: colours and icons of clients and projects, with the icon files kept beside the ledger.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "core/engine/error.h"
+#include "core/engine/store.h"
+#include "core/engine/text.h"
+#include "core/engine/values.h"
+#include "core/platform/sha256.h"
+#include "core/platform/unicode.h"
+
+namespace pendrel::Store {
+namespace {
+
+constexpr std::string_view pngSignature = "\x89PNG\r\n\x1a\n";
+constexpr std::string_view jpegSignature = "\xff\xd8\xff";
+
+[[noreturn]] void fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+
+// Closes a descriptor when it goes out of scope; a failing close is ignored.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// At most iconLimit + 1 bytes of a regular file. Anything that cannot be
+// opened as a regular file reports the one message users see for a missing
+// file; opening without blocking keeps a named pipe or device from stalling
+// the transaction.
+std::string readIcon(const std::string& given) {
+  const std::string path = Values::resolvedPath(given);
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  struct stat info {};
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    throw EngineError::invalid("[Errno 2] No such file or directory: '" + given + "'");
+  }
+  std::string bytes(iconLimit + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t n = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail("Could not read " + path);
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+// Creates the folder and its missing parents with mode 0700.
+void createFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string prefix = folder.substr(0, slash);
+    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+      fail("Could not create the folder " + prefix);
+    }
+    if (slash == std::string::npos) return;
+  }
+}
+
+// Puts the bytes at folder/name, replacing what is there. The bytes go to a
+// new file (O_EXCL: never an existing file or a link planted in the folder)
+// that is then renamed over the name; a rename replaces a link itself rather
+// than writing through it, so no file outside the folder is ever changed.
+void replaceFile(const std::string& folder, const std::string& name, std::string_view bytes) {
+  const std::string path = folder + "/" + name;
+  std::string temporary = folder + "/." + name + ".XXXXXX";
+  Descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
+  if (file.fd < 0) fail("Could not write " + path);
+  bool done = true;
+  for (std::size_t written = 0; done && written < bytes.size();) {
+    const ssize_t n = ::write(file.fd, bytes.data() + written, bytes.size() - written);
+    if (n >= 0) written += static_cast<std::size_t>(n);
+    else done = errno == EINTR;
+  }
+  done = done && ::fsync(file.fd) == 0 && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!done) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    fail("Could not write " + path);
+  }
+}
+
+// Stores a copy of the icon under its digest and returns the copy's path.
+std::string storeIcon(const std::string& given, const std::string& iconsFolder) {
+  const std::string bytes = readIcon(given);
+  if (bytes.size() > iconLimit) throw EngineError::invalid("Use an icon image under 1 MB");
+  std::string extension;
+  if (bytes.starts_with(pngSignature)) extension = ".png";
+  else if (bytes.starts_with(jpegSignature)) extension = ".jpg";
+  else throw EngineError::invalid("Use a PNG or JPEG image for the icon");
+  createFolders(iconsFolder);
+  const std::string name = SHA256::hex(bytes).substr(0, 20) + extension;
+  replaceFile(iconsFolder, name, bytes);
+  return iconsFolder + "/" + name;
+}
+
+// The new value of one attribute: kept when not given, cleared when blank.
+template <class Change>
+std::optional<std::string> updated(const std::optional<std::string>& given, std::optional<std::string> current,
+                                   Change change) {
+  if (!given) return current;
+  if (blank(given)) return std::nullopt;
+  return change(*given);
+}
+
+}  // namespace
+
+void setAppearance(Database& db, std::string_view scope, std::string_view name, const std::string& iconsFolder,
+                   const std::optional<std::string>& color, const std::optional<std::string>& icon) {
+  if (scope == "project") {
+    project(db, name);
+    if (icon) throw EngineError::invalid("Icons belong to clients");
+  } else {
+    const auto clients = clientList(db);
+    if (std::find(clients.begin(), clients.end(), name) == clients.end()) {
+      throw EngineError::notFound("Unknown client: " + std::string(name));
+    }
+  }
+  const auto current = db.first("SELECT color, icon FROM appearance WHERE scope = ? AND name = ?", {scope, name});
+  const auto stored = [&](const char* column) { return current ? (*current)[column].stringValue() : std::nullopt; };
+  static const auto colourPattern = unicode::Regex::fixed("^#[0-9A-Fa-f]{6}$");
+  const auto newColor = updated(color, stored("color"), [](const std::string& text) {
+    const std::string colour = pythonStripped(text);
+    if (!colourPattern.search(colour)) throw EngineError::invalid("Use a colour like #3478F6");
+    return unicode::uppercased(colour);
+  });
+  const auto newIcon =
+      updated(icon, stored("icon"), [&](const std::string& text) { return storeIcon(text, iconsFolder); });
+  if (newColor || newIcon) {
+    db.execute("INSERT OR REPLACE INTO appearance VALUES (?, ?, ?, ?)", {scope, name, newColor, newIcon});
+  } else {
+    db.execute("DELETE FROM appearance WHERE scope = ? AND name = ?", {scope, name});
+  }
+}
+
+JSON appearanceList(Database& db) {
+  JSON::Array rows;
+  for (const auto& row : db.query("SELECT * FROM appearance ORDER BY scope, name")) rows.push_back(row.object());
+  return JSON(std::move(rows));
+}
+
+}  // namespace pendrel::Store

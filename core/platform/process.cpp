@@ -1,0 +1,358 @@
+// Process: posix_spawn with pipes, one poll loop over the pipes and a pidfd, and a time limit enforced before the reap.
+#include "core/platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <system_error>
+#include <utility>
+
+// glibc 2.36 declares these without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
+
+extern char** environ;
+
+namespace pendrel::Process {
+namespace {
+
+constexpr std::size_t chunkSize = 65536;
+// How long a child may take to end after a gentle stop signal before it is killed.
+constexpr std::chrono::milliseconds killGrace{1000};
+
+[[noreturn]] void fail(int error, const char* what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+void check(int error, const char* what) {
+  if (error != 0) fail(error, what);
+}
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Fd() { close(); }
+
+  int get() const { return fd_; }
+  bool isOpen() const { return fd_ >= 0; }
+  void close() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Fd read;
+  Fd write;
+};
+
+// Both ends close on exec, so no other child started meanwhile inherits them.
+Pipe makePipe() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) fail(errno, "pipe2");
+  return {Fd(fds[0]), Fd(fds[1])};
+}
+
+void setNonBlocking(const Fd& fd) {
+  const int flags = fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK) < 0) fail(errno, "fcntl");
+}
+
+std::string_view nameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// The null-terminated vector that posix_spawn takes, led by `first` when given.
+std::vector<char*> cStrings(const std::vector<std::string>& items, const std::string* first = nullptr) {
+  std::vector<char*> result;
+  result.reserve(items.size() + 2);
+  if (first != nullptr) result.push_back(const_cast<char*>(first->c_str()));
+  for (const auto& item : items) result.push_back(const_cast<char*>(item.c_str()));
+  result.push_back(nullptr);
+  return result;
+}
+
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    check(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
+    if (const int error = posix_spawnattr_init(&attributes); error != 0) {
+      posix_spawn_file_actions_destroy(&actions);
+      fail(error, "posix_spawnattr_init");
+    }
+  }
+  ~SpawnSetup() {
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  // The child's descriptor `target` becomes `source`, or /dev/null opened with `flags` when source is absent.
+  void connect(int target, const Fd* source, int flags) {
+    if (source != nullptr) {
+      check(posix_spawn_file_actions_adddup2(&actions, source->get(), target), "posix_spawn");
+    } else {
+      check(posix_spawn_file_actions_addopen(&actions, target, "/dev/null", flags, 0), "posix_spawn");
+    }
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+};
+
+pid_t spawn(const Request& request, const Fd* input, const Fd& output, const Fd* error) {
+  SpawnSetup setup;
+  setup.connect(STDIN_FILENO, input, O_RDONLY);
+  setup.connect(STDOUT_FILENO, &output, O_WRONLY);
+  setup.connect(STDERR_FILENO, error, O_WRONLY);
+  // Descriptors the caller opened without close-on-exec (ledger files, sockets) stay behind.
+  check(posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1), "posix_spawn");
+  // The child starts with no blocked signals and default dispositions, whatever this thread uses.
+  sigset_t signals;
+  sigemptyset(&signals);
+  check(posix_spawnattr_setsigmask(&setup.attributes, &signals), "posix_spawn");
+  sigfillset(&signals);
+  check(posix_spawnattr_setsigdefault(&setup.attributes, &signals), "posix_spawn");
+  check(posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF),
+        "posix_spawn");
+
+  auto argv = cStrings(request.arguments, &request.program);
+  auto envp = cStrings(request.environment.entries());
+  pid_t pid = 0;
+  check(posix_spawn(&pid, request.program.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                    envp.data()),
+        "posix_spawn");
+  return pid;
+}
+
+// A started child, reaped exactly once. Signals go through its pidfd, so they
+// can only ever reach this child; the destructor kills and reaps a child that
+// an exception left behind.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {
+    const int fd = pidfd_open(pid, 0);
+    if (fd < 0) {
+      const int error = errno;
+      ::kill(pid, SIGKILL);  // still unreaped, so the id is still this child's
+      reap();
+      fail(error, "pidfd_open");
+    }
+    pidfd_ = Fd(fd);
+  }
+  ~Child() {
+    if (!reaped_) {
+      signal(SIGKILL);
+      reap();
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  int pidfd() const { return pidfd_.get(); }
+  void signal(int number) const { pidfd_send_signal(pidfd_.get(), number, nullptr, 0); }
+
+  // True when the child has exited within the wait.
+  bool awaitExit(std::chrono::milliseconds wait) const {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd entry{pidfd_.get(), POLLIN, 0};
+      const int ready = poll(&entry, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+      if (ready > 0) return true;
+      if (ready == 0 || errno != EINTR) return false;
+    }
+  }
+
+  // The exit code, or 128 plus the signal number; absent when the status was lost.
+  std::optional<int> reap() {
+    reaped_ = true;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0) {
+      if (errno != EINTR) return std::nullopt;
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  }
+
+ private:
+  pid_t pid_;
+  Fd pidfd_;
+  bool reaped_ = false;
+};
+
+// A write to a pipe whose reader is gone raises SIGPIPE in the writing thread.
+// It stays blocked in this thread while the input is written, and one that
+// the write caused is taken off the pending set before the mask returns.
+class BrokenPipeGuard {
+ public:
+  BrokenPipeGuard() {
+    sigemptyset(&pipeSignal_);
+    sigaddset(&pipeSignal_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~BrokenPipeGuard() {
+    if (broken_ && !alreadyPending_) {
+      const timespec now{0, 0};
+      while (sigtimedwait(&pipeSignal_, nullptr, &now) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  BrokenPipeGuard(const BrokenPipeGuard&) = delete;
+  BrokenPipeGuard& operator=(const BrokenPipeGuard&) = delete;
+
+  void noteBroken() { broken_ = true; }
+
+ private:
+  sigset_t pipeSignal_;
+  sigset_t previous_;
+  bool alreadyPending_ = false;
+  bool broken_ = false;
+};
+
+void readChunk(Fd& fd, std::string& sink) {
+  char buffer[chunkSize];
+  const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+  if (count > 0) {
+    sink.append(buffer, static_cast<std::size_t>(count));
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+    fd.close();
+  }
+}
+
+void writeChunk(Fd& fd, std::string_view& pending, BrokenPipeGuard& guard) {
+  const ssize_t count = ::write(fd.get(), pending.data(), std::min(pending.size(), chunkSize));
+  if (count >= 0) {
+    pending.remove_prefix(static_cast<std::size_t>(count));
+    if (pending.empty()) fd.close();
+  } else if (errno != EINTR && errno != EAGAIN) {
+    if (errno == EPIPE) guard.noteBroken();
+    fd.close();
+  }
+}
+
+}  // namespace
+
+Environment Environment::current() {
+  Environment result;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    result.entries_.emplace_back(*entry);
+  }
+  return result;
+}
+
+void Environment::set(std::string_view name, std::string_view value) {
+  std::string entry = std::string(name) + "=" + std::string(value);
+  auto same = [name](const std::string& e) { return nameOf(e) == name; };
+  const auto first = std::find_if(entries_.begin(), entries_.end(), same);
+  if (first == entries_.end()) {
+    entries_.push_back(std::move(entry));
+    return;
+  }
+  *first = std::move(entry);
+  entries_.erase(std::remove_if(first + 1, entries_.end(), same), entries_.end());
+}
+
+void Environment::removePrefix(std::string_view prefix) {
+  std::erase_if(entries_, [prefix](const std::string& e) { return nameOf(e).starts_with(prefix); });
+}
+
+Result run(const Request& request) {
+  std::optional<Pipe> input;
+  if (request.input) input = makePipe();
+  Pipe output = makePipe();
+  std::optional<Pipe> error;
+  if (request.captureError) error = makePipe();
+
+  Child child(spawn(request, input ? &input->read : nullptr, output.write,
+                    error ? &error->write : nullptr));
+  const auto start = std::chrono::steady_clock::now();
+  output.write.close();
+  if (error) error->write.close();
+  if (input) input->read.close();
+
+  Result result;
+  Fd noError;
+  Fd noInput;
+  Fd& outputFd = output.read;
+  Fd& errorFd = error ? error->read : noError;
+  Fd& inputFd = input ? input->write : noInput;
+  std::string_view pending = request.input ? std::string_view(*request.input) : std::string_view();
+  std::optional<BrokenPipeGuard> guard;
+  if (inputFd.isOpen()) {
+    if (pending.empty()) inputFd.close();
+    else guard.emplace();
+  }
+  for (Fd* fd : {&outputFd, &errorFd, &inputFd}) {
+    if (fd->isOpen()) setNonBlocking(*fd);
+  }
+
+  bool exited = false;
+  while (outputFd.isOpen() || errorFd.isOpen() || !exited) {
+    int wait = -1;
+    if (request.timeLimit) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          start + *request.timeLimit - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        result.timedOut = true;
+        break;
+      }
+      wait = static_cast<int>(std::min<long long>(left.count(), INT_MAX));
+    }
+    pollfd entries[4];
+    nfds_t count = 0;
+    auto watch = [&](bool wanted, int fd, short events) {
+      if (!wanted) return -1;
+      entries[count] = {fd, events, 0};
+      return static_cast<int>(count++);
+    };
+    const int outputAt = watch(outputFd.isOpen(), outputFd.get(), POLLIN);
+    const int errorAt = watch(errorFd.isOpen(), errorFd.get(), POLLIN);
+    const int inputAt = watch(inputFd.isOpen(), inputFd.get(), POLLOUT);
+    const int exitAt = watch(!exited, child.pidfd(), POLLIN);
+    if (poll(entries, count, wait) < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, "poll");
+    }
+    auto ready = [&](int at) { return at >= 0 && entries[at].revents != 0; };
+    if (ready(outputAt)) readChunk(outputFd, result.output);
+    if (ready(errorAt)) readChunk(errorFd, result.error);
+    if (ready(inputAt)) writeChunk(inputFd, pending, *guard);
+    if (ready(exitAt)) exited = true;
+  }
+
+  outputFd.close();
+  errorFd.close();
+  inputFd.close();
+  if (result.timedOut) {
+    child.signal(request.stopSignal);
+    if (request.stopSignal != SIGKILL && !child.awaitExit(killGrace)) child.signal(SIGKILL);
+  }
+  const auto status = child.reap();
+  if (!status) fail(ECHILD, "waitpid");
+  result.status = *status;
+  return result;
+}
+
+}  // namespace pendrel::Process

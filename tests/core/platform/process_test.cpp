@@ -1,0 +1,260 @@
+// The process runner: arguments, environment, streams, statuses, time limits and start failures.
+#include "core/platform/process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+Process::Request shell(const std::string& script) {
+  Process::Request request;
+  request.program = "/bin/sh";
+  request.arguments = {"-c", script};
+  return request;
+}
+
+// True when this test process has no child left unreaped.
+bool noChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+TEST(ProcessTest, StatusesAndBothStreams) {
+  struct Case {
+    std::string script;
+    int status;
+    std::string output;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"printf out; printf err >&2", 0, "out", "err"},
+      {"printf 'a\\0b'; exit 3", 3, std::string("a\0b", 3), ""},
+      {"exit 255", 255, "", ""},
+      {"printf x; kill -TERM $$", 128 + SIGTERM, "x", ""},
+      {"kill -KILL $$", 128 + SIGKILL, "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto result = Process::run(shell(c.script));
+    EXPECT_EQ(result.status, c.status) << c.script;
+    EXPECT_EQ(result.output, c.output) << c.script;
+    EXPECT_EQ(result.error, c.error) << c.script;
+    EXPECT_FALSE(result.timedOut) << c.script;
+  }
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST(ProcessTest, ArgumentsReachTheProgramVerbatim) {
+  Process::Request request;
+  request.program = "/usr/bin/printf";
+  request.arguments = {"[%s]", "a b", "$HOME", "*", "; echo no", "", "'\"", "-n"};
+  EXPECT_EQ(Process::run(request).output, "[a b][$HOME][*][; echo no][]['\"][-n]");
+}
+
+TEST(ProcessTest, StandardStreamsDefaultToTheNullDevice) {
+  Process::Request request = shell("readlink /proc/self/fd/0; readlink /proc/self/fd/2; cat; echo end");
+  request.captureError = false;
+  EXPECT_EQ(Process::run(request).output, "/dev/null\n/dev/null\nend\n");
+}
+
+TEST(ProcessTest, InputBytesAreWrittenAndClosed) {
+  struct Case {
+    std::string input;
+  };
+  std::string large(3 * 1024 * 1024, 'x');
+  for (std::size_t i = 0; i < large.size(); i += 4099) large[i] = static_cast<char>(i % 256);
+  const Case cases[] = {{""}, {std::string("a\0\nb", 4)}, {large}};
+  for (const auto& c : cases) {
+    Process::Request request;
+    request.program = "/bin/cat";
+    request.input = c.input;
+    const auto result = Process::run(request);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.size(), c.input.size());
+    EXPECT_TRUE(result.output == c.input);
+  }
+}
+
+TEST(ProcessTest, InputTheChildNeverReadsIsDroppedQuietly) {
+  Process::Request request = shell("exec 0<&-; printf done");
+  request.input = std::string(2 * 1024 * 1024, 'y');
+  const auto result = Process::run(request);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "done");
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST(ProcessTest, FullPipesOnBothStreamsDoNotDeadlock) {
+  // The child fills standard error first: a runner that read standard output to
+  // its end before touching standard error would wait forever.
+  const auto result = Process::run(shell("head -c 1000000 /dev/zero >&2; head -c 700000 /dev/zero; "
+                                         "head -c 300000 /dev/zero >&2"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output.size(), 700000u);
+  EXPECT_EQ(result.error.size(), 1300000u);
+}
+
+TEST(ProcessTest, EnvironmentIsExactlyTheGivenEntries) {
+  Process::Environment environment;
+  environment.set("A", "1");
+  environment.set("B", "x=y");
+  Process::Request request;
+  request.program = "/usr/bin/env";
+  request.environment = environment;
+  EXPECT_EQ(Process::run(request).output, "A=1\nB=x=y\n");
+}
+
+TEST(ProcessTest, EnvironmentSetAndRemovePrefix) {
+  std::optional<Process::Environment> current;
+  {
+    test::ScopedVariable first("PENDREL_PROCESS_TEST", "old");
+    test::ScopedVariable second("PENDREL_PROCESS_TEST_2", "two");
+    current = Process::Environment::current();
+  }
+  auto& environment = *current;
+  auto count = [&](std::string_view entry) {
+    return std::count(environment.entries().begin(), environment.entries().end(), entry);
+  };
+  EXPECT_EQ(count("PENDREL_PROCESS_TEST=old"), 1);
+
+  environment.set("PENDREL_PROCESS_TEST", "new");
+  EXPECT_EQ(count("PENDREL_PROCESS_TEST=old"), 0);
+  EXPECT_EQ(count("PENDREL_PROCESS_TEST=new"), 1);
+  EXPECT_EQ(count("PENDREL_PROCESS_TEST_2=two"), 1);
+
+  environment.removePrefix("PENDREL_PROCESS_TEST");
+  EXPECT_EQ(count("PENDREL_PROCESS_TEST=new"), 0);
+  EXPECT_EQ(count("PENDREL_PROCESS_TEST_2=two"), 0);
+  EXPECT_FALSE(environment.entries().empty());
+}
+
+TEST(ProcessTest, SetReplacesEveryDuplicateInPlace) {
+  Process::Environment environment;
+  environment.set("X", "1");
+  environment.set("Y", "2");
+  environment.set("X", "3");
+  environment.set("Z", "4");
+  ASSERT_EQ(environment.entries(), (std::vector<std::string>{"X=3", "Y=2", "Z=4"}));
+  environment.removePrefix("x");
+  EXPECT_EQ(environment.entries().size(), 3u);  // names are case-sensitive
+}
+
+TEST(ProcessTest, TimeLimitStopsAndReapsTheChild) {
+  struct Case {
+    std::string script;
+    int stopSignal;
+    int status;
+  };
+  const Case cases[] = {
+      // Killed outright.
+      {"printf partial; exec sleep 30", SIGKILL, 128 + SIGKILL},
+      // A gentle stop the child honours.
+      {"trap 'exit 7' TERM; while :; do sleep 0.05; done", SIGTERM, 7},
+      // A gentle stop the child ignores: killed after the grace period.
+      {"trap '' TERM; exec sleep 30", SIGTERM, 128 + SIGKILL},
+      // Closed its output but never exits.
+      {"exec >&- 2>&-; exec sleep 30", SIGKILL, 128 + SIGKILL},
+  };
+  for (const auto& c : cases) {
+    Process::Request request = shell(c.script);
+    request.timeLimit = 300ms;
+    request.stopSignal = c.stopSignal;
+    const auto result = Process::run(request);
+    EXPECT_TRUE(result.timedOut) << c.script;
+    EXPECT_EQ(result.status, c.status) << c.script;
+    EXPECT_TRUE(noChildLeft()) << c.script;
+  }
+}
+
+TEST(ProcessTest, OutputHeldOpenByAGrandchildCountsAgainstTheLimit) {
+  Process::Request request = shell("sleep 2 & printf started");
+  request.timeLimit = 200ms;
+  const auto result = Process::run(request);
+  EXPECT_TRUE(result.timedOut);
+  EXPECT_EQ(result.output, "started");
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST(ProcessTest, ChildWithinItsLimitIsNotStopped) {
+  Process::Request request = shell("printf fine");
+  request.timeLimit = 20s;
+  const auto result = Process::run(request);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "fine");
+}
+
+TEST(ProcessTest, StartFailuresThrowTheSystemError) {
+  test::TempFolder folder;
+  const auto plain = folder.write("plain", "#!/bin/sh\n", 0644);
+  struct Case {
+    std::string program;
+    int error;
+  };
+  const Case cases[] = {
+      {folder / "missing", ENOENT},
+      {plain, EACCES},
+      {folder.path(), EACCES},
+      {"sh", ENOENT},  // no search of PATH
+  };
+  for (const auto& c : cases) {
+    Process::Request request;
+    request.program = c.program;
+    try {
+      Process::run(request);
+      ADD_FAILURE() << c.program << " started";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), c.error) << c.program;
+    }
+  }
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST(ProcessTest, CallerDescriptorsDoNotLeakIntoTheChild) {
+  const int fd = open("/dev/null", O_RDONLY);  // deliberately without close-on-exec
+  ASSERT_GE(fd, 0);
+  Process::Request request;
+  request.program = "/usr/bin/readlink";
+  request.arguments = {"/proc/self/fd/" + std::to_string(fd)};
+  const auto result = Process::run(request);
+  close(fd);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, "");
+}
+
+TEST(ProcessTest, ChildStartsWithDefaultSignalHandling) {
+  // A signal blocked or ignored by the calling thread would let the child survive its own SIGTERM.
+  struct Case {
+    bool block;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigset_t previousMask;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousAction {};
+    if (c.block) pthread_sigmask(SIG_BLOCK, &term, &previousMask);
+    else sigaction(SIGTERM, &ignore, &previousAction);
+
+    const auto result = Process::run(shell("kill -TERM $$; printf survived"));
+
+    if (c.block) pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    else sigaction(SIGTERM, &previousAction, nullptr);
+    EXPECT_EQ(result.status, 128 + SIGTERM) << c.block;
+    EXPECT_EQ(result.output, "") << c.block;
+  }
+}
+
+}  // namespace
+}  // namespace pendrel
