@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/schema.h"
-#include "tests/core/engine/temp_folder.h"
-#include "tests/support/engine_errors.h"
+#include "tests/core/engine/ledger_fixture.h"
 
 namespace pendrel {
 namespace {
@@ -13,11 +11,8 @@ namespace {
 using AgentOperations::ExistingProject;
 using AgentOperations::existingProject;
 
-class ExistingProjectTest : public ::testing::Test {
+class ExistingProjectTest : public test::LedgerTest {
  protected:
-  testing::TempFolder folder;
-  Database db = Schema::open(folder / "ledger.sqlite3");
-
   void SetUp() override {
     db.script(
         "INSERT INTO clients VALUES ('Acme');"

@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/scoped_variable.h"
 
 namespace pendrel {
@@ -21,7 +20,7 @@ std::string entry(std::string_view body) { return "[Desktop Entry]\nType=Applica
 
 class InstalledAppsTest : public ::testing::Test {
  protected:
-  testing::TempFolder folder;
+  test::TempFolder folder;
   std::string user = folder / "home/.local/share";
   std::string local = folder / "usr/local/share";
   std::string system = folder / "usr/share";
@@ -32,10 +31,7 @@ class InstalledAppsTest : public ::testing::Test {
 
   // Writes an applications-folder file below one of the data folders.
   std::string write(const std::string& data, const std::string& name, std::string_view content) {
-    const fs::path path = fs::path(data) / "applications" / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
+    return folder.write(fs::relative(data, folder.path()).string() + "/applications/" + name, content);
   }
 
   static std::vector<std::pair<std::string, std::string>> idsAndNames(const std::vector<InstalledMacApp>& apps) {

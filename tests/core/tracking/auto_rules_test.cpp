@@ -3,19 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/schema.h"
 #include "core/engine/settings.h"
-#include "tests/core/engine/temp_folder.h"
-#include "tests/support/engine_errors.h"
+#include "tests/core/engine/ledger_fixture.h"
 
 namespace pendrel {
 namespace {
 
-class AutoRulesTest : public ::testing::Test {
+class AutoRulesTest : public test::LedgerTest {
  protected:
-  testing::TempFolder folder;
-  Database db = Schema::open(folder / "ledger.sqlite3");
-
   void addProject(const std::string& name, const std::optional<std::string>& client) {
     db.execute("INSERT INTO projects VALUES (?, ?, 'internal')", {name, client});
   }
