@@ -10,6 +10,7 @@
 
 #include "core/diary/diary_store.h"
 #include "core/engine/schema_migrations.h"
+#include "core/platform/files.h"
 
 namespace pendrel::Schema {
 
@@ -242,28 +243,6 @@ CREATE TABLE IF NOT EXISTS agent_connections (
 
 namespace {
 
-std::system_error folderError(const std::string& folder) {
-  return std::system_error(errno, std::generic_category(), "Could not create the folder " + folder);
-}
-
-bool isFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Creates the folder and its missing parents with mode 0700; folders that
-// exist already keep their modes.
-void createFolder(const std::string& folder) {
-  if (folder.empty() || isFolder(folder)) return;
-  createFolder(ledgerFolder(folder));
-  if (mkdir(folder.c_str(), 0700) != 0) {
-    if (errno == EEXIST && isFolder(folder)) return;
-    throw folderError(folder);
-  }
-  // The mode is set explicitly so that the process umask cannot loosen or narrow it.
-  if (chmod(folder.c_str(), 0700) != 0) throw folderError(folder);
-}
-
 // A new ledger file is created empty with mode 0600, so it is private from its
 // first byte; SQLite then opens the empty file as a new database. A failure is
 // left to the open, which reports it if SQLite cannot create the file either.
@@ -283,7 +262,7 @@ std::string ledgerFolder(std::string_view path) {
 }
 
 Database open(const std::string& path) {
-  createFolder(ledgerFolder(path));
+  createPrivateFolders(ledgerFolder(path));
   createPrivateFile(path);
   Database db(path);
   db.script("PRAGMA foreign_keys = ON");

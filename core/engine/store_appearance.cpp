@@ -13,6 +13,8 @@
 #include "core/engine/values.h"
 #include "core/platform/sha256.h"
 #include "core/platform/unicode.h"
+#include "core/platform/files.h"
+#include "core/platform/descriptor.h"
 
 namespace pendrel::Store {
 namespace {
@@ -22,29 +24,21 @@ constexpr std::string_view jpegSignature = "\xff\xd8\xff";
 
 [[noreturn]] void fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
 
-// Closes a descriptor when it goes out of scope; a failing close is ignored.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // At most iconLimit + 1 bytes of a regular file. Anything that cannot be
 // opened as a regular file reports the one message users see for a missing
 // file; opening without blocking keeps a named pipe or device from stalling
 // the transaction.
 std::string readIcon(const std::string& given) {
   const std::string path = Values::resolvedPath(given);
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
-  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     throw EngineError::invalid("[Errno 2] No such file or directory: '" + given + "'");
   }
   std::string bytes(iconLimit + 1, '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
-    const ssize_t n = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+    const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail("Could not read " + path);
     if (n == 0) break;
@@ -52,41 +46,6 @@ std::string readIcon(const std::string& given) {
   }
   bytes.resize(filled);
   return bytes;
-}
-
-// Creates the folder and its missing parents with mode 0700.
-void createFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string prefix = folder.substr(0, slash);
-    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-      fail("Could not create the folder " + prefix);
-    }
-    if (slash == std::string::npos) return;
-  }
-}
-
-// Puts the bytes at folder/name, replacing what is there. The bytes go to a
-// new file (O_EXCL: never an existing file or a link planted in the folder)
-// that is then renamed over the name; a rename replaces a link itself rather
-// than writing through it, so no file outside the folder is ever changed.
-void replaceFile(const std::string& folder, const std::string& name, std::string_view bytes) {
-  const std::string path = folder + "/" + name;
-  std::string temporary = folder + "/." + name + ".XXXXXX";
-  Descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
-  if (file.fd < 0) fail("Could not write " + path);
-  bool done = true;
-  for (std::size_t written = 0; done && written < bytes.size();) {
-    const ssize_t n = ::write(file.fd, bytes.data() + written, bytes.size() - written);
-    if (n >= 0) written += static_cast<std::size_t>(n);
-    else done = errno == EINTR;
-  }
-  done = done && ::fsync(file.fd) == 0 && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!done) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
-    fail("Could not write " + path);
-  }
 }
 
 // Stores a copy of the icon under its digest and returns the copy's path.
@@ -97,9 +56,9 @@ std::string storeIcon(const std::string& given, const std::string& iconsFolder) 
   if (bytes.starts_with(pngSignature)) extension = ".png";
   else if (bytes.starts_with(jpegSignature)) extension = ".jpg";
   else throw EngineError::invalid("Use a PNG or JPEG image for the icon");
-  createFolders(iconsFolder);
+  createPrivateFolders(iconsFolder);
   const std::string name = SHA256::hex(bytes).substr(0, 20) + extension;
-  replaceFile(iconsFolder, name, bytes);
+  replaceFile(iconsFolder + "/" + name, bytes);
   return iconsFolder + "/" + name;
 }
 

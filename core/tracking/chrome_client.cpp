@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/platform/unicode.h"
-#include "tools/chrome-host/descriptor.h"
+#include "core/platform/descriptor.h"
 #include "core/platform/folders.h"
 
 namespace pendrel::PendrelChromeClient {

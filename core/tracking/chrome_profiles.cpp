@@ -16,6 +16,7 @@
 #include "core/engine/error.h"
 #include "core/platform/unicode.h"
 #include "core/platform/folders.h"
+#include "core/platform/files.h"
 
 namespace pendrel {
 namespace {
@@ -194,45 +195,6 @@ std::optional<std::vector<ChromeProfile>> decodeImported(std::string_view bytes)
   return profiles;
 }
 
-// Creates every missing folder of the path with mode 0700.
-void createFolders(const std::string& path) {
-  std::size_t at = 0;
-  while (at != std::string::npos) {
-    at = path.find('/', at + 1);
-    const std::string prefix = path.substr(0, at);
-    if (::mkdir(prefix.c_str(), 0700) == 0) {
-      if (::chmod(prefix.c_str(), 0700) != 0) throwFileError("Couldn’t create the folder", prefix, errno);
-    } else if (errno != EEXIST) {
-      throwFileError("Couldn’t create the folder", prefix, errno);
-    }
-  }
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throwFileError("Couldn’t create the folder", path, errno);
-  if (!S_ISDIR(info.st_mode)) throwFileError("Couldn’t create the folder", path, ENOTDIR);
-}
-
-// Writes a temporary file beside the target and renames it into place, so
-// readers see the old file or the whole new one.
-void writeAtomically(const std::string& path, std::string_view bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throwFileError("Couldn’t write the file", path, errno);
-  std::size_t written = 0;
-  int error = 0;
-  while (written < bytes.size() && error == 0) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) written += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    throwFileError("Couldn’t write the file", path, error);
-  }
-}
-
 }  // namespace
 
 JSON ChromeProfile::object() const { return JSON::object({{"id", id}, {"name", name}}); }
@@ -263,8 +225,8 @@ std::vector<ChromeProfile> ChromeProfile::importCatalog(const std::string& from,
   }
   std::optional<std::vector<ChromeProfile>> profiles = parseLocalState(read(from));
   if (!profiles) throw EngineError::invalid("Choose Chrome’s Local State file. It contains the profile list.");
-  createFolders(catalogFolder(home));
-  writeAtomically(catalogFile(home), catalogJSON(*profiles).pythonText(std::nullopt));
+  createPrivateFolders(catalogFolder(home));
+  replaceFile(catalogFile(home), catalogJSON(*profiles).pythonText(std::nullopt));
   return *profiles;
 }
 

@@ -11,7 +11,7 @@
 #include "core/engine/error.h"
 #include "core/platform/unicode.h"
 #include "tools/chrome-host/chrome_wire.h"
-#include "tools/chrome-host/descriptor.h"
+#include "core/platform/descriptor.h"
 #include "core/platform/folders.h"
 
 namespace pendrel::PendrelChromeHost {

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "tests/support/scoped_variable.h"
-#include "tools/chrome-host/descriptor.h"
+#include "core/platform/descriptor.h"
 
 namespace pendrel::bridge_test {
 

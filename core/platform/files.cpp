@@ -1,0 +1,61 @@
+// Private folders and whole-file replacement.
+#include "core/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "core/platform/descriptor.h"
+
+namespace pendrel {
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& path, int error) {
+  throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+bool isFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+void createPrivateFolders(const std::string& folder) {
+  if (folder.empty() || isFolder(folder)) return;
+  const auto slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) createPrivateFolders(folder.substr(0, slash));
+  if (::mkdir(folder.c_str(), 0700) != 0) {
+    if (errno == EEXIST && isFolder(folder)) return;
+    fail("Could not create the folder", folder, errno == EEXIST ? ENOTDIR : errno);
+  }
+  if (::chmod(folder.c_str(), 0700) != 0) fail("Could not create the folder", folder, errno);
+}
+
+void replaceFile(const std::string& path, std::string_view bytes) {
+  const auto slash = path.find_last_of('/');
+  std::string temporary = slash == std::string::npos
+                              ? "." + path + ".XXXXXX"
+                              : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+  Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file.valid()) fail("Could not write the file", path, errno);
+  int error = 0;
+  for (std::size_t written = 0; written < bytes.size() && error == 0;) {
+    const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
+    if (n >= 0) written += static_cast<std::size_t>(n);
+    else if (errno != EINTR) error = errno;
+  }
+  if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+  if (error == 0 && ::close(file.release()) != 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    fail("Could not write the file", path, error);
+  }
+}
+
+}  // namespace pendrel
