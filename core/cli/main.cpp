@@ -2,8 +2,12 @@
 #include <iostream>
 
 #include "core/cli/entry.h"
+#include "core/cli/mcp_server.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return pendrel::PendrelCLI::main(arguments, pendrel::Values::processEnvironment(), std::cin, std::cout, std::cerr);
+  const auto environment = pendrel::Values::processEnvironment();
+  // The MCP server first: it answers nothing for any other command.
+  if (const auto status = pendrel::MCP::run(arguments, environment)) return *status;
+  return pendrel::PendrelCLI::main(arguments, environment, std::cin, std::cout, std::cerr);
 }

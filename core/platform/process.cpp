@@ -1,5 +1,6 @@
 // Process: posix_spawn with pipes, one poll loop over the pipes and a pidfd, and a time limit enforced before the reap.
 #include "core/platform/process.h"
+#include "core/platform/descriptor.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,43 +37,19 @@ void check(int error, const char* what) {
   if (error != 0) fail(error, what);
 }
 
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~Fd() { close(); }
-
-  int get() const { return fd_; }
-  bool isOpen() const { return fd_ >= 0; }
-  void close() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  }
-
- private:
-  int fd_ = -1;
-};
-
 struct Pipe {
-  Fd read;
-  Fd write;
+  Descriptor read;
+  Descriptor write;
 };
 
 // Both ends close on exec, so no other child started meanwhile inherits them.
 Pipe makePipe() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) fail(errno, "pipe2");
-  return {Fd(fds[0]), Fd(fds[1])};
+  return {Descriptor(fds[0]), Descriptor(fds[1])};
 }
 
-void setNonBlocking(const Fd& fd) {
+void setNonBlocking(const Descriptor& fd) {
   const int flags = fcntl(fd.get(), F_GETFL);
   if (flags < 0 || fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK) < 0) fail(errno, "fcntl");
 }
@@ -106,7 +83,7 @@ class SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
   // The child's descriptor `target` becomes `source`, or /dev/null opened with `flags` when source is absent.
-  void connect(int target, const Fd* source, int flags) {
+  void connect(int target, const Descriptor* source, int flags) {
     if (source != nullptr) {
       check(posix_spawn_file_actions_adddup2(&actions, source->get(), target), "posix_spawn");
     } else {
@@ -118,7 +95,7 @@ class SpawnSetup {
   posix_spawnattr_t attributes;
 };
 
-pid_t spawn(const Request& request, const Fd* input, const Fd& output, const Fd* error) {
+pid_t spawn(const Request& request, const Descriptor* input, const Descriptor& output, const Descriptor* error) {
   SpawnSetup setup;
   setup.connect(STDIN_FILENO, input, O_RDONLY);
   setup.connect(STDOUT_FILENO, &output, O_WRONLY);
@@ -156,7 +133,7 @@ class Child {
       reap();
       fail(error, "pidfd_open");
     }
-    pidfd_ = Fd(fd);
+    pidfd_ = Descriptor(fd);
   }
   ~Child() {
     if (!reaped_) {
@@ -194,7 +171,7 @@ class Child {
 
  private:
   pid_t pid_;
-  Fd pidfd_;
+  Descriptor pidfd_;
   bool reaped_ = false;
 };
 
@@ -231,24 +208,24 @@ class BrokenPipeGuard {
   bool broken_ = false;
 };
 
-void readChunk(Fd& fd, std::string& sink) {
+void readChunk(Descriptor& fd, std::string& sink) {
   char buffer[chunkSize];
   const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
   if (count > 0) {
     sink.append(buffer, static_cast<std::size_t>(count));
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    fd.close();
+    fd.reset();
   }
 }
 
-void writeChunk(Fd& fd, std::string_view& pending, BrokenPipeGuard& guard) {
+void writeChunk(Descriptor& fd, std::string_view& pending, BrokenPipeGuard& guard) {
   const ssize_t count = ::write(fd.get(), pending.data(), std::min(pending.size(), chunkSize));
   if (count >= 0) {
     pending.remove_prefix(static_cast<std::size_t>(count));
-    if (pending.empty()) fd.close();
+    if (pending.empty()) fd.reset();
   } else if (errno != EINTR && errno != EAGAIN) {
     if (errno == EPIPE) guard.noteBroken();
-    fd.close();
+    fd.reset();
   }
 }
 
@@ -288,28 +265,28 @@ Result run(const Request& request) {
   Child child(spawn(request, input ? &input->read : nullptr, output.write,
                     error ? &error->write : nullptr));
   const auto start = std::chrono::steady_clock::now();
-  output.write.close();
-  if (error) error->write.close();
-  if (input) input->read.close();
+  output.write.reset();
+  if (error) error->write.reset();
+  if (input) input->read.reset();
 
   Result result;
-  Fd noError;
-  Fd noInput;
-  Fd& outputFd = output.read;
-  Fd& errorFd = error ? error->read : noError;
-  Fd& inputFd = input ? input->write : noInput;
+  Descriptor noError;
+  Descriptor noInput;
+  Descriptor& outputFd = output.read;
+  Descriptor& errorFd = error ? error->read : noError;
+  Descriptor& inputFd = input ? input->write : noInput;
   std::string_view pending = request.input ? std::string_view(*request.input) : std::string_view();
   std::optional<BrokenPipeGuard> guard;
-  if (inputFd.isOpen()) {
-    if (pending.empty()) inputFd.close();
+  if (inputFd.valid()) {
+    if (pending.empty()) inputFd.reset();
     else guard.emplace();
   }
-  for (Fd* fd : {&outputFd, &errorFd, &inputFd}) {
-    if (fd->isOpen()) setNonBlocking(*fd);
+  for (Descriptor* fd : {&outputFd, &errorFd, &inputFd}) {
+    if (fd->valid()) setNonBlocking(*fd);
   }
 
   bool exited = false;
-  while (outputFd.isOpen() || errorFd.isOpen() || !exited) {
+  while (outputFd.valid() || errorFd.valid() || !exited) {
     int wait = -1;
     if (request.timeLimit) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(
@@ -327,9 +304,9 @@ Result run(const Request& request) {
       entries[count] = {fd, events, 0};
       return static_cast<int>(count++);
     };
-    const int outputAt = watch(outputFd.isOpen(), outputFd.get(), POLLIN);
-    const int errorAt = watch(errorFd.isOpen(), errorFd.get(), POLLIN);
-    const int inputAt = watch(inputFd.isOpen(), inputFd.get(), POLLOUT);
+    const int outputAt = watch(outputFd.valid(), outputFd.get(), POLLIN);
+    const int errorAt = watch(errorFd.valid(), errorFd.get(), POLLIN);
+    const int inputAt = watch(inputFd.valid(), inputFd.get(), POLLOUT);
     const int exitAt = watch(!exited, child.pidfd(), POLLIN);
     if (poll(entries, count, wait) < 0) {
       if (errno == EINTR) continue;
@@ -342,9 +319,9 @@ Result run(const Request& request) {
     if (ready(exitAt)) exited = true;
   }
 
-  outputFd.close();
-  errorFd.close();
-  inputFd.close();
+  outputFd.reset();
+  errorFd.reset();
+  inputFd.reset();
   if (result.timedOut) {
     child.signal(request.stopSignal);
     if (request.stopSignal != SIGKILL && !child.awaitExit(killGrace)) child.signal(SIGKILL);

@@ -191,25 +191,29 @@ BackgroundProgram::~BackgroundProgram() {
   close(out_);
 }
 
-std::optional<std::string> BackgroundProgram::readLine(std::chrono::milliseconds patience) {
+std::optional<std::string> readLine(int fd, std::string& pending, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    if (const auto end = pending_.find('\n'); end != std::string::npos) {
-      std::string line = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
+    if (const auto end = pending.find('\n'); end != std::string::npos) {
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
       return line;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd fd{out_, POLLIN, 0};
-    const int ready = poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return std::nullopt;
-    char buffer[4096];
-    const ssize_t n = read(out_, buffer, sizeof buffer);
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return std::nullopt;
+    char buffer[65536];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
-    pending_.append(buffer, static_cast<std::size_t>(n));
+    pending.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+std::optional<std::string> BackgroundProgram::readLine(std::chrono::milliseconds patience) {
+  return test::readLine(out_, pending_, patience);
 }
 
 }  // namespace pendrel::test

@@ -43,6 +43,11 @@ struct ProgramOptions {
 // it to end.
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options = {});
 
+// The next line read from the descriptor without its line feed, with bytes
+// read past it kept in `pending` for the next call; nullopt at the end of
+// the input or when no whole line came within `patience`.
+std::optional<std::string> readLine(int fd, std::string& pending, std::chrono::milliseconds patience);
+
 // A program left running while a test talks to it, its standard error
 // discarded; killed and reaped when the object goes.
 class BackgroundProgram {

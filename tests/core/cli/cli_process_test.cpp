@@ -7,7 +7,7 @@
 
 #include "core/cli/arguments.h"
 #include "core/engine/engine.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/run_program.h"
 
 namespace pendrel::CLI {
@@ -15,7 +15,7 @@ namespace {
 
 class Program : public ::testing::Test {
  protected:
-  pendrel::testing::TempFolder folder;
+  pendrel::test::TempFolder folder;
   const std::string ledger = folder / "ledger.sqlite3";
 
   // PendrelCLI with these arguments and `input` on standard input. Nothing

@@ -9,13 +9,13 @@
 
 #include "core/cli/arguments.h"
 #include "core/engine/error.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/run_program.h"
 
 namespace pendrel {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 const std::vector<EngineOperation> operations = {
     {"echo", "Returns what it was given.", Effect::read,

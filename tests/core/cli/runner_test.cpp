@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/engine/database.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/engine_errors.h"
 
 namespace pendrel::CLI {
@@ -78,7 +78,7 @@ JSON programFault(const JSON&, Database&, const OperationContext&) { throw std::
 
 class RunnerEngine : public ::testing::Test {
  protected:
-  testing::TempFolder folder;
+  test::TempFolder folder;
   const std::string ledger = folder / "ledger.sqlite3";
   const Environment environment{{"PENDREL_DB", ledger}};
   const OperationTable table = Engine::table({&operations});
@@ -194,7 +194,7 @@ std::vector<std::string> acceptedBy(const Command& command) {
 // A command whose operation no subsystem has registered yet fails with the
 // engine's own message, before any ledger is opened.
 TEST(Runner, UnregisteredOperationsFailWithTheEnginesMessage) {
-  testing::TempFolder folder;
+  test::TempFolder folder;
   const Environment environment{{"PENDREL_DB", folder / "ledger.sqlite3"}};
   for (const Command& command : commands()) {
     const std::vector<std::string> arguments = acceptedBy(command);

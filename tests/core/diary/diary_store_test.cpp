@@ -6,13 +6,13 @@
 #include "core/engine/schema.h"
 #include "core/engine/settings.h"
 #include "tests/core/engine/ledger_files.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
 using testing::rows;
-using testing::TempFolder;
+using test::TempFolder;
 
 std::string window(std::int64_t start, const std::string& zone) {
   return R"({"start": )" + std::to_string(start) + R"(, "end": )" + std::to_string(start + 86400000) +

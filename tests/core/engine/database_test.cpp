@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 SQLValue::Blob bytes(std::initializer_list<std::uint8_t> list) { return SQLValue::Blob(list); }
 

@@ -13,13 +13,13 @@
 #include "core/engine/schema.h"
 #include "core/engine/settings.h"
 #include "tests/core/engine/ledger_files.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
 using testing::rows;
-using testing::TempFolder;
+using test::TempFolder;
 using testing::writeFixture;
 
 struct Marker : std::runtime_error {

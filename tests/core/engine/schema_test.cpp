@@ -10,14 +10,14 @@
 
 #include "core/engine/settings.h"
 #include "tests/core/engine/ledger_files.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
 using testing::rows;
 using testing::shape;
-using testing::TempFolder;
+using test::TempFolder;
 using testing::writeFixture;
 
 mode_t modeOf(const std::string& path) {

@@ -6,13 +6,13 @@
 #include "core/engine/error.h"
 #include "core/engine/schema.h"
 #include "tests/core/engine/ledger_files.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
 using testing::rows;
-using testing::TempFolder;
+using test::TempFolder;
 
 class SettingsTest : public ::testing::Test {
  protected:

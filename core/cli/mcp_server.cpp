@@ -1,0 +1,167 @@
+// The mcp command: option parsing, refusals, and the serving loop with its line framing.
+#include "core/cli/mcp_server.h"
+
+#include <unicode/uchar.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "core/cli/mcp_lines.h"
+#include "core/cli/presence_heartbeat.h"
+#include "core/cli/restart.h"
+#include "core/engine/error.h"
+#include "core/platform/unicode.h"
+
+namespace pendrel::MCP {
+namespace {
+
+const std::set<std::string> toolsetNames = {"core", "billing", "admin", "setup"};
+
+bool takesValue(std::string_view option) {
+  return option == "--access" || option == "--toolsets" || option == "--db" || option == "--diary-project";
+}
+
+// Tab and the Unicode space separators; line breaks are not horizontal.
+bool isHorizontalSpace(char32_t scalar) {
+  return scalar == U'\t' || u_charType(static_cast<UChar32>(scalar)) == U_SPACE_SEPARATOR;
+}
+
+std::set<std::string> toolsets(std::string_view value) {
+  std::set<std::string> names;
+  std::size_t begin = 0;
+  while (begin <= value.size()) {
+    const std::size_t comma = std::min(value.find(',', begin), value.size());
+    const auto piece = unicode::trimmed(value.substr(begin, comma - begin), isHorizontalSpace);
+    if (!value.substr(begin, comma - begin).empty()) names.emplace(piece);
+    begin = comma + 1;
+  }
+  if (names.empty() || !std::includes(toolsetNames.begin(), toolsetNames.end(), names.begin(), names.end())) {
+    throw Refusal("--toolsets takes core, billing, admin and setup");
+  }
+  return names;
+}
+
+Access access(std::string_view value) {
+  const auto parsed = parseAccess(value);
+  if (parsed == Access::propose) throw Refusal("--access propose is not available yet; use read or write");
+  if (!parsed) throw Refusal("--access must be read, propose or write");
+  return *parsed;
+}
+
+std::string printed(const JSON& answer) { return answer.pythonText(std::nullopt, true); }
+
+std::string parseError() { return printed(failure(nullptr, ErrorCode::parseError, "Parse error")); }
+
+}  // namespace
+
+std::optional<Options> parseCommand(const std::vector<std::string>& arguments,
+                                    const Values::Environment& environment) {
+  std::size_t i = 0;
+  std::optional<std::string> database;
+  while (i < arguments.size() && arguments[i].starts_with("--db")) {
+    if (arguments[i] == "--db" && i + 1 < arguments.size()) {
+      database = arguments[i + 1];
+      i += 2;
+    } else if (arguments[i].starts_with("--db=")) {
+      database = arguments[i].substr(5);
+      i += 1;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (i == arguments.size() || arguments[i] != "mcp") return std::nullopt;
+
+  Options options;
+  for (++i; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--diary-workspace") {
+      options.diaryWorkspace = true;
+      continue;
+    }
+    std::string name;
+    std::string value;
+    if (const auto equals = argument.find('='); equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    } else if (takesValue(argument) && i + 1 < arguments.size()) {
+      name = argument;
+      value = arguments[++i];
+    } else {
+      throw Refusal("unrecognized or incomplete argument " + argument);
+    }
+    if (name == "--access") {
+      options.access = access(value);
+    } else if (name == "--toolsets") {
+      options.toolsets = toolsets(value);
+    } else if (name == "--diary-project") {
+      options.diaryRoutine = UUID::parse(value);
+      if (!options.diaryRoutine) throw Refusal("--diary-project needs a routine UUID");
+    } else if (name == "--db") {
+      database = value;
+    } else {
+      throw Refusal("unrecognized argument " + argument);
+    }
+  }
+  if (options.toolsets && (options.diaryRoutine || options.diaryWorkspace)) {
+    throw Refusal("--diary-project and --diary-workspace cannot be combined with --toolsets");
+  }
+  if (options.diaryRoutine && options.diaryWorkspace) {
+    throw Refusal("use either --diary-project or --diary-workspace");
+  }
+  options.databasePath = database ? Values::resolvedPath(*database) : Values::databasePath(environment);
+  return options;
+}
+
+std::optional<int> run(const std::vector<std::string>& arguments, const Values::Environment& environment) {
+  std::optional<Options> options;
+  try {
+    options = parseCommand(arguments, environment);
+  } catch (const Refusal& refusal) {
+    writeAll(STDERR_FILENO, "pendrel: " + std::string(refusal.what()) + "\n");
+    return 2;
+  }
+  if (!options) return std::nullopt;
+  serve(std::move(*options));
+  return 0;
+}
+
+void serve(Options options) {
+  // Taken before the first request, so every later check compares with the
+  // program as it was when this connection started.
+  options.restartReason = ExecutableStamp::watcher(ownExecutablePath());
+  Session session(std::move(options));
+  serveConnection(session, STDIN_FILENO, STDOUT_FILENO);
+}
+
+void serveConnection(Session& session, int input, int output) {
+  // A client that closes its end makes writes fail with EPIPE instead of
+  // ending the process, so the registry row is still closed below.
+  std::signal(SIGPIPE, SIG_IGN);
+  AgentPresence::Heartbeat heartbeat(session.options.databasePath, session.connectionID);
+  LineReader reader(input);
+  while (const auto line = reader.next()) {
+    std::optional<std::string> text;
+    if (line->tooLong) {
+      text = parseError();
+    } else if (!unicode::trimmed(line->text, isHorizontalSpace).empty()) {
+      text = answer(line->text, session);
+    }
+    if (text && !writeAll(output, *text + "\n")) break;
+  }
+  heartbeat.stop();
+}
+
+std::optional<std::string> answer(std::string_view line, Session& session) {
+  JSON request;
+  try {
+    request = JSON::parse(line);
+  } catch (const EngineError&) {
+    return parseError();
+  }
+  const auto response = session.respond(request);
+  if (!response) return std::nullopt;
+  return printed(*response);
+}
+
+}  // namespace pendrel::MCP

@@ -1,0 +1,47 @@
+// The mcp command of PendrelCLI: its options, and the serving loop over standard input and output.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cli/mcp_session.h"
+#include "core/engine/values.h"
+
+namespace pendrel::MCP {
+
+// An option of the mcp command that cannot be used; the message is shown
+// after "pendrel: ".
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The options of "[--db PATH]... mcp [options]", or nothing when the
+// arguments (without the program name) are not an mcp command. A bad option
+// throws Refusal; the first one found wins.
+std::optional<Options> parseCommand(const std::vector<std::string>& arguments, const Values::Environment& environment);
+
+// Runs the mcp command: nothing when the arguments are not one (the caller
+// tries its other commands); 2 after writing a refusal to standard error; 0
+// once the server has served to the end of its input.
+std::optional<int> run(const std::vector<std::string>& arguments,
+                       const Values::Environment& environment = Values::processEnvironment());
+
+// Serves one connection on standard input and output until the input ends:
+// watches the program's own file for updates, keeps the connection's
+// registry row alive meanwhile and closes it at the end.
+void serve(Options options);
+
+// The serving loop of one session over two file descriptors, with the
+// heartbeat of its registry row. It ends at the end of the input, or when
+// the output's reader has gone; a closed output never kills the process.
+void serveConnection(Session& session, int input, int output);
+
+// One loop turn for a line that is not blank: the answer line without its
+// line end (pure ASCII), or nothing for a notification.
+std::optional<std::string> answer(std::string_view line, Session& session);
+
+}  // namespace pendrel::MCP
