@@ -6,6 +6,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/debug"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_SANITIZE=ON
 cmake --build "$build"
+# Ledger tests write and sync many small files: a memory-backed folder keeps them fast.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+  TMPDIR=$(mktemp -d /dev/shm/pendrel-tests.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -8,7 +8,7 @@
 namespace pendrel {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 using testing::callResult;
 using testing::initializedSession;

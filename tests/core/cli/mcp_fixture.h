@@ -12,7 +12,7 @@
 #include "core/engine/error.h"
 #include "core/engine/params.h"
 #include "core/engine/schema.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel::testing {
 

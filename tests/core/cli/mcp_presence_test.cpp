@@ -1,6 +1,7 @@
 // Tests for agent presence: registration and its sweep, touches, the diary page's status, and the heartbeat.
 #include "core/cli/presence.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@
 namespace pendrel {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 using AgentPresence::Connection;
 using AgentPresence::Kind;

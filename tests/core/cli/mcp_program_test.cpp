@@ -1,4 +1,5 @@
 // Tests of the built PendrelCLI mcp: refusals, serving to the end of input, bad input, and clients that leave.
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 using testing::MCPChild;
 using testing::pendrelCLI;
-using testing::TempFolder;
+using test::TempFolder;
 
 const std::string initialize =
     R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"protocolVersion": "2025-06-18", )"

@@ -14,7 +14,7 @@
 namespace pendrel {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 using MCP::ExecutableStamp;
 

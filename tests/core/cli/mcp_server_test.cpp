@@ -14,7 +14,7 @@
 namespace pendrel {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 const Values::Environment environment = {{"PENDREL_DB", "/srv/ledgers/env.sqlite3"}, {"HOME", "/home/nobody"}};
 

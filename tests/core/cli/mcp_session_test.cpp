@@ -1,6 +1,7 @@
 // Tests for the MCP session: request checks, methods before and after initialize, offered tools, tools/call.
 #include "core/cli/mcp_session.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@
 namespace pendrel {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 using testing::ask;
 using testing::callResult;

@@ -1,6 +1,7 @@
 // The tab host client against fake hosts: which sockets it asks and which answers it keeps.
 #include "core/tracking/chrome_client.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <atomic>

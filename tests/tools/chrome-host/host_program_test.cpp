@@ -1,5 +1,6 @@
 // The tab host program, driven by a harness that plays the browser on its standard
 // input and output and the application on its socket.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <dirent.h>

@@ -1,4 +1,5 @@
 // The socket folder, socket addresses and the same-user peer check.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
