@@ -13,7 +13,6 @@ const std::vector<EngineOperation>& none() {
 
 // When a subsystem defines its list, its line goes from here and its library
 // joins pendrel_engine's link dependencies.
-const std::vector<EngineOperation>& FocusOperations::all() { return none(); }
 const std::vector<EngineOperation>& SyncOperations::all() { return none(); }
 const std::vector<EngineOperation>& ReportOperations::all() { return none(); }
 const std::vector<EngineOperation>& NetworkOperations::all() { return none(); }
