@@ -7,14 +7,15 @@
 #include "core/engine/repo_links.h"
 #include "core/engine/settings.h"
 #include "core/tracking/auto_rules.h"
+#include "core/tracking/details.h"
 #include "core/tracking/rule_values.h"
 #include "core/tracking/rules.h"
 
 namespace pendrel::Focus {
 namespace {
 
-// The tracking switches are on only for the exact text "1".
-bool switchedOn(Database& db, std::string_view key) { return Store::setting(db, key, "0") == "1"; }
+// Tracking is on only for the exact text "1".
+bool trackingEnabled(Database& db) { return Store::setting(db, "focus_enabled", "0") == "1"; }
 
 }  // namespace
 
@@ -32,11 +33,11 @@ JSON config(Database& db) {
                                  "ORDER BY coalesce(desktop_name, workspace_id) COLLATE NOCASE, id")) {
     slackClients.push_back(row.object());
   }
-  const bool enabled = switchedOn(db, "focus_enabled");
+  const bool enabled = trackingEnabled(db);
   JSON autoRuleObjects = autoRules(db);
   const std::set<std::string> off = autoRulesOff(db);
   JSON routes = GitHub::routesJSON(db);
-  const bool keepDetails = switchedOn(db, "keep_activity_details");
+  const bool keepDetails = keepsDetails(db);
 
   return JSON::object({{"enabled", enabled},
                        {"rules", JSON(std::move(rules))},
