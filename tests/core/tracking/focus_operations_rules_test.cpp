@@ -1,22 +1,15 @@
 // The rule operations through the engine: destinations, the rule tools, their merge and deletions.
 #include <gtest/gtest.h>
 
-#include "tests/core/engine/ledger_fixture.h"
+#include "tests/core/tracking/focus_ledger.h"
 
 namespace pendrel {
 namespace {
 
 using Kind = EngineError::Kind;
 
-class RuleOperationsTest : public test::LedgerTest {
+class RuleOperationsTest : public test::FocusLedger {
  protected:
-  void SetUp() override {
-    db.script(
-        "INSERT INTO clients VALUES ('Acme');"
-        "INSERT INTO projects VALUES ('Website', 'Acme', 'billable');"
-        "INSERT INTO projects VALUES ('Internal', 'Me', 'internal');");
-  }
-
   // The stored rule's object after creating it from the parameters.
   JSON create(const JSON& params) { return call("create_tracking_rule", params)["rule"]; }
   JSON update(const std::string& id, JSON params) {
@@ -73,7 +66,7 @@ TEST_F(RuleOperationsTest, CreatesUnderTheStoredProjectName) {
   EXPECT_EQ(again["rule"], first["rule"]);
 
   JSON elsewhere = params;
-  elsewhere.set("project", "internal");
+  elsewhere.set("project", "research");
   EXPECT_EQ(refusal("create_tracking_rule", elsewhere, Kind::conflict),
             "A rule with these conditions already routes to Website · billing. Edit it in Timeline → Rules.");
   elsewhere.set("project", "Nope");
@@ -122,9 +115,9 @@ TEST_F(RuleOperationsTest, UpdatesByMergingIntoTheStoredRule) {
        "{\"id\": \"R\", \"field\": \"window\", \"keyword\": \"Inbox\", \"app_scope\": \"Mail\", \"tag\": null, "
        "\"project\": null, \"chrome_profile\": null, \"app_id\": \"com.apple.Mail\", \"ignore\": true}",
        true},
-      {ignore, JSON::object({{"project", "internal"}, {"tag", "junk"}}),
+      {ignore, JSON::object({{"project", "research"}, {"tag", "junk"}}),
        "{\"id\": \"R\", \"field\": \"window\", \"keyword\": \"Spam\", \"app_scope\": null, \"tag\": \"junk\", "
-       "\"project\": \"Internal\", \"chrome_profile\": null, \"app_id\": null}",
+       "\"project\": \"Research\", \"chrome_profile\": null, \"app_id\": null}",
        true},
       {window, JSON::object({{"keyword", " Inbox "}, {"project", "website"}}),
        "{\"id\": \"R\", \"field\": \"window\", \"keyword\": \"Inbox\", \"app_scope\": \"Mail\", \"tag\": \"mail\", "
@@ -142,15 +135,15 @@ TEST_F(RuleOperationsTest, UpdatesByMergingIntoTheStoredRule) {
 
 TEST_F(RuleOperationsTest, UpdateRefusals) {
   const std::string id = *create(JSON::object({{"project", "Website"}, {"field", "window"}, {"keyword", "Inbox"}}))["id"].stringValue();
-  create(JSON::object({{"project", "Internal"}, {"field", "window"}, {"keyword", "Outbox"}}));
+  create(JSON::object({{"project", "Research"}, {"field", "window"}, {"keyword", "Outbox"}}));
   EXPECT_EQ(refusal("update_tracking_rule", JSON::object({{"id", "gone"}, {"tag", "x"}}), Kind::notFound),
             "This rule no longer exists");
   EXPECT_EQ(refusal("update_tracking_rule", JSON::object({{"tag", "x"}})), "id is required");
-  EXPECT_EQ(refusal("update_tracking_rule", JSON::object({{"id", id}, {"ignore", true}, {"project", "Internal"}})),
+  EXPECT_EQ(refusal("update_tracking_rule", JSON::object({{"id", id}, {"ignore", true}, {"project", "Research"}})),
             "Choose a project or ignore matching activity.");
-  EXPECT_EQ(refusal("update_tracking_rule", JSON::object({{"id", id}, {"keyword", "outbox"}, {"project", "Internal"}}),
+  EXPECT_EQ(refusal("update_tracking_rule", JSON::object({{"id", id}, {"keyword", "outbox"}, {"project", "Research"}}),
                     Kind::conflict),
-            "An identical rule already exists for Internal. Review it in Timeline → Rules.");
+            "An identical rule already exists for Research. Review it in Timeline → Rules.");
   EXPECT_EQ(rows("SELECT keyword, project FROM focus_rules WHERE id = '" + id + "'"), "[[\"Inbox\", \"Website\"]]");
 }
 
@@ -175,7 +168,7 @@ TEST_F(RuleOperationsTest, SwitchesAutomaticRules) {
   EXPECT_EQ(call("set_auto_rules", JSON::object({{"project", "Website"}}))["auto_rules_off"], JSON::array({"Website"}));
   const JSON config = call("set_auto_rules", JSON::object({{"project", "Website"}, {"enabled", true}}));
   EXPECT_EQ(config["auto_rules_off"], JSON::array());
-  EXPECT_EQ(config["auto_rules"].arrayValue()->size(), 3u);
+  EXPECT_EQ(config["auto_rules"].arrayValue()->size(), 4u);
   EXPECT_EQ(refusal("set_auto_rules", JSON::object({{"project", "website"}})), "Unknown project: website");
   EXPECT_EQ(refusal("set_auto_rules", JSON::object({{"enabled", true}})), "project is required");
 }

@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/engine/ledger_fixture.h"
+#include "tests/core/tracking/focus_ledger.h"
 
 namespace pendrel {
 namespace {
 
 using Kind = EngineError::Kind;
 
-class RulesTest : public test::LedgerTest {
+class RulesTest : public test::FocusLedger {
  protected:
-  void SetUp() override {
-    db.script(
-        "INSERT INTO clients VALUES ('Acme');"
-        "INSERT INTO projects VALUES ('Website', 'Acme', 'billable');"
-        "INSERT INTO projects VALUES ('Internal', 'Me', 'internal');");
-  }
-
   static Focus::RuleDraft rule(std::optional<std::string> project, const char* field, const char* keyword) {
     return {std::move(project), field, keyword, JSON(), JSON(), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   }
@@ -105,7 +98,7 @@ TEST_F(RulesTest, StoresChromeProfilesAndIgnoreRules) {
                 "\", \"field\": \"url\", \"keyword\": \"https://shop.test/docs\", \"app_scope\": null, \"tag\": "
                 "\"docs\", \"project\": \"Website\", \"chrome_profile\": \"Work laptop\", \"app_id\": null}");
 
-  auto chromeApp = rule("Internal", "app", "Chrome");
+  auto chromeApp = rule("Research", "app", "Chrome");
   chromeApp.appID = std::string(512, 'c');
   chromeApp.chromeProfileID = "Default";
   const auto app = save(chromeApp);
@@ -143,7 +136,7 @@ TEST_F(RulesTest, DetectsRulesWithTheSameCondition) {
   };
   const Case cases[] = {
       {rule("Website", "domain", "shop.test"), rule("Website", "domain", "shop.test"), same},
-      {rule("Website", "domain", "Shop.Test"), rule("Internal", "domain", "shop.test."),
+      {rule("Website", "domain", "Shop.Test"), rule("Research", "domain", "shop.test."),
        routes + "Website. Edit it in Timeline → Rules."},
       {tagged(rule("Website", "domain", "shop.test"), "billing"), rule("Website", "domain", "shop.test"),
        routes + "Website · billing. Edit it in Timeline → Rules."},
@@ -151,24 +144,24 @@ TEST_F(RulesTest, DetectsRulesWithTheSameCondition) {
       {rule("Website", "window", "Invoice"), rule(std::nullopt, "window", "INVÓICE"), routes + "Website. Edit it in Timeline → Rules."},
       {rule("Website", "window", "Invoice"), rule("Website", "window", "Invoices"), created},
       {rule("Website", "window", "Invoice"), rule("Website", "app", "Invoice"), created},
-      {app(rule("Website", "app", "Safari"), "com.apple.Safari"), app(rule("Internal", "app", "Browser"), "com.apple.Safari"),
+      {app(rule("Website", "app", "Safari"), "com.apple.Safari"), app(rule("Research", "app", "Browser"), "com.apple.Safari"),
        routes + "Website. Edit it in Timeline → Rules."},
-      {app(rule("Website", "app", "Safari"), "com.apple.Safari"), app(rule("Internal", "app", "Safari"), "com.apple.safari"),
+      {app(rule("Website", "app", "Safari"), "com.apple.Safari"), app(rule("Research", "app", "Safari"), "com.apple.safari"),
        created},
-      {app(rule("Website", "window", "Inbox"), "com.apple.Mail"), app(rule("Internal", "window", "Outbox"), "com.apple.Mail"),
+      {app(rule("Website", "window", "Inbox"), "com.apple.Mail"), app(rule("Research", "window", "Outbox"), "com.apple.Mail"),
        created},
-      {app(rule("Website", "window", "Inbox"), "com.apple.Mail"), app(rule("Internal", "window", "INBOX"), "com.apple.Mail"),
+      {app(rule("Website", "window", "Inbox"), "com.apple.Mail"), app(rule("Research", "window", "INBOX"), "com.apple.Mail"),
        routes + "Website. Edit it in Timeline → Rules."},
-      {app(rule("Website", "window", "Inbox"), "com.apple.Mail"), rule("Internal", "window", "Inbox"), created},
-      {scoped(rule("Website", "window", "Inbox"), "Mail"), scoped(rule("Internal", "window", "inbox"), "mail"),
+      {app(rule("Website", "window", "Inbox"), "com.apple.Mail"), rule("Research", "window", "Inbox"), created},
+      {scoped(rule("Website", "window", "Inbox"), "Mail"), scoped(rule("Research", "window", "inbox"), "mail"),
        routes + "Website. Edit it in Timeline → Rules."},
-      {scoped(rule("Website", "window", "Inbox"), "Mail"), rule("Internal", "window", "Inbox"), created},
+      {scoped(rule("Website", "window", "Inbox"), "Mail"), rule("Research", "window", "Inbox"), created},
       {app(scoped(rule("Website", "window", "Inbox"), "Mail"), "com.apple.Mail"),
        app(scoped(rule("Website", "window", "Inbox"), "Other"), "com.apple.Mail"), same},
-      {profile(rule("Website", "domain", "shop.test"), "Work"), profile(rule("Internal", "domain", "shop.test"), "WORK"),
+      {profile(rule("Website", "domain", "shop.test"), "Work"), profile(rule("Research", "domain", "shop.test"), "WORK"),
        routes + "Website. Edit it in Timeline → Rules."},
-      {profile(rule("Website", "domain", "shop.test"), "Work"), rule("Internal", "domain", "shop.test"), created},
-      {rule("Website", "url", "https://shop.test/Docs"), rule("Internal", "url", "https://shop.test/docs"), created},
+      {profile(rule("Website", "domain", "shop.test"), "Work"), rule("Research", "domain", "shop.test"), created},
+      {rule("Website", "url", "https://shop.test/Docs"), rule("Research", "url", "https://shop.test/docs"), created},
   };
   for (const auto& c : cases) {
     db.execute("DELETE FROM focus_rules");
@@ -189,16 +182,16 @@ TEST_F(RulesTest, DetectsRulesWithTheSameCondition) {
 TEST_F(RulesTest, EditsRulesInPlace) {
   const auto first = save(rule("Website", "window", "Invoice"));
   const auto ignoring = save(rule(std::nullopt, "window", "Spam"));
-  const auto second = save(rule("Internal", "window", "Receipts"));
+  const auto second = save(rule("Research", "window", "Receipts"));
 
-  auto edit = rule("Internal", "window", "Receipt");
+  auto edit = rule("Research", "window", "Receipt");
   edit.id = second.id;
   edit.tag = "finance";
   const auto edited = save(edit);
   EXPECT_EQ(edited.id, second.id);
   EXPECT_FALSE(edited.created);
   EXPECT_EQ(rows("SELECT keyword, tag, project FROM focus_rules WHERE id = '" + second.id + "'"),
-            "[[\"Receipt\", \"finance\", \"Internal\"]]");
+            "[[\"Receipt\", \"finance\", \"Research\"]]");
   // Saving a rule unchanged under its own id is no conflict with itself.
   EXPECT_FALSE(save(edit).created);
 
