@@ -16,7 +16,6 @@ const std::vector<EngineOperation>& none() {
 const std::vector<EngineOperation>& SyncOperations::all() { return none(); }
 const std::vector<EngineOperation>& ReportOperations::all() { return none(); }
 const std::vector<EngineOperation>& NetworkOperations::all() { return none(); }
-const std::vector<EngineOperation>& AgentOperations::all() { return none(); }
 const std::vector<EngineOperation>& DiaryOperations::all() { return none(); }
 
 }  // namespace pendrel

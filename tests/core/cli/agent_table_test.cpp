@@ -1,0 +1,34 @@
+// The agent operation table and its place in the engine.
+#include <gtest/gtest.h>
+
+#include "core/cli/agent_operations.h"
+#include "core/engine/engine.h"
+
+namespace pendrel {
+namespace {
+
+TEST(AgentTable, OperationsInOrderWithSummariesAndEffects) {
+  struct Row {
+    std::string name;
+    std::string summary;
+    Effect effect;
+  };
+  const Row expected[] = {
+      {"resolve_context", "The client, project, task and pull request a folder belongs to.", Effect::read},
+      {"describe_clients", "Clients with their project counts.", Effect::read},
+  };
+  const auto& all = AgentOperations::all();
+  ASSERT_EQ(all.size(), std::size(expected));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].name, expected[i].name);
+    EXPECT_EQ(all[i].summary, expected[i].summary) << all[i].name;
+    EXPECT_EQ(all[i].effect, expected[i].effect) << all[i].name;
+    // The engine's table holds this very row.
+    const EngineOperation* registered = Engine::operation(all[i].name);
+    ASSERT_NE(registered, nullptr) << all[i].name;
+    EXPECT_EQ(registered->handler, all[i].handler) << all[i].name;
+  }
+}
+
+}  // namespace
+}  // namespace pendrel
