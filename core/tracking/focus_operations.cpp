@@ -7,6 +7,7 @@
 #include "core/engine/params.h"
 #include "core/engine/values.h"
 #include "core/tracking/agent_apps.h"
+#include "core/tracking/focus_operations_rows.h"
 #include "core/tracking/record.h"
 #include "core/tracking/recovery.h"
 #include "core/tracking/timeline.h"
@@ -77,16 +78,28 @@ JSON getWeek(const JSON& json, Database& db, const OperationContext&) {
 
 // The tracking operations, in the order of the engine's table.
 const std::vector<EngineOperation>& FocusOperations::all() {
-  static const std::vector<EngineOperation> operations = {
-      {"record_activity", "Store activity blocks from the recorder.", Effect::reversible, recordActivity},
-      {"close_interrupted_activity", "Close blocks a stopped recorder left open.", Effect::reversible,
-       closeInterruptedActivity},
-      {"classify_activity", "Assign, ignore or unassign recorded blocks.", Effect::reversible, classifyActivity},
-      {"assign_agent_apps", "Give unassigned Codex and Claude app time the project their agent worked in.",
-       Effect::reversible, assignAgentApps},
-      {"unassigned_activity", "Recorded app time with no project, grouped by app.", Effect::read, unassignedActivity},
-      {"get_week", "The Monday-to-Sunday week of recorded blocks and agent runtime.", Effect::read, getWeek},
-  };
+  static const std::vector<EngineOperation> operations = [] {
+    std::vector<EngineOperation> rows = {
+        {"record_activity", "Store activity blocks from the recorder.", Effect::reversible, recordActivity},
+        {"close_interrupted_activity", "Close blocks a stopped recorder left open.", Effect::reversible,
+         closeInterruptedActivity},
+    };
+    const auto append = [&rows](std::vector<EngineOperation> group) {
+      rows.insert(rows.end(), group.begin(), group.end());
+    };
+    append(FocusOperations::settingOperations());
+    append(FocusOperations::ruleOperations());
+    append({
+        {"classify_activity", "Assign, ignore or unassign recorded blocks.", Effect::reversible, classifyActivity},
+        {"assign_agent_apps", "Give unassigned Codex and Claude app time the project their agent worked in.",
+         Effect::reversible, assignAgentApps},
+        {"unassigned_activity", "Recorded app time with no project, grouped by app.", Effect::read,
+         unassignedActivity},
+        {"get_week", "The Monday-to-Sunday week of recorded blocks and agent runtime.", Effect::read, getWeek},
+    });
+    append(FocusOperations::repositoryOperations());
+    return rows;
+  }();
   return operations;
 }
 
