@@ -22,6 +22,12 @@ const std::vector<EngineOperation>& all() {
       {"resolve_context", "The client, project, task and pull request a folder belongs to.", Effect::read,
        withParams<resolveContext>},
       {"describe_clients", "Clients with their project counts.", Effect::read, clientsHandler},
+      {"ensure_client", "Create a client unless it exists.", Effect::config, withParams<ensureClient>},
+      {"set_up_project", "Create a project, or update its kind, client or folder.", Effect::config,
+       withParams<setUpProject>},
+      {"move_project", "Move a project to another client.", Effect::config, withParams<moveProject>},
+      {"map_project_folder", "Send a folder's work to a project, without taking it from another.", Effect::config,
+       withParams<mapFolder>},
   };
   return operations;
 }

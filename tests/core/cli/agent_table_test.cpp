@@ -17,6 +17,10 @@ TEST(AgentTable, OperationsInOrderWithSummariesAndEffects) {
       {"get_status", "The ledger, tracking state, counts and the agent tools seen.", Effect::read},
       {"resolve_context", "The client, project, task and pull request a folder belongs to.", Effect::read},
       {"describe_clients", "Clients with their project counts.", Effect::read},
+      {"ensure_client", "Create a client unless it exists.", Effect::config},
+      {"set_up_project", "Create a project, or update its kind, client or folder.", Effect::config},
+      {"move_project", "Move a project to another client.", Effect::config},
+      {"map_project_folder", "Send a folder's work to a project, without taking it from another.", Effect::config},
   };
   const auto& all = AgentOperations::all();
   ASSERT_EQ(all.size(), std::size(expected));

@@ -1,7 +1,7 @@
-// Drives PendrelCLI mcp with the official MCP TypeScript SDK client: handshake, listings, a read and a write tool, a resource.
+// Drives PendrelCLI mcp with the official MCP TypeScript SDK client: handshake, listings, read and write tools, a resource, the agent set-up.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -86,6 +86,46 @@ try {
   assert.equal(read.contents.length, 1);
   assert.equal(read.contents[0].mimeType, "application/json");
   assert.deepEqual(JSON.parse(read.contents[0].text).data, []);
+
+  // The agent tools: where a folder stands, and setting its project up.
+  for (const name of ["get_status", "resolve_context", "list_clients", "set_up_project", "move_project", "map_folder"]) {
+    assert.ok(offered.has(name), `${name} is offered among ${[...offered.keys()]}`);
+  }
+  const status = envelope(await client.callTool({ name: "get_status", arguments: {} }));
+  assert.equal(status.database, realpathSync(ledger));
+  assert.equal(status.access, "write");
+  const work = join(realpathSync(folder), "work");
+  const created = envelope(
+    await client.callTool({
+      name: "set_up_project",
+      arguments: { name: "Website", kind: "billable", client: "acme", folder: work },
+    }),
+  );
+  assert.deepEqual(created, {
+    created: true,
+    project: { name: "Website", client: "Acme", kind: "billable", folders: [work] },
+  });
+  // Another letter case is the same project.
+  const updated = envelope(await client.callTool({ name: "set_up_project", arguments: { name: "WEBSITE" } }));
+  assert.equal(updated.created, false);
+  assert.equal(updated.project.name, "Website");
+  const context = envelope(await client.callTool({ name: "resolve_context", arguments: { folder: join(work, "src") } }));
+  assert.equal(context.project, "Website");
+  assert.equal(context.client, "Acme");
+  assert.equal(context.matched_by, "folder");
+  const moved = envelope(await client.callTool({ name: "move_project", arguments: { project: "website", client: "Globex" } }));
+  assert.deepEqual(moved, { project: "Website", from_client: "Acme", client: "Globex", kind: "billable", moved: true });
+  const mapped = envelope(await client.callTool({ name: "map_folder", arguments: { project: "Website", folder: work } }));
+  assert.equal(mapped.previous_project, null);
+  assert.equal(mapped.project.client, "Globex");
+  const names = envelope(await client.callTool({ name: "list_clients", arguments: {} })).map((entry) => entry.name);
+  assert.deepEqual(names, ["Acme", "Globex"]);
+  const refusal = await client.callTool({ name: "set_up_project", arguments: { name: "Shop" } });
+  assert.equal(refusal.isError, true);
+  assert.deepEqual(refusal.structuredContent.error, {
+    code: "invalid_argument",
+    message: "A new project needs a kind: billable, internal or personal",
+  });
   await client.close();
 
   // A read-only connection is offered no writing tool, and cannot call one.
