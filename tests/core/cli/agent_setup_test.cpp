@@ -1,6 +1,8 @@
 // The agents' set-up writes through the engine: names matched without regard to case, refusals that leave the ledger as it was.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/cli/agent_operations.h"
 #include "core/engine/settings.h"
 #include "tests/core/engine/ledger_fixture.h"
@@ -22,6 +24,26 @@ class AgentSetupTest : public test::LedgerTest {
                 "FROM projects UNION ALL SELECT 'folder', path, project FROM folders");
   }
   std::string text(std::string_view name, const JSON& params) { return call(name, params).pythonText(std::nullopt); }
+
+  struct Refusal {
+    JSON params;
+    Kind kind;
+    std::string message;
+  };
+  // Each call is refused with its message and leaves the ledger as it was.
+  void expectRefusals(std::string_view operation, const std::vector<Refusal>& cases) {
+    const std::string before = ledger();
+    for (const auto& c : cases) {
+      EXPECT_EQ(refusal(operation, c.params, c.kind), c.message) << c.params.pythonText(std::nullopt);
+      EXPECT_EQ(ledger(), before) << c.params.pythonText(std::nullopt);
+    }
+  }
+  // A folder that the project Docs holds.
+  std::string docsFolder() {
+    const std::string site = folder / "site";
+    db.execute("INSERT INTO folders VALUES (?, 'Docs')", {site});
+    return site;
+  }
 };
 
 TEST_F(AgentSetupTest, EnsureClientCreatesOnlyWhatIsMissing) {
@@ -48,17 +70,12 @@ TEST_F(AgentSetupTest, EnsureClientCreatesOnlyWhatIsMissing) {
 }
 
 TEST_F(AgentSetupTest, EnsureClientRefusals) {
-  const std::pair<JSON, std::string> cases[] = {
-      {JSON::object(), "name is required"},
-      {JSON::object({{"name", nullptr}}), "name is required"},
-      {JSON::object({{"name", JSON::array()}}), "name must be a string"},
-      {JSON::object({{"name", " \n"}}), "Client name must be a nonempty string"},
-  };
-  const std::string before = ledger();
-  for (const auto& [params, message] : cases) {
-    EXPECT_EQ(refusal("ensure_client", params), message) << params.pythonText(std::nullopt);
-  }
-  EXPECT_EQ(ledger(), before);
+  expectRefusals("ensure_client", {
+      {JSON::object(), Kind::invalid, "name is required"},
+      {JSON::object({{"name", nullptr}}), Kind::invalid, "name is required"},
+      {JSON::object({{"name", JSON::array()}}), Kind::invalid, "name must be a string"},
+      {JSON::object({{"name", " \n"}}), Kind::invalid, "Client name must be a nonempty string"},
+  });
 }
 
 TEST_F(AgentSetupTest, SetUpProjectCreatesAndUpdatesWithoutRegardToCase) {
@@ -92,14 +109,8 @@ TEST_F(AgentSetupTest, SetUpProjectCreatesAndUpdatesWithoutRegardToCase) {
 }
 
 TEST_F(AgentSetupTest, SetUpProjectRefusalsLeaveTheLedgerAsItWas) {
-  const std::string site = folder / "site";
-  db.execute("INSERT INTO folders VALUES (?, 'Docs')", {site});
-  struct Case {
-    JSON params;
-    Kind kind;
-    std::string message;
-  };
-  const Case cases[] = {
+  const std::string site = docsFolder();
+  expectRefusals("set_up_project", {
       {JSON::object(), Kind::invalid, "name is required"},
       {JSON::object({{"name", "\t"}}), Kind::invalid, "Project must be a nonempty string"},
       {JSON::object({{"name", "New"}}), Kind::invalid, "A new project needs a kind: billable, internal or personal"},
@@ -119,12 +130,7 @@ TEST_F(AgentSetupTest, SetUpProjectRefusalsLeaveTheLedgerAsItWas) {
        "This folder already belongs to Docs. Pass replace to move it."},
       {JSON::object({{"name", "website"}, {"kind", "personal"}, {"client", "Globex"}, {"folder", site + "/"}}),
        Kind::conflict, "This folder already belongs to Docs. Pass replace to move it."},
-  };
-  const std::string before = ledger();
-  for (const auto& c : cases) {
-    EXPECT_EQ(refusal("set_up_project", c.params, c.kind), c.message) << c.params.pythonText(std::nullopt);
-    EXPECT_EQ(ledger(), before) << c.params.pythonText(std::nullopt);
-  }
+  });
 }
 
 TEST_F(AgentSetupTest, SetUpProjectDoesNotTakeADatabaseErrorForAMissingProject) {
@@ -149,12 +155,7 @@ TEST_F(AgentSetupTest, MoveProject) {
 }
 
 TEST_F(AgentSetupTest, MoveProjectRefusals) {
-  struct Case {
-    JSON params;
-    Kind kind;
-    std::string message;
-  };
-  const Case cases[] = {
+  expectRefusals("move_project", {
       {JSON::object({{"client", "Acme"}}), Kind::invalid, "project is required"},
       {JSON::object({{"project", " "}, {"client", "Acme"}}), Kind::invalid, "Project must be a nonempty string"},
       {JSON::object({{"project", " nope "}, {"client", "Acme"}}), Kind::notFound, "Unknown project:  nope "},
@@ -164,12 +165,7 @@ TEST_F(AgentSetupTest, MoveProjectRefusals) {
        "Kind must be billable, internal or personal"},
       {JSON::object({{"project", "Website"}, {"client", "Acme"}, {"kind", JSON::object()}}), Kind::invalid,
        "kind must be a string"},
-  };
-  const std::string before = ledger();
-  for (const auto& c : cases) {
-    EXPECT_EQ(refusal("move_project", c.params, c.kind), c.message) << c.params.pythonText(std::nullopt);
-  }
-  EXPECT_EQ(ledger(), before);
+  });
 }
 
 TEST_F(AgentSetupTest, MapProjectFolder) {
@@ -198,14 +194,8 @@ TEST_F(AgentSetupTest, MapProjectFolder) {
 }
 
 TEST_F(AgentSetupTest, MapProjectFolderRefusals) {
-  const std::string site = folder / "site";
-  db.execute("INSERT INTO folders VALUES (?, 'Docs')", {site});
-  struct Case {
-    JSON params;
-    Kind kind;
-    std::string message;
-  };
-  const Case cases[] = {
+  const std::string site = docsFolder();
+  expectRefusals("map_project_folder", {
       {JSON::object({{"folder", site}}), Kind::invalid, "project is required"},
       {JSON::object({{"project", ""}, {"folder", site}}), Kind::invalid, "Project must be a nonempty string"},
       {JSON::object({{"project", "Nope"}, {"folder", site}}), Kind::notFound, "Unknown project: Nope"},
@@ -215,12 +205,7 @@ TEST_F(AgentSetupTest, MapProjectFolderRefusals) {
        "replace must be true or false"},
       {JSON::object({{"project", "Website"}, {"folder", site}}), Kind::conflict,
        "This folder already belongs to Docs. Pass replace to move it."},
-  };
-  const std::string before = ledger();
-  for (const auto& c : cases) {
-    EXPECT_EQ(refusal("map_project_folder", c.params, c.kind), c.message) << c.params.pythonText(std::nullopt);
-  }
-  EXPECT_EQ(ledger(), before);
+  });
 }
 
 }  // namespace
