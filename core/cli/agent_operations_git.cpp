@@ -7,6 +7,7 @@
 
 #include "core/cli/agent_operations.h"
 #include "core/platform/unicode.h"
+#include "core/platform/files.h"
 
 namespace pendrel::AgentOperations {
 namespace {
@@ -47,14 +48,9 @@ std::optional<GitEntry> findGitEntry(const std::string& start) {
 // The file's text stripped of white space and line ends; absent when it
 // cannot be read or is not UTF-8.
 std::optional<std::string> readStripped(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  const std::string text = bytes.str();
-  if (!unicode::isValidUTF8(text)) return std::nullopt;
-  return std::string(unicode::trimmed(text));
+  const auto text = readUTF8File(path);
+  if (!text) return std::nullopt;
+  return std::string(unicode::trimmed(*text));
 }
 
 // The git folder a ".git" file names, relative values taken from the folder

@@ -14,6 +14,7 @@
 #include "core/platform/collation.h"
 #include "core/platform/folders.h"
 #include "core/platform/unicode.h"
+#include "core/platform/files.h"
 
 namespace pendrel {
 namespace {
@@ -60,12 +61,9 @@ std::string_view trimmedSpaces(std::string_view text) {
 // The keys of the [Desktop Entry] group; the first of repeated keys counts.
 // Nothing when the file is not UTF-8 or has no such group.
 std::optional<std::map<std::string, std::string, std::less<>>> desktopEntry(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  const std::string text = bytes.str();
-  if (file.bad() || !unicode::isValidUTF8(text)) return std::nullopt;
+  const auto read = readUTF8File(path);
+  if (!read) return std::nullopt;
+  const std::string& text = *read;
 
   std::map<std::string, std::string, std::less<>> keys;
   bool inEntry = false, sawEntry = false;

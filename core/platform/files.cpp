@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "core/platform/descriptor.h"
+#include "core/platform/unicode.h"
 
 namespace pendrel {
 namespace {
@@ -34,6 +37,17 @@ void createPrivateFolders(const std::string& folder) {
     fail("Could not create the folder", folder, errno == EEXIST ? ENOTDIR : errno);
   }
   if (::chmod(folder.c_str(), 0700) != 0) fail("Could not create the folder", folder, errno);
+}
+
+std::optional<std::string> readUTF8File(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  std::string text = bytes.str();
+  if (!unicode::isValidUTF8(text)) return std::nullopt;
+  return text;
 }
 
 void replaceFile(const std::string& path, std::string_view bytes) {

@@ -1,6 +1,7 @@
 // Private folders and whole-file replacement: the file steps shared by the ledger, icons and catalogues.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace pendrel {
 // so the umask cannot change it); folders that exist keep their modes.
 // Throws std::filesystem::filesystem_error "Could not create the folder".
 void createPrivateFolders(const std::string& folder);
+
+// The whole file as text; nothing when it cannot be read or is not UTF-8.
+std::optional<std::string> readUTF8File(const std::string& path);
 
 // Replaces the file at `path` with `bytes`: they go to a new file beside it
 // (created exclusively, mode 0600, so never an existing file or a planted
