@@ -147,17 +147,23 @@ sqlite3_stmt* Database::prepare(std::string_view sql) {
 void Database::release(std::string_view sql, sqlite3_stmt* statement) {
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (statements_.size() < statementCacheLimit) {
-    statements_.emplace(std::string(sql), statement);
-  } else {
+  // A nested use of the same text may have cached its own copy meanwhile.
+  if (statements_.size() >= statementCacheLimit || !statements_.emplace(std::string(sql), statement).second) {
     sqlite3_finalize(statement);
   }
 }
 
 std::vector<Row> Database::query(std::string_view sql, const SQLParameters& parameters) {
+  std::vector<Row> rows;
+  forEach(sql, parameters, [&](Row&& row) { rows.push_back(std::move(row)); });
+  return rows;
+}
+
+void Database::forEach(std::string_view sql, const SQLParameters& parameters,
+                       const std::function<void(Row&&)>& visit) {
   sqlite3_stmt* statement = prepare(sql);
   // Text with no statement in it (blank, or only a comment) runs nothing.
-  if (!statement) return {};
+  if (!statement) return;
   struct Releaser {
     Database& database;
     std::string_view sql;
@@ -175,16 +181,14 @@ std::vector<Row> Database::query(std::string_view sql, const SQLParameters& para
     const char* name = sqlite3_column_name(statement, i);
     columns->emplace_back(name ? name : "");
   }
-  std::vector<Row> rows;
   int code;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
     Row row{columns, {}};
     row.values.reserve(count);
     for (int i = 0; i < count; ++i) row.values.push_back(column(statement, i));
-    rows.push_back(std::move(row));
+    visit(std::move(row));
   }
   if (code != SQLITE_DONE) fail(code);
-  return rows;
 }
 
 std::int64_t Database::execute(std::string_view sql, const SQLParameters& parameters) {

@@ -61,6 +61,9 @@ class Database {
 
   // Runs one statement with positional "?" parameters and returns every row.
   std::vector<Row> query(std::string_view sql, const SQLParameters& parameters = {});
+  // Runs one statement and hands each row to `visit` as it is read, so a
+  // large result need not be held whole.
+  void forEach(std::string_view sql, const SQLParameters& parameters, const std::function<void(Row&&)>& visit);
   // Runs one statement and returns the number of rows it changed.
   std::int64_t execute(std::string_view sql, const SQLParameters& parameters = {});
   // The first row of the whole result, or nothing.

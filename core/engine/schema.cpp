@@ -114,6 +114,7 @@ CREATE TABLE IF NOT EXISTS focus_blocks (
   ignored INTEGER NOT NULL DEFAULT 0 CHECK (ignored IN (0, 1))
 );
 CREATE INDEX IF NOT EXISTS focus_ends ON focus_blocks(ended_at);
+CREATE INDEX IF NOT EXISTS focus_lengths ON focus_blocks(ended_at - started_at);
 )" + focusRules + R"(;
 CREATE TABLE IF NOT EXISTS focus_matches (
   block_id TEXT PRIMARY KEY REFERENCES focus_blocks(id) ON DELETE CASCADE,

@@ -9,45 +9,13 @@
 #include "core/engine/settings.h"
 #include "core/engine/values.h"
 #include "core/tracking/timeline_days.h"
+#include "core/tracking/timeline_recorded.h"
 #include "core/tracking/toggl_intervals.h"
 
 namespace pendrel::Focus {
 namespace {
 
-const char* const recordedBlocks =
-    "SELECT id, app_id, app_name, max(started_at, ?) AS started_at, min(ended_at, ?) AS ended_at, closed, "
-    "project, ignored, keyword, tag, CASE WHEN ignored THEN NULL WHEN project IS NOT NULL THEN projects.client "
-    "ELSE focus_clients.client END AS client, focus_github.repo AS github_repo, focus_github.number AS github_pr, "
-    "focus_context.slack_workspace_id, focus_context.slack_workspace, focus_context.chrome_profile_id, "
-    "(SELECT title FROM focus_details WHERE focus_details.block_id = focus_blocks.id AND title != '' "
-    "ORDER BY millis DESC, title LIMIT 1) AS main_title, "
-    "(SELECT address FROM focus_details WHERE focus_details.block_id = focus_blocks.id AND address != '' "
-    "ORDER BY millis DESC, address LIMIT 1) AS main_address "
-    "FROM focus_blocks LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id "
-    "LEFT JOIN focus_github ON focus_github.block_id = focus_blocks.id "
-    "LEFT JOIN focus_clients ON focus_clients.block_id = focus_blocks.id "
-    "LEFT JOIN focus_context ON focus_context.block_id = focus_blocks.id "
-    "LEFT JOIN projects ON projects.name = focus_blocks.project "
-    "WHERE ended_at > ? AND started_at < ?";
-
 constexpr std::int64_t daysPerWeek = 7;
-
-// A stored 0/1 flag as a boolean: true exactly for the integer 1.
-JSON flag(const JSON& stored) { return JSON(stored.kind() == JSON::Kind::integer && stored.intValue() == 1); }
-
-// The row's columns in result order with the flags as booleans, then the
-// time source; built at its final size, since a week holds thousands.
-JSON recordedRow(const Row& row) {
-  JSON::Object pairs;
-  pairs.reserve(row.values.size() + 1);
-  for (std::size_t i = 0; i < row.values.size(); ++i) {
-    const std::string& column = (*row.columns)[i];
-    JSON value = row.values[i].json();
-    pairs.emplace_back(column, column == "closed" || column == "ignored" ? flag(value) : std::move(value));
-  }
-  pairs.emplace_back("time_source", "automatic");
-  return JSON(std::move(pairs));
-}
 
 JSON togglRow(const Row& row) {
   JSON object = row.object();
@@ -90,8 +58,7 @@ std::vector<JSON::Array> splitIntoDays(JSON rows, const std::vector<std::int64_t
 }  // namespace
 
 JSON timelineBlocks(Database& db, std::int64_t since, std::int64_t until) {
-  JSON::Array rows;
-  for (const Row& row : db.query(recordedBlocks, {since, until, since, until})) rows.push_back(recordedRow(row));
+  JSON::Array rows = recordedTimelineRows(db, since, until);
   for (const Row& row : togglIntervals(db, since, until)) rows.push_back(togglRow(row));
   return sortedNewestFirst(JSON(std::move(rows)));
 }

@@ -161,6 +161,27 @@ TEST_F(DatabaseTest, StatementCacheReusesTextsAndHoldsAtMostAHundred) {
   EXPECT_EQ(db.cachedStatements(), Database::statementCacheLimit);
 }
 
+// Rows are handed over one by one; the same text run again inside the walk
+// gets its own statement, and only one copy stays cached (a leak otherwise,
+// caught by the sanitizer build).
+TEST_F(DatabaseTest, ForEachWalksRowsAndAllowsTheSameTextInside) {
+  Database db(file());
+  db.script("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1), (2), (3)");
+  const std::string sql = "SELECT n FROM t WHERE n >= ? ORDER BY n";
+  std::vector<std::int64_t> outer;
+  std::vector<std::size_t> inner;
+  db.forEach(sql, {2}, [&](Row&& row) {
+    outer.push_back(*row["n"].intValue());
+    inner.push_back(db.query(sql, {1}).size());
+  });
+  EXPECT_EQ(outer, (std::vector<std::int64_t>{2, 3}));
+  EXPECT_EQ(inner, (std::vector<std::size_t>{3, 3}));
+  EXPECT_EQ(db.cachedStatements(), 1u);
+  // A throw from the visitor leaves the statement reusable.
+  EXPECT_THROW(db.forEach(sql, {1}, [](Row&&) { throw std::runtime_error("stop"); }), std::runtime_error);
+  EXPECT_EQ(db.query(sql, {3}).size(), 1u);
+}
+
 TEST_F(DatabaseTest, ScriptKeepsStatementsBeforeAFailure) {
   Database db(file());
   try {

@@ -118,6 +118,27 @@ TEST_F(TimelineTest, RowsOverlappingTheRangeOnlyAndNewestFirst) {
   EXPECT_EQ(ids, "7c 0f c5 ");
 }
 
+// Blocks are looked up near the range, as far as the longest block reaches:
+// one stored by hand across eighty days is found for an hour in its middle,
+// and each block keeps its own details and context.
+TEST_F(TimelineTest, FindsBlocksLongerThanAnyRangeWithTheirOwnDetails) {
+  EXPECT_EQ(Focus::timelineBlocks(db, monday, monday + hour), JSON::array());
+  addBlock(idA, monday - 40 * day, monday + 40 * day);
+  addBlock(idB, monday + minute, monday + 2 * minute);
+  addBlock(idC, monday + 50 * day, monday + 50 * day + minute);
+  db.script("INSERT INTO focus_details VALUES ('" + idA + "', 'Long', '', 5), ('" + idB + "', 'Short', '', 9), ('" +
+            idB + "', 'Shorter', '', 1), ('" + idC + "', 'Later', '', 99);"
+            "INSERT INTO focus_matches VALUES ('" + idB + "', 'window', 'short', NULL);");
+  std::string text;
+  const JSON rows = Focus::timelineBlocks(db, monday, monday + hour);
+  for (const JSON& row : *rows.arrayValue()) {
+    text += row["id"].stringValue()->substr(0, 2) + " " + row["main_title"].pythonText(std::nullopt) + " " +
+            row["keyword"].pythonText(std::nullopt) + " " +
+            std::to_string((*row["ended_at"].intValue() - *row["started_at"].intValue()) / minute) + ";";
+  }
+  EXPECT_EQ(text, "7c \"Short\" \"short\" 1;0f \"Long\" null 60;");
+}
+
 TEST_F(TimelineTest, SortsNewestFirstThenByID) {
   const JSON rows = JSON::array({JSON::object({{"id", "b"}, {"started_at", 5}, {"n", 1}}),
                                  JSON::object({{"id", "a"}, {"started_at", 5}}),
