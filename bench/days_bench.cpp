@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/engine/day.h"
-#include "core/engine/time_zones.h"
+#include "core/engine/base/day.h"
+#include "core/engine/base/time_zones.h"
 
 namespace pendrel {
 namespace {

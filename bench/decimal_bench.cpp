@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/decimal.h"
+#include "core/engine/base/decimal.h"
 
 namespace pendrel {
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/all/core.h"
 #include "core/engine/engine.h"
-#include "core/engine/schema.h"
+#include "core/engine/ledger/schema.h"
 #include "tests/support/run_program.h"
 
 namespace pendrel {
@@ -76,7 +77,7 @@ int runPendrelCLI(const std::vector<std::string>& arguments) {
 // The whole process: start, table, open, schema, migrations, handler, printing, exit.
 void BM_ProgramCallRead(benchmark::State& state) {
   const std::string operation = "list_projects";
-  if (!Engine::operation(operation)) {
+  if (!Core::operation(operation)) {
     state.SkipWithError("list_projects is not in the operation table yet");
     return;
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/agent_log_lines.h"
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel {
 namespace {

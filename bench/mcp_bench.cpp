@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/core/cli/mcp_child.h"
-#include "tests/core/engine/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int calls = 1000;
 // One server, initialized, then `calls` list_projects calls one after the
 // other; reports the median and the 99th percentile of the round trips.
 void BM_ReadToolRoundTrip(benchmark::State& state) {
-  pendrel::testing::TempFolder folder;
+  pendrel::test::TempFolder folder;
   MCPChild server({pendrel::testing::pendrelCLI(), "mcp", "--db", folder / "ledger.sqlite3"});
   server.ask(R"({"jsonrpc": "2.0", "id": 0, "method": "initialize", "params": {"clientInfo": {"name": "bench"}}})");
   const std::string call =

@@ -9,9 +9,10 @@
 #include <random>
 #include <string>
 
+#include "core/all/core.h"
 #include "core/engine/engine.h"
-#include "core/engine/schema.h"
-#include "core/engine/settings.h"
+#include "core/engine/ledger/schema.h"
+#include "core/engine/ledger/settings.h"
 #include "core/tracking/record.h"
 #include "core/tracking/timeline.h"
 
@@ -157,7 +158,7 @@ void BM_RecordThousandBlocks(benchmark::State& state) {
     }
     const JSON params = JSON::object({{"blocks", JSON(std::move(blocks))}});
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Engine::call("record_activity", params, {path, OperationContext::Actor::cli, {}}));
+    benchmark::DoNotOptimize(Core::call("record_activity", params, {path, OperationContext::Actor::cli, {}}));
     stored += Focus::maxBlocks;
   }
   state.counters["blocks_stored"] = static_cast<double>(stored);
@@ -169,7 +170,7 @@ void BM_GetWeek(benchmark::State& state, const char* dayText) {
   const JSON params = JSON::object({{"day", dayText}});
   std::size_t blocks = 0;
   for (auto _ : state) {
-    const JSON week = Engine::call("get_week", params, {path, OperationContext::Actor::cli, {}});
+    const JSON week = Core::call("get_week", params, {path, OperationContext::Actor::cli, {}});
     blocks = 0;
     for (const JSON& d : *week["days"].arrayValue()) blocks += d["blocks"].arrayValue()->size();
   }

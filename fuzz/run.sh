@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Builds the JSON fuzz target with clang's libFuzzer and runs it for the given number of seconds.
-# Usage: fuzz/run.sh [seconds] [extra libFuzzer flags...]
+# Builds one fuzz target with clang's libFuzzer and runs it for the given number of seconds.
+# Usage: fuzz/run.sh <target> [seconds] [extra libFuzzer flags...]   (targets: the fuzz/*_fuzz.cpp names)
 set -euo pipefail
 
-seconds=${1:-60}
-shift || true
+if (($# < 1)); then
+  echo "usage: fuzz/run.sh <target> [seconds] [libFuzzer flags...]" >&2
+  exit 2
+fi
+target=$1
+seconds=${2:-60}
+shift $(($# < 2 ? 1 : 2))
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
-mkdir -p "$build" "$root/fuzz/corpus" "$root/fuzz/artifacts"
+mkdir -p "$root/fuzz/corpus/$target" "$root/fuzz/artifacts"
 
-clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" \
-  "$root/fuzz/json_fuzz.cpp" "$root"/core/engine/json*.cpp "$root/core/engine/error.cpp" \
-  "$root/core/platform/unicode.cpp" $(pkg-config --cflags --libs icu-uc icu-i18n) \
-  -o "$build/json_fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPENDREL_FUZZ=ON -DPENDREL_TESTS=OFF >/dev/null
+cmake --build "$build" --target "$target"
 
-"$build/json_fuzz" "$root/fuzz/corpus" "$root/fuzz/seeds" \
-  -dict="$root/fuzz/json.dict" \
+dictionary=()
+[[ -f "$root/fuzz/$target.dict" ]] && dictionary=(-dict="$root/fuzz/$target.dict")
+"$build/bin/$target" "$root/fuzz/corpus/$target" "$root/fuzz/seeds/$target" "${dictionary[@]}" \
   -artifact_prefix="$root/fuzz/artifacts/" \
   -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 "$@"

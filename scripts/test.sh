@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds the Debug build with sanitizers and runs every test.
+# Sets up, builds the Debug build with sanitizers (benchmarks included, so they cannot rot) and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --test
 build="$root/build/debug"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_SANITIZE=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_SANITIZE=ON -DPENDREL_BENCH=ON
 cmake --build "$build"
 # Ledger tests write and sync many small files: a memory-backed folder keeps them fast.
 if [[ -d /dev/shm && -w /dev/shm ]]; then

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/engine/error.h"
-#include "core/engine/params.h"
-#include "core/engine/values.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/params.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel::CLI {
 namespace {

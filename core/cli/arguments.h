@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/cli/command_table.h"
-#include "core/engine/json.h"
-#include "core/engine/values.h"
+#include "core/engine/base/json.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel::CLI {
 

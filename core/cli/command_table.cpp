@@ -1,7 +1,7 @@
 // The command table: the 57 commands, their options, checks and routes.
 #include "core/cli/command_table.h"
 
-#include "core/engine/text.h"
+#include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::CLI {

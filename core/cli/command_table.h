@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel::CLI {
 

@@ -5,7 +5,7 @@
 
 #include "core/cli/arguments.h"
 #include "core/cli/runner.h"
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 
 namespace pendrel::PendrelCLI {
 namespace {

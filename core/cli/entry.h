@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
-#include "core/engine/values.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel::PendrelCLI {
 
@@ -23,9 +23,9 @@ inline constexpr int usageError = 2;
 //   api schema                                      the operation table
 // and printing the usage text to err for anything else. JSON results go to
 // out two-space-indented with a line feed; messages go to err as
-// "pendrel: " + message ("pendrel: error: " for usage errors). The table is
-// the engine's own unless another is given.
+// "pendrel: " + message ("pendrel: error: " for usage errors). Operations come
+// from the table given.
 int main(const std::vector<std::string>& arguments, const Values::Environment& environment, std::istream& in,
-         std::ostream& out, std::ostream& err, const OperationTable& table = Engine::operations());
+         std::ostream& out, std::ostream& err, const OperationTable& table);
 
 }  // namespace pendrel::PendrelCLI

@@ -1,7 +1,7 @@
 // MCP tool calls: running a tool's operation as the agent, change notifications, and the result envelopes.
-#include "core/engine/error.h"
-#include "core/engine/schema.h"
-#include "core/engine/settings.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/schema.h"
+#include "core/engine/ledger/settings.h"
 #include "core/cli/mcp_session.h"
 
 namespace pendrel::MCP {

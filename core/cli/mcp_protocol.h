@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel::MCP {
 
@@ -14,8 +14,6 @@ namespace pendrel::MCP {
 // when a client asks for another or none.
 inline constexpr std::array<std::string_view, 4> protocolVersions = {"2025-11-25", "2025-06-18",
                                                                      "2025-03-26", "2024-11-05"};
-inline constexpr int apiMajor = 1;
-inline constexpr int apiMinor = 2;
 // The "schema" member of every tool result envelope.
 inline constexpr std::string_view schemaName = "pendrel.v1";
 inline constexpr std::string_view serverVersion = "0.4.10";

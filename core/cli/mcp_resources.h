@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel::MCP {
 

@@ -10,7 +10,7 @@
 #include "core/cli/mcp_lines.h"
 #include "core/cli/presence_heartbeat.h"
 #include "core/cli/restart.h"
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::MCP {
@@ -113,7 +113,8 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments,
   return options;
 }
 
-std::optional<int> run(const std::vector<std::string>& arguments, const Values::Environment& environment) {
+std::optional<int> run(const std::vector<std::string>& arguments, const Values::Environment& environment,
+                       const Services& services) {
   std::optional<Options> options;
   try {
     options = parseCommand(arguments, environment);
@@ -122,15 +123,15 @@ std::optional<int> run(const std::vector<std::string>& arguments, const Values::
     return 2;
   }
   if (!options) return std::nullopt;
-  serve(std::move(*options));
+  serve(std::move(*options), services);
   return 0;
 }
 
-void serve(Options options) {
+void serve(Options options, const Services& services) {
   // Taken before the first request, so every later check compares with the
   // program as it was when this connection started.
   options.restartReason = ExecutableStamp::watcher(ownExecutablePath());
-  Session session(std::move(options));
+  Session session(std::move(options), services);
   serveConnection(session, STDIN_FILENO, STDOUT_FILENO);
 }
 

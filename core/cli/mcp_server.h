@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/cli/mcp_session.h"
-#include "core/engine/values.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel::MCP {
 
@@ -27,13 +27,13 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments, c
 // Runs the mcp command: nothing when the arguments are not one (the caller
 // tries its other commands); 2 after writing a refusal to standard error; 0
 // once the server has served to the end of its input.
-std::optional<int> run(const std::vector<std::string>& arguments,
-                       const Values::Environment& environment = Values::processEnvironment());
+std::optional<int> run(const std::vector<std::string>& arguments, const Values::Environment& environment,
+                       const Services& services);
 
 // Serves one connection on standard input and output until the input ends:
 // watches the program's own file for updates, keeps the connection's
 // registry row alive meanwhile and closes it at the end.
-void serve(Options options);
+void serve(Options options, const Services& services);
 
 // The serving loop of one session over two file descriptors, with the
 // heartbeat of its registry row. It ends at the end of the input, or when

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
-#include "core/cli/mcp_diary_tools.h"
 #include "core/cli/mcp_resources.h"
 #include "core/cli/mcp_tool_table.h"
-#include "core/engine/schema.h"
+#include "core/engine/ledger/schema.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::MCP {
@@ -18,17 +17,6 @@ bool isDiaryWork(std::string_view tool) {
 }
 
 }  // namespace
-
-Services Services::standard() {
-  static const std::vector<MCPTool> routineTools = [] {
-    std::vector<MCPTool> all = DiaryOperations::tools();
-    const auto& retro = DiaryOperations::retroTools();
-    all.insert(all.end(), retro.begin(), retro.end());
-    return all;
-  }();
-  return Services{&Engine::operations(), &MCPTools::all(), &routineTools, &DiaryOperations::workspaceTools(),
-                  &Notify::post};
-}
 
 Session::Session(Options options, Services services)
     : options(std::move(options)),
@@ -42,9 +30,11 @@ AgentPresence::Kind Session::presenceKind() const {
 }
 
 const std::vector<MCPTool>& Session::candidates() const {
-  if (options.diaryRoutine) return *services_.diaryTools;
-  if (options.diaryWorkspace) return *services_.workspaceTools;
-  return *services_.tools;
+  static const std::vector<MCPTool> none;
+  const std::vector<MCPTool>* list = services_.tools;
+  if (options.diaryRoutine) list = services_.diaryTools;
+  if (options.diaryWorkspace) list = services_.workspaceTools;
+  return list ? *list : none;
 }
 
 bool Session::offers(const MCPTool& tool) const {

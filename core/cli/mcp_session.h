@@ -14,7 +14,7 @@
 #include "core/cli/mcp_tool.h"
 #include "core/cli/presence.h"
 #include "core/engine/engine.h"
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 #include "core/platform/notify.h"
 #include "core/platform/uuid.h"
 
@@ -41,14 +41,11 @@ struct Services {
   const OperationTable* operations;
   // The general tools, in listing order.
   const std::vector<MCPTool>* tools;
-  // A diary routine connection's tools (its retro tools last).
+  // A diary routine connection's tools (its retro tools last); none when null.
   const std::vector<MCPTool>* diaryTools;
-  // A diary workspace connection's tools.
+  // A diary workspace connection's tools; none when null.
   const std::vector<MCPTool>* workspaceTools;
   bool (*post)(Notify::Notification);
-
-  // The engine's table, the server's tool table, the diary's tools and the session bus.
-  static Services standard();
 };
 
 // The result of one tool call: the tools/call result, the envelope inside it,
@@ -67,7 +64,7 @@ class Session {
   // registry row leave it as it is, unless they do diary work.
   static constexpr std::chrono::seconds touchInterval{1};
 
-  explicit Session(Options options, Services services = Services::standard());
+  Session(Options options, Services services);
 
   Options options;
   // Set by initialize; the tool and resource methods wait for it.

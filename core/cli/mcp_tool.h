@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel {
 
@@ -66,7 +66,7 @@ namespace MCP {
 // The tool's tools/list entry: name, title, description, inputSchema and the
 // annotations, whose read-only and destructive hints follow the effect of the
 // tool's operation in the table (both false when the table lacks it).
-JSON describe(const MCPTool& tool, const OperationTable& table = Engine::operations());
+JSON describe(const MCPTool& tool, const OperationTable& table);
 
 }  // namespace MCP
 }  // namespace pendrel

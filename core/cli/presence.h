@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/database.h"
-#include "core/engine/values.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel::AgentPresence {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/cli/presence.h"
-#include "core/engine/database.h"
+#include "core/engine/ledger/database.h"
 
 namespace pendrel::AgentPresence {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/engine/database.h"
+#include "core/engine/ledger/database.h"
 
 namespace pendrel::CLI {
 namespace {

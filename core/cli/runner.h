@@ -7,7 +7,7 @@
 
 #include "core/cli/arguments.h"
 #include "core/engine/engine.h"
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 
 namespace pendrel::CLI {
 
@@ -33,8 +33,7 @@ std::string outputBytes(Output output, const JSON& result);
 // file-system failure as EngineError::invalid with "pendrel: " and its
 // message; any other error unchanged. Nothing is printed here.
 std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
-                               const Environment& environment = Values::processEnvironment(),
-                               const OperationTable& table = Engine::operations());
+                               const Environment& environment, const OperationTable& table);
 
 // Whether the command line consumes standard input, which the caller then
 // reads whole and passes to run(). False for a refused command line or one

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/diary/diary_window.h"
-#include "core/engine/day.h"
-#include "core/engine/error.h"
-#include "core/engine/settings.h"
-#include "core/engine/time_zones.h"
-#include "core/engine/values.h"
+#include "core/engine/base/day.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/time_zones.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel::DiaryStore {
 namespace {

@@ -1,7 +1,7 @@
 // DiaryStore: functions over the diary's ledger tables, on the caller's connection.
 #pragma once
 
-#include "core/engine/database.h"
+#include "core/engine/ledger/database.h"
 
 namespace pendrel::DiaryStore {
 

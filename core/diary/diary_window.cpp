@@ -1,7 +1,7 @@
 // DiaryWindow to and from its JSON form.
 #include "core/diary/diary_window.h"
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 
 namespace pendrel {
 namespace {

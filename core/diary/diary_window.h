@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "core/engine/error.h"
-#include "core/engine/schema.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/schema.h"
 
 namespace pendrel::Engine {
 
@@ -23,20 +23,6 @@ OperationTable table(std::initializer_list<const std::vector<EngineOperation>*> 
   return operations;
 }
 
-const OperationTable& operations() {
-  static const OperationTable operations =
-      table({&SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(),
-             &ReportOperations::all(), &NetworkOperations::all(), &AgentOperations::all(),
-             &DiaryOperations::all()});
-  return operations;
-}
-
-const EngineOperation* operation(std::string_view name) {
-  const auto& all = operations();
-  const auto found = all.find(name);
-  return found == all.end() ? nullptr : &found->second;
-}
-
 JSON describe(const OperationTable& table) {
   JSON::Array described;
   described.reserve(table.size());
@@ -47,8 +33,6 @@ JSON describe(const OperationTable& table) {
   }
   return JSON(std::move(described));
 }
-
-JSON describe() { return describe(operations()); }
 
 JSON run(const EngineOperation& operation, const JSON& params, Database& db,
          const OperationContext& context) {
@@ -72,14 +56,6 @@ JSON call(const OperationTable& table, std::string_view name, const JSON& params
   if (found == table.end()) throw EngineError::unsupported("Unknown operation: " + std::string(name));
   Database db = Schema::open(context.databasePath);
   return run(found->second, params, db, context);
-}
-
-JSON call(std::string_view name, const JSON& params, const OperationContext& context) {
-  return call(operations(), name, params, context);
-}
-
-JSON call(std::string_view name, const OperationContext& context) {
-  return call(name, JSON::object(), context);
 }
 
 }  // namespace pendrel::Engine

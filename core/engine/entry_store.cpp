@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/engine/day.h"
-#include "core/engine/error.h"
-#include "core/engine/github_routes.h"
-#include "core/engine/ordered.h"
-#include "core/engine/settings.h"
-#include "core/engine/text.h"
-#include "core/engine/values.h"
-#include "core/tracking/toggl_intervals.h"
+#include "core/engine/base/day.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/github_routes.h"
+#include "core/engine/base/ordered.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/text.h"
+#include "core/engine/base/values.h"
+#include "core/engine/ledger/toggl_intervals.h"
 
 namespace pendrel::EntryStore {
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/database.h"
-#include "core/engine/entry.h"
-#include "core/engine/git.h"
-#include "core/engine/json.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/ledger/entry.h"
+#include "core/engine/external/git.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel::EntryStore {
 

@@ -1,7 +1,7 @@
 // Effect and actor names, and the icons folder of a call.
 #include "core/engine/operation.h"
 
-#include "core/engine/schema.h"
+#include "core/engine/ledger/schema.h"
 
 namespace pendrel {
 

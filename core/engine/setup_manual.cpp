@@ -1,10 +1,10 @@
 // SetupOperations: manual time and expense entries.
 #include <algorithm>
 
-#include "core/engine/error.h"
-#include "core/engine/params.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/params.h"
 #include "core/engine/setup_operations.h"
-#include "core/engine/values.h"
+#include "core/engine/base/values.h"
 #include "core/platform/unicode.h"
 #include "core/platform/uuid.h"
 

@@ -3,12 +3,12 @@
 
 #include <array>
 
-#include "core/billing/billing_terms.h"
-#include "core/engine/entry.h"
-#include "core/engine/error.h"
-#include "core/engine/params.h"
-#include "core/engine/text.h"
-#include "core/engine/values.h"
+#include "core/engine/ledger/billing_terms.h"
+#include "core/engine/ledger/entry.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/params.h"
+#include "core/engine/base/text.h"
+#include "core/engine/base/values.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::SetupOperations {

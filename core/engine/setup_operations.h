@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/database.h"
-#include "core/engine/json.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/base/json.h"
 #include "core/engine/operation.h"
-#include "core/engine/store.h"
+#include "core/engine/ledger/store.h"
 
 namespace pendrel::SetupOperations {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/engine/database.h"
+#include "core/engine/ledger/database.h"
 #include "core/engine/entry_store.h"
 #include "core/platform/app_identity.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/engine/error.h"
-#include "core/engine/settings.h"
-#include "core/engine/text.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/text.h"
 #include "core/platform/scalar_count.h"
 #include "core/platform/unicode.h"
 #include "core/tracking/rule_values.h"

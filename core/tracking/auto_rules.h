@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/database.h"
-#include "core/engine/json.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel::Focus {
 

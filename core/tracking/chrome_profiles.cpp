@@ -13,7 +13,7 @@
 #include <memory>
 #include <system_error>
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 #include "core/platform/unicode.h"
 #include "core/platform/folders.h"
 #include "core/platform/files.h"

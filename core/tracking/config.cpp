@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "core/engine/repo_links.h"
-#include "core/engine/settings.h"
+#include "core/engine/external/repo_links.h"
+#include "core/engine/ledger/settings.h"
 #include "core/tracking/auto_rules.h"
 #include "core/tracking/details.h"
 #include "core/tracking/rule_values.h"

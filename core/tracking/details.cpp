@@ -5,9 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "core/engine/error.h"
-#include "core/engine/settings.h"
-#include "core/engine/text.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::Focus {

@@ -1,11 +1,12 @@
 // FocusOperations: the tracking core's engine operations for recording, recovering, classifying and reading activity.
+#include "core/tracking/focus_operations.h"
+
 #include <vector>
 
-#include "core/engine/engine.h"
 #include "core/engine/entry_store.h"
-#include "core/engine/error.h"
-#include "core/engine/params.h"
-#include "core/engine/values.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/params.h"
+#include "core/engine/base/values.h"
 #include "core/tracking/agent_apps.h"
 #include "core/tracking/focus_operations_rows.h"
 #include "core/tracking/record.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/contributions.h"
-#include "core/engine/error.h"
-#include "core/engine/repo_links.h"
-#include "core/engine/params.h"
-#include "core/engine/store.h"
+#include "core/engine/external/contributions.h"
+#include "core/engine/base/error.h"
+#include "core/engine/external/repo_links.h"
+#include "core/engine/base/params.h"
+#include "core/engine/ledger/store.h"
 #include "core/tracking/focus_operations_rows.h"
 
 namespace pendrel::FocusOperations {

@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
-#include "core/cli/agent_helpers.h"
-#include "core/engine/error.h"
-#include "core/engine/params.h"
+#include "core/engine/ledger/existing_project.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/params.h"
 #include "core/tracking/auto_rules.h"
 #include "core/tracking/config.h"
 #include "core/tracking/focus_operations_rows.h"

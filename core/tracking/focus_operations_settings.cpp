@@ -2,11 +2,11 @@
 #include <optional>
 #include <string>
 
-#include "core/cli/installed_apps.h"
+#include "core/engine/base/installed_apps.h"
 #include "core/engine/entry_store.h"
-#include "core/engine/params.h"
-#include "core/engine/settings.h"
-#include "core/engine/values.h"
+#include "core/engine/base/params.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/values.h"
 #include "core/platform/folders.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/config.h"

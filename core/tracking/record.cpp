@@ -1,10 +1,10 @@
 // Focus recording: validating activity blocks and the guarded upsert that makes resends harmless.
 #include "core/tracking/record.h"
 
-#include "core/engine/error.h"
-#include "core/engine/git.h"
-#include "core/engine/params.h"
-#include "core/engine/values.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/github_names.h"
+#include "core/engine/base/params.h"
+#include "core/engine/base/values.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/details.h"
 #include "core/tracking/rule_values.h"

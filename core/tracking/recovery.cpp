@@ -1,8 +1,8 @@
 // Focus recovery and classification of recorded blocks.
 #include "core/tracking/recovery.h"
 
-#include "core/engine/error.h"
-#include "core/engine/store.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/store.h"
 
 namespace pendrel::Focus {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/engine/database.h"
+#include "core/engine/ledger/database.h"
 
 namespace pendrel::Focus {
 

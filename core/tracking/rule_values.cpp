@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/engine/error.h"
-#include "core/engine/ordered.h"
-#include "core/engine/text.h"
-#include "core/engine/values.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/ordered.h"
+#include "core/engine/base/text.h"
+#include "core/engine/base/values.h"
 #include "core/platform/unicode.h"
 #include "core/tracking/website.h"
 

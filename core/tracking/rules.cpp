@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "core/cli/full_match.h"
-#include "core/engine/error.h"
-#include "core/engine/store.h"
-#include "core/engine/text.h"
-#include "core/engine/values.h"
+#include "core/platform/full_match.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/store.h"
+#include "core/engine/base/text.h"
+#include "core/engine/base/values.h"
 #include "core/platform/collation.h"
 #include "core/platform/scalar_count.h"
 #include "core/platform/unicode.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/database.h"
-#include "core/engine/json.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/base/json.h"
 
 // Every function runs on the caller's connection inside the caller's
 // transaction and opens none; the first failing check throws EngineError

@@ -1,8 +1,8 @@
 // Focus client mappings: the fallback client of a Chrome profile and of a Slack workspace.
 #include <algorithm>
 
-#include "core/engine/error.h"
-#include "core/engine/store.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/store.h"
 #include "core/platform/unicode.h"
 #include "core/platform/uuid.h"
 #include "core/tracking/chrome_profiles.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 #include "core/platform/app_identity.h"
 
 namespace pendrel {

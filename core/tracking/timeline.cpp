@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/settings.h"
-#include "core/engine/values.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/values.h"
 #include "core/tracking/timeline_days.h"
 #include "core/tracking/timeline_recorded.h"
-#include "core/tracking/toggl_intervals.h"
+#include "core/engine/ledger/toggl_intervals.h"
 
 namespace pendrel::Focus {
 namespace {

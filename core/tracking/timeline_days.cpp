@@ -1,8 +1,8 @@
 // Focus calendar days over the zone's Gregorian calendar.
 #include "core/tracking/timeline_days.h"
 
-#include "core/engine/error.h"
-#include "core/engine/values.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel::Focus {
 namespace {

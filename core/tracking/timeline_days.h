@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/day.h"
-#include "core/engine/time_zones.h"
+#include "core/engine/base/day.h"
+#include "core/engine/base/time_zones.h"
 
 namespace pendrel::Focus {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/cli/agent_values.h"
-#include "core/engine/settings.h"
+#include "core/engine/base/instant.h"
+#include "core/engine/ledger/settings.h"
 #include "core/tracking/details.h"
 
 namespace pendrel::Focus {
@@ -37,7 +37,7 @@ JSON unassignedActivity(Database& db, std::int64_t since, std::int64_t until,
                                  {"client", group["client"].json()},
                                  {"blocks", group["blocks"].json()},
                                  {"millis", group["millis"].json()},
-                                 {"last_at", AgentOperations::instant(group["last_at"].intValue(), zone)},
+                                 {"last_at", Values::instant(group["last_at"].intValue(), zone)},
                                  {"sample_block_id", group["sample_block_id"].json()},
                                  {"top_titles", top.titles},
                                  {"top_sites", top.sites}}));

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "core/engine/database.h"
-#include "core/engine/json.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/base/json.h"
 
 namespace pendrel::Focus {
 

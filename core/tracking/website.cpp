@@ -4,7 +4,7 @@
 #include <optional>
 #include <ranges>
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 #include "core/platform/unicode.h"
 #include "core/tracking/idna.h"
 #include "core/tracking/url_parts.h"

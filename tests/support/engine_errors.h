@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 
 namespace pendrel::test {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 #include "core/platform/uuid.h"
 
 // Every function here may run on any thread. None throws, prints or ends the

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 #include "tools/chrome-host/chrome_wire.h"
 
 namespace pendrel::PendrelChromeWire {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 #include "core/platform/unicode.h"
 #include "tools/chrome-host/chrome_wire.h"
 #include "core/platform/descriptor.h"

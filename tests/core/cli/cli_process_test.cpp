@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/all/core.h"
 #include "core/cli/arguments.h"
 #include "core/engine/engine.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel::CLI {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(Program, LedgerCommandsRunOnTheChosenLedger) {
     // command's ledger cannot stand for this one's.
     std::filesystem::remove(ledger);
     std::filesystem::remove(other);
-    const bool registered = Engine::operation(operation) != nullptr;
+    const bool registered = Core::operation(operation) != nullptr;
     std::vector<std::string> withDatabase{"--db", other};
     withDatabase.insert(withDatabase.end(), arguments.begin(), arguments.end());
     for (const std::vector<std::string>& vector : {arguments, withDatabase}) {

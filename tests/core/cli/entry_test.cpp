@@ -7,10 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/all/core.h"
 #include "core/cli/arguments.h"
-#include "core/engine/error.h"
-#include "tests/support/temp_folder.h"
+#include "core/engine/base/error.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -167,7 +168,7 @@ TEST(ProgramTest, ExitStatusesAndStreams) {
 
   const auto schema = runProgram({"api", "schema"});
   EXPECT_EQ(schema.status, 0);
-  EXPECT_EQ(schema.out, Engine::describe().pythonText(2) + "\n");
+  EXPECT_EQ(schema.out, Core::describe().pythonText(2) + "\n");
   EXPECT_EQ(schema.err, "");
 
   const auto bare = runProgram({});

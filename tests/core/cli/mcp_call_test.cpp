@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cli/mcp_session.h"
-#include "core/engine/settings.h"
+#include "core/engine/ledger/settings.h"
 #include "tests/core/cli/mcp_fixture.h"
 
 namespace pendrel {

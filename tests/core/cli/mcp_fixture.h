@@ -7,11 +7,11 @@
 
 #include "core/cli/mcp_session.h"
 #include "core/cli/mcp_tool_table.h"
-#include "core/engine/database.h"
+#include "core/engine/ledger/database.h"
 #include "core/engine/engine.h"
-#include "core/engine/error.h"
-#include "core/engine/params.h"
-#include "core/engine/schema.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/params.h"
+#include "core/engine/ledger/schema.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel::testing {

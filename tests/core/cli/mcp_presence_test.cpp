@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/cli/presence_heartbeat.h"
-#include "core/engine/schema.h"
+#include "core/engine/ledger/schema.h"
 #include "tests/core/cli/mcp_fixture.h"
 
 namespace pendrel {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/cli/mcp_lines.h"
-#include "core/engine/values.h"
+#include "core/engine/base/values.h"
 #include "tests/core/cli/mcp_fixture.h"
 
 namespace pendrel {

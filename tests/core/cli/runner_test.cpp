@@ -9,9 +9,10 @@
 #include <system_error>
 #include <vector>
 
-#include "core/engine/database.h"
-#include "tests/support/temp_folder.h"
+#include "core/all/core.h"
+#include "core/engine/ledger/database.h"
 #include "tests/support/engine_errors.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel::CLI {
 namespace {
@@ -201,8 +202,8 @@ TEST(Runner, UnregisteredOperationsFailWithTheEnginesMessage) {
     const std::optional<Parsed> parsed = parse(arguments, environment);
     ASSERT_TRUE(parsed.has_value()) << command.words.front();
     const std::string operation = command.target(parsed->params).operation;
-    if (Engine::operation(operation)) continue;
-    EXPECT_EQ(test::errorMessage([&] { run(arguments, std::nullopt, environment); }),
+    if (Core::operation(operation)) continue;
+    EXPECT_EQ(test::errorMessage([&] { run(arguments, std::nullopt, environment, Core::operations()); }),
               "pendrel: Unknown operation: " + operation);
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "ledger.sqlite3"));

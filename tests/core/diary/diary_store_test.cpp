@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/schema.h"
-#include "core/engine/settings.h"
+#include "core/engine/ledger/schema.h"
+#include "core/engine/ledger/settings.h"
 #include "tests/core/engine/ledger_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -18,6 +18,9 @@ std::string window(std::int64_t start, const std::string& zone) {
   return R"({"start": )" + std::to_string(start) + R"(, "end": )" + std::to_string(start + 86400000) +
          R"(, "timezone": ")" + zone + "\"}";
 }
+
+// Ledgers open here as in the programs, with the renaming as their last step.
+[[maybe_unused]] const bool renamingRegistered = (Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce), true);
 
 class DiaryRenameTest : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 
 namespace pendrel {
 namespace {

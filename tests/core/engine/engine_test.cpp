@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/engine/error.h"
-#include "core/engine/schema.h"
-#include "core/engine/settings.h"
+#include "core/all/core.h"
+#include "core/engine/base/error.h"
+#include "core/engine/ledger/schema.h"
+#include "core/engine/ledger/settings.h"
 #include "tests/core/engine/ledger_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -121,7 +122,7 @@ class EngineTest : public ::testing::Test {
 
 TEST_F(EngineTest, UnknownOperationFailsBeforeTheLedgerIsOpened) {
   try {
-    Engine::call("nope", context());
+    Core::call("nope", context());
     FAIL();
   } catch (const EngineError& error) {
     EXPECT_EQ(error.kind(), EngineError::Kind::unsupported);
@@ -129,7 +130,7 @@ TEST_F(EngineTest, UnknownOperationFailsBeforeTheLedgerIsOpened) {
     EXPECT_EQ(error.message(), "Unknown operation: nope");
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "ledger"));
-  EXPECT_EQ(Engine::operation("nope"), nullptr);
+  EXPECT_EQ(Core::operation("nope"), nullptr);
 }
 
 TEST_F(EngineTest, WriteEffectsRollBackAHandlerThatThrows) {

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "core/engine/day.h"
-#include "core/engine/settings.h"
-#include "core/engine/values.h"
+#include "core/engine/base/day.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/values.h"
 #include "tests/core/engine/ledger_fixture.h"
 
 namespace pendrel {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/engine/database.h"
+#include "core/engine/ledger/database.h"
 
 namespace pendrel::testing {
 

@@ -5,8 +5,9 @@
 
 #include <string>
 
+#include "core/all/core.h"
 #include "core/engine/engine.h"
-#include "core/engine/schema.h"
+#include "core/engine/ledger/schema.h"
 #include "tests/core/engine/ledger_files.h"
 #include "tests/support/engine_errors.h"
 #include "tests/support/temp_folder.h"
@@ -21,7 +22,7 @@ class LedgerTest : public ::testing::Test {
   OperationContext context{path, OperationContext::Actor::cli, std::nullopt};
 
   // Runs the operation through the engine, on a connection of its own.
-  JSON call(std::string_view name, const JSON& params = JSON::object()) { return Engine::call(name, params, context); }
+  JSON call(std::string_view name, const JSON& params = JSON::object()) { return Core::call(name, params, context); }
   // The message of the EngineError of `kind` that the call throws, or "" when it succeeds.
   std::string refusal(std::string_view name, const JSON& params,
                       EngineError::Kind kind = EngineError::Kind::invalid) {

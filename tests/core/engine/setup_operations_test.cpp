@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/settings.h"
-#include "core/engine/values.h"
+#include "core/all/core.h"
+#include "core/engine/base/values.h"
+#include "core/engine/ledger/settings.h"
 #include "core/platform/unicode.h"
 #include "tests/core/engine/ledger_fixture.h"
 
@@ -44,7 +45,7 @@ TEST_F(SetupOperationsTest, TheyOpenTheEngineTableWithTheirEffects) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     EXPECT_EQ(all[i].name, expected[i].first);
     EXPECT_EQ(all[i].effect, expected[i].second) << all[i].name;
-    const EngineOperation* registered = Engine::operation(all[i].name);
+    const EngineOperation* registered = Core::operation(all[i].name);
     ASSERT_NE(registered, nullptr) << all[i].name;
     EXPECT_EQ(registered->handler, all[i].handler) << all[i].name;
   }
@@ -70,8 +71,8 @@ TEST_F(SetupOperationsTest, InitLedgerChoosesTheZone) {
   for (const auto& c : cases) {
     test::TempFolder other;
     const OperationContext here{other / "ledger.sqlite3", OperationContext::Actor::cli, std::nullopt};
-    if (c.stored) Engine::call("init_ledger", JSON::object({{"timezone", *c.stored}}), here);
-    const JSON result = Engine::call("init_ledger", c.params, here);
+    if (c.stored) Core::call("init_ledger", JSON::object({{"timezone", *c.stored}}), here);
+    const JSON result = Core::call("init_ledger", c.params, here);
     EXPECT_EQ(result.pythonText(std::nullopt),
               R"({"database": ")" + here.databasePath + R"(", "currency": "EUR", "timezone": ")" + c.zone + R"("})")
         << c.params.pythonText(std::nullopt);

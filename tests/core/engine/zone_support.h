@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/engine/time_zones.h"
+#include "core/engine/base/time_zones.h"
 
 namespace pendrel {
 

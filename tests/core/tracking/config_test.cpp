@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/settings.h"
+#include "core/engine/ledger/settings.h"
 #include "tests/core/engine/ledger_fixture.h"
 
 namespace pendrel {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/engine/json.h"
+#include "core/engine/base/json.h"
 #include "tests/core/engine/ledger_fixture.h"
 
 namespace pendrel::test {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/engine/values.h"
+#include "core/engine/base/values.h"
 #include "core/tracking/config.h"
 #include "core/tracking/details.h"
 #include "tests/core/tracking/focus_ledger.h"

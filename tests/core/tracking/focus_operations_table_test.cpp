@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "core/all/core.h"
 #include "core/engine/engine.h"
+#include "core/engine/setup_operations.h"
+#include "core/tracking/focus_operations.h"
 
 namespace pendrel {
 namespace {
@@ -53,13 +56,13 @@ TEST(FocusOperationsTableTest, TheEngineDescribesThemByName) {
   }
   ASSERT_EQ(registered.size(), 42u);
   std::vector<std::string> described;
-  const JSON description = Engine::describe();
+  const JSON description = Core::describe();
   for (const JSON& operation : *description.arrayValue()) described.push_back(*operation["name"].stringValue());
   EXPECT_TRUE(std::is_sorted(described.begin(), described.end()));
   for (const auto& name : registered) {
     EXPECT_TRUE(std::binary_search(described.begin(), described.end(), name)) << name;
   }
-  const EngineOperation* rule = Engine::operation("update_tracking_rule");
+  const EngineOperation* rule = Core::operation("update_tracking_rule");
   ASSERT_NE(rule, nullptr);
   EXPECT_EQ(rule->summary, "Edit an existing tracking rule by ID.");
 }

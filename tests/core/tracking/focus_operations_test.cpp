@@ -1,10 +1,11 @@
 // The tracking operations through the engine and the PendrelCLI program: parameters, results and rollback.
 #include <gtest/gtest.h>
 
-#include "core/engine/day.h"
+#include "core/all/core.h"
+#include "core/engine/base/day.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/values.h"
 #include "core/engine/engine.h"
-#include "core/engine/error.h"
-#include "core/engine/values.h"
 #include "tests/core/tracking/focus_ledger.h"
 #include "tests/support/engine_errors.h"
 #include "tests/support/run_program.h"
@@ -24,7 +25,7 @@ class FocusOperationsTest : public test::FocusLedger {
  protected:
   // record_activity with the call's input bytes.
   JSON record(const JSON& params, std::string input) {
-    return Engine::call("record_activity", params, {path, OperationContext::Actor::cli, std::move(input)});
+    return Core::call("record_activity", params, {path, OperationContext::Actor::cli, std::move(input)});
   }
   std::string blocks() { return rows("SELECT id, ended_at, closed, project, ignored FROM focus_blocks ORDER BY id"); }
   void addClosedBlocks(int count) {

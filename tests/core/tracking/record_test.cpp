@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/database.h"
-#include "core/engine/settings.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/ledger/settings.h"
 #include "tests/core/tracking/focus_ledger.h"
 #include "tests/support/engine_errors.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/error.h"
+#include "core/engine/base/error.h"
 #include "tests/core/tracking/focus_ledger.h"
 #include "tests/support/engine_errors.h"
 

@@ -1,12 +1,12 @@
 // Timeline rows of recorded blocks and Toggl time, their order, and the week timeline in zones with clock changes.
 #include "core/tracking/timeline.h"
-#include "core/tracking/toggl_intervals.h"
+#include "core/engine/ledger/toggl_intervals.h"
 
 #include <gtest/gtest.h>
 
-#include "core/engine/day.h"
-#include "core/engine/settings.h"
-#include "core/engine/values.h"
+#include "core/engine/base/day.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/base/values.h"
 #include "tests/core/tracking/focus_ledger.h"
 #include "tests/support/engine_errors.h"
 

@@ -1,0 +1,38 @@
+// Core: merging the subsystems' operation lists and registering their ledger steps.
+#include "core/all/core.h"
+
+#include "core/agent_operations/agent_operations.h"
+#include "core/cli/mcp_tool_table.h"
+#include "core/diary/diary_store.h"
+#include "core/engine/ledger/schema.h"
+#include "core/engine/setup_operations.h"
+#include "core/platform/notify.h"
+#include "core/tracking/focus_operations.h"
+
+namespace pendrel::Core {
+
+const OperationTable& operations() {
+  static const OperationTable table = [] {
+    Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
+    return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &AgentOperations::all()});
+  }();
+  return table;
+}
+
+const EngineOperation* operation(std::string_view name) {
+  const auto& all = operations();
+  const auto found = all.find(name);
+  return found == all.end() ? nullptr : &found->second;
+}
+
+JSON describe() { return Engine::describe(operations()); }
+
+JSON call(std::string_view name, const JSON& params, const OperationContext& context) {
+  return Engine::call(operations(), name, params, context);
+}
+
+JSON call(std::string_view name, const OperationContext& context) { return call(name, JSON::object(), context); }
+
+MCP::Services mcpServices() { return MCP::Services{&operations(), &MCPTools::all(), nullptr, nullptr, &Notify::post}; }
+
+}  // namespace pendrel::Core

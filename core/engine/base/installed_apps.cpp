@@ -1,0 +1,231 @@
+// The installed-application catalogue: walking the XDG application folders and reading desktop entries.
+#include "core/engine/base/installed_apps.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/engine/base/text.h"
+#include "core/platform/app_identity.h"
+#include "core/platform/collation.h"
+#include "core/platform/folders.h"
+#include "core/platform/unicode.h"
+#include "core/platform/files.h"
+
+namespace pendrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view ownID = "com.velmorrow.pendrel";
+constexpr std::string_view extension = ".desktop";
+
+bool endsWithExtension(std::string_view name) {
+  if (name.size() <= extension.size()) return false;
+  const std::string_view tail = name.substr(name.size() - extension.size());
+  return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+// A desktop-entry string value with its escapes (\s \n \t \r \\) undone.
+std::string unescaped(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    switch (const char next = value[++i]) {
+      case 's': out += ' '; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case '\\': out += '\\'; break;
+      default: out += '\\'; out += next;
+    }
+  }
+  return out;
+}
+
+std::string_view trimmedSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The keys of the [Desktop Entry] group; the first of repeated keys counts.
+// Nothing when the file is not UTF-8 or has no such group.
+std::optional<std::map<std::string, std::string, std::less<>>> desktopEntry(const std::string& path) {
+  const auto read = readUTF8File(path);
+  if (!read) return std::nullopt;
+  const std::string& text = *read;
+
+  std::map<std::string, std::string, std::less<>> keys;
+  bool inEntry = false, sawEntry = false;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string_view content = trimmedSpaces(line);
+    if (content.empty() || content.front() == '#') continue;
+    if (content.front() == '[') {
+      inEntry = content == "[Desktop Entry]";
+      sawEntry = sawEntry || inEntry;
+      continue;
+    }
+    const auto equals = content.find('=');
+    if (!inEntry || equals == std::string_view::npos) continue;
+    keys.emplace(std::string(trimmedSpaces(content.substr(0, equals))),
+                 std::string(trimmedSpaces(content.substr(equals + 1))));
+  }
+  if (!sawEntry) return std::nullopt;
+  return keys;
+}
+
+// The Name keys to try for the message locale, most specific first:
+// lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang.
+std::vector<std::string> localizedNameKeys() {
+  std::string locale;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  std::string modifier;
+  if (const auto at = locale.find('@'); at != std::string::npos) {
+    modifier = locale.substr(at);
+    locale.erase(at);
+  }
+  if (const auto dot = locale.find('.'); dot != std::string::npos) locale.erase(dot);
+  if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+  const std::string language = locale.substr(0, locale.find('_'));
+
+  std::vector<std::string> candidates;
+  if (!modifier.empty() && locale != language) candidates.push_back(locale + modifier);
+  if (locale != language) candidates.push_back(locale);
+  if (!modifier.empty()) candidates.push_back(language + modifier);
+  candidates.push_back(language);
+
+  std::vector<std::string> keys;
+  for (const auto& candidate : candidates) keys.push_back("Name[" + candidate + "]");
+  return keys;
+}
+
+const unicode::Collator& nameOrder() {
+  static const unicode::Collator collator(unicode::Collator::Strength::secondary, true);
+  return collator;
+}
+
+const unicode::Collator& looseSearch() {
+  static const unicode::Collator collator(unicode::Collator::Strength::primary);
+  return collator;
+}
+
+std::optional<InstalledMacApp> readEntry(const std::string& path, std::string_view desktopFileID,
+                                         const std::vector<std::string>& nameKeys) {
+  const std::string fileName = fs::path(path).filename().string();
+  if (!endsWithExtension(fileName)) return std::nullopt;
+  std::error_code error;
+  const fs::path resolved = fs::canonical(path, error);
+  // Only regular files: reading a pipe or device named like an entry would block.
+  if (error || !fs::is_regular_file(resolved, error) || error) return std::nullopt;
+  const auto keys = desktopEntry(resolved.string());
+  if (!keys) return std::nullopt;
+  const auto value = [&](std::string_view key) -> std::optional<std::string> {
+    const auto found = keys->find(key);
+    if (found == keys->end()) return std::nullopt;
+    return found->second;
+  };
+  if (value("Type") != "Application" || value("NoDisplay") == "true" || value("Hidden") == "true") {
+    return std::nullopt;
+  }
+  const std::string id = AppIdentity::canonicalID(desktopFileID);
+  if (id.empty() || id == ownID) return std::nullopt;
+
+  std::vector<std::string> candidates = nameKeys;
+  candidates.push_back("Name");
+  for (const auto& key : candidates) {
+    if (const auto name = value(key)) {
+      std::string stripped = pythonStripped(unescaped(*name));
+      if (!stripped.empty()) return InstalledMacApp{id, std::move(stripped), resolved.string()};
+    }
+  }
+  const std::string resolvedName = resolved.filename().string();
+  return InstalledMacApp{id, resolvedName.substr(0, resolvedName.size() - extension.size()), resolved.string()};
+}
+
+// Walks one folder depth first in name order, skipping hidden names and never
+// following a link to a folder (which could loop); every entry file is tried.
+void walk(const fs::path& folder, const std::string& idPrefix, const std::vector<std::string>& nameKeys,
+          std::vector<InstalledMacApp>& found) {
+  std::error_code error;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name.front() == '.') continue;
+    std::error_code kind;
+    if (entry.is_directory(kind) && !entry.is_symlink(kind)) {
+      walk(entry.path(), idPrefix + name + "-", nameKeys, found);
+      continue;
+    }
+    if (!endsWithExtension(name)) continue;
+    const std::string desktopFileID = idPrefix + name.substr(0, name.size() - extension.size());
+    if (auto app = readEntry(entry.path().string(), desktopFileID, nameKeys)) found.push_back(std::move(*app));
+  }
+}
+
+}  // namespace
+
+std::optional<InstalledMacApp> InstalledMacApp::read(const std::string& path, std::string_view desktopFileID) {
+  return readEntry(path, desktopFileID, localizedNameKeys());
+}
+
+std::vector<std::string> InstalledMacApp::applicationFolders() {
+  std::vector<std::string> folders{joinPath(dataFolder(homeFolder()), "applications")};
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  // Flatpak and Snap add their exported entries to XDG_DATA_DIRS, so this
+  // list reaches them too.
+  std::istringstream parts(list);
+  for (std::string part; std::getline(parts, part, ':');) {
+    if (part.empty() || part.front() != '/') continue;  // relative entries are invalid
+    const std::string folder = joinPath(part, "applications");
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  return folders;
+}
+
+std::vector<InstalledMacApp> InstalledMacApp::catalog() {
+  const std::vector<std::string> nameKeys = localizedNameKeys();
+  std::vector<InstalledMacApp> found;
+  for (const auto& folder : applicationFolders()) walk(folder, "", nameKeys, found);
+
+  std::vector<InstalledMacApp> apps;
+  std::set<std::string> seen;
+  for (auto& app : found) {
+    if (seen.insert(app.id).second) apps.push_back(std::move(app));
+  }
+  const unicode::Collator& order = nameOrder();
+  std::stable_sort(apps.begin(), apps.end(), [&](const InstalledMacApp& a, const InstalledMacApp& b) {
+    const int byName = order.compare(a.name, b.name);
+    return byName != 0 ? byName < 0 : a.id < b.id;
+  });
+  return apps;
+}
+
+bool InstalledMacApp::matches(std::string_view query) const {
+  return query.empty() || looseSearch().contains(name, query) || looseSearch().contains(id, query);
+}
+
+}  // namespace pendrel

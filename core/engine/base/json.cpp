@@ -1,0 +1,112 @@
+// The JSON value: constructors, accessors, in-place edits and structural equality.
+#include "core/engine/base/json.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pendrel {
+
+const std::string JSON::decimalKey{"\0decimal", 8};
+
+JSON JSON::optional(const std::optional<std::string>& text) {
+  return text ? JSON(*text) : JSON();
+}
+
+JSON JSON::optional(const std::optional<std::int64_t>& number) {
+  return number ? JSON(static_cast<long long>(*number)) : JSON();
+}
+
+JSON JSON::strings(const std::vector<std::string>& texts) {
+  return JSON(Array(texts.begin(), texts.end()));
+}
+
+JSON JSON::decimal(std::string text) { return object({{decimalKey, JSON(std::move(text))}}); }
+
+std::optional<std::string> JSON::decimalText() const {
+  const Object* members = pairs();
+  if (!members || members->size() != 1 || members->front().first != decimalKey) return std::nullopt;
+  return members->front().second.stringValue();
+}
+
+const JSON& JSON::operator[](std::string_view key) const {
+  static const JSON absent;
+  if (const Object* members = pairs()) {
+    for (const auto& [name, value] : *members) {
+      if (name == key) return value;
+    }
+  }
+  return absent;
+}
+
+std::optional<std::string> JSON::stringValue() const {
+  if (const std::string* s = string()) return *s;
+  return std::nullopt;
+}
+
+std::optional<bool> JSON::boolValue() const {
+  if (const bool* b = std::get_if<bool>(&value_)) return *b;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> JSON::intValue() const {
+  if (const std::int64_t* i = std::get_if<std::int64_t>(&value_)) return *i;
+  if (const double* d = std::get_if<double>(&value_)) {
+    // Beyond 9e15 a double no longer stands for one integer a caller typed.
+    if (std::isfinite(*d) && std::trunc(*d) == *d && std::fabs(*d) < 9e15) {
+      return static_cast<std::int64_t>(*d);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<double> JSON::doubleValue() const {
+  if (const std::int64_t* i = std::get_if<std::int64_t>(&value_)) return static_cast<double>(*i);
+  if (const double* d = std::get_if<double>(&value_)) return *d;
+  return std::nullopt;
+}
+
+void JSON::set(std::string_view key, JSON value) {
+  Object* members = mutablePairs();
+  if (!members) return;
+  for (auto& [name, existing] : *members) {
+    if (name == key) {
+      existing = std::move(value);
+      return;
+    }
+  }
+  members->emplace_back(std::string(key), std::move(value));
+}
+
+void JSON::append(JSON value) {
+  if (Array* items = mutableArray()) items->push_back(std::move(value));
+}
+
+bool operator==(const JSON& a, const JSON& b) {
+  const auto numeric = [](const JSON& v) {
+    return v.kind() == JSON::Kind::integer || v.kind() == JSON::Kind::real;
+  };
+  if (a.kind() != b.kind()) {
+    if (numeric(a) && numeric(b)) return *a.doubleValue() == *b.doubleValue();
+    return false;
+  }
+  switch (a.kind()) {
+    case JSON::Kind::real:
+      // Compared as doubles so that NaN equals nothing, itself included.
+      return std::get<double>(a.value_) == std::get<double>(b.value_);
+    case JSON::Kind::object: {
+      const JSON::Object& left = *a.pairs();
+      const JSON::Object& right = *b.pairs();
+      if (left.size() != right.size()) return false;
+      for (const JSON::Pair& pair : left) {
+        const auto match = std::find_if(right.begin(), right.end(),
+                                        [&](const JSON::Pair& p) { return p.first == pair.first; });
+        if (match == right.end() || !(pair.second == match->second)) return false;
+      }
+      return true;
+    }
+    default:
+      return a.value_ == b.value_;
+  }
+}
+
+}  // namespace pendrel

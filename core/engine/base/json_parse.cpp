@@ -1,0 +1,391 @@
+// The lenient one-pass JSON byte parser with Python-json error messages and byte offsets.
+#include <locale.h>
+#include <stdlib.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "core/engine/base/error.h"
+#include "core/engine/base/json.h"
+#include "core/platform/unicode.h"
+
+namespace pendrel {
+namespace {
+
+// Arrays and objects nested deeper than this are refused, so that hostile input
+// cannot exhaust the stack through the parser's recursion.
+constexpr int maxDepth = 512;
+
+bool isWhitespace(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+bool isNumberByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+int hexDigit(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Marks in each byte's top bit the bytes of an eight-byte word that cannot
+// continue a plain string run: the quote, the backslash, controls and bytes of
+// 128 and above. The lowest marked byte is exact; bits above it may be spurious.
+std::uint64_t stopBytes(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t quote = zeroByte(word ^ (ones * '"'));
+  const std::uint64_t backslash = zeroByte(word ^ (ones * '\\'));
+  const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+  return quote | backslash | control | (word & highs);
+}
+
+// Reads a whole token as a double by the decimal floating-point grammar (one
+// optional sign, ".5" and "5." accepted); too large gives an infinity, too small zero.
+std::optional<double> readDouble(std::string_view token) {
+  const char* p = token.data();
+  const char* end = p + token.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == end || *p == '+' || *p == '-') return std::nullopt;
+  double value = 0;
+  const auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
+  if (stop != end) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // from_chars leaves the value unset when out of range; strtod in the C
+    // locale gives the infinity or zero (or subnormal) this reader promises.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(p, end);
+    value = strtod_l(text.c_str(), nullptr, cLocale);
+  } else if (error != std::errc{}) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+// Finds an object's earlier pair with a key while the object is being read.
+// Small objects are searched in order; a large one gets a hash index, so that
+// an object of many thousands of keys does not take quadratic time.
+class KeyIndex {
+ public:
+  // The position in members of the pair with the key, from base on.
+  std::optional<std::size_t> find(const JSON::Object& members, std::size_t base,
+                                  const std::string& key) {
+    if (index_.empty()) {
+      if (members.size() - base < linearLimit) {
+        for (std::size_t i = base; i < members.size(); ++i) {
+          if (members[i].first == key) return i;
+        }
+        return std::nullopt;
+      }
+      for (std::size_t i = base; i < members.size(); ++i) index_.emplace(members[i].first, i);
+    }
+    const auto found = index_.find(key);
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  // Records a new pair's key at its position.
+  void add(const std::string& key, std::size_t position) {
+    if (!index_.empty()) index_.emplace(key, position);
+  }
+
+ private:
+  static constexpr std::size_t linearLimit = 32;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view bytes, bool decimalFloats)
+      : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
+        size_(bytes.size()),
+        decimalFloats_(decimalFloats) {
+    items_.reserve(16);
+    members_.reserve(16);
+  }
+
+  JSON document() {
+    JSON result = value();
+    skipWhitespace();
+    if (pos_ < size_) fail("Extra data", pos_);
+    return result;
+  }
+
+ private:
+  [[noreturn]] void fail(std::string_view what, std::size_t offset) const {
+    throw EngineError::invalid("Invalid JSON: " + std::string(what) + " at offset " +
+                               std::to_string(offset));
+  }
+
+  void skipWhitespace() {
+    while (pos_ < size_ && isWhitespace(data_[pos_])) ++pos_;
+  }
+
+  JSON value() {
+    skipWhitespace();
+    if (pos_ >= size_) fail("Expecting value", pos_);
+    switch (data_[pos_]) {
+      case '[': return array();
+      case '{': return object();
+      case '"': return JSON(string());
+      case 'f': return literal("false", JSON(false));
+      case 'n': return literal("null", JSON());
+      case 't': return literal("true", JSON(true));
+      default: return number();
+    }
+  }
+
+  JSON literal(std::string_view word, JSON result) {
+    if (size_ - pos_ < word.size() || std::memcmp(data_ + pos_, word.data(), word.size()) != 0) {
+      fail("Expecting value", pos_);
+    }
+    pos_ += word.size();
+    return result;
+  }
+
+  JSON number() {
+    const std::size_t start = pos_;
+    if (data_[pos_] == '-') ++pos_;
+    bool integer = true;
+    for (; pos_ < size_ && isNumberByte(data_[pos_]); ++pos_) {
+      if (data_[pos_] < '0' || data_[pos_] > '9') integer = false;
+    }
+    if (pos_ == start) fail("Expecting value", start);
+    const std::string_view token(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+    if (integer) {
+      std::int64_t whole = 0;
+      const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), whole);
+      if (error == std::errc{} && stop == token.data() + token.size()) {
+        return JSON(static_cast<long long>(whole));
+      }
+      // Beyond 64 bits the number is kept as a double, in decimal mode too.
+      if (const auto real = readDouble(token)) return JSON(*real);
+      fail("Expecting value", pos_);
+    }
+    const auto real = readDouble(token);
+    if (!real) fail("Expecting value", pos_);
+    if (decimalFloats_) return JSON::decimal(std::string(token));
+    return JSON(*real);
+  }
+
+  // Steps over bytes that need no decoding: ASCII other than the quote, the
+  // backslash and controls, and well-formed UTF-8 sequences. A malformed sequence
+  // is stepped over too but noted, since the string fails only once it closes.
+  void plainRun(bool& malformed) {
+    const unsigned char* p = data_ + pos_;
+    const unsigned char* const end = data_ + size_;
+    for (;;) {
+      while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t stops = stopBytes(word);
+        if (stops) {
+          p += __builtin_ctzll(stops) / 8;
+          break;
+        }
+        p += 8;
+      }
+      while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') ++p;
+      if (p == end || *p < 0x80) break;
+      char32_t scalar;
+      const std::size_t length = unicode::decodeWellFormed(p, end, scalar);
+      if (length == 0) malformed = true;
+      p += length ? length : 1;
+    }
+    pos_ = static_cast<std::size_t>(p - data_);
+  }
+
+  std::string string() {
+    ++pos_;
+    bool malformed = false;
+    const std::size_t start = pos_;
+    plainRun(malformed);
+    if (pos_ < size_ && data_[pos_] == '"') {
+      // No escapes: the text is the input's bytes as they stand.
+      ++pos_;
+      if (malformed) invalidUTF8();
+      return std::string(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+    }
+    // Escapes: decode into the reused scratch text, then copy it out at its final size.
+    scratch_.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+    for (;;) {
+      if (pos_ >= size_) fail("Unterminated string", size_);
+      const unsigned char c = data_[pos_];
+      if (c == '"') {
+        ++pos_;
+        if (malformed) invalidUTF8();
+        return scratch_;
+      }
+      if (c < 0x20) fail("Invalid control character", pos_);
+      escape(scratch_);
+      const std::size_t run = pos_;
+      plainRun(malformed);
+      scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
+    }
+  }
+
+  // Escapes only ever add whole characters, so checking the raw runs judges the
+  // decoded text; a string is judged once it closes.
+  [[noreturn]] static void invalidUTF8() { throw EngineError::invalid("Invalid JSON: Invalid UTF-8"); }
+
+  // The current byte is a backslash.
+  void escape(std::string& out) {
+    ++pos_;
+    if (pos_ >= size_) fail("Unterminated string", size_);
+    const unsigned char letter = data_[pos_++];
+    switch (letter) {
+      case '"': out += '"'; break;
+      case '/': out += '/'; break;
+      case '\\': out += '\\'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': unicodeEscape(out); break;
+      default: fail("Invalid \\escape", pos_);
+    }
+  }
+
+  char32_t hex4() {
+    if (size_ - pos_ < 4) fail("Invalid \\uXXXX escape", pos_);
+    char32_t code = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int digit = hexDigit(data_[pos_ + i]);
+      if (digit < 0) fail("Invalid \\uXXXX escape", pos_);
+      code = code * 16 + static_cast<char32_t>(digit);
+    }
+    pos_ += 4;
+    return code;
+  }
+
+  // The position is just after "u".
+  void unicodeEscape(std::string& out) {
+    char32_t code = hex4();
+    if (code >= 0xD800 && code <= 0xDBFF && size_ - pos_ >= 6 && data_[pos_] == '\\' &&
+        data_[pos_ + 1] == 'u') {
+      const std::size_t secondEscape = pos_;
+      pos_ += 2;
+      const char32_t low = hex4();
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code = 0x10000 + ((code & 0x3FF) << 10) + (low & 0x3FF);
+      } else {
+        pos_ = secondEscape;
+      }
+    }
+    // A surrogate left alone stands for no character: appendScalar writes U+FFFD.
+    unicode::appendScalar(out, code);
+  }
+
+  // Elements and members collect on scratch stacks shared by all levels, so each
+  // finished container is allocated once at its final size.
+  JSON array() {
+    const Level level(*this);
+    ++pos_;
+    const std::size_t base = items_.size();
+    skipWhitespace();
+    if (pos_ < size_ && data_[pos_] == ']') {
+      ++pos_;
+      return JSON(JSON::Array());
+    }
+    for (;;) {
+      items_.push_back(value());
+      skipWhitespace();
+      if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
+      const unsigned char c = data_[pos_];
+      if (c == ']') {
+        ++pos_;
+        return JSON(take(items_, base));
+      }
+      if (c != ',') fail("Expecting ',' delimiter", pos_);
+      ++pos_;
+    }
+  }
+
+  JSON object() {
+    const Level level(*this);
+    ++pos_;
+    const std::size_t base = members_.size();
+    KeyIndex keys;
+    skipWhitespace();
+    if (pos_ < size_ && data_[pos_] == '}') {
+      ++pos_;
+      return JSON(JSON::Object());
+    }
+    for (;;) {
+      if (pos_ >= size_ || data_[pos_] != '"') fail("Expecting property name", pos_);
+      std::string key = string();
+      skipWhitespace();
+      if (pos_ >= size_ || data_[pos_] != ':') fail("Expecting ':'", pos_);
+      ++pos_;
+      JSON member = value();
+      // A repeated key keeps its first position and takes its last value.
+      if (const auto existing = keys.find(members_, base, key)) {
+        members_[*existing].second = std::move(member);
+      } else {
+        keys.add(key, members_.size());
+        members_.emplace_back(std::move(key), std::move(member));
+      }
+      skipWhitespace();
+      if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
+      const unsigned char c = data_[pos_];
+      if (c == '}') {
+        ++pos_;
+        return JSON(take(members_, base));
+      }
+      if (c != ',') fail("Expecting ',' delimiter", pos_);
+      ++pos_;
+      skipWhitespace();
+    }
+  }
+
+  // Moves the top of a scratch stack, from base on, into a container of its own.
+  template <typename Item>
+  static std::vector<Item> take(std::vector<Item>& stack, std::size_t base) {
+    const auto first = stack.begin() + static_cast<std::ptrdiff_t>(base);
+    std::vector<Item> result(std::make_move_iterator(first), std::make_move_iterator(stack.end()));
+    stack.erase(first, stack.end());
+    return result;
+  }
+
+  // One level of nesting, held while an array or object is read; the current
+  // byte opens it.
+  class Level {
+   public:
+    explicit Level(Parser& parser) : parser_(parser) {
+      if (parser.depth_ == maxDepth) parser.fail("Nesting too deep", parser.pos_);
+      ++parser.depth_;
+    }
+    ~Level() { --parser_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Parser& parser_;
+  };
+
+  const unsigned char* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  bool decimalFloats_;
+  int depth_ = 0;
+  JSON::Array items_;
+  JSON::Object members_;
+  std::string scratch_;
+};
+
+}  // namespace
+
+JSON JSON::parse(std::string_view bytes, bool decimalFloats) {
+  return Parser(bytes, decimalFloats).document();
+}
+
+}  // namespace pendrel

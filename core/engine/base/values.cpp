@@ -1,0 +1,244 @@
+// Values: ledger path and path resolution, time zones, instants, amounts, durations and their texts.
+#include "core/engine/base/values.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "core/engine/base/day.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/json.h"
+#include "core/engine/base/text.h"
+#include "core/platform/unicode.h"
+#include "core/platform/folders.h"
+
+extern char** environ;
+
+namespace pendrel::Values {
+namespace {
+
+constexpr std::int64_t firstSecond = -62135596800;  // 0001-01-01T00:00:00Z
+constexpr std::int64_t lastSecond = 253402300799;   // 9999-12-31T23:59:59Z
+constexpr std::int64_t firstMillis = firstSecond * 1000;
+constexpr std::int64_t lastMillis = lastSecond * 1000 + 999;
+
+const unicode::Regex& isoPattern() {
+  static const unicode::Regex pattern = unicode::Regex::fixed(
+      "^([0-9]{4})-([0-9]{2})-([0-9]{2})"
+      "(?:[T ]([0-9]{2})(?::([0-9]{2})(?::([0-9]{2})(?:\\.([0-9]{3}|[0-9]{6}))?)?)?)?"
+      "(Z|[+-][0-9]{2}:[0-9]{2}(?::[0-9]{2})?)?$");
+  return pattern;
+}
+
+const unicode::Regex& decimalPattern() {
+  static const unicode::Regex pattern =
+      unicode::Regex::fixed("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$");
+  return pattern;
+}
+
+std::string currentDirectory() {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+// Resolved texts of links already walked; nothing while a link is being
+// walked, so that a cycle stops at the link instead of looping.
+using LinkMemo = std::map<std::string, std::optional<std::string>>;
+
+std::string walk(std::string_view path, std::string result, LinkMemo& memo) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view piece = path.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      const std::size_t slash = result.rfind('/');
+      result.resize(slash == std::string::npos ? 0 : slash);
+      continue;
+    }
+    std::string candidate = result + "/" + std::string(piece);
+    if (auto known = memo.find(candidate); known != memo.end()) {
+      result = known->second ? *known->second : candidate;
+      continue;
+    }
+    struct stat status {};
+    char target[1024];
+    const ssize_t length = lstat(candidate.c_str(), &status) == 0 && S_ISLNK(status.st_mode)
+                               ? readlink(candidate.c_str(), target, sizeof target)
+                               : -1;
+    if (length < 0) {
+      result = std::move(candidate);
+      continue;
+    }
+    const std::string link = unicode::decodeLossy(std::string_view(target, static_cast<std::size_t>(length)));
+    memo[candidate] = std::nullopt;
+    std::string outcome = walk(link, link.starts_with("/") ? std::string() : result, memo);
+    memo[candidate] = outcome;
+    result = std::move(outcome);
+  }
+  return result;
+}
+
+std::optional<std::int64_t> digitsValue(const std::optional<std::string>& group) {
+  if (!group) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : *group) value = value * 10 + (c - '0');
+  return value;
+}
+
+}  // namespace
+
+Environment processEnvironment() {
+  Environment environment;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string_view text(*entry);
+    const std::size_t equals = text.find('=');
+    if (equals != std::string_view::npos) {
+      environment.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+    }
+  }
+  return environment;
+}
+
+std::string databasePath(const Environment& environment) {
+  auto configured = environment.find("PENDREL_DB");
+  if (configured != environment.end() && !configured->second.empty()) return resolvedPath(configured->second);
+  return resolvedPath(accountHome() + "/.local/share/pendrel/ledger.sqlite3");
+}
+
+std::string resolvedPath(std::string_view path) { return resolvedPath(path, currentDirectory()); }
+
+std::string resolvedPath(std::string_view path, std::string_view base) {
+  std::string full(path);
+  if (path == "~" || path.starts_with("~/")) {
+    full = homeFolder() + full.substr(1);
+  }
+  if (!full.starts_with("/")) full = std::string(base) + "/" + full;
+  LinkMemo memo;
+  std::string result = walk(full, std::string(), memo);
+  return result.empty() ? "/" : result;
+}
+
+std::string folderPath(const std::optional<std::string>& text) { return resolvedPath(required(text, "Folder")); }
+
+std::string required(const std::optional<std::string>& text, std::string_view name) {
+  std::string stripped = text ? pythonStripped(*text) : std::string();
+  if (stripped.empty()) throw EngineError::invalid(std::string(name) + " must be a nonempty string");
+  return stripped;
+}
+
+TimeZone zone(std::string_view identifier) {
+  auto found = TimeZone::named(identifier);
+  if (!found) throw EngineError::invalid("Unknown time zone: " + std::string(identifier));
+  return *found;
+}
+
+std::optional<std::int64_t> parseAt(const JSON& value, const TimeZone& zone) {
+  switch (value.kind()) {
+    case JSON::Kind::integer: {
+      std::int64_t millis = 0;
+      if (__builtin_mul_overflow(*value.intValue(), 1000, &millis)) return std::nullopt;
+      if (millis < firstMillis || millis > lastMillis) return std::nullopt;
+      return millis;
+    }
+    case JSON::Kind::real: {
+      const double product = *value.doubleValue() * 1000;
+      if (!std::isfinite(product) || product < static_cast<double>(firstMillis) ||
+          product > static_cast<double>(lastMillis)) {
+        return std::nullopt;
+      }
+      return static_cast<std::int64_t>(std::trunc(product));
+    }
+    case JSON::Kind::string: return parseAt(std::string_view(*value.string()), zone);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::int64_t> parseAt(std::string_view text, const TimeZone& zone) {
+  const auto match = isoPattern().firstMatch(text);
+  if (!match) return std::nullopt;
+  const auto& groups = match->groups;
+  const auto& offsetText = groups[8];
+  if (offsetText && !groups[4]) return std::nullopt;
+  const DateTime local{*digitsValue(groups[1]),        *digitsValue(groups[2]),
+                       *digitsValue(groups[3]),        digitsValue(groups[4]).value_or(0),
+                       digitsValue(groups[5]).value_or(0), digitsValue(groups[6]).value_or(0)};
+  if (local.month < 1 || local.month > 12 || local.day < 1 || local.hour >= 24 || local.minute >= 60 ||
+      local.second >= 60) {
+    return std::nullopt;
+  }
+  std::int64_t offset = 0;
+  if (offsetText && *offsetText != "Z") {
+    const std::string& o = *offsetText;
+    const std::int64_t hours = digitsValue(o.substr(1, 2)).value();
+    const std::int64_t minutes = digitsValue(o.substr(4, 2)).value();
+    const std::int64_t seconds = o.size() > 6 ? digitsValue(o.substr(7, 2)).value() : 0;
+    if (hours >= 24 || minutes > 59) return std::nullopt;
+    offset = (o[0] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60 + seconds);
+  }
+  if (!Day{local.year, local.month, local.day}.isValid()) return std::nullopt;
+  const TimeZone& calendarZone = offsetText ? TimeZone::utc() : zone;
+  const std::int64_t seconds = TimeZones::calendar(calendarZone).seconds(local) - offset;
+  std::string fraction = groups[7].value_or("");
+  fraction.resize(6, '0');
+  const std::int64_t micros = *digitsValue(fraction);
+  if (seconds < firstSecond || seconds > lastSecond) return std::nullopt;
+  // Double arithmetic on purpose: it decides how a fraction of a millisecond
+  // truncates (00:00:01.001Z reads as 1000, not 1001).
+  const double exact = static_cast<double>(seconds * 1000000 + micros);
+  return static_cast<std::int64_t>(std::trunc(exact / 1000000.0 * 1000.0));
+}
+
+std::int64_t nowMillis() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::floor<std::chrono::milliseconds>(now).count();
+}
+
+std::optional<PyDecimal> decimal(std::string_view text) {
+  std::string cleaned = pythonStripped(text);
+  std::erase(cleaned, '_');
+  if (!decimalPattern().search(cleaned)) return std::nullopt;
+  return PyDecimal::fromText(cleaned);
+}
+
+std::int64_t cents(std::string_view text) {
+  static const PyDecimal hundred(100);
+  static const PyDecimal largest(1000000000000);
+  if (const auto amount = decimal(text)) {
+    const PyDecimal product = *amount * hundred;
+    if (product >= PyDecimal::zero() && product <= largest && product == product.rescaled(0)) {
+      return product.truncated();
+    }
+  }
+  throw EngineError::invalid("Enter a nonnegative amount with at most two decimal places");
+}
+
+std::int64_t durationMillis(std::string_view text) {
+  static const PyDecimal day(1440);
+  static const PyDecimal minute(60000);
+  if (const auto minutes = decimal(text); minutes && *minutes > PyDecimal::zero() && *minutes <= day) {
+    const std::int64_t millis = (*minutes * minute).roundedHalfUp();
+    if (millis > 0) return millis;
+  }
+  throw EngineError::invalid("Time must be between one millisecond and 24 hours");
+}
+
+std::string money(std::int64_t cents) { return PyDecimal::money(cents); }
+
+std::string hours(std::int64_t millis) { return PyDecimal::hours(millis); }
+
+std::string fixed(const PyDecimal& value, int places) { return value.fixedText(places); }
+
+}  // namespace pendrel::Values

@@ -1,0 +1,232 @@
+// Database: opening, statements through the cache, scripts and transaction ends.
+#include "core/engine/ledger/database.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+namespace pendrel {
+namespace {
+
+static_assert(Database::defaultFlags == (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX));
+static_assert(Database::readOnlyFlags == (SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX));
+
+// Every byte outside the unreserved set and "/" is escaped, so "?", "#" and
+// "%" in a path stay part of the file name instead of starting URI parameters.
+std::string fileURI(std::string_view path) {
+  std::string absolute;
+  if (!path.starts_with('/')) {
+    std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+    if (cwd) absolute = cwd.get();
+    absolute += '/';
+  }
+  absolute += path;
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const unsigned char c : absolute) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri;
+}
+
+int bind(sqlite3_stmt* statement, int index, const SQLValue& value) {
+  switch (value.kind()) {
+    case SQLValue::Kind::integer:
+      return sqlite3_bind_int64(statement, index, *value.intValue());
+    case SQLValue::Kind::real:
+      return sqlite3_bind_double(statement, index, *value.real());
+    case SQLValue::Kind::text:
+      return sqlite3_bind_text(statement, index, value.text()->c_str(), -1, SQLITE_TRANSIENT);
+    case SQLValue::Kind::blob: {
+      const auto& bytes = *value.blob();
+      // A zero-length blob still needs a non-null pointer to bind as a blob, not NULL.
+      static const std::uint8_t empty = 0;
+      return sqlite3_bind_blob(statement, index, bytes.empty() ? &empty : bytes.data(),
+                               static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case SQLValue::Kind::null:
+      break;
+  }
+  return sqlite3_bind_null(statement, index);
+}
+
+SQLValue column(sqlite3_stmt* statement, int index) {
+  switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+      return SQLValue(static_cast<std::int64_t>(sqlite3_column_int64(statement, index)));
+    case SQLITE_FLOAT:
+      return SQLValue(sqlite3_column_double(statement, index));
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+      return SQLValue(std::string(text ? text : ""));
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, index));
+      const int size = sqlite3_column_bytes(statement, index);
+      return SQLValue(bytes ? SQLValue::Blob(bytes, bytes + size) : SQLValue::Blob());
+    }
+    default:
+      return SQLValue();
+  }
+}
+
+}  // namespace
+
+Database::Database(std::string path, double timeout, int flags) : path_(std::move(path)) {
+  // This SQLite is built to read names starting with "file:" as URIs even
+  // without SQLITE_OPEN_URI; "./" keeps such a plain name a file name.
+  const bool uriByAccident = (flags & SQLITE_OPEN_URI) == 0 && path_.starts_with("file:");
+  const std::string name = uriByAccident ? "./" + path_ : path_;
+  sqlite3* handle = nullptr;
+  const int code = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
+  if (code != SQLITE_OK) {
+    std::string message = handle ? sqlite3_errmsg(handle) : "unable to open database file";
+    sqlite3_close(handle);
+    throw SQLiteError(code, std::move(message));
+  }
+  handle_ = handle;
+  sqlite3_busy_timeout(handle_, static_cast<int>(timeout * 1000));
+}
+
+Database Database::readOnly(std::string_view path, double timeout) {
+  return Database(fileURI(path) + "?mode=ro", timeout, readOnlyFlags);
+}
+
+Database::Database(Database&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      path_(std::move(other.path_)),
+      statements_(std::move(other.statements_)) {
+  other.statements_.clear();
+}
+
+Database& Database::operator=(Database&& other) noexcept {
+  // The other object now owns this connection and closes it when it goes.
+  std::swap(handle_, other.handle_);
+  std::swap(path_, other.path_);
+  std::swap(statements_, other.statements_);
+  return *this;
+}
+
+Database::~Database() {
+  for (const auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  statements_.clear();
+  sqlite3_close_v2(handle_);
+}
+
+void Database::fail(int code) { throw SQLiteError(code, sqlite3_errmsg(handle_)); }
+
+sqlite3_stmt* Database::prepare(std::string_view sql) {
+  // A statement leaves the cache while it runs, so a nested use of the same
+  // text prepares a second one instead of sharing it.
+  if (const auto cached = statements_.find(sql); cached != statements_.end()) {
+    sqlite3_stmt* statement = cached->second;
+    statements_.erase(cached);
+    return statement;
+  }
+  sqlite3_stmt* statement = nullptr;
+  const std::string text(sql);
+  const int code = sqlite3_prepare_v2(handle_, text.c_str(), -1, &statement, nullptr);
+  if (code != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    fail(code);
+  }
+  return statement;
+}
+
+void Database::release(std::string_view sql, sqlite3_stmt* statement) {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  // A nested use of the same text may have cached its own copy meanwhile.
+  if (statements_.size() >= statementCacheLimit || !statements_.emplace(std::string(sql), statement).second) {
+    sqlite3_finalize(statement);
+  }
+}
+
+std::vector<Row> Database::query(std::string_view sql, const SQLParameters& parameters) {
+  std::vector<Row> rows;
+  forEach(sql, parameters, [&](Row&& row) { rows.push_back(std::move(row)); });
+  return rows;
+}
+
+void Database::forEach(std::string_view sql, const SQLParameters& parameters,
+                       const std::function<void(Row&&)>& visit) {
+  sqlite3_stmt* statement = prepare(sql);
+  // Text with no statement in it (blank, or only a comment) runs nothing.
+  if (!statement) return;
+  struct Releaser {
+    Database& database;
+    std::string_view sql;
+    sqlite3_stmt* statement;
+    ~Releaser() { database.release(sql, statement); }
+  } releaser{*this, sql, statement};
+
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    if (const int code = bind(statement, static_cast<int>(i + 1), parameters[i]); code != SQLITE_OK) fail(code);
+  }
+  const int count = sqlite3_column_count(statement);
+  auto columns = std::make_shared<std::vector<std::string>>();
+  columns->reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const char* name = sqlite3_column_name(statement, i);
+    columns->emplace_back(name ? name : "");
+  }
+  int code;
+  while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    Row row{columns, {}};
+    row.values.reserve(count);
+    for (int i = 0; i < count; ++i) row.values.push_back(column(statement, i));
+    visit(std::move(row));
+  }
+  if (code != SQLITE_DONE) fail(code);
+}
+
+std::int64_t Database::execute(std::string_view sql, const SQLParameters& parameters) {
+  query(sql, parameters);
+  return changes();
+}
+
+std::optional<Row> Database::first(std::string_view sql, const SQLParameters& parameters) {
+  auto rows = query(sql, parameters);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
+void Database::script(const std::string& sql) {
+  char* error = nullptr;
+  const int code = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+  if (code == SQLITE_OK) return;
+  std::string message = error ? error : sqlite3_errmsg(handle_);
+  sqlite3_free(error);
+  throw SQLiteError(code, std::move(message));
+}
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
+
+std::int64_t Database::changes() const { return sqlite3_changes(handle_); }
+
+void Database::beginImmediate() {
+  if (!inTransaction()) script("BEGIN IMMEDIATE");
+}
+
+void Database::commitIfOpen() {
+  if (inTransaction()) script("COMMIT");
+}
+
+void Database::rollbackIfOpen() noexcept {
+  if (!inTransaction()) return;
+  // The error that caused the rollback is the one the caller sees.
+  sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace pendrel

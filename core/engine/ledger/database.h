@@ -1,0 +1,132 @@
+// Database: one SQLite connection with a statement cache and joining transactions; SQLiteError.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "core/engine/ledger/sql_row.h"
+#include "core/engine/ledger/sql_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pendrel {
+
+// The layer's only error: SQLite's result code and its own message, shown alone.
+class SQLiteError : public std::runtime_error {
+ public:
+  SQLiteError(int code, std::string message)
+      : std::runtime_error(std::move(message)), code_(code) {}
+
+  int code() const { return code_; }
+  std::string message() const { return what(); }
+
+ private:
+  int code_;
+};
+
+// One connection, used by one caller at a time (the statement cache and the
+// transaction steps take no lock). It closes when destroyed. No pragma is set
+// here: the file keeps SQLite's defaults (rollback journal).
+class Database {
+ public:
+  // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.
+  static constexpr int defaultFlags = 0x00000002 | 0x00000004 | 0x00010000;
+  // SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX.
+  static constexpr int readOnlyFlags = 0x00000001 | 0x00000040 | 0x00010000;
+  static constexpr std::size_t statementCacheLimit = 100;
+
+  // Opens the file name or URI with a busy time-out in seconds; throws SQLiteError.
+  explicit Database(std::string path, double timeout = 15, int flags = defaultFlags);
+  // Opens any SQLite file read-only through its percent-encoded file URI with
+  // "?mode=ro", so no text of the path can add URI parameters.
+  static Database readOnly(std::string_view path, double timeout = 2);
+
+  Database(Database&& other) noexcept;
+  Database& operator=(Database&& other) noexcept;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  // Finalizes the cached statements, then closes the connection.
+  ~Database();
+
+  // The file name or URI the connection was opened with.
+  const std::string& path() const { return path_; }
+
+  // Runs one statement with positional "?" parameters and returns every row.
+  std::vector<Row> query(std::string_view sql, const SQLParameters& parameters = {});
+  // Runs one statement and hands each row to `visit` as it is read, so a
+  // large result need not be held whole.
+  void forEach(std::string_view sql, const SQLParameters& parameters, const std::function<void(Row&&)>& visit);
+  // Runs one statement and returns the number of rows it changed.
+  std::int64_t execute(std::string_view sql, const SQLParameters& parameters = {});
+  // The first row of the whole result, or nothing.
+  std::optional<Row> first(std::string_view sql, const SQLParameters& parameters = {});
+  // Runs statements separated by semicolons, without parameters or cache;
+  // statements before a failing one stay applied.
+  void script(const std::string& sql);
+
+  // True while a transaction is open on the connection.
+  bool inTransaction() const;
+  // Rows changed by the most recent INSERT, UPDATE or DELETE.
+  std::int64_t changes() const;
+  // Prepared statements kept for reuse, at most statementCacheLimit.
+  std::size_t cachedStatements() const { return statements_.size(); }
+
+  // Starts an immediate transaction unless one is open; never commits.
+  void beginImmediate();
+
+  // Runs the body in a transaction. Inside an open transaction the body joins
+  // it: nothing is begun, committed or rolled back here. Otherwise "BEGIN
+  // IMMEDIATE" (or "BEGIN") first, then as endingTransaction.
+  template <class Body>
+  auto transaction(bool immediate, Body&& body) -> decltype(body()) {
+    if (inTransaction()) return body();
+    script(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    return endingTransaction(std::forward<Body>(body));
+  }
+
+  // Runs the body, then ends whatever transaction is still open: "COMMIT" when
+  // the body returned, "ROLLBACK" (its own error ignored) when the body or the
+  // commit threw; the first error is rethrown and a result is then discarded.
+  template <class Body>
+  auto endingTransaction(Body&& body) -> decltype(body()) {
+    try {
+      if constexpr (std::is_void_v<decltype(body())>) {
+        body();
+        commitIfOpen();
+      } else {
+        auto result = body();
+        commitIfOpen();
+        return result;
+      }
+    } catch (...) {
+      rollbackIfOpen();
+      throw;
+    }
+  }
+
+ private:
+  void commitIfOpen();
+  void rollbackIfOpen() noexcept;
+  sqlite3_stmt* prepare(std::string_view sql);
+  void release(std::string_view sql, sqlite3_stmt* statement);
+  [[noreturn]] void fail(int code);
+
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+
+  sqlite3* handle_ = nullptr;
+  std::string path_;
+  std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
+};
+
+}  // namespace pendrel

@@ -1,0 +1,80 @@
+// Entry: one piece of work as reports read it (a ledger row, a recorded block or imported Toggl time), and its JSON form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/engine/base/json.h"
+#include "core/engine/ledger/schema.h"
+#include "core/engine/ledger/sql_row.h"
+
+namespace pendrel {
+
+// The text when present and not empty; nothing otherwise (no trimming).
+std::optional<std::string> nonEmpty(const std::optional<std::string>& text);
+
+struct Entry {
+  // Where the entry comes from: an entries row, a recorded activity block,
+  // or an imported Toggl interval.
+  enum class Source { record, automatic, toggl };
+
+  // The 26 columns of the entries table, in table order.
+  static constexpr const auto& fields = Schema::entryFields;
+
+  Source source = Source::record;
+  // The entries id; "focus:" + block id; or "toggl:" + account + ":" + Toggl id.
+  std::string id;
+  // As stored; "human" for blocks and Toggl intervals.
+  std::string kind;
+  // Unix milliseconds of the entry (its start, for time).
+  std::int64_t at = 0;
+  std::optional<std::string> provider;
+  std::optional<std::string> model;
+  std::optional<std::string> session;
+  std::optional<std::string> folder;
+  std::optional<std::string> branch;
+  std::optional<std::string> task;
+  std::optional<std::string> project;
+  std::optional<std::string> label;
+  std::optional<std::int64_t> millis;
+  std::optional<std::int64_t> input;
+  std::optional<std::int64_t> cached;
+  std::optional<std::int64_t> cacheWrite;
+  std::optional<std::int64_t> output;
+  std::optional<std::int64_t> cents;
+  std::optional<std::int64_t> reimbursable;
+  std::optional<std::int64_t> promptTokens;
+  std::optional<std::int64_t> cacheWrite1h;
+  std::optional<std::int64_t> reasoning;
+  std::optional<std::string> tier;
+  std::optional<std::string> recordedUSD;
+  std::optional<std::int64_t> webSearches;
+  std::optional<std::string> dedupeKey;
+  std::optional<std::int64_t> replica;
+  // The ledger row of a record entry.
+  std::optional<Row> row;
+  // The tag of the tracking rule that matched a recorded block.
+  std::optional<std::string> tag;
+  bool hasGitHub = false;
+  std::optional<std::string> githubRepo;
+  std::optional<std::int64_t> githubPR;
+  bool hasPullRequest = false;
+  JSON pullRequest;
+  std::optional<std::string> client;
+  std::optional<std::string> projectKind;
+
+  // The entry as it leaves the core: the row's columns (or the 26 fields),
+  // then time_source and tag, the GitHub keys where they apply, client and
+  // project_kind. The key order is part of the interface.
+  JSON json() const;
+  // "automatic" or "toggl"; nothing for a ledger row.
+  std::optional<std::string> timeSource() const;
+  // input + cached + cache_write + output, absent counts as 0.
+  std::int64_t tokenTotal() const;
+  // The count of "input", "cached", "cache_write" or "output"; nothing for other names.
+  std::optional<std::int64_t> tokens(std::string_view meter) const;
+};
+
+}  // namespace pendrel

@@ -1,0 +1,176 @@
+// The JSON printer: layout with and without indent, string escapes, and float text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "core/engine/base/json.h"
+
+namespace pendrel {
+namespace {
+
+using namespace std::string_literals;
+
+JSON workedExample() {
+  return JSON::object({{"a", JSON::array({1, 2.5, "x"})}, {"b", JSON::object()}, {"c", nullptr}});
+}
+
+TEST(JSONPrintTest, Layout) {
+  struct Case {
+    JSON value;
+    std::optional<int> indent;
+    std::string text;
+  };
+  const Case cases[] = {
+      {workedExample(), std::nullopt, R"({"a": [1, 2.5, "x"], "b": {}, "c": null})"},
+      {workedExample(), 2,
+       "{\n  \"a\": [\n    1,\n    2.5,\n    \"x\"\n  ],\n  \"b\": {},\n  \"c\": null\n}"},
+      {workedExample(), 0, "{\n\"a\": [\n1,\n2.5,\n\"x\"\n],\n\"b\": {},\n\"c\": null\n}"},
+      {workedExample(), 4,
+       "{\n    \"a\": [\n        1,\n        2.5,\n        \"x\"\n    ],\n    \"b\": {},\n"
+       "    \"c\": null\n}"},
+      {JSON::array(), 2, "[]"},
+      {JSON::object(), 2, "{}"},
+      {JSON::array({JSON::array(), JSON::object()}), 1, "[\n [],\n {}\n]"},
+      {JSON::array({JSON::array({JSON::array({1})})}), std::nullopt, "[[[1]]]"},
+      {JSON::array({true, false, nullptr}), std::nullopt, "[true, false, null]"},
+      {JSON(std::numeric_limits<long long>::min()), 2, "-9223372036854775808"},
+      {JSON(std::numeric_limits<long long>::max()), 2, "9223372036854775807"},
+      {JSON(-42), std::nullopt, "-42"},
+      {JSON(0), std::nullopt, "0"},
+      {JSON("x"), 2, R"("x")"},
+      {JSON(1.0), 2, "1.0"},
+      {JSON(), 2, "null"},
+      // Objects print in pair order, never sorted.
+      {JSON::object({{"z", 1}, {"a", 2}}), std::nullopt, R"({"z": 1, "a": 2})"},
+      {JSON::decimal("1.50"), std::nullopt, R"({"\u0000decimal": "1.50"})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value.pythonText(c.indent), c.text);
+  }
+}
+
+TEST(JSONPrintTest, NestedIndentLevels) {
+  const JSON value = JSON::object({{"k", JSON::object({{"n", JSON::array({1, 2})}})}});
+  EXPECT_EQ(value.pythonText(),
+            "{\n  \"k\": {\n    \"n\": [\n      1,\n      2\n    ]\n  }\n}");
+  EXPECT_EQ(value.pythonText(std::nullopt), R"({"k": {"n": [1, 2]}})");
+}
+
+TEST(JSONPrintTest, DefaultsAreIndentTwoAndUnescapedText) {
+  const JSON value = JSON::object({{"name", "Zürich"}});
+  EXPECT_EQ(value.pythonText(), "{\n  \"name\": \"Zürich\"\n}");
+}
+
+TEST(JSONPrintTest, StringEscapes) {
+  struct Case {
+    std::string text;
+    std::string plain;     // ensureASCII false
+    std::string ascii;     // ensureASCII true
+  };
+  const Case cases[] = {
+      {"abc / xyz", R"("abc / xyz")", R"("abc / xyz")"},
+      {"\"\\", R"("\"\\")", R"("\"\\")"},
+      {"\b\t\n\f\r", R"("\b\t\n\f\r")", R"("\b\t\n\f\r")"},
+      {"\0"s, R"("\u0000")", R"("\u0000")"},
+      {"a\x1b" "b\x01\x0b\x1f", R"("a\u001bb\u0001\u000b\u001f")", R"("a\u001bb\u0001\u000b\u001f")"},
+      {"\x7f", "\"\x7f\"", R"("\u007f")"},
+      {" ~", R"(" ~")", R"(" ~")"},
+      {"é", "\"é\"", R"("\u00e9")"},
+      {"\u07ff\u0800", "\"\u07ff\u0800\"", R"("\u07ff\u0800")"},
+      {"日本", "\"日本\"", R"("\u65e5\u672c")"},
+      {"\uffff", "\"\uffff\"", R"("\uffff")"},
+      {"\U0001F600", "\"\U0001F600\"", R"("\ud83d\ude00")"},
+      {"\U00010000\U0010FFFF", "\"\U00010000\U0010FFFF\"", R"("\ud800\udc00\udbff\udfff")"},
+      {"x\u00e9\"\U0001F600\n", "\"x\u00e9\\\"\U0001F600\\n\"", R"("x\u00e9\"\ud83d\ude00\n")"},
+      // Bytes that are not UTF-8 cannot come from the parser; escaping turns them into U+FFFD.
+      {"a\xff" "b\xe2\x82", "\"a\xff" "b\xe2\x82\"", R"("a\ufffdb\ufffd\ufffd")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plain);
+    EXPECT_EQ(JSON(c.text).pythonText(std::nullopt, false), c.plain);
+    EXPECT_EQ(JSON(c.text).pythonText(std::nullopt, true), c.ascii);
+    // Keys are quoted the same way.
+    EXPECT_EQ(JSON::object({{c.text, 1}}).pythonText(std::nullopt, true), "{" + c.ascii + ": 1}");
+  }
+}
+
+TEST(JSONPrintTest, Floats) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1e17, "1e+17"},
+      {1e15, "1000000000000000.0"},
+      {9007199254740992.0, "9007199254740992.0"},
+      {1e16, "1e+16"},
+      {18014398509481984.0, "1.8014398509481984e+16"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-05"},
+      {0.00012345, "0.00012345"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-0.0, "-0.0"},
+      {0.0, "0.0"},
+      {1.0, "1.0"},
+      {-1.0, "-1.0"},
+      {0.1, "0.1"},
+      {2.5, "2.5"},
+      {100.0, "100.0"},
+      {123.456, "123.456"},
+      {-123.456, "-123.456"},
+      {123456789.125, "123456789.125"},
+      {0.001234, "0.001234"},
+      {1.5e-07, "1.5e-07"},
+      {-1.5e-07, "-1.5e-07"},
+      {1.2345e+20, "1.2345e+20"},
+      {1e22, "1e+22"},
+      {1e100, "1e+100"},
+      {1e-100, "1e-100"},
+      {-1.5e300, "-1.5e+300"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+      {9.223372036854776e+18, "9.223372036854776e+18"},
+      {1234567890123456.7, "1234567890123456.8"},
+      {std::nan(""), "NaN"},
+      {inf, "Infinity"},
+      {-inf, "-Infinity"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JSON::pythonFloat(c.value), c.text);
+    EXPECT_EQ(JSON(c.value).pythonText(), c.text);
+  }
+}
+
+// Every finite double prints in a form that reads back to the same bits.
+TEST(JSONPrintTest, FloatsReadBackExactly) {
+  std::mt19937_64 random(20240601);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = JSON::pythonFloat(value);
+    const JSON back = JSON::parse(text);
+    ASSERT_EQ(back.kind(), JSON::Kind::real) << text;
+    std::uint64_t backBits;
+    const double backValue = *back.doubleValue();
+    std::memcpy(&backBits, &backValue, sizeof backBits);
+    ASSERT_EQ(backBits, bits) << text;
+  }
+}
+
+TEST(JSONPrintTest, ParsedTextPrintsBack) {
+  const std::string compact =
+      R"({"id": "r-1", "n": [1, -2.5, 1e-07, true, null], "s": "a\"b\\c\u0000\u00e9", "o": {}})";
+  EXPECT_EQ(JSON::parse(compact).pythonText(std::nullopt, true), compact);
+  EXPECT_EQ(JSON::parse(JSON::parse(compact).pythonText(3)), JSON::parse(compact));
+}
+
+}  // namespace
+}  // namespace pendrel
