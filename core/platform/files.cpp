@@ -1,4 +1,4 @@
-// Private folders and whole-file replacement.
+// Private folders, bounded reads of regular files and whole-file replacement.
 #include "core/platform/files.h"
 
 #include <fcntl.h>
@@ -7,11 +7,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include "core/platform/descriptor.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel {
@@ -39,14 +36,45 @@ void createPrivateFolders(const std::string& folder) {
   if (::chmod(folder.c_str(), 0700) != 0) fail("Could not create the folder", folder, errno);
 }
 
-std::optional<std::string> readUTF8File(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  std::string text = bytes.str();
-  if (!unicode::isValidUTF8(text)) return std::nullopt;
+Descriptor openRegularFile(const std::string& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.valid()) throw std::system_error(errno, std::generic_category(), path);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) throw std::system_error(errno, std::generic_category(), path);
+  if (!S_ISREG(info.st_mode)) {
+    throw std::system_error(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, std::generic_category(), path);
+  }
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), path);
+  }
+  return file;
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit) {
+  Descriptor file;
+  try {
+    file = openRegularFile(path);
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[65536];
+  while (true) {
+    const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+    if (n == 0) return bytes;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (static_cast<std::size_t>(n) > limit - bytes.size()) return std::nullopt;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+std::optional<std::string> readUTF8File(const std::string& path, std::size_t limit) {
+  auto text = readRegularFile(path, limit);
+  if (!text || !unicode::isValidUTF8(*text)) return std::nullopt;
   return text;
 }
 
