@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -242,3 +243,23 @@ std::string hours(std::int64_t millis) { return PyDecimal::hours(millis); }
 std::string fixed(const PyDecimal& value, int places) { return value.fixedText(places); }
 
 }  // namespace pendrel::Values
+
+namespace pendrel {
+
+std::int64_t ReportOperations::now() {
+  if (const char* fixed = std::getenv("PENDREL_NOW")) {
+    std::string_view text(fixed);
+    const bool hasSign = text.starts_with('+') || text.starts_with('-');
+    const std::string_view digits = text.substr(hasSign ? 1 : 0);
+    // from_chars reads a minus sign but not a plus sign.
+    if (text.starts_with('+')) text.remove_prefix(1);
+    std::int64_t value = 0;
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+        std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) {
+      return value;
+    }
+  }
+  return Values::nowMillis();
+}
+
+}  // namespace pendrel

@@ -71,4 +71,14 @@ std::string fixed(const PyDecimal& value, int places);
 
 }  // namespace Values
 
+namespace ReportOperations {
+
+// The clock of the report, usage-window and network operations, in Unix
+// milliseconds: PENDREL_NOW when it is a whole decimal integer within 64 bits
+// (an optional sign, then digits only), else Values::nowMillis(). Read on
+// every call; a malformed value is ignored. Never throws.
+std::int64_t now();
+
+}  // namespace ReportOperations
+
 }  // namespace pendrel

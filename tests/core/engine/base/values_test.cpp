@@ -378,3 +378,37 @@ TEST(ValuesTest, MoneyHoursAndFixedTexts) {
 
 }  // namespace
 }  // namespace pendrel
+
+namespace pendrel {
+namespace {
+
+TEST(ReportClockTest, FixedByAWholeIntegerOnly) {
+  const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+      {"1700000000123", 1700000000123},
+      {"+42", 42},
+      {"-42", -42},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"+-5", std::nullopt},
+      {"12a", std::nullopt},
+      {" 12", std::nullopt},
+  };
+  for (const auto& [text, fixed] : cases) {
+    test::ScopedVariable now("PENDREL_NOW", text);
+    if (fixed) {
+      EXPECT_EQ(ReportOperations::now(), *fixed) << text;
+    } else {
+      const std::int64_t before = Values::nowMillis();
+      const std::int64_t clock = ReportOperations::now();
+      EXPECT_GE(clock, before) << text;
+      EXPECT_LE(clock, Values::nowMillis()) << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pendrel
