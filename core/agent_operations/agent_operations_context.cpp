@@ -85,7 +85,7 @@ JSON resolveContext(const Params& params, Database& db) {
   if (repoParam) givenRepos = std::vector<std::string>{GitHub::repoName(*repoParam)};
   const auto number = params.integer("pull_request");
 
-  const std::string folder = Values::resolvedPath(folderParam.value_or("."));
+  const std::string folder = Values::givenPath(folderParam.value_or("."));
   const auto branch = branchParam ? branchParam : gitBranch(folder);
   const std::vector<std::string> repos = givenRepos ? std::move(*givenRepos) : GitHub::worktreeRepos(folder);
 

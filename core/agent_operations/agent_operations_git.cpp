@@ -1,8 +1,6 @@
 // AgentOperations: the branch and work tree of a folder, read from git's files without running git.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "core/agent_operations/agent_operations.h"
@@ -16,6 +14,8 @@ namespace fs = std::filesystem;
 
 // How far up a folder's parents the search for ".git" goes, the folder included.
 constexpr int searchDepth = 64;
+// A ".git" file or HEAD holds one line: at most a path and its prefix.
+constexpr std::size_t gitFileLimit = 8192;
 
 // The ".git" entry that decides a folder's checkout.
 struct GitEntry {
@@ -48,7 +48,7 @@ std::optional<GitEntry> findGitEntry(const std::string& start) {
 // The file's text stripped of white space and line ends; absent when it
 // cannot be read or is not UTF-8.
 std::optional<std::string> readStripped(const std::string& path) {
-  const auto text = readUTF8File(path);
+  const auto text = readUTF8File(path, gitFileLimit);
   if (!text) return std::nullopt;
   return std::string(unicode::trimmed(*text));
 }

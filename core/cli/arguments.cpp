@@ -9,6 +9,7 @@
 #include "core/engine/base/error.h"
 #include "core/engine/base/params.h"
 #include "core/engine/base/values.h"
+#include "core/platform/unicode.h"
 
 namespace pendrel::CLI {
 namespace {
@@ -24,6 +25,13 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
 
 UsageError refusal(std::string_view name, std::string_view what) {
   return UsageError("argument " + std::string(name) + ": " + std::string(what));
+}
+
+// Tokens for a message, each byte that is not UTF-8 shown as \xNN.
+std::string shown(const std::vector<std::string>& tokens) {
+  std::vector<std::string> escaped;
+  for (const std::string& token : tokens) escaped.push_back(unicode::escapedInvalidBytes(token));
+  return joined(escaped, " ");
 }
 
 // Whether a token that begins with "-" is a negative number, which an
@@ -96,6 +104,7 @@ struct Reader {
         optionsEnded = true;
       } else if (optionsEnded || !token.starts_with("-") || token == "-") {
         if (positionals.size() < command.positionals.size()) {
+          requireUTF8(command.label(command.positionals[positionals.size()]), token);
           positionals.push_back(token);
         } else {
           unrecognized.push_back(token);
@@ -135,6 +144,7 @@ struct Reader {
       }
       argument = tokens[++i];
     }
+    requireUTF8(name, argument);
     if (option->kind == Option::Kind::append) {
       const JSON& stored = params[option->destination];
       JSON list = stored.arrayValue() ? stored : JSON::array();
@@ -175,7 +185,7 @@ struct Reader {
   }
 
   void checkUnrecognized() const {
-    if (!unrecognized.empty()) throw UsageError("unrecognized arguments: " + joined(unrecognized, " "));
+    if (!unrecognized.empty()) throw UsageError("unrecognized arguments: " + shown(unrecognized));
   }
 
   void checkIntegers() const {
@@ -230,8 +240,18 @@ DatabaseOption leadingDatabase(const std::vector<std::string>& arguments) {
     } else {
       break;
     }
+    requireUTF8("--db", *option.path);
   }
   return option;
+}
+
+std::optional<std::string> utf8Refusal(std::string_view name, std::string_view token) {
+  if (unicode::isValidUTF8(token)) return std::nullopt;
+  return "argument " + std::string(name) + ": invalid UTF-8 value: '" + unicode::escapedInvalidBytes(token) + "'";
+}
+
+void requireUTF8(std::string_view name, std::string_view token) {
+  if (auto message = utf8Refusal(name, token)) throw UsageError(*message);
 }
 
 std::optional<Parsed> parse(const std::vector<std::string>& arguments, const Environment& environment,

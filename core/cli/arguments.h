@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/cli/command_table.h"
@@ -41,6 +42,13 @@ struct DatabaseOption {
   std::size_t next = 0;
 };
 DatabaseOption leadingDatabase(const std::vector<std::string>& arguments);
+
+// The refusal of a command-line token that is not valid UTF-8: "argument
+// NAME: invalid UTF-8 value: '...'" with each offending byte shown as \xNN.
+// Nothing for valid text.
+std::optional<std::string> utf8Refusal(std::string_view name, std::string_view token);
+// Throws UsageError with that refusal.
+void requireUTF8(std::string_view name, std::string_view token);
 
 // Reads the arguments (without the program name) against the table: the
 // matched command, its parameters and the ledger path (from --db, else from

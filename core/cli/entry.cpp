@@ -6,6 +6,7 @@
 #include "core/cli/arguments.h"
 #include "core/cli/runner.h"
 #include "core/engine/base/error.h"
+#include "core/platform/unicode.h"
 
 namespace pendrel::PendrelCLI {
 namespace {
@@ -31,9 +32,10 @@ struct Call {
   JSON params = JSON::object();
 };
 
+// The tokens for a message, each byte that is not UTF-8 shown as \xNN.
 std::string joined(const std::vector<std::string>& tokens) {
   std::string text;
-  for (const auto& token : tokens) text += (text.empty() ? "" : " ") + token;
+  for (const auto& token : tokens) text += (text.empty() ? "" : " ") + unicode::escapedInvalidBytes(token);
   return text;
 }
 
@@ -52,11 +54,13 @@ Call readCall(const std::vector<std::string>& arguments, std::size_t position) {
     } else if (token.starts_with("--json=")) {
       params = token.substr(7);
     } else if (!operation && !token.starts_with("-")) {
+      CLI::requireUTF8("operation", token);
       operation = token;
     } else {
       unrecognized.push_back(token);
     }
     if (params) {
+      CLI::requireUTF8("--json", *params);
       try {
         call.params = JSON::parse(*params);
       } catch (const EngineError& error) {

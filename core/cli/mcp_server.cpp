@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 
+#include "core/cli/arguments.h"
 #include "core/cli/mcp_lines.h"
 #include "core/cli/presence_heartbeat.h"
 #include "core/cli/restart.h"
@@ -49,6 +49,10 @@ Access access(std::string_view value) {
   return *parsed;
 }
 
+void requireUTF8(std::string_view name, std::string_view value) {
+  if (auto message = CLI::utf8Refusal(name, value)) throw Refusal(*message);
+}
+
 std::string printed(const JSON& answer) { return answer.pythonText(std::nullopt, true); }
 
 std::string parseError() { return printed(failure(nullptr, ErrorCode::parseError, "Parse error")); }
@@ -59,6 +63,7 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments,
                                     const Values::Environment& environment) {
   std::size_t i = 0;
   std::optional<std::string> database;
+  std::vector<std::string> leadingDatabases;
   while (i < arguments.size() && arguments[i].starts_with("--db")) {
     if (arguments[i] == "--db" && i + 1 < arguments.size()) {
       database = arguments[i + 1];
@@ -69,8 +74,10 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments,
     } else {
       return std::nullopt;
     }
+    leadingDatabases.push_back(*database);
   }
   if (i == arguments.size() || arguments[i] != "mcp") return std::nullopt;
+  for (const std::string& path : leadingDatabases) requireUTF8("--db", path);
 
   Options options;
   for (++i; i < arguments.size(); ++i) {
@@ -88,8 +95,10 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments,
       name = argument;
       value = arguments[++i];
     } else {
-      throw Refusal("unrecognized or incomplete argument " + argument);
+      throw Refusal("unrecognized or incomplete argument " + unicode::escapedInvalidBytes(argument));
     }
+    if (!takesValue(name)) throw Refusal("unrecognized argument " + unicode::escapedInvalidBytes(argument));
+    requireUTF8(name, value);
     if (name == "--access") {
       options.access = access(value);
     } else if (name == "--toolsets") {
@@ -97,10 +106,8 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments,
     } else if (name == "--diary-project") {
       options.diaryRoutine = UUID::parse(value);
       if (!options.diaryRoutine) throw Refusal("--diary-project needs a routine UUID");
-    } else if (name == "--db") {
-      database = value;
     } else {
-      throw Refusal("unrecognized argument " + argument);
+      database = value;
     }
   }
   if (options.toolsets && (options.diaryRoutine || options.diaryWorkspace)) {
@@ -136,9 +143,6 @@ void serve(Options options, const Services& services) {
 }
 
 void serveConnection(Session& session, int input, int output) {
-  // A client that closes its end makes writes fail with EPIPE instead of
-  // ending the process, so the registry row is still closed below.
-  std::signal(SIGPIPE, SIG_IGN);
   AgentPresence::Heartbeat heartbeat(session.options.databasePath, session.connectionID);
   LineReader reader(input);
   while (const auto line = reader.next()) {

@@ -37,7 +37,9 @@ void serve(Options options, const Services& services);
 
 // The serving loop of one session over two file descriptors, with the
 // heartbeat of its registry row. It ends at the end of the input, or when
-// the output's reader has gone; a closed output never kills the process.
+// the output's reader has gone. The process decides what SIGPIPE does: where
+// it is ignored (PendrelCLI ignores it at its entry), a closed output ends
+// the loop and the registry row is still closed.
 void serveConnection(Session& session, int input, int output);
 
 // One loop turn for a line that is not blank: the answer line without its

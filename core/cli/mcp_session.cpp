@@ -2,6 +2,7 @@
 #include "core/cli/mcp_session.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/cli/mcp_resources.h"
 #include "core/cli/mcp_tool_table.h"
@@ -14,6 +15,17 @@ namespace {
 // Tool calls that fetch diary work, which the registry records as work.
 bool isDiaryWork(std::string_view tool) {
   return tool == "get_diary_work" || tool == "get_diary_tasks" || tool == "get_diary_retro_work";
+}
+
+// False when the value holds a number too large for a double (such as
+// 1e400), which no JSON text can echo back.
+bool echoable(const JSON& value) {
+  if (const auto number = value.doubleValue(); value.kind() == JSON::Kind::real) return std::isfinite(*number);
+  if (const JSON::Array* items = value.arrayValue()) return std::all_of(items->begin(), items->end(), echoable);
+  if (const JSON::Object* members = value.pairs()) {
+    return std::all_of(members->begin(), members->end(), [](const JSON::Pair& pair) { return echoable(pair.second); });
+  }
+  return true;
 }
 
 }  // namespace
@@ -89,6 +101,7 @@ std::optional<JSON> Session::respond(const JSON& request) {
     return std::nullopt;
   }
   const JSON& id = request["id"];
+  if (!echoable(id)) return failure(nullptr, ErrorCode::invalidRequest, "Invalid request");
   const JSON& params = request["params"];
   if (!params.isNull() && !params.pairs()) return failure(id, ErrorCode::invalidParams, "Invalid params");
 

@@ -51,13 +51,7 @@ Descriptor openRegularFile(const std::string& path) {
   return file;
 }
 
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit) {
-  Descriptor file;
-  try {
-    file = openRegularFile(path);
-  } catch (const std::system_error&) {
-    return std::nullopt;
-  }
+std::optional<std::string> readToEnd(const Descriptor& file, std::size_t limit) {
   std::string bytes;
   char chunk[65536];
   while (true) {
@@ -65,10 +59,18 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     if (n == 0) return bytes;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      throw std::system_error(errno, std::generic_category(), "read");
     }
     if (static_cast<std::size_t>(n) > limit - bytes.size()) return std::nullopt;
     bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit) {
+  try {
+    return readToEnd(openRegularFile(path), limit);
+  } catch (const std::system_error&) {
+    return std::nullopt;
   }
 }
 

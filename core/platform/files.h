@@ -23,6 +23,11 @@ void createPrivateFolders(const std::string& folder);
 // EISDIR for a folder, or EINVAL for anything else that is not a regular file.
 Descriptor openRegularFile(const std::string& path);
 
+// The rest of an open file, read to its end; nothing when it holds more than
+// `limit` bytes (no more than one chunk past the limit is ever read). Throws
+// std::system_error with the read's errno.
+std::optional<std::string> readToEnd(const Descriptor& file, std::size_t limit);
+
 // The size past which a whole-file read gives up: larger than any settings,
 // manifest or icon file the system reads whole.
 inline constexpr std::size_t wholeFileLimit = 64u << 20;

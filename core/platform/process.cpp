@@ -108,7 +108,10 @@ pid_t spawn(const Request& request, const Descriptor* input, const Descriptor& o
   check(posix_spawnattr_setsigmask(&setup.attributes, &signals), "posix_spawn");
   sigfillset(&signals);
   check(posix_spawnattr_setsigdefault(&setup.attributes, &signals), "posix_spawn");
-  check(posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF),
+  // A group of its own, led by the child, so that stopping it reaches whatever it started.
+  check(posix_spawnattr_setpgroup(&setup.attributes, 0), "posix_spawn");
+  check(posix_spawnattr_setflags(&setup.attributes,
+                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP),
         "posix_spawn");
 
   auto argv = cStrings(request.arguments, &request.program);
@@ -120,8 +123,10 @@ pid_t spawn(const Request& request, const Descriptor* input, const Descriptor& o
   return pid;
 }
 
-// A started child, reaped exactly once. Signals go through its pidfd, so they
-// can only ever reach this child; the destructor kills and reaps a child that
+// A started child, reaped exactly once, leading its own process group. Its
+// id, and so its group's, stays reserved until the reap, so a signal sent to
+// the group before then can only reach the child and what it started (unless
+// they left the group); the destructor kills the group and reaps a child that
 // an exception left behind.
 class Child {
  public:
@@ -129,7 +134,7 @@ class Child {
     const int fd = pidfd_open(pid, 0);
     if (fd < 0) {
       const int error = errno;
-      ::kill(pid, SIGKILL);  // still unreaped, so the id is still this child's
+      ::kill(-pid, SIGKILL);  // still unreaped, so the group is still this child's
       reap();
       fail(error, "pidfd_open");
     }
@@ -137,7 +142,7 @@ class Child {
   }
   ~Child() {
     if (!reaped_) {
-      signal(SIGKILL);
+      signalGroup(SIGKILL);
       reap();
     }
   }
@@ -145,7 +150,9 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   int pidfd() const { return pidfd_.get(); }
-  void signal(int number) const { pidfd_send_signal(pidfd_.get(), number, nullptr, 0); }
+  void signalGroup(int number) const {
+    if (!reaped_) ::kill(-pid_, number);
+  }
 
   // True when the child has exited within the wait.
   bool awaitExit(std::chrono::milliseconds wait) const {
@@ -323,8 +330,10 @@ Result run(const Request& request) {
   errorFd.reset();
   inputFd.reset();
   if (result.timedOut) {
-    child.signal(request.stopSignal);
-    if (request.stopSignal != SIGKILL && !child.awaitExit(killGrace)) child.signal(SIGKILL);
+    child.signalGroup(request.stopSignal);
+    if (request.stopSignal != SIGKILL) child.awaitExit(killGrace);
+    // Whatever of the group is left, the child included when it ignored a gentle stop.
+    child.signalGroup(SIGKILL);
   }
   const auto status = child.reap();
   if (!status) fail(ECHILD, "waitpid");

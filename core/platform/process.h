@@ -44,8 +44,9 @@ struct Request {
   // Counted from the start; the child must have closed its output and exited
   // by then. Absent: no limit.
   std::optional<std::chrono::milliseconds> timeLimit;
-  // Sent when the time limit passes; any signal other than SIGKILL is
-  // followed by SIGKILL when the child is still alive a second later.
+  // Sent to the child's process group when the time limit passes; any
+  // signal other than SIGKILL is followed by SIGKILL to the group once the
+  // child has ended or a second has passed.
   int stopSignal = SIGKILL;
 };
 
@@ -60,8 +61,9 @@ struct Result {
 
 // Runs the program to its end and reaps it; both output pipes and the input
 // are served together, so a child that fills one pipe never blocks the other.
-// A child stopped at its time limit is signalled only while it is still
-// unreaped, so no other process can ever receive the signal.
+// The child leads a process group of its own, so a time-out stops what it
+// started as well; the group is signalled only while the child is still
+// unreaped, so no unrelated process can ever receive the signal.
 // Throws std::system_error (errno category) when the pipes cannot be made or
 // the program cannot be started; a non-zero status is an ordinary result.
 Result run(const Request& request);

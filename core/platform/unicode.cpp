@@ -208,6 +208,27 @@ std::string decodeLossy(std::string_view bytes) {
   return out;
 }
 
+std::string escapedInvalidBytes(std::string_view bytes) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    char32_t scalar = 0;
+    if (const std::size_t length = decodeWellFormed(p, end, scalar); length > 0) {
+      out.append(reinterpret_cast<const char*>(p), length);
+      p += length;
+    } else {
+      out += "\\x";
+      out += hexDigits[*p >> 4];
+      out += hexDigits[*p & 0xF];
+      ++p;
+    }
+  }
+  return out;
+}
+
 // --- White space and trimming ----------------------------------------------
 
 bool isWhiteSpace(char32_t scalar) {

@@ -71,6 +71,11 @@ void appendScalar(std::string& out, char32_t scalar);
 // U+FFFD. Valid input comes back unchanged.
 std::string decodeLossy(std::string_view bytes);
 
+// The bytes with every byte that is not part of a well-formed sequence
+// written as \xNN (lower-case hexadecimal): the text "Bad" followed by the
+// bytes FF FE becomes "Bad\xff\xfe". Valid input comes back unchanged.
+std::string escapedInvalidBytes(std::string_view bytes);
+
 // --- White space and trimming ----------------------------------------------
 
 // The Unicode White_Space property (tab, line feed, space, NBSP, U+2028, ...).

@@ -1,13 +1,9 @@
 // Chrome profile discovery, the imported profile catalogue, and profile names in window titles.
 #include "core/tracking/chrome_profiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unicode/ucol.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,9 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Files above 32 MiB are refused rather than read: one byte more than that is
-// the most ever read.
-constexpr std::size_t readLimit = 33554433;
+// Files above 32 MiB are refused rather than read.
+constexpr std::size_t readLimit = std::size_t{32} << 20;
 constexpr std::string_view browserSuffix = " - Google Chrome";
 constexpr std::string_view storedPrefix = "chrome:";
 
@@ -39,29 +34,23 @@ std::string catalogFolder(const std::string& home) {
 
 std::string catalogFile(const std::string& home) { return catalogFolder(home) + "/catalog.json"; }
 
-// One bounded read. Opening without blocking keeps a FIFO in the file's
-// place from stalling the caller; it then reads as empty.
+// One bounded read of a regular file: a named pipe or device in the file's
+// place is refused when opened, never read.
 std::string read(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throwFileError("Couldn’t open the file", path, errno);
-  std::string data;
-  std::string chunk(65536, '\0');
-  while (data.size() < readLimit) {
-    const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), readLimit - data.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throwFileError("Couldn’t read the file", path, error);
-    }
-    if (n == 0) break;
-    data.append(chunk.data(), static_cast<std::size_t>(n));
+  Descriptor file;
+  try {
+    file = openRegularFile(path);
+  } catch (const std::system_error& error) {
+    throwFileError("Couldn’t open the file", path, error.code().value());
   }
-  ::close(fd);
-  if (data.empty() || data.size() == readLimit) {
-    throw EngineError::invalid("Couldn’t read the Chrome profile catalog.");
+  std::optional<std::string> data;
+  try {
+    data = readToEnd(file, readLimit);
+  } catch (const std::system_error& error) {
+    throwFileError("Couldn’t read the file", path, error.code().value());
   }
-  return data;
+  if (!data || data->empty()) throw EngineError::invalid("Couldn’t read the Chrome profile catalog.");
+  return *std::move(data);
 }
 
 std::optional<JSON> parsed(std::string_view bytes) {

@@ -56,8 +56,10 @@ JSON classifyActivity(const JSON& json, Database& db, const OperationContext&) {
 JSON assignAgentApps(const JSON& json, Database& db, const OperationContext&) {
   const Params params{json};
   const std::int64_t until = params.integer("until").value_or(Values::nowMillis());
+  // Checked before the default start is computed from it, so no value can overflow.
+  if (until <= 0 || until > Focus::maxStamp) throw EngineError::invalid("Invalid time range");
   const std::int64_t since = params.integer("since").value_or(until - assignmentSpan);
-  if (since < 0 || since >= until || until > Focus::maxStamp) throw EngineError::invalid("Invalid time range");
+  if (since < 0 || since >= until) throw EngineError::invalid("Invalid time range");
   return JSON::object({{"assigned", Focus::assignAgentApps(db, since, until)}});
 }
 

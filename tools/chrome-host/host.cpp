@@ -1,7 +1,6 @@
 // The tab host: manifest checks, its listening socket and the relay of one exchange at a time.
 #include "tools/chrome-host/host.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "core/platform/unicode.h"
 #include "tools/chrome-host/chrome_wire.h"
 #include "core/platform/descriptor.h"
+#include "core/platform/files.h"
 #include "core/platform/folders.h"
 
 namespace pendrel::PendrelChromeHost {
@@ -44,26 +44,6 @@ struct Manifest {
 bool isExtensionOrigin(const std::string& text) {
   static const auto pattern = unicode::Regex::fixed(R"(\Achrome-extension://[a-p]{32}/\z)");
   return pattern.search(text);
-}
-
-// The whole file when it is a regular file of at most maxFrame bytes. Opening
-// without blocking keeps a fifo planted at the path from stalling the host.
-std::optional<std::string> readSmallFile(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat info;
-  if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::string bytes;
-  char buffer[Wire::maxFrame + 1];
-  for (;;) {
-    ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (n == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > static_cast<std::size_t>(Wire::maxFrame)) return std::nullopt;
-  }
 }
 
 // "s-" + process id + "-" + the first 8 digits of a fresh UUID.
@@ -108,7 +88,7 @@ void relay(int listener, const std::function<bool()>& authorized) {
 }  // namespace
 
 bool manifestAllows(const std::string& origin, const std::string& path) {
-  auto bytes = readSmallFile(path);
+  auto bytes = readRegularFile(path, static_cast<std::size_t>(Wire::maxFrame));
   if (!bytes) return false;
   std::optional<Manifest> manifest;
   try {

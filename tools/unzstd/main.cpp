@@ -4,6 +4,7 @@
 #include <zstd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,9 @@ int run(int argc, char** argv) {
     std::fputs("usage: PendrelUnzstd FILE\n", stderr);
     return 2;
   }
+  // A reader that closes early makes the next write fail (status 1) instead
+  // of ending the program by a signal.
+  std::signal(SIGPIPE, SIG_IGN);
   const char* path = argv[1];
   File file(std::fopen(path, "rb"));
   if (!file) {

@@ -208,10 +208,15 @@ BigUInt::Division BigUInt::divided(const BigUInt& divisor) const {
     return {quotient, BigUInt(r)};
   }
 
-  // Long division digit by digit: at most nine subtractions per digit.
+  // Long division digit by digit: at most nine subtractions per digit. The
+  // leading digits that stay below the divisor give no quotient digit, so
+  // they start the remainder at once, and only the quotient's digits cost
+  // work proportional to the divisor.
+  const std::string digits = description();
+  const std::size_t head = static_cast<std::size_t>(divisor.digitCount() - 1);
+  BigUInt r = *fromDigits(std::string_view(digits).substr(0, head));
   std::string quotientDigits;
-  BigUInt r;
-  for (char c : description()) {
+  for (char c : std::string_view(digits).substr(head)) {
     multiplyAddInPlace(r.limbs_, 10, static_cast<std::uint32_t>(c - '0'));
     char count = '0';
     while (compareLimbs(r.limbs_, divisor.limbs_) >= 0) {
@@ -221,6 +226,36 @@ BigUInt::Division BigUInt::divided(const BigUInt& divisor) const {
     quotientDigits += count;
   }
   return {*fromDigits(quotientDigits), r};
+}
+
+BigUInt BigUInt::timesPow10(std::int64_t n) const {
+  if (n < 0) throw std::domain_error("negative power of ten");
+  if (isZero()) return BigUInt();
+  BigUInt result = *this;
+  multiplyAddInPlace(result.limbs_, static_cast<std::uint32_t>(powersOfTen[n % 9]), 0);
+  result.limbs_.insert(result.limbs_.begin(), static_cast<std::size_t>(n / 9), 0);
+  return result;
+}
+
+BigUInt::Division BigUInt::dividedByPow10(std::int64_t n) const {
+  if (n < 0) throw std::domain_error("negative power of ten");
+  const auto whole = std::min(static_cast<std::size_t>(n / 9), limbs_.size());
+  if (whole < static_cast<std::size_t>(n / 9)) return {BigUInt(), *this};
+  // Whole limbs move to the remainder as they are; the rest divides by one small power.
+  Division result;
+  result.remainder.limbs_.assign(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
+  const std::uint64_t d = powersOfTen[n % 9];
+  result.quotient.limbs_.resize(limbs_.size() - whole);
+  std::uint64_t r = 0;
+  for (std::size_t i = limbs_.size(); i-- > whole;) {
+    r = r * base + limbs_[i];
+    result.quotient.limbs_[i - whole] = static_cast<std::uint32_t>(r / d);
+    r %= d;
+  }
+  result.remainder.limbs_.push_back(static_cast<std::uint32_t>(r));
+  result.quotient.strip();
+  result.remainder.strip();
+  return result;
 }
 
 void BigUInt::strip() { stripLimbs(limbs_); }

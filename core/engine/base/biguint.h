@@ -47,7 +47,12 @@ class BigUInt {
   friend std::strong_ordering operator<=>(const BigUInt& a, const BigUInt& b);
 
   // Quotient and remainder. Throws std::domain_error for a zero divisor.
+  // The work grows with the dividend's length times the quotient's.
   Division divided(const BigUInt& divisor) const;
+  // The value × 10^n and the quotient and remainder of value ÷ 10^n, both in
+  // time linear in the lengths. Throw std::domain_error for a negative n.
+  BigUInt timesPow10(std::int64_t n) const;
+  Division dividedByPow10(std::int64_t n) const;
 
  private:
   void strip();

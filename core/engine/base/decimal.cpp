@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/engine/base/error.h"
 #include "core/engine/base/json.h"
 #include "core/engine/base/text.h"
 
@@ -18,10 +19,10 @@ constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 // Drops the lowest `count` digits of a coefficient, rounding by the mode.
 BigUInt dropDigits(const BigUInt& coefficient, std::int64_t count, PyDecimal::Rounding rounding) {
   if (count <= 0) return coefficient;
-  const BigUInt divisor = BigUInt::pow10(count);
-  auto [quotient, remainder] = coefficient.divided(divisor);
+  auto [quotient, remainder] = coefficient.dividedByPow10(count);
   if (remainder.isZero() || rounding == PyDecimal::Rounding::down) return quotient;
-  const auto half = (remainder + remainder) <=> divisor;
+  // Against half the divisor, 5 × 10^(count−1), without building 10^count.
+  const auto half = remainder <=> BigUInt(5).timesPow10(count - 1);
   if (half < 0) return quotient;
   if (half > 0) return quotient + BigUInt(1);
   if (rounding == PyDecimal::Rounding::halfUp || quotient.lastDigit() % 2 == 1) return quotient + BigUInt(1);
@@ -30,7 +31,7 @@ BigUInt dropDigits(const BigUInt& coefficient, std::int64_t count, PyDecimal::Ro
 
 // The coefficient multiplied by 10^count (count ≥ 0).
 BigUInt shifted(const BigUInt& coefficient, std::int64_t count) {
-  return count == 0 ? coefficient : coefficient * BigUInt::pow10(count);
+  return count == 0 ? coefficient : coefficient.timesPow10(count);
 }
 
 // value × factor^count, in chunks that fit 64 bits.
@@ -59,6 +60,16 @@ std::optional<std::string> underscoredDigits(std::string_view group) {
     digits += c;
   }
   return digits;
+}
+
+// The ASCII digits of a number text's mantissa from its first nonzero digit
+// on: the length of the coefficient it writes.
+std::size_t significantDigits(std::string_view mantissa) {
+  std::size_t count = 0;
+  for (const char c : mantissa) {
+    if (c >= '0' && c <= '9' && (count > 0 || c != '0')) ++count;
+  }
+  return count;
 }
 
 // The magnitude saturated to the int64 range, with the sign applied.
@@ -123,11 +134,17 @@ std::optional<PyDecimal> PyDecimal::fromText(std::string_view text) {
   };
   if (!appendGroup(integerPart)) return std::nullopt;
   const std::size_t integerDigits = digits.size();
-  if (!appendGroup(fractionPart)) return std::nullopt;
+  if (!appendGroup(fractionPart) || significantDigits(mantissa) > digitLimit) return std::nullopt;
   const auto fractionDigits = static_cast<std::int64_t>(digits.size() - integerDigits);
   exponent -= fractionDigits;
   if (exponent < -exponentLimit || exponent > exponentLimit) return std::nullopt;
   return PyDecimal(negative, *BigUInt::fromDigits(digits), exponent);
+}
+
+void PyDecimal::requireDigitLimit(std::string_view text) {
+  if (significantDigits(text.substr(0, text.find_first_of("eE"))) > digitLimit) {
+    throw EngineError::invalid("Use a number of at most 4,096 digits");
+  }
 }
 
 std::optional<PyDecimal> PyDecimal::exactly(double value) {
@@ -262,7 +279,7 @@ std::int64_t PyDecimal::truncated() const {
     return saturated(negative, shifted(coefficient, exponent));
   }
   if (-exponent > coefficient.digitCount()) return 0;
-  return saturated(negative, coefficient.divided(BigUInt::pow10(-exponent)).quotient);
+  return saturated(negative, coefficient.dividedByPow10(-exponent).quotient);
 }
 
 std::int64_t PyDecimal::roundedHalfUp() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ struct PyDecimal {
 
   static constexpr std::int64_t precision = 28;
   static constexpr std::int64_t exponentLimit = 4096;
+  // The most significant digits (from the first nonzero one) a number text
+  // may hold before its exponent: far beyond any amount or rate, and small
+  // enough that no text makes the arithmetic slow.
+  static constexpr std::size_t digitLimit = 4096;
 
   bool negative = false;
   BigUInt coefficient;
@@ -41,8 +46,14 @@ struct PyDecimal {
   // The number a text writes, every digit kept: white space around it, an
   // optional sign, digit groups with single inner underscores, an optional
   // point and an optional exponent of at most 18 digits. Nothing for any
-  // other text, and for an exponent outside ±exponentLimit.
+  // other text, for an exponent outside ±exponentLimit, and for more than
+  // digitLimit significant digits.
   static std::optional<PyDecimal> fromText(std::string_view text);
+  // Throws EngineError::invalid "Use a number of at most 4,096 digits" for a
+  // text with more than digitLimit significant ASCII digits before any
+  // exponent: the refusal users see where they type numbers, in place of a
+  // general one.
+  static void requireDigitLimit(std::string_view text);
   // The exact value of a finite double; nothing for infinities and NaN.
   static std::optional<PyDecimal> exactly(double value);
   // A JSON integer, double or string as the constructors read them; nothing

@@ -3,12 +3,11 @@
 
 #include <date/tz.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
 #include "core/engine/base/day.h"
+#include "core/platform/files.h"
 
 // The POSIX-rule header names hh_mm_ss unqualified under using-directives for
 // both date and std::chrono, which C++20 makes ambiguous; a declaration in its
@@ -27,12 +26,13 @@ constexpr std::int64_t secondsPerDay = 86400;
 constexpr std::int64_t unixEpochOrdinal = 719163;
 // 9999-12-31T23:59:59Z: the last instant the calendar deals in.
 constexpr std::int64_t lastSecond = 253402300799;
+// Far above any zone file the system ships (a few KiB each).
+constexpr std::size_t zoneFileLimit = std::size_t{1} << 20;
 
 // The closing line of a TZif file: the POSIX rule for instants after its
 // last transition ("CET-1CEST,M3.5.0,M10.5.0/3"), empty when there is none.
 std::string footerRule(const std::string& identifier) {
-  std::ifstream file("/usr/share/zoneinfo/" + identifier, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string bytes = readRegularFile("/usr/share/zoneinfo/" + identifier, zoneFileLimit).value_or("");
   if (bytes.size() < 6 || bytes.compare(0, 4, "TZif") != 0 || bytes[4] < '2' || bytes.back() != '\n') return "";
   const std::size_t start = bytes.rfind('\n', bytes.size() - 2);
   return start == std::string::npos ? "" : bytes.substr(start + 1, bytes.size() - start - 2);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -69,23 +70,28 @@ std::string walk(std::string_view path, std::string result, LinkMemo& memo) {
       result.resize(slash == std::string::npos ? 0 : slash);
       continue;
     }
-    std::string candidate = result + "/" + std::string(piece);
-    if (auto known = memo.find(candidate); known != memo.end()) {
-      result = known->second ? *known->second : candidate;
+    // The component is appended in place, so a long path costs work in
+    // proportion to its length, not to its length times its components.
+    const std::size_t parentLength = result.size();
+    result += '/';
+    result += piece;
+    if (auto known = memo.find(result); known != memo.end()) {
+      if (known->second) result = *known->second;
       continue;
     }
+    // A path longer than the system takes names no link; asking would cost its whole length again.
+    if (result.size() >= PATH_MAX) continue;
     struct stat status {};
     char target[1024];
-    const ssize_t length = lstat(candidate.c_str(), &status) == 0 && S_ISLNK(status.st_mode)
-                               ? readlink(candidate.c_str(), target, sizeof target)
+    const ssize_t length = lstat(result.c_str(), &status) == 0 && S_ISLNK(status.st_mode)
+                               ? readlink(result.c_str(), target, sizeof target)
                                : -1;
-    if (length < 0) {
-      result = std::move(candidate);
-      continue;
-    }
+    if (length < 0) continue;
+    std::string candidate = result;
+    result.resize(parentLength);
     const std::string link = unicode::decodeLossy(std::string_view(target, static_cast<std::size_t>(length)));
     memo[candidate] = std::nullopt;
-    std::string outcome = walk(link, link.starts_with("/") ? std::string() : result, memo);
+    std::string outcome = walk(link, link.starts_with("/") ? std::string() : std::move(result), memo);
     memo[candidate] = outcome;
     result = std::move(outcome);
   }
@@ -132,7 +138,16 @@ std::string resolvedPath(std::string_view path, std::string_view base) {
   return result.empty() ? "/" : result;
 }
 
-std::string folderPath(const std::optional<std::string>& text) { return resolvedPath(required(text, "Folder")); }
+std::string givenPath(std::string_view path) {
+  std::size_t components = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '/' && (i == 0 || path[i - 1] == '/')) ++components;
+  }
+  if (components > pathComponentLimit) throw EngineError::invalid("Use a path of at most 4,096 components");
+  return resolvedPath(path);
+}
+
+std::string folderPath(const std::optional<std::string>& text) { return givenPath(required(text, "Folder")); }
 
 std::string required(const std::optional<std::string>& text, std::string_view name) {
   std::string stripped = text ? pythonStripped(*text) : std::string();
@@ -208,6 +223,7 @@ std::int64_t nowMillis() {
 }
 
 std::optional<PyDecimal> decimal(std::string_view text) {
+  PyDecimal::requireDigitLimit(text);
   std::string cleaned = pythonStripped(text);
   std::erase(cleaned, '_');
   if (!decimalPattern().search(cleaned)) return std::nullopt;

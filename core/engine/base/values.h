@@ -1,6 +1,7 @@
 // Values: the ledger's recurring value formats (paths, zones, instants, amounts, durations) with their fixed messages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,7 +33,15 @@ std::string databasePath(const Environment& environment = processEnvironment());
 // that do not exist are kept as written. Never fails.
 std::string resolvedPath(std::string_view path);
 std::string resolvedPath(std::string_view path, std::string_view base);
-// required(text, "Folder"), resolved against the current directory.
+// The most components (non-empty parts between "/") a path given to an
+// operation may have: more than any real path holds (the system's limit is
+// 4096 bytes).
+inline constexpr std::size_t pathComponentLimit = 4096;
+// resolvedPath of a path from outside (an operation's parameter); refuses one
+// of more than pathComponentLimit components with "Use a path of at most
+// 4,096 components".
+std::string givenPath(std::string_view path);
+// givenPath(required(text, "Folder")).
 std::string folderPath(const std::optional<std::string>& text);
 // The stripped text; absent or blank fails with "<name> must be a nonempty string".
 std::string required(const std::optional<std::string>& text, std::string_view name);
@@ -60,7 +69,8 @@ std::int64_t cents(std::string_view text);
 // Milliseconds of a number of minutes above 0 and at most 1440; else
 // "Time must be between one millisecond and 24 hours".
 std::int64_t durationMillis(std::string_view text);
-// A plain number text (underscores ignored) as an exact decimal.
+// A plain number text (underscores ignored) as an exact decimal. Throws
+// EngineError::invalid for more than PyDecimal::digitLimit digits.
 std::optional<PyDecimal> decimal(std::string_view text);
 // Cents as money text: 1234 → 12.34, -5 → -0.05.
 std::string money(std::int64_t cents);

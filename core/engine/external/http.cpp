@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "core/platform/unicode.h"
 
@@ -76,6 +78,9 @@ struct Collector {
   bool stalled = false;
   Clock::time_point lastProgress = Clock::now();
   curl_off_t uploaded = 0;
+  // What a callback threw: kept, the transfer aborted, and rethrown once
+  // libcurl has returned, so that no exception unwinds through its frames.
+  std::exception_ptr failure;
 
   // A redirect answer whose target is fetched next; its body is never read.
   bool redirecting() const {
@@ -84,8 +89,19 @@ struct Collector {
   }
 };
 
-std::size_t onHeader(char* buffer, std::size_t size, std::size_t count, void* user) {
-  auto& collector = *static_cast<Collector*>(user);
+// Runs a callback's work; an exception becomes `abort`, the value that
+// makes libcurl stop the transfer, and is kept for perform() to rethrow.
+template <class Result, class Work>
+Result guarded(Collector& collector, Result abort, Work work) noexcept {
+  try {
+    return work();
+  } catch (...) {
+    collector.failure = std::current_exception();
+    return abort;
+  }
+}
+
+std::size_t collectHeader(Collector& collector, char* buffer, std::size_t size, std::size_t count) {
   collector.lastProgress = Clock::now();
   const std::string_view line = unicode::trimmed(std::string_view(buffer, size * count));
   if (line.rfind("HTTP/", 0) == 0) {
@@ -104,8 +120,13 @@ std::size_t onHeader(char* buffer, std::size_t size, std::size_t count, void* us
   return size * count;
 }
 
-std::size_t onBody(char* buffer, std::size_t size, std::size_t count, void* user) {
+std::size_t onHeader(char* buffer, std::size_t size, std::size_t count, void* user) {
   auto& collector = *static_cast<Collector*>(user);
+  return guarded(collector, std::size_t{CURL_WRITEFUNC_ERROR},
+                 [&] { return collectHeader(collector, buffer, size, count); });
+}
+
+std::size_t collectBody(Collector& collector, char* buffer, std::size_t size, std::size_t count) {
   collector.lastProgress = Clock::now();
   if (collector.redirecting()) return 0;
   collector.data.append(buffer, size * count);
@@ -114,6 +135,12 @@ std::size_t onBody(char* buffer, std::size_t size, std::size_t count, void* user
     return 0;
   }
   return size * count;
+}
+
+std::size_t onBody(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto& collector = *static_cast<Collector*>(user);
+  return guarded(collector, std::size_t{CURL_WRITEFUNC_ERROR},
+                 [&] { return collectBody(collector, buffer, size, count); });
 }
 
 // The time-out is one of inactivity: a slow but steady answer is not cut off.
@@ -174,7 +201,9 @@ CURLcode perform(CURL* easy, const Hop& hop, const curl_slist* headers, Collecto
   } else if (hop.method != "GET") {
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   }
-  return curl_easy_perform(easy);
+  const CURLcode code = curl_easy_perform(easy);
+  if (collector.failure) std::rethrow_exception(std::exchange(collector.failure, nullptr));
+  return code;
 }
 
 List headerList(const Headers& headers, bool includeCaller) {

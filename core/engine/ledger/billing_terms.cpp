@@ -34,6 +34,7 @@ JSON listing(const std::map<std::string, Terms, std::less<>>& terms, const std::
 }  // namespace
 
 PyDecimal decimalValue(std::string_view text, std::string_view label, std::int64_t limit) {
+  PyDecimal::requireDigitLimit(text);
   const auto value = PyDecimal::fromText(pythonStripped(text));
   if (!value || *value <= PyDecimal::zero() || *value > PyDecimal(limit)) {
     throw EngineError::invalid(std::string(label) + " must be a number above 0 and at most " +

@@ -1,10 +1,5 @@
 // Store: colours and icons of clients and projects, with the icon files kept beside the ledger.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 #include "core/engine/base/error.h"
@@ -22,36 +17,31 @@ namespace {
 constexpr std::string_view pngSignature = "\x89PNG\r\n\x1a\n";
 constexpr std::string_view jpegSignature = "\xff\xd8\xff";
 
-[[noreturn]] void fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
-
-// At most iconLimit + 1 bytes of a regular file. Anything that cannot be
+// The icon file's bytes, refused past iconLimit. Anything that cannot be
 // opened as a regular file reports the one message users see for a missing
-// file; opening without blocking keeps a named pipe or device from stalling
-// the transaction.
+// file; the bounded opening keeps a named pipe or device from stalling the
+// transaction.
 std::string readIcon(const std::string& given) {
-  const std::string path = Values::resolvedPath(given);
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
-  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  const std::string path = Values::givenPath(given);
+  Descriptor file;
+  try {
+    file = openRegularFile(path);
+  } catch (const std::system_error&) {
     throw EngineError::invalid("[Errno 2] No such file or directory: '" + given + "'");
   }
-  std::string bytes(iconLimit + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("Could not read " + path);
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
+  std::optional<std::string> bytes;
+  try {
+    bytes = readToEnd(file, iconLimit);
+  } catch (const std::system_error& error) {
+    throw std::system_error(error.code(), "Could not read " + path);
   }
-  bytes.resize(filled);
-  return bytes;
+  if (!bytes) throw EngineError::invalid("Use an icon image under 1 MB");
+  return *std::move(bytes);
 }
 
 // Stores a copy of the icon under its digest and returns the copy's path.
 std::string storeIcon(const std::string& given, const std::string& iconsFolder) {
   const std::string bytes = readIcon(given);
-  if (bytes.size() > iconLimit) throw EngineError::invalid("Use an icon image under 1 MB");
   std::string extension;
   if (bytes.starts_with(pngSignature)) extension = ".png";
   else if (bytes.starts_with(jpegSignature)) extension = ".jpg";

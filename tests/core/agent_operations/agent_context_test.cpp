@@ -294,6 +294,12 @@ TEST_F(AgentContextTest, ParameterErrorsInReadingOrder) {
       {JSON::object({{"repo", "https://github.com/acme/app"}}), "Enter a GitHub repository as owner/repo"},
       {JSON::object({{"pull_request", "x"}}), "pull_request must be an integer"},
       {JSON::object({{"pull_request", 1.5}}), "pull_request must be an integer"},
+      {JSON::object({{"folder", [] {
+         std::string folder;
+         for (int i = 0; i < 200000; ++i) folder += "/d";
+         return folder;
+       }()}}),
+       "Use a path of at most 4,096 components"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusal("resolve_context", c.params), c.message) << c.params.pythonText(std::nullopt);

@@ -1,7 +1,10 @@
 // The branch and work tree of a folder, read from checkouts that real git builds: plain, linked, detached and the agents' own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/agent_operations/agent_operations.h"
@@ -115,6 +118,33 @@ TEST_F(AgentGitTest, UnreadableHeadGivesNoBranch) {
   EXPECT_EQ(gitBranch(app + "/src"), "team/x/y");
   std::filesystem::remove(app + "/.git/HEAD");
   EXPECT_EQ(gitBranch(app + "/src"), std::nullopt);
+}
+
+// A named pipe must not block the look-up and a link to a device must not
+// fill memory: both are given up on like any unreadable file.
+TEST_F(AgentGitTest, PipesDevicesAndOversizedFilesAreGivenUpOn) {
+  const std::string head = app + "/.git/HEAD";
+  const std::string vendor = folder / "app/vendor";
+  std::filesystem::create_directories(vendor + "/lib");
+  using Plant = void (*)(const std::string&);
+  const std::pair<std::string, Plant> plants[] = {
+      {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+      {"oversized", [](const std::string& path) {
+         std::ofstream(path) << "ref: refs/heads/" << std::string(9000, 'x') << "\n";
+       }},
+  };
+  for (const auto& [name, plant] : plants) {
+    std::filesystem::remove(head);
+    plant(head);
+    EXPECT_EQ(gitBranch(app + "/src"), std::nullopt) << name;
+    EXPECT_EQ(text(workTree(app + "/src")), app) << name;
+
+    std::filesystem::remove(vendor + "/.git");
+    plant(vendor + "/.git");
+    EXPECT_EQ(gitBranch(vendor + "/lib"), std::nullopt) << name;
+    EXPECT_EQ(text(workTree(vendor + "/lib")), vendor) << name;
+  }
 }
 
 TEST_F(AgentGitTest, SearchLooksAtMostSixtyFourFoldersUp) {

@@ -72,6 +72,47 @@ TEST_F(Program, RefusedCommandLinesExitWithTwo) {
   EXPECT_FALSE(std::filesystem::exists(ledger));
 }
 
+// Text that is not UTF-8 would be stored and printed raw: every argument is
+// refused with its name and each bad byte as \xNN, before anything is stored.
+TEST_F(Program, ArgumentsThatAreNotUTF8AreRefusedByName) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"client", "save", "Bad\xff\xfe"}, "pendrel: error: argument name: invalid UTF-8 value: 'Bad\\xff\\xfe'"},
+      {{"project", "add", "Site", "--kind", "billable", "--folder", "/tmp/\xc3\x28"},
+       "pendrel: error: argument --folder: invalid UTF-8 value: '/tmp/\\xc3('"},
+      {{"project", "add", "Site", "--kind=billable\xff"},
+       "pendrel: error: argument --kind: invalid UTF-8 value: 'billable\\xff'"},
+      {{"project", "list", "extra\xed\xa0\x80"}, "pendrel: error: unrecognized arguments: extra\\xed\\xa0\\x80"},
+      {{"--db", "ledger\xff.sqlite3", "project", "list"},
+       "pendrel: error: argument --db: invalid UTF-8 value: 'ledger\\xff.sqlite3'"},
+      {{"call", "list_clients\xff"}, "pendrel: error: argument operation: invalid UTF-8 value: 'list_clients\\xff'"},
+      {{"call", "save_client", "--json", "{\"name\": \"Bad\xff\"}"},
+       "pendrel: error: argument --json: invalid UTF-8 value: '{\"name\": \"Bad\\xff\"}'"},
+      {{"mcp", "--db", "ledger\xff"}, "pendrel: argument --db: invalid UTF-8 value: 'ledger\\xff'"},
+      {{"mcp", "--bad\xff"}, "pendrel: unrecognized or incomplete argument --bad\\xff"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const test::ProgramRun run = pendrel(arguments);
+    EXPECT_EQ(run.status, 2) << message;
+    EXPECT_EQ(run.out, "") << message;
+    EXPECT_EQ(run.err, message + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(ledger));
+}
+
+// Output that cannot be written is an error with its reason, never a quiet success.
+TEST_F(Program, OutputThatCannotBeWrittenFailsWithTheReason) {
+  test::ProgramOptions toFullDevice;
+  toFullDevice.stdoutPath = "/dev/full";
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"api", "schema"}, {"call", "list_clients"}}) {
+    std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/PendrelCLI", "--db", ledger};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const test::ProgramRun run = test::runProgram(argv, toFullDevice);
+    EXPECT_EQ(run.status, 1) << arguments.back();
+    EXPECT_EQ(run.err, "pendrel: could not write the output: No space left on device\n") << arguments.back();
+  }
+}
+
 // Read-only commands that succeed on a new ledger once their operations are
 // registered, and fail with the engine's message until then, touching no
 // ledger. The ledger is the one --db names, else the one PENDREL_DB names.

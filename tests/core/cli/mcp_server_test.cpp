@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <thread>
 
 #include "core/cli/mcp_lines.h"
@@ -180,7 +181,42 @@ TEST_F(MCPServeTest, ServesLinesInOrderToTheEndOfInput) {
   EXPECT_EQ((*row)["closed_at"].intValue(), (*row)["seen_at"].intValue());
 }
 
+// Sets SIGPIPE's disposition for one test and puts the old one back.
+class PipeSignal {
+ public:
+  explicit PipeSignal(void (*handler)(int)) { previous_ = std::signal(SIGPIPE, handler); }
+  ~PipeSignal() { std::signal(SIGPIPE, previous_); }
+  PipeSignal(const PipeSignal&) = delete;
+  PipeSignal& operator=(const PipeSignal&) = delete;
+
+  static void (*current())(int) {
+    struct sigaction action {};
+    sigaction(SIGPIPE, nullptr, &action);
+    return action.sa_handler;
+  }
+
+ private:
+  void (*previous_)(int);
+};
+
+TEST_F(MCPServeTest, ServingLeavesTheProcessSignalsAlone) {
+  const PipeSignal fallback(SIG_DFL);
+  MCP::Session session(testing::options(ledger), testing::fakeServices());
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  MCP::writeAll(in[1], R"({"jsonrpc": "2.0", "id": 1, "method": "ping"})" "\n");
+  ::close(in[1]);
+  MCP::serveConnection(session, in[0], out[1]);
+  ::close(in[0]);
+  ::close(out[0]);
+  ::close(out[1]);
+  EXPECT_EQ(PipeSignal::current(), SIG_DFL);
+}
+
 TEST_F(MCPServeTest, AReaderThatLeavesEndsTheLoopAndClosesTheRow) {
+  // As the program sets it at its entry.
+  const PipeSignal ignored(SIG_IGN);
   MCP::Session session(testing::options(ledger), testing::fakeServices());
   int in[2], out[2];
   ASSERT_EQ(pipe(in), 0);

@@ -55,6 +55,10 @@ TEST_F(MCPSessionTest, RequestChecksAndMethodsBeforeInitialize) {
       {R"({"jsonrpc": "2.0", "id": 1})", invalid},
       {R"({"jsonrpc": "1.0", "method": "ping"})", invalid},
       {R"([{"jsonrpc": "2.0", "id": 1, "method": "ping"}])", invalid},
+      // An id that no JSON text could echo (a number beyond a double's range).
+      {R"({"jsonrpc": "2.0", "id": 1e400, "method": "ping"})", invalid},
+      {R"({"jsonrpc": "2.0", "id": -1e400, "method": "ping"})", invalid},
+      {R"({"jsonrpc": "2.0", "id": {"x": [1e400]}, "method": "ping"})", invalid},
       {R"("ping")", invalid},
       {"null", invalid},
       {R"({"jsonrpc": "2.0", "id": 3, "method": "ping", "params": []})",

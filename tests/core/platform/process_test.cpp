@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <string>
 #include <system_error>
+#include <thread>
 
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
@@ -157,8 +160,9 @@ TEST(ProcessTest, TimeLimitStopsAndReapsTheChild) {
   const Case cases[] = {
       // Killed outright.
       {"printf partial; exec sleep 30", SIGKILL, 128 + SIGKILL},
-      // A gentle stop the child honours.
-      {"trap 'exit 7' TERM; while :; do sleep 0.05; done", SIGTERM, 7},
+      // A gentle stop the child honours. The whole group gets it, so the
+      // shell would report its stopped sleep on the closed error pipe.
+      {"exec 2>/dev/null; trap 'exit 7' TERM; while :; do sleep 0.05; done", SIGTERM, 7},
       // A gentle stop the child ignores: killed after the grace period.
       {"trap '' TERM; exec sleep 30", SIGTERM, 128 + SIGKILL},
       // Closed its output but never exits.
@@ -182,6 +186,32 @@ TEST(ProcessTest, OutputHeldOpenByAGrandchildCountsAgainstTheLimit) {
   EXPECT_TRUE(result.timedOut);
   EXPECT_EQ(result.output, "started");
   EXPECT_TRUE(noChildLeft());
+}
+
+// True while the process runs: it exists and is not a zombie waiting for its reaper.
+bool running(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(file, stat);
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+TEST(ProcessTest, TimeOutStopsWhatTheChildStarted) {
+  for (const int stopSignal : {SIGKILL, SIGTERM}) {
+    Process::Request request = shell("sleep 30 & echo $!; wait");
+    request.timeLimit = 300ms;
+    request.stopSignal = stopSignal;
+    const auto result = Process::run(request);
+    ASSERT_TRUE(result.timedOut) << stopSignal;
+    const pid_t grandchild = std::stoi(result.output);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (running(grandchild) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(running(grandchild)) << stopSignal;
+    EXPECT_TRUE(noChildLeft()) << stopSignal;
+  }
 }
 
 TEST(ProcessTest, ChildWithinItsLimitIsNotStopped) {

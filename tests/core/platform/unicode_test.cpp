@@ -110,6 +110,24 @@ TEST(UTF8, DecodeLossy) {
   }
 }
 
+TEST(UTF8, EscapedInvalidBytes) {
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"Bad\xFF\xFE", "Bad\\xff\\xfe"},
+      // Each byte of a truncated, overlong or surrogate sequence on its own.
+      {"\xE2\x82" "x", "\\xe2\\x82x"},
+      {"\xC0\xAF", "\\xc0\\xaf"},
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+      {"\xC3\x28", "\\xc3("},
+  };
+  for (const Case& c : cases) EXPECT_EQ(escapedInvalidBytes(c.bytes), c.expected) << testing::PrintToString(c.bytes);
+}
+
 TEST(WhiteSpace, FollowsTheWhiteSpaceProperty) {
   for (char32_t s : {U' ', U'\t', U'\n', U'\r', U'\v', U'\f', U'\u0085', U'\u00A0', U'\u1680', U'\u2000',
                      U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'}) {

@@ -341,6 +341,13 @@ TEST_F(ChromeHomeTest, ImportPassesFileErrorsOn) {
   EXPECT_THROW(ChromeProfile::importCatalog(home_ + "/nowhere/Local State", home_), fs::filesystem_error);
   fs::create_directories(home_ + "/folder/Local State");
   EXPECT_THROW(ChromeProfile::importCatalog(home_ + "/folder/Local State", home_), fs::filesystem_error);
+  // A named pipe or a device is refused when opened, never read.
+  fs::create_directories(home_ + "/pipe");
+  ASSERT_EQ(::mkfifo((home_ + "/pipe/Local State").c_str(), 0600), 0);
+  EXPECT_THROW(ChromeProfile::importCatalog(home_ + "/pipe/Local State", home_), fs::filesystem_error);
+  fs::create_directories(home_ + "/zero");
+  fs::create_symlink("/dev/zero", home_ + "/zero/Local State");
+  EXPECT_THROW(ChromeProfile::importCatalog(home_ + "/zero/Local State", home_), fs::filesystem_error);
 
   const std::string picked = pickedFile(localState(sampleCache));
   // The catalogue's place is taken by a folder: the write fails and leaves no temporary file.

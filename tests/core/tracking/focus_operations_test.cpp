@@ -1,6 +1,8 @@
 // The tracking operations through the engine and the PendrelCLI program: parameters, results and rollback.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/all/core.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
@@ -139,6 +141,10 @@ TEST_F(FocusOperationsTest, AssignAgentAppsChecksItsRangeAndLooksBackFiftySixDay
       {JSON::object({{"since", 0}, {"until", 253402300800000}}), range},
       {JSON::object({{"since", 11}, {"until", 10}}), range},
       {JSON::object({{"until", 4838399999}}), range},
+      {JSON::object({{"until", std::numeric_limits<std::int64_t>::min()}}), range},
+      {JSON::object({{"since", 0}, {"until", std::numeric_limits<std::int64_t>::min()}}), range},
+      {JSON::object({{"since", std::numeric_limits<std::int64_t>::min()}, {"until", 10}}), range},
+      {JSON::object({{"until", std::numeric_limits<std::int64_t>::max()}}), range},
       {JSON::object({{"since", "soon"}}), "since must be an integer"},
       {JSON::object({{"since", 0}, {"until", 253402300799999}}), ""},
   };

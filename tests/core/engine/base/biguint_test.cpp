@@ -127,6 +127,38 @@ TEST(BigUIntTest, PowersOfTenAreExact) {
   }
 }
 
+TEST(BigUIntTest, PowerOfTenShiftsMatchTheGeneralArithmetic) {
+  const std::string_view values[] = {"0", "7", "999999999", "1000000000", "123456789012345678901234567890",
+                                     "100000000000000000000000000000000000000000000000000000000000000000001"};
+  for (const std::string_view digits : values) {
+    const BigUInt value = big(digits);
+    for (const std::int64_t n : {0, 1, 8, 9, 10, 18, 27, 40, 80}) {
+      EXPECT_EQ(value.timesPow10(n), value * BigUInt::pow10(n)) << digits << " * 10^" << n;
+      const auto [quotient, remainder] = value.dividedByPow10(n);
+      const auto expected = value.divided(BigUInt::pow10(n));
+      EXPECT_EQ(quotient, expected.quotient) << digits << " / 10^" << n;
+      EXPECT_EQ(remainder, expected.remainder) << digits << " % 10^" << n;
+    }
+  }
+  EXPECT_THROW(BigUInt(1).timesPow10(-1), std::domain_error);
+  EXPECT_THROW(BigUInt(1).dividedByPow10(-1), std::domain_error);
+}
+
+// A long dividend over a long divisor: the digits above the divisor's
+// length start the remainder at once, and the result stays exact.
+TEST(BigUIntTest, LongDivisionOfLongNumbersIsExact) {
+  const BigUInt divisor = big("98765432109876543210987654321");
+  const BigUInt quotient = big("12345678901234567890");
+  const BigUInt remainder = big("98765432109876543210987654320");
+  for (const std::int64_t shift : {0, 9, 50, 2000}) {
+    const BigUInt bigDivisor = divisor.timesPow10(shift) + BigUInt(3);
+    const BigUInt dividend = quotient * bigDivisor + remainder;
+    const auto division = dividend.divided(bigDivisor);
+    EXPECT_EQ(division.quotient, quotient) << shift;
+    EXPECT_EQ(division.remainder, remainder) << shift;
+  }
+}
+
 TEST(BigUIntTest, OrdersByMagnitude) {
   const BigUInt values[] = {BigUInt(), BigUInt(1), BigUInt(999999999), BigUInt(1000000000),
                             big("1000000001"), big("999999999999999999999"), big("1000000000000000000000")};

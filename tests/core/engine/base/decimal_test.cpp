@@ -2,6 +2,8 @@
 #include "core/engine/base/decimal.h"
 
 #include "core/engine/base/json.h"
+#include "core/engine/base/values.h"
+#include "tests/support/engine_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,49 @@ TEST(PyDecimalTest, RefusesExponentsBeyondTheSafetyBound) {
   // The bound is on the value's exponent, so many fraction digits count too.
   EXPECT_FALSE(PyDecimal::fromText("0." + std::string(4096, '0') + "1").has_value());
   EXPECT_TRUE(PyDecimal::fromText("0." + std::string(4095, '0') + "1").has_value());
+}
+
+TEST(PyDecimalTest, RefusesTextsOfMoreSignificantDigitsThanTheBound) {
+  const std::string most(PyDecimal::digitLimit, '9');
+  struct Case {
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {most, true},
+      {most + "9", false},
+      {"-" + most.substr(1) + "." + "9", true},
+      {most.substr(1) + "." + "99", false},
+      {"9_" + most, false},
+      // Leading zeros write no digit of the coefficient; trailing ones do.
+      {std::string(10000, '0') + most, true},
+      {"0." + std::string(3000, '0') + most.substr(3000), true},
+      {most + "0", false},
+      {most + "e5", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PyDecimal::fromText(c.text).has_value(), c.accepted) << c.text.size();
+    EXPECT_EQ(test::errorMessage([&] { PyDecimal::requireDigitLimit(c.text); }),
+              c.accepted ? "" : "Use a number of at most 4,096 digits")
+        << c.text.size();
+  }
+  // Where users type amounts, the bound is the message they see.
+  const std::string huge(128000, '1');
+  EXPECT_EQ(test::errorMessage([&] { Values::cents(huge); }), "Use a number of at most 4,096 digits");
+  EXPECT_EQ(test::errorMessage([&] { Values::durationMillis("0." + huge); }), "Use a number of at most 4,096 digits");
+}
+
+// Work on long coefficients stays exact on the linear paths (shifts by powers of ten).
+TEST(PyDecimalTest, LongCoefficientsRoundAndCompareExactly) {
+  const std::string most(PyDecimal::digitLimit, '9');
+  const PyDecimal largest = dec(most);
+  EXPECT_EQ((largest * PyDecimal(100)).description(), "1.000000000000000000000000000E+4098");
+  EXPECT_EQ(dec("0." + std::string(4095, '4') + "5").rescaled(-2).plain(), "0.44");
+  EXPECT_EQ(dec("0." + std::string(4095, '5') + "1").rescaled(-1).plain(), "0.6");
+  EXPECT_LT(dec(most.substr(1) + "8"), largest);
+  EXPECT_EQ(dec("1" + std::string(4095, '0')).truncated(), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(dec("0." + most).roundedHalfUp(), 1);
+  EXPECT_EQ((PyDecimal(1) / dec(most)).description(), "1.000000000000000000000000000E-4096");
 }
 
 TEST(PyDecimalTest, ArithmeticMatchesPythonDecimal) {

@@ -138,6 +138,19 @@ TEST(ValuesTest, ResolvesSymbolicLinksComponentByComponent) {
   EXPECT_EQ(Values::folderPath(" " + root + "/relative "), root + "/real");
 }
 
+TEST(ValuesTest, LongPathsResolveAndGivenPathsAreBounded) {
+  TempFolder folder;
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "d/";
+  EXPECT_EQ(Values::resolvedPath(many + "../x", folder.path()), folder.path() + "/" + many.substr(0, 39997) + "/x");
+
+  std::string most;
+  for (std::size_t i = 1; i < Values::pathComponentLimit; ++i) most += "/d";
+  EXPECT_EQ(Values::givenPath(most + "//d/"), most + "/d");
+  EXPECT_EQ(test::errorMessage([&] { Values::givenPath(most + "/d/e"); }), "Use a path of at most 4,096 components");
+  EXPECT_EQ(test::errorMessage([&] { Values::folderPath(most + "/d/e"); }), "Use a path of at most 4,096 components");
+}
+
 TEST(ValuesTest, RelativePathsResolveAgainstTheCurrentDirectory) {
   TempFolder folder;
   const auto previous = std::filesystem::current_path();
