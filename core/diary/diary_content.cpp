@@ -15,10 +15,8 @@ namespace pendrel {
 namespace {
 
 constexpr std::size_t titleLimit = 250;
-constexpr std::size_t textLimit = 12000;
 constexpr std::size_t sectionLimit = 20;
 constexpr std::size_t sectionTitleLimit = 100;
-constexpr std::size_t sourceLimit = 100;
 constexpr std::size_t addressLimit = 4096;
 
 template <class Record>
@@ -54,6 +52,33 @@ bool fits(std::string_view text, std::size_t limit) {
 void addUnique(std::vector<DiarySource>& list, const std::vector<DiarySource>& sources) {
   for (const auto& source : sources) {
     if (std::find(list.begin(), list.end(), source) == list.end()) list.push_back(source);
+  }
+}
+
+void validate(const std::string& headline, const std::string& summary,
+              std::initializer_list<const std::optional<std::string>*> texts,
+              const std::optional<std::vector<DiarySection>>& sections,
+              const std::optional<std::vector<DiarySource>>& sources, const std::vector<DiarySource>& all,
+              Limits limits) {
+  auto fail = [] { throw EngineError::invalid(std::string(DiaryContent::invalidMessage)); };
+  if (blank(headline) || !fits(headline, titleLimit) || blank(summary) || !fits(summary, limits.text)) fail();
+  for (const auto* text : texts) {
+    if (*text && !fits(**text, limits.text)) fail();
+  }
+  const auto& sectionList = sections ? *sections : std::vector<DiarySection>{};
+  if (sectionList.size() > sectionLimit) fail();
+  std::set<std::string> titles;
+  for (const auto& section : sectionList) {
+    if (!titles.insert(section.title).second) fail();
+  }
+  std::size_t sourceCount = sources ? sources->size() : 0;
+  for (const auto& section : sectionList) {
+    if (blank(section.title) || !fits(section.title, sectionTitleLimit) || !fits(section.text, limits.text)) fail();
+    sourceCount += section.sources ? section.sources->size() : 0;
+  }
+  if (sourceCount > limits.sources) fail();
+  for (const auto& source : all) {
+    if (!source.isValid()) fail();
   }
 }
 
@@ -94,7 +119,7 @@ DiarySection DiarySection::fromJSON(const JSON& value) {
   return {DiaryJSON::string(value, "title"), DiaryJSON::string(value, "text"), DiaryText::sources(value)};
 }
 
-const std::array<DiaryContent::Field, 4> DiaryContent::fields = {{
+const std::array<DiaryField<DiaryContent>, 4> DiaryContent::fields = {{
     {"outcomes", "What changed", &DiaryContent::outcomes},
     {"decisions", "Decisions", &DiaryContent::decisions},
     {"blockers", "Waiting on", &DiaryContent::blockers},
@@ -102,30 +127,8 @@ const std::array<DiaryContent::Field, 4> DiaryContent::fields = {{
 }};
 
 void DiaryContent::validate() const {
-  auto fail = [] { throw EngineError::invalid(std::string(invalidMessage)); };
-  if (DiaryText::blank(headline) || !DiaryText::fits(headline, titleLimit) || DiaryText::blank(summary)) fail();
-  if (!DiaryText::fits(summary, textLimit)) fail();
-  for (const auto* text : {&standup, &outcomes, &decisions, &blockers, &nextSteps}) {
-    if (*text && !DiaryText::fits(**text, textLimit)) fail();
-  }
-  const auto& sectionList = sections ? *sections : std::vector<DiarySection>{};
-  if (sectionList.size() > sectionLimit) fail();
-  std::set<std::string> titles;
-  for (const auto& section : sectionList) {
-    if (!titles.insert(section.title).second) fail();
-  }
-  std::size_t sourceCount = sources ? sources->size() : 0;
-  for (const auto& section : sectionList) {
-    if (DiaryText::blank(section.title) || !DiaryText::fits(section.title, sectionTitleLimit) ||
-        !DiaryText::fits(section.text, textLimit)) {
-      fail();
-    }
-    sourceCount += section.sources ? section.sources->size() : 0;
-  }
-  if (sourceCount > sourceLimit) fail();
-  for (const auto& source : allSources()) {
-    if (!source.isValid()) fail();
-  }
+  DiaryText::validate(headline, summary, {&standup, &outcomes, &decisions, &blockers, &nextSteps}, sections, sources,
+                      allSources(), {12000, 100});
 }
 
 std::vector<DiarySource> DiaryContent::allSources() const {

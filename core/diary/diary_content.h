@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,15 @@ struct DiarySection {
   friend bool operator==(const DiarySection&, const DiarySection&) = default;
 };
 
+// One of a record's optional text fields: its JSON and edit key, the title
+// it is shown under, and the field.
+template <class Record>
+struct DiaryField {
+  std::string_view key;
+  std::string_view title;
+  std::optional<std::string> Record::*field;
+};
+
 // Absent optional fields and present empty ones stay apart through writing,
 // reading and comparing.
 struct DiaryContent {
@@ -54,12 +64,7 @@ struct DiaryContent {
   std::optional<std::vector<DiarySource>> sources;
 
   // The four optional text fields with their edit keys and display titles.
-  struct Field {
-    std::string_view key;
-    std::string_view title;
-    std::optional<std::string> DiaryContent::*field;
-  };
-  static const std::array<Field, 4> fields;
+  static const std::array<DiaryField<DiaryContent>, 4> fields;
 
   // The one message of every validation failure.
   static constexpr std::string_view invalidMessage =
@@ -85,6 +90,25 @@ struct DiaryContent {
 };
 
 namespace DiaryText {
+
+// The limits of a record's texts and sources, in user-perceived characters.
+struct Limits {
+  std::size_t text;
+  std::size_t sources;
+};
+
+// The checks every agent-written record passes, in order: a headline that
+// is not blank, of at most 250 characters; a summary that is not blank; the
+// summary and the present optional texts within the text limit; at most 20
+// sections with distinct titles, each title not blank and of at most 100
+// characters, each text within the text limit; at most `limits.sources`
+// sources counted with duplicates; every source of `all` valid. Throws
+// EngineError::invalid DiaryContent::invalidMessage.
+void validate(const std::string& headline, const std::string& summary,
+              std::initializer_list<const std::optional<std::string>*> texts,
+              const std::optional<std::vector<DiarySection>>& sections,
+              const std::optional<std::vector<DiarySource>>& sources, const std::vector<DiarySource>& all,
+              Limits limits);
 
 // True when nothing is left of the text once stripped of white space.
 bool blank(std::string_view text);

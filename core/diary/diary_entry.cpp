@@ -7,14 +7,6 @@
 #include "core/engine/base/error.h"
 
 namespace pendrel {
-namespace {
-
-constexpr std::string_view sectionPrefix = "section/";
-
-std::string sectionKey(const std::string& title) { return std::string(sectionPrefix) + title; }
-
-}  // namespace
-
 namespace DiaryEditsJSON {
 
 JSON json(const DiaryEdits& edits) {
@@ -34,52 +26,47 @@ DiaryEdits fromJSON(const JSON& value) {
 
 }  // namespace DiaryEditsJSON
 
-std::string DiaryEntry::headline() const {
-  const auto edit = edits.find("headline");
-  return edit != edits.end() ? edit->second : content.headline;
+namespace DiaryEditing {
+
+std::string text(const DiaryEdits& edits, std::string_view key, const std::string& text) {
+  const auto edit = edits.find(std::string(key));
+  return edit != edits.end() ? edit->second : text;
 }
 
-std::string DiaryEntry::summary() const {
-  const auto edit = edits.find("summary");
-  return edit != edits.end() ? edit->second : content.summary;
+std::vector<DiarySection> sections(const std::optional<std::vector<DiarySection>>& sections, const DiaryEdits& edits) {
+  std::vector<DiarySection> list;
+  if (!sections) return list;
+  for (const auto& section : *sections) {
+    list.push_back({section.title, text(edits, std::string(sectionPrefix) + section.title, section.text), section.sources});
+  }
+  return list;
 }
+
+}  // namespace DiaryEditing
+
+std::string DiaryEntry::headline() const { return DiaryEditing::text(edits, "headline", content.headline); }
+
+std::string DiaryEntry::summary() const { return DiaryEditing::text(edits, "summary", content.summary); }
 
 std::string DiaryEntry::standup() const {
-  const auto edit = edits.find("standup");
-  return edit != edits.end() ? edit->second : content.standup.value_or("");
+  return DiaryEditing::text(edits, "standup", content.standup.value_or(""));
 }
 
 std::vector<DiarySection> DiaryEntry::customSections() const {
-  std::vector<DiarySection> list;
-  std::vector<std::string> contentKeys;
-  if (content.sections) {
-    for (const auto& section : *content.sections) {
-      const std::string key = sectionKey(section.title);
-      const auto edit = edits.find(key);
-      list.push_back({section.title, edit != edits.end() ? edit->second : section.text, section.sources});
-      contentKeys.push_back(key);
-    }
-  }
+  std::vector<DiarySection> list = DiaryEditing::sections(content.sections, edits);
   // The map keeps its keys in ascending order already.
-  for (auto edit = edits.lower_bound(std::string(sectionPrefix)); edit != edits.end(); ++edit) {
-    if (!edit->first.starts_with(sectionPrefix)) break;
-    if (std::find(contentKeys.begin(), contentKeys.end(), edit->first) != contentKeys.end()) continue;
-    list.push_back({edit->first.substr(sectionPrefix.size()), edit->second, std::nullopt});
+  const std::string_view prefix = DiaryEditing::sectionPrefix;
+  for (auto edit = edits.lower_bound(std::string(prefix)); edit != edits.end() && edit->first.starts_with(prefix);
+       ++edit) {
+    const std::string title = edit->first.substr(prefix.size());
+    const bool ofContent = std::any_of(list.begin(), list.end(), [&](const DiarySection& s) { return s.title == title; });
+    if (!ofContent) list.push_back({title, edit->second, std::nullopt});
   }
   return list;
 }
 
 std::vector<DiarySection> DiaryEntry::details() const {
-  std::vector<DiarySection> list;
-  for (const auto& field : DiaryContent::fields) {
-    const auto edit = edits.find(std::string(field.key));
-    const std::optional<std::string> value = edit != edits.end() ? edit->second : content.*field.field;
-    if (value && !value->empty()) list.push_back({std::string(field.title), *value, std::nullopt});
-  }
-  for (auto& section : customSections()) {
-    if (!section.text.empty() || (section.sources && !section.sources->empty())) list.push_back(std::move(section));
-  }
-  return list;
+  return DiaryEditing::details(content, DiaryContent::fields, edits, customSections());
 }
 
 DiaryPageData::DiaryPageData(std::vector<DiaryEntry> all, const std::optional<std::string>& client,

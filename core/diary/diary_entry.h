@@ -27,6 +27,36 @@ DiaryEdits fromJSON(const JSON& value);
 
 }  // namespace DiaryEditsJSON
 
+// Reading agent-written records through the person's edits.
+namespace DiaryEditing {
+
+inline constexpr std::string_view sectionPrefix = "section/";
+
+// The edit under the key when there is one, else the text.
+std::string text(const DiaryEdits& edits, std::string_view key, const std::string& text);
+// The sections with each text replaced by its "section/" + title edit;
+// titles and sources stay.
+std::vector<DiarySection> sections(const std::optional<std::vector<DiarySection>>& sections, const DiaryEdits& edits);
+// What a reader sees: each field whose text (its edit, else the field) is
+// present and not empty, as a section under the field's title; then each of
+// `shown` that has a text or sources. An empty edit therefore hides.
+template <class Record, std::size_t count>
+std::vector<DiarySection> details(const Record& record, const std::array<DiaryField<Record>, count>& fields,
+                                  const DiaryEdits& edits, const std::vector<DiarySection>& shown) {
+  std::vector<DiarySection> list;
+  for (const auto& field : fields) {
+    const auto edit = edits.find(std::string(field.key));
+    const std::optional<std::string> value = edit != edits.end() ? edit->second : record.*field.field;
+    if (value && !value->empty()) list.push_back({std::string(field.title), *value, std::nullopt});
+  }
+  for (const auto& section : shown) {
+    if (!section.text.empty() || (section.sources && !section.sources->empty())) list.push_back(section);
+  }
+  return list;
+}
+
+}  // namespace DiaryEditing
+
 struct DiaryEntry {
   std::string project;
   // The project's client when the entry was read.

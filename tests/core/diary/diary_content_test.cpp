@@ -5,23 +5,17 @@
 
 #include <functional>
 
+#include "tests/core/diary/diary_samples.h"
 #include "tests/support/engine_errors.h"
 
 namespace pendrel {
 namespace {
 
+using test::combining;
 using test::errorMessage;
-
-std::string repeated(std::string_view piece, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += piece;
-  return text;
-}
-
-const std::string combining = "e\xcc\x81";  // e + U+0301: one character, three bytes
-const std::string family = "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";  // one character
-
-DiarySource link(int n) { return {"Link " + std::to_string(n), "https://example.com/" + std::to_string(n)}; }
+using test::family;
+using test::link;
+using test::repeated;
 
 DiaryContent valid() { return {"Shipped the importer", "It reads the old files.", {}, {}, {}, {}, {}, {}, {}}; }
 
