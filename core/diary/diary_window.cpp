@@ -1,31 +1,17 @@
 // DiaryWindow to and from its JSON form.
 #include "core/diary/diary_window.h"
 
-#include "core/engine/base/error.h"
+#include "core/diary/diary_json.h"
 
 namespace pendrel {
-namespace {
-
-std::int64_t requiredInteger(const JSON& value, std::string_view key) {
-  if (const auto number = value[key].intValue()) return *number;
-  throw EngineError::invalid("\"" + std::string(key) + "\" must be an integer");
-}
-
-}  // namespace
 
 JSON DiaryWindow::json() const {
   return JSON::object({{"start", start}, {"end", end}, {"timezone", timezone}});
 }
 
 DiaryWindow DiaryWindow::fromJSON(const JSON& value) {
-  if (!value.pairs()) throw EngineError::invalid("A diary window must be a JSON object");
-  DiaryWindow window;
-  window.start = requiredInteger(value, "start");
-  window.end = requiredInteger(value, "end");
-  auto timezone = value["timezone"].stringValue();
-  if (!timezone) throw EngineError::invalid("\"timezone\" must be a string");
-  window.timezone = std::move(*timezone);
-  return window;
+  DiaryJSON::object(value, "window");
+  return {DiaryJSON::integer(value, "start"), DiaryJSON::integer(value, "end"), DiaryJSON::string(value, "timezone")};
 }
 
 }  // namespace pendrel

@@ -2,8 +2,8 @@
 #include <unicode/uchar.h>
 
 #include "core/platform/unicode.h"
+#include "core/platform/url_components.h"
 #include "tools/chrome-host/chrome_wire.h"
-#include "tools/chrome-host/url_components.h"
 
 namespace pendrel::PendrelChromeWire {
 namespace {

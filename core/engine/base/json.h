@@ -81,6 +81,9 @@ class JSON {
   // The system's one JSON text: ", " and ": " separators on one line, or a line
   // break and indent × level spaces before each item when indenting.
   std::string pythonText(std::optional<int> indent = 2, bool ensureASCII = false) const;
+  // The same text with no white space between items, non-ASCII as it is: the
+  // form of JSON stored inside ledger columns.
+  std::string compactText() const;
   // Shortest round-trip digits, Python's layout, "NaN", "Infinity", "-Infinity".
   static std::string pythonFloat(double value);
 

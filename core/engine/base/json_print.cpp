@@ -20,9 +20,10 @@ void appendUnitEscape(std::string& out, unsigned unit) {
 
 class Writer {
  public:
-  Writer(std::optional<int> indent, bool ensureASCII)
+  Writer(std::optional<int> indent, bool ensureASCII, bool compact = false)
       : indent_(indent ? std::optional<int>(std::max(*indent, 0)) : std::nullopt),
-        ensureASCII_(ensureASCII) {}
+        ensureASCII_(ensureASCII),
+        compact_(compact) {}
 
   void value(const JSON& v, int level) {
     switch (v.kind()) {
@@ -61,7 +62,7 @@ class Writer {
         for (std::size_t i = 0; i < members.size(); ++i) {
           separator(i, level + 1);
           quoted(members[i].first);
-          out_ += ": ";
+          out_ += compact_ ? ":" : ": ";
           value(members[i].second, level + 1);
         }
         lineBreak(level);
@@ -75,7 +76,7 @@ class Writer {
 
  private:
   void separator(std::size_t index, int level) {
-    if (index > 0) out_ += indent_ ? "," : ", ";
+    if (index > 0) out_ += indent_ || compact_ ? "," : ", ";
     lineBreak(level);
   }
 
@@ -136,6 +137,7 @@ class Writer {
 
   std::optional<int> indent_;
   bool ensureASCII_;
+  bool compact_;
   std::string out_;
 };
 
@@ -143,6 +145,12 @@ class Writer {
 
 std::string JSON::pythonText(std::optional<int> indent, bool ensureASCII) const {
   Writer writer(indent, ensureASCII);
+  writer.value(*this, 0);
+  return writer.take();
+}
+
+std::string JSON::compactText() const {
+  Writer writer(std::nullopt, false, true);
   writer.value(*this, 0);
   return writer.take();
 }

@@ -60,6 +60,13 @@ TEST(JSONPrintTest, NestedIndentLevels) {
   EXPECT_EQ(value.pythonText(std::nullopt), R"({"k": {"n": [1, 2]}})");
 }
 
+TEST(JSONPrintTest, CompactTextHasNoWhiteSpaceBetweenItems) {
+  const JSON value = JSON::object(
+      {{"a", JSON::array({1, 2.0, "x y"})}, {"b", JSON::object({{"c", JSON::array()}})}, {"é", "ü\n"}});
+  EXPECT_EQ(value.compactText(), "{\"a\":[1,2.0,\"x y\"],\"b\":{\"c\":[]},\"é\":\"ü\\n\"}");
+  EXPECT_EQ(JSON::parse(value.compactText()), value);
+}
+
 TEST(JSONPrintTest, DefaultsAreIndentTwoAndUnescapedText) {
   const JSON value = JSON::object({{"name", "Zürich"}});
   EXPECT_EQ(value.pythonText(), "{\n  \"name\": \"Zürich\"\n}");

@@ -1,5 +1,5 @@
 // URLComponents: a strict RFC 3986 reader for URI references, and the composer.
-#include "tools/chrome-host/url_components.h"
+#include "core/platform/url_components.h"
 
 #include <arpa/inet.h>
 

@@ -1,5 +1,5 @@
 // URLComponents: RFC 3986 references split into components and composed back.
-#include "tools/chrome-host/url_components.h"
+#include "core/platform/url_components.h"
 
 #include <gtest/gtest.h>
 
