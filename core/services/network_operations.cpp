@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "core/engine/base/day.h"
+#include "core/engine/base/error.h"
 #include "core/engine/base/params.h"
 #include "core/engine/base/values.h"
 #include "core/platform/unicode.h"
 #include "core/services/openrouter_activity.h"
 #include "core/services/prices.h"
+#include "core/services/toggl.h"
 
 namespace pendrel::NetworkOperations {
 namespace {
@@ -28,6 +30,37 @@ JSON syncOpenRouter(const JSON& params, Database& db, const OperationContext& co
 JSON clearOpenRouter(const JSON&, Database& db, const OperationContext&) {
   OpenRouterActivity::clear(db);
   return nullptr;
+}
+
+JSON linkToggl(const JSON& params, Database& db, const OperationContext& context) {
+  const std::string key = secret(params, context, std::nullopt);
+  return Toggl::link(db, key, Params{params}.integer("workspace"));
+}
+
+JSON chooseTogglWorkspace(const JSON& params, Database& db, const OperationContext&) {
+  const std::optional<std::int64_t> id = Params{params}.integer("id");
+  if (!id) throw EngineError::invalid("id is required");
+  return Toggl::chooseWorkspace(db, *id);
+}
+
+JSON unlinkToggl(const JSON&, Database& db, const OperationContext&) {
+  Toggl::unlink(db);
+  return nullptr;
+}
+
+JSON listTogglProjects(const JSON& params, Database&, const OperationContext& context) {
+  return Toggl::projects(secret(params, context, std::nullopt));
+}
+
+JSON importToggl(const JSON& params, Database& db, const OperationContext& context) {
+  const std::string key = secret(params, context, std::nullopt);
+  const Params read{params};
+  const std::optional<std::int64_t> source = read.integer("source");
+  if (!source) throw EngineError::invalid("source is required");
+  const std::string project = read.required("project");
+  const std::string start = read.required("start");
+  const std::string end = read.required("end");
+  return Toggl::importTime(db, key, *source, project, start, end);
 }
 
 }  // namespace
@@ -52,6 +85,12 @@ const std::vector<EngineOperation>& all() {
       {"sync_openrouter", "Read the last 30 complete days of OpenRouter account activity.", Effect::external,
        syncOpenRouter},
       {"clear_openrouter", "Clear locally cached OpenRouter account activity.", Effect::config, clearOpenRouter},
+      {"link_toggl", "Verify a Toggl Track token and remember the connected account.", Effect::external, linkToggl},
+      {"choose_toggl_workspace", "Choose the Toggl Track workspace to read.", Effect::config, chooseTogglWorkspace},
+      {"unlink_toggl", "Forget the connected Toggl Track account.", Effect::config, unlinkToggl},
+      {"list_toggl_projects", "Toggl Track projects the token can read.", Effect::external, listTogglProjects},
+      {"import_toggl", "Import completed Toggl Track time of one Toggl project into a local project.", Effect::external,
+       importToggl},
   };
   return operations;
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/engine/ledger/store.h"
 #include "tests/core/services/service_fixture.h"
 #include "tests/support/run_program.h"
 
@@ -25,7 +26,12 @@ TEST(NetworkOperationsTable, RowsInOrder) {
   EXPECT_EQ(rows,
             "refresh_prices external Cache public OpenRouter token prices in USD.\n"
             "sync_openrouter external Read the last 30 complete days of OpenRouter account activity.\n"
-            "clear_openrouter write.config Clear locally cached OpenRouter account activity.\n");
+            "clear_openrouter write.config Clear locally cached OpenRouter account activity.\n"
+            "link_toggl external Verify a Toggl Track token and remember the connected account.\n"
+            "choose_toggl_workspace write.config Choose the Toggl Track workspace to read.\n"
+            "unlink_toggl write.config Forget the connected Toggl Track account.\n"
+            "list_toggl_projects external Toggl Track projects the token can read.\n"
+            "import_toggl external Import completed Toggl Track time of one Toggl project into a local project.\n");
 }
 
 TEST(NetworkOperationsSecret, FirstMatchWins) {
@@ -97,6 +103,36 @@ TEST_F(NetworkOperationsTest, SyncTakesTheKeyThenTheEnvironment) {
 
   EXPECT_EQ(call("clear_openrouter"), JSON(nullptr));
   EXPECT_EQ(stored("openrouter_account_activity"), "absent");
+}
+
+TEST_F(NetworkOperationsTest, TogglParametersInTheirOrder) {
+  test::ScopedVariable environment("OPENROUTER_MANAGEMENT_KEY", "tok");
+  const std::pair<JSON, std::string> imports[] = {
+      {JSON::object({{"key", true}}), "key must be a string"},
+      {JSON::object({{"source", nullptr}, {"project", 5}}), "source is required"},
+      {JSON::object({{"source", "x"}}), "source must be an integer"},
+      {JSON::object({{"source", 1}}), "project is required"},
+      {JSON::object({{"source", 1}, {"project", "P"}, {"end", "2024-05-02"}}), "start is required"},
+      {JSON::object({{"source", 1}, {"project", "P"}, {"start", "2024-05-01"}}), "end is required"},
+      // Without a credential (the environment is never read) the import itself refuses the empty token.
+      {JSON::object({{"source", 1}, {"project", "P"}, {"start", "2024-05-01"}, {"end", "2024-05-02"}}),
+       "Unknown project: P"},
+  };
+  for (const auto& [params, message] : imports) {
+    EXPECT_EQ(test::errorMessage([&] { call("import_toggl", params); },
+                                 message.starts_with("Unknown") ? EngineError::Kind::notFound : EngineError::Kind::invalid),
+              message);
+  }
+  Store::createProject(db, "P", std::nullopt, "internal", std::nullopt);
+  EXPECT_EQ(refusal("import_toggl", JSON::object({{"source", 1}, {"project", "P"}, {"start", "2024-05-01"}, {"end", "2024-05-02"}})),
+            "Enter a Toggl Track API token.");
+  EXPECT_EQ(refusal("list_toggl_projects", JSON::object()), "Enter a Toggl Track API token.");
+  EXPECT_EQ(refusal("link_toggl", JSON::object({{"key", "tok"}, {"workspace", "w"}})), "workspace must be an integer");
+  EXPECT_EQ(refusal("choose_toggl_workspace", JSON::object({{"id", nullptr}})), "id is required");
+  EXPECT_EQ(refusal("choose_toggl_workspace", JSON::object({{"id", true}})), "id must be an integer");
+  EXPECT_EQ(refusal("choose_toggl_workspace", JSON::object({{"id", "7"}})), "Connect Toggl Track first.");
+  EXPECT_EQ(call("unlink_toggl"), JSON(nullptr));
+  EXPECT_TRUE(server.requests().empty());
 }
 
 // PendrelCLI as a process, with the key only on standard input.
@@ -188,6 +224,38 @@ TEST_F(NetworkCommandTest, AnEmptyKeyParameterWinsOverTheEnvironment) {
       this->run({"openrouter-sync"}, "1769819400000", std::nullopt, {"OPENROUTER_MANAGEMENT_KEY=env-key"});
   ASSERT_EQ(fromEnvironment.status, 0) << fromEnvironment.err;
   EXPECT_EQ(server.requests().at(0).header("authorization"), "Bearer env-key");
+}
+
+TEST_F(NetworkCommandTest, TogglWithTheTokenOnStandardInput) {
+  const std::string token = "0123456789abcdef0123456789abcdef";
+  Store::createProject(db, "Local", std::nullopt, "internal", std::nullopt);
+  route({{"/api/v9/me", {200, R"({"id": 9, "fullname": "Ana", "email": "a@b.c", "default_workspace_id": 3})"}},
+         {"/api/v9/me/workspaces", {200, R"([{"id": 3, "name": "Home"}, {"id": 4, "name": "Work"}])"}},
+         {"/api/v9/me/projects", {200, R"([{"id": 77, "name": "Source", "workspace_id": 3}])"}},
+         {"/api/v9/me/time_entries",
+          {200, R"([{"id": 1, "project_id": 77, "start": "2024-05-01T09:00:00+00:00", "stop": "2024-05-01T10:00:00+00:00"}])"}}});
+  test::ProgramRun link = run({"toggl", "link", "--workspace", "4"}, "1714600000000", token + "\n");
+  ASSERT_EQ(link.status, 0) << link.err;
+  EXPECT_TRUE(link.out.ends_with("  \"workspace_id\": 4\n}\n")) << link.out;
+  EXPECT_EQ(stored("toggl_account"), R"({"name": "Ana", "email": "a@b.c", "default_workspace_id": 3, "workspaces": )"
+                                     R"([{"id": 3, "name": "Home"}, {"id": 4, "name": "Work"}], "workspace_id": 4})");
+  test::ProgramRun projects = run({"toggl", "projects"}, "1714600000000", token);
+  ASSERT_EQ(projects.status, 0) << projects.err;
+  EXPECT_EQ(projects.out, "[\n  {\n    \"id\": 77,\n    \"name\": \"Source\",\n    \"archived\": false,\n    \"workspace_id\": 3\n  }\n]\n");
+  test::ProgramRun import = run({"toggl", "import", "--source", "77", "--project", "Local", "--start", "2024-05-01", "--end",
+                                 "2024-05-02"},
+                                "1714600000000", token);
+  ASSERT_EQ(import.status, 0) << import.err;
+  EXPECT_EQ(import.out, "{\n  \"entries\": 1\n}\n");
+  EXPECT_EQ(rows("SELECT * FROM toggl_time"), "[[1, 9, 77, \"Local\", 1714554000000, 1714557600000]]");
+
+  const std::string basic = "Basic MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNkZWY6YXBpX3Rva2Vu";
+  for (const auto& request : server.requests()) EXPECT_EQ(request.header("authorization"), basic) << request.target;
+  for (const test::ProgramRun* each : {&link, &projects, &import}) {
+    EXPECT_EQ(each->out.find(token), std::string::npos);
+    EXPECT_EQ(each->err.find(token), std::string::npos);
+  }
+  EXPECT_EQ(ledgerBytes().find(token), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "core/engine/external/catalog.h"
@@ -252,6 +253,27 @@ TEST_F(PricesTest, StaleOnlyFromADayOn) {
   // A stored text that is not JSON fails with the parser's own message.
   Store::setSetting(db, "openrouter_catalog", "{");
   EXPECT_EQ(refusal(true), "Invalid JSON: Expecting property name at offset 1");
+}
+
+TEST_F(PricesTest, ModelIdPattern) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a/b", true},      {"openai/gpt-5:free", true}, {"a./b", true},   {"9/9", true},     {"a_b-c.d/e_f-g.h:i", true},
+      {"a:b/c", false},   {"A/b", false},              {"a/B", false},   {"a", false},      {"a/b/c", false},
+      {"-a/b", false},    {"a/-b", false},             {"a/:b", false},  {"a/b\n", false},  {"a/b ", false},
+      {"", false},        {"/b", false},               {"a/", false},    {"a/b~", false},   {"\xC3\xA9/b", false},
+  };
+  JSON::Array data;
+  for (const auto& [id, kept] : cases) {
+    data.push_back(JSON::object({{"id", id}, {"pricing", JSON::object({{"prompt", 1}, {"completion", 1}})}}));
+  }
+  answer(200, JSON::object({{"data", JSON(std::move(data))}}).pythonText(std::nullopt));
+  refresh();
+  const JSON models = JSON::parse(stored("openrouter_catalog"))["models"];
+  for (const auto& [id, kept] : cases) {
+    const bool found = std::any_of(models.pairs()->begin(), models.pairs()->end(),
+                                   [&](const JSON::Pair& pair) { return pair.first == id; });
+    EXPECT_EQ(found, kept) << id;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -26,6 +27,19 @@ class ServiceTest : public LedgerTest {
   // Every following request gets this answer.
   void answer(int status, std::string body, Headers headers = {}) {
     serve([=](const HttpRequest&, HttpExchange& exchange) { exchange.reply(status, body, headers); });
+  }
+  struct Answer {
+    int status = 200;
+    std::string body;
+    Headers headers = {};
+  };
+  // Answers by request path (the target without its query); other paths get 404.
+  void route(std::map<std::string, Answer> answers) {
+    serve([answers = std::move(answers)](const HttpRequest& request, HttpExchange& exchange) {
+      const auto found = answers.find(request.target.substr(0, request.target.find('?')));
+      if (found == answers.end()) return exchange.reply(404, "{}");
+      exchange.reply(found->second.status, found->second.body, found->second.headers);
+    });
   }
   void serve(HttpTestServer::Handler handler) {
     std::lock_guard lock(mutex_);
