@@ -7,6 +7,7 @@
 #include "core/engine/ledger/schema.h"
 #include "core/engine/setup_operations.h"
 #include "core/platform/notify.h"
+#include "core/services/network_operations.h"
 #include "core/tracking/focus_operations.h"
 
 namespace pendrel::Core {
@@ -14,7 +15,7 @@ namespace pendrel::Core {
 const OperationTable& operations() {
   static const OperationTable table = [] {
     Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
-    return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &AgentOperations::all()});
+    return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &NetworkOperations::all(), &AgentOperations::all()});
   }();
   return table;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/base/ordered.h"
+
 namespace pendrel {
 
 const std::string JSON::decimalKey{"\0decimal", 8};
@@ -66,15 +68,7 @@ std::optional<double> JSON::doubleValue() const {
 }
 
 void JSON::set(std::string_view key, JSON value) {
-  Object* members = mutablePairs();
-  if (!members) return;
-  for (auto& [name, existing] : *members) {
-    if (name == key) {
-      existing = std::move(value);
-      return;
-    }
-  }
-  members->emplace_back(std::string(key), std::move(value));
+  if (Object* members = mutablePairs()) upsert(*members, key, std::move(value));
 }
 
 void JSON::append(JSON value) {

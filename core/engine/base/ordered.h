@@ -81,6 +81,19 @@ class Ordered {
   std::unordered_map<Key, Value, Hash> storage_;
 };
 
+// Replaces the value of the first pair whose key equals `key`, keeping its
+// position, or appends the pair when no key equals it.
+template <typename Key, typename Value, typename Probe>
+void upsert(std::vector<std::pair<Key, Value>>& pairs, const Probe& key, Value value) {
+  for (auto& [existing, stored] : pairs) {
+    if (existing == key) {
+      stored = std::move(value);
+      return;
+    }
+  }
+  pairs.emplace_back(Key(key), std::move(value));
+}
+
 // A sorted copy of the elements: `before(a, b)` is true when a comes before
 // b, and elements that neither precedes keep their input order. `before`
 // must be a strict weak order.

@@ -4,33 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/engine/base/base64.h"
+
 namespace pendrel {
-namespace {
-
-std::string base64(const SQLValue::Blob& bytes) {
-  static constexpr char alphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  text.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    text += alphabet[(group >> 18) & 63];
-    text += alphabet[(group >> 12) & 63];
-    text += alphabet[(group >> 6) & 63];
-    text += alphabet[group & 63];
-  }
-  if (const std::size_t rest = bytes.size() - i; rest > 0) {
-    const std::uint32_t group = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-    text += alphabet[(group >> 18) & 63];
-    text += alphabet[(group >> 12) & 63];
-    text += rest == 2 ? alphabet[(group >> 6) & 63] : '=';
-    text += '=';
-  }
-  return text;
-}
-
-}  // namespace
 
 std::optional<std::int64_t> SQLValue::intValue() const {
   if (const auto* integer = std::get_if<std::int64_t>(&value_)) return *integer;
@@ -54,7 +30,10 @@ JSON SQLValue::json() const {
     case Kind::integer: return JSON(std::get<std::int64_t>(value_));
     case Kind::real: return JSON(std::get<double>(value_));
     case Kind::text: return JSON(std::get<std::string>(value_));
-    case Kind::blob: return JSON(base64(std::get<Blob>(value_)));
+    case Kind::blob: {
+      const Blob& bytes = std::get<Blob>(value_);
+      return JSON(base64(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    }
     case Kind::null: break;
   }
   return JSON();

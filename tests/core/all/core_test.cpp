@@ -10,6 +10,7 @@
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
 #include "core/engine/setup_operations.h"
+#include "core/services/network_operations.h"
 #include "core/tracking/focus_operations.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
@@ -20,7 +21,7 @@ namespace {
 // A list left out of the merge would shrink the table without a word.
 TEST(CoreTest, TableHoldsEverySubsystemsOwnList) {
   const std::vector<const std::vector<EngineOperation>*> lists = {
-      &SetupOperations::all(), &FocusOperations::all(), &AgentOperations::all()};
+      &SetupOperations::all(), &FocusOperations::all(), &NetworkOperations::all(), &AgentOperations::all()};
   std::size_t total = 0;
   for (const auto* list : lists) {
     ASSERT_FALSE(list->empty());
@@ -32,7 +33,7 @@ TEST(CoreTest, TableHoldsEverySubsystemsOwnList) {
     }
   }
   EXPECT_EQ(Core::operations().size(), total);
-  for (const char* name : {"init_ledger", "record_activity", "ensure_client"}) {
+  for (const char* name : {"init_ledger", "record_activity", "refresh_prices", "ensure_client"}) {
     EXPECT_NE(Core::operation(name), nullptr) << name;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,17 @@ struct Row {
   int rank;
   bool operator==(const Row&) const = default;
 };
+
+// Collected Toggl intervals rely on this: a repeated id keeps its first place.
+TEST(Upsert, ReplacesTheFirstEqualKeyInPlaceOrAppends) {
+  using Interval = std::pair<std::int64_t, std::int64_t>;
+  std::vector<std::pair<std::int64_t, Interval>> pairs = {{7, {1, 2}}, {3, {3, 4}}, {7, {5, 6}}};
+  upsert(pairs, std::int64_t{7}, Interval{9, 10});
+  EXPECT_EQ(pairs, (std::vector<std::pair<std::int64_t, Interval>>{{7, {9, 10}}, {3, {3, 4}}, {7, {5, 6}}}));
+  upsert(pairs, std::int64_t{4}, Interval{0, 1});
+  ASSERT_EQ(pairs.size(), 4u);
+  EXPECT_EQ(pairs.back(), (std::pair<std::int64_t, Interval>{4, {0, 1}}));
+}
 
 TEST(StableSorted, TiesKeepInputOrder) {
   const std::vector<Row> rows = {{"c", 2}, {"a", 1}, {"d", 2}, {"b", 1}, {"e", 0}};
