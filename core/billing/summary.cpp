@@ -1,6 +1,7 @@
 // The billing summary: usage groups summed per project, lines priced and rounded, caps applied per client.
 #include "core/billing/summary.h"
 
+#include "core/billing/hash_fields.h"
 #include "core/billing/usage.h"
 #include "core/engine/base/text.h"
 #include "core/engine/ledger/settings.h"
@@ -16,7 +17,7 @@ struct ProjectKey {
 };
 
 struct ProjectKeyHash {
-  std::size_t operator()(const ProjectKey& key) const { return KeyHash()(UsageKey{key.client, key.project, ""}); }
+  std::size_t operator()(const ProjectKey& key) const { return hashFields(key.client, key.project); }
 };
 
 // A project's sums over the months of the period; charges stay unrounded.

@@ -4,20 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <functional>
 #include <map>
 #include <unordered_set>
 
+#include "core/billing/hash_fields.h"
 #include "core/engine/base/day.h"
 
 namespace pendrel::Billing {
 namespace {
-
-std::size_t combined(std::size_t seed, std::size_t value) { return seed * 1000003 ^ value; }
-
-std::size_t hashed(const std::optional<std::string>& text) {
-  return text ? std::hash<std::string>()(*text) : 0x9e3779b9;
-}
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& modes, std::string_view mode) {
@@ -47,14 +41,9 @@ std::string threadKey(const Entry& entry) {
   return key + threadName(entry);
 }
 
-std::size_t KeyHash::operator()(const UsageKey& key) const {
-  return combined(combined(hashed(key.client), std::hash<std::string>()(key.project)),
-                  std::hash<std::string>()(key.month));
-}
+std::size_t KeyHash::operator()(const UsageKey& key) const { return hashFields(key.client, key.project, key.month); }
 
-std::size_t KeyHash::operator()(const CapKey& key) const {
-  return combined(hashed(key.client), std::hash<std::string>()(key.month));
-}
+std::size_t KeyHash::operator()(const CapKey& key) const { return hashFields(key.client, key.month); }
 
 std::int64_t Usage::humanMillis() const { return length(unionOf(human)); }
 

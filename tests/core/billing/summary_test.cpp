@@ -134,33 +134,33 @@ TEST_F(SummaryTest, ACapReducesTheClientTotalAndKeepsTheLines) {
   EXPECT_EQ(summary["total"], JSON("210.00"));
 }
 
-TEST_F(SummaryTest, PartOfAMonthUsesTheWholeMonthsFactor) {
-  ledger("EUR");
+TEST_F(SummaryTest, CapsScaleAPeriodByItsWholeLocalMonth) {
+  ledger("EUR", "Europe/Berlin");
   project("Site", "Acme");
   terms({{"client", "Acme"}, {"agent_mode", "time"}, {"agent_rate", "100"}, {"cap", "100"}});
   runtime("Site", "s1", at("2025-06-05T09:00"), 2 * hourMillis);
   runtime("Site", "s2", at("2025-06-20T09:00"), 2 * hourMillis);
-  const JSON summary = bill("2025-06-16", "2025-07-01");
-  const JSON& acme = item(summary["clients"], 0);
-  EXPECT_EQ(item(acme["projects"], 0)["subtotal"], JSON("200.00"));
-  EXPECT_EQ(acme["cap_reduction"], JSON("150.00"));
-  EXPECT_EQ(acme["total"], JSON("50.00"));
-}
-
-TEST_F(SummaryTest, ACappedMonthIsBoundedByLocalMidnights) {
-  ledger("EUR", "Europe/Berlin");
-  project("Site", "Acme");
-  terms({{"client", "Acme"}, {"agent_mode", "time"}, {"agent_rate", "100"}, {"cap", "100"}});
   // April in Berlin holds the first two (200.00); the third is April in UTC
   // only. Bounds in UTC would make the month 300.00 and cut a third.
-  runtime("Site", "s1", at("2025-04-01T01:00"), hourMillis);
-  runtime("Site", "s2", at("2025-04-15T10:00"), hourMillis);
-  runtime("Site", "s3", at("2025-05-01T01:00"), 2 * hourMillis);
-  const JSON summary = bill("2025-04-01", "2025-04-02");
-  const JSON& acme = item(summary["clients"], 0);
-  EXPECT_EQ(item(acme["projects"], 0)["subtotal"], JSON("100.00"));
-  EXPECT_EQ(acme["cap_reduction"], JSON("50.00"));
-  EXPECT_EQ(acme["total"], JSON("50.00"));
+  runtime("Site", "s3", at("2025-04-01T01:00"), hourMillis);
+  runtime("Site", "s4", at("2025-04-15T10:00"), hourMillis);
+  runtime("Site", "s5", at("2025-05-01T01:00"), 2 * hourMillis);
+  struct Case {
+    std::string start, end;
+    std::string subtotal, reduction, total;
+  };
+  const Case cases[] = {
+      // 200.00 of June's 400.00 at a factor of 0.25.
+      {"2025-06-16", "2025-07-01", "200.00", "150.00", "50.00"},
+      {"2025-04-01", "2025-04-02", "100.00", "50.00", "50.00"},
+  };
+  for (const Case& c : cases) {
+    const JSON summary = bill(c.start, c.end);
+    const JSON& acme = item(summary["clients"], 0);
+    EXPECT_EQ(item(acme["projects"], 0)["subtotal"], JSON(c.subtotal)) << c.start;
+    EXPECT_EQ(acme["cap_reduction"], JSON(c.reduction)) << c.start;
+    EXPECT_EQ(acme["total"], JSON(c.total)) << c.start;
+  }
 }
 
 TEST_F(SummaryTest, ClientsAndProjectsInCodePointOrderWithoutAClientFirst) {
