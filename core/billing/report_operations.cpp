@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/billing/review.h"
 #include "core/billing/summary.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/text.h"
@@ -58,6 +59,11 @@ JSON billingSummary(const JSON& params, Database& db, const OperationContext&) {
   return Billing::summary(db, scope.entries, catalog, repos);
 }
 
+JSON reviewUnassigned(const JSON& params, Database& db, const OperationContext&) {
+  const PeriodRequest request = period(Params{params}, "week");
+  return Reports::review(db, request.start, request.end, request.period);
+}
+
 // The limit is checked before the range and the filters are read after it,
 // so a bad limit is the error reported whatever else is wrong.
 JSON listEntries(const JSON& params, Database& db, const OperationContext&) {
@@ -88,6 +94,7 @@ const std::vector<EngineOperation>& all() {
       {"set_billing_terms", "Replace a client's or project's billing terms.", Effect::config, setBillingTerms},
       {"set_exchange_rate", "Ledger currency per US dollar for usage billing.", Effect::config, setExchangeRate},
       {"billing_summary", "Invoice lines for a period.", Effect::read, billingSummary},
+      {"review_unassigned", "Imported usage without a project.", Effect::read, reviewUnassigned},
       {"list_entries", "Captured entries with their ids, for corrections.", Effect::read, listEntries},
   };
   return operations;
