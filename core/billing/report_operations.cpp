@@ -1,0 +1,110 @@
+// ReportOperations: billing terms, the exchange rate, the billing summary and the entry list as engine operations.
+#include "core/billing/report_operations.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "core/billing/review.h"
+#include "core/billing/summary.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/text.h"
+#include "core/engine/entry_store.h"
+#include "core/engine/external/catalog.h"
+#include "core/engine/ledger/billing_terms.h"
+
+namespace pendrel::ReportOperations {
+namespace {
+
+// A folder's repositories asked of git once per call, however many reads of
+// the call (the period, its capped months) meet the folder.
+EntryStore::RepoLookup cachedRepos() {
+  auto known = std::make_shared<std::unordered_map<std::string, std::vector<std::string>>>();
+  return [known](const std::string& folder) {
+    auto found = known->find(folder);
+    if (found == known->end()) found = known->emplace(folder, GitHub::worktreeRepos(folder)).first;
+    return found->second;
+  };
+}
+
+JSON listBillingTerms(const JSON&, Database& db, const OperationContext&) { return Billing::termsListing(db); }
+
+// With a client the project is not read at all: the client's terms change.
+JSON setBillingTerms(const JSON& params, Database& db, const OperationContext&) {
+  const Params p{params};
+  std::string scope = "client";
+  std::optional<std::string> name = p.string("client");
+  if (!name) {
+    scope = "project";
+    name = p.string("project");
+  }
+  const auto humanRate = p.string("human_rate");
+  const auto agentMode = p.string("agent_mode");
+  const auto agentRate = p.string("agent_rate");
+  const auto markup = p.string("markup");
+  const auto cap = p.string("cap");
+  Billing::saveTerms(db, scope, name, humanRate, agentMode, agentRate, markup, cap);
+  return Billing::termsListing(db);
+}
+
+JSON setExchangeRate(const JSON& params, Database& db, const OperationContext&) {
+  Billing::setExchangeRate(db, Params{params}.string("rate"));
+  return Billing::termsListing(db);
+}
+
+JSON billingSummary(const JSON& params, Database& db, const OperationContext&) {
+  const PeriodRequest request = period(Params{params}, "month");
+  const EntryStore::RepoLookup repos = cachedRepos();
+  const EntryStore::Scope scope = EntryStore::scope(db, request.start, request.end, request.period, repos);
+  const Catalog catalog(db);
+  return Billing::summary(db, scope.entries, catalog, repos);
+}
+
+JSON reviewUnassigned(const JSON& params, Database& db, const OperationContext&) {
+  const PeriodRequest request = period(Params{params}, "week");
+  return Reports::review(db, request.start, request.end, request.period);
+}
+
+// The limit is checked before the range and the filters are read after it,
+// so a bad limit is the error reported whatever else is wrong.
+JSON listEntries(const JSON& params, Database& db, const OperationContext&) {
+  const Params p{params};
+  const std::int64_t limit = p.integer("limit").value_or(50);
+  if (limit < 1) throw EngineError::invalid("Limit must be positive");
+  const PeriodRequest request = period(p, "week");
+  EntryStore::Scope scope = EntryStore::scope(db, request.start, request.end, request.period);
+  const auto project = p.string("project");
+  const bool unassigned = p.boolean("unassigned");
+  std::vector<const Entry*> kept;
+  for (const Entry& entry : scope.entries) {
+    if ((!project || pyEqual(entry.project, project)) && (!unassigned || !entry.project)) kept.push_back(&entry);
+  }
+  JSON listed = JSON::array();
+  const std::size_t first = kept.size() > static_cast<std::size_t>(limit) ? kept.size() - limit : 0;
+  for (std::size_t i = first; i < kept.size(); ++i) listed.append(kept[i]->json());
+  scope.bounds.set("entry_count", static_cast<std::int64_t>(kept.size()));
+  scope.bounds.set("entries", std::move(listed));
+  return scope.bounds;
+}
+
+}  // namespace
+
+const std::vector<EngineOperation>& all() {
+  static const std::vector<EngineOperation> operations = {
+      {"list_billing_terms", "Billing terms of clients and projects.", Effect::read, listBillingTerms},
+      {"set_billing_terms", "Replace a client's or project's billing terms.", Effect::config, setBillingTerms},
+      {"set_exchange_rate", "Ledger currency per US dollar for usage billing.", Effect::config, setExchangeRate},
+      {"billing_summary", "Invoice lines for a period.", Effect::read, billingSummary},
+      {"review_unassigned", "Imported usage without a project.", Effect::read, reviewUnassigned},
+      {"list_entries", "Captured entries with their ids, for corrections.", Effect::read, listEntries},
+  };
+  return operations;
+}
+
+PeriodRequest period(const Params& params, std::string_view defaultPeriod) {
+  auto start = params.string("start");
+  auto end = params.string("end");
+  auto chosen = params.string("period");
+  return {std::move(start), std::move(end), chosen ? std::move(*chosen) : std::string(defaultPeriod)};
+}
+
+}  // namespace pendrel::ReportOperations
