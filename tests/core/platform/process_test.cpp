@@ -200,10 +200,12 @@ bool running(pid_t pid) {
 TEST(ProcessTest, TimeOutStopsWhatTheChildStarted) {
   for (const int stopSignal : {SIGKILL, SIGTERM}) {
     Process::Request request = shell("sleep 30 & echo $!; wait");
-    request.timeLimit = 300ms;
+    // Long enough for a busy machine to start the shell and its sleep.
+    request.timeLimit = 3s;
     request.stopSignal = stopSignal;
     const auto result = Process::run(request);
     ASSERT_TRUE(result.timedOut) << stopSignal;
+    ASSERT_FALSE(result.output.empty()) << stopSignal;
     const pid_t grandchild = std::stoi(result.output);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (running(grandchild) && std::chrono::steady_clock::now() < deadline) {

@@ -1,10 +1,7 @@
 // PendrelUnzstd as a whole program: its output against the zstd tool's, its messages and exit codes.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,33 +185,13 @@ TEST_F(UnzstdTest, RefusedOutputFailsSilently) {
 }
 
 TEST_F(UnzstdTest, AReaderThatClosedEarlyIsAFailedWrite) {
-  const fs::path input = path("one.zst");
-  writeFile(input, frame(sampleText(1000, 6)));
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ::close(ends[0]);  // the reader is gone before the first byte
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  std::string program = kUnzstd;
-  std::string file = input.string();
-  char* argv[] = {program.data(), file.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  ::close(ends[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  // More than the 1 MiB pipe the program asks for, so that a write meets
+  // the closed reader; ":" ends without reading anything.
+  const fs::path input = path("big.zst");
+  writeFile(input, frame(std::string(4 << 20, 'z')));
+  const ProgramRun run =
+      runProgram({"/bin/sh", "-c", "{ \"$0\" \"$1\"; echo $? >&2; } | :", kUnzstd, input.string()});
+  EXPECT_EQ(run.err, "1\n");
 }
 
 TEST_F(UnzstdTest, MemoryStaysFlatOnAGigabyteStream) {
