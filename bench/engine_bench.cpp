@@ -1,8 +1,6 @@
 // The cost of one engine call on an existing ledger, in process and as a whole PendrelCLI run.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "core/engine/engine.h"
 #include "core/engine/ledger/schema.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -18,20 +17,16 @@ namespace {
 class BenchLedger {
  public:
   BenchLedger() {
-    std::string pattern = "/tmp/pendrel-bench-XXXXXX";
-    folder_ = mkdtemp(pattern.data());
-    path_ = folder_ + "/ledger.sqlite3";
     Database db = Schema::open(path_);
     db.script("INSERT INTO clients VALUES ('Acme'), ('Me');"
               "INSERT INTO projects VALUES ('Atlas', 'Acme', 'billable'), ('Garden', 'Me', 'personal'),"
               " ('Notes', 'Me', 'internal')");
   }
-  ~BenchLedger() { std::filesystem::remove_all(folder_); }
   const std::string& path() const { return path_; }
 
  private:
-  std::string folder_;
-  std::string path_;
+  test::TempFolder folder_;
+  std::string path_ = folder_ / "ledger.sqlite3";
 };
 
 const BenchLedger& ledger() {

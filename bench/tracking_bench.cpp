@@ -1,11 +1,10 @@
 // Tracking speed: recording a full document of blocks, and the week timeline of a ledger holding a year of activity.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "core/engine/ledger/settings.h"
 #include "core/tracking/record.h"
 #include "core/tracking/timeline.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -26,14 +26,8 @@ constexpr int projects = 20;
 
 // A private ledger folder, removed at exit.
 std::string ledgerPath(const char* name) {
-  static const std::string folder = [] {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/pendrel-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    static const std::string removed = pattern;
-    std::atexit([] { std::filesystem::remove_all(removed); });
-    return pattern;
-  }();
-  return folder + "/" + name;
+  static const test::TempFolder folder;
+  return folder / name;
 }
 
 // A random version-4 UUID in canonical form, as the recorder makes them:

@@ -10,6 +10,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/sample_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -21,9 +22,8 @@ constexpr std::size_t kPlainSize = 200u << 20;
 // The compressed file, made once per run with the zstd tool at its default level.
 const fs::path& compressedFile() {
   static const fs::path file = [] {
-    std::string pattern = (fs::temp_directory_path() / "unzstd-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    const fs::path dir = pattern;
+    static const test::TempFolder folder;
+    const fs::path dir = folder.path();
     const fs::path plain = dir / "plain.jsonl";
     std::ofstream out(plain, std::ios::binary);
     for (unsigned seed = 0; seed < kPlainSize >> 20; ++seed) out << test::sampleText(1u << 20, seed);

@@ -1,15 +1,13 @@
 // Chrome profile discovery, the imported profile catalogue, and profile names in window titles.
 #include "core/tracking/chrome_profiles.h"
 
-#include <unicode/ucol.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "core/engine/base/error.h"
+#include "core/platform/collation.h"
 #include "core/platform/unicode.h"
 #include "core/platform/folders.h"
 #include "core/platform/files.h"
@@ -93,30 +91,6 @@ std::string trimmed(const std::optional<std::string>& text) {
   return text ? std::string(unicode::trimmed(*text)) : std::string();
 }
 
-// Finder-like order: digit runs by value, case considered only after the
-// letters, and only identical texts equal. The root locale keeps the order
-// the same for every user and process.
-class StandardOrder {
- public:
-  StandardOrder() {
-    UErrorCode status = U_ZERO_ERROR;
-    collator_.reset(ucol_open("", &status));
-    ucol_setAttribute(collator_.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
-    ucol_setStrength(collator_.get(), UCOL_IDENTICAL);
-  }
-  int compare(std::string_view a, std::string_view b) const {
-    UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(collator_.get(), a.data(), static_cast<int32_t>(a.size()), b.data(),
-                            static_cast<int32_t>(b.size()), &status);
-  }
-
- private:
-  struct Close {
-    void operator()(UCollator* c) const { ucol_close(c); }
-  };
-  std::unique_ptr<UCollator, Close> collator_;
-};
-
 std::optional<std::vector<ChromeProfile>> parseLocalState(std::string_view bytes) {
   const std::optional<JSON> document = parsed(bytes);
   if (!document) return std::nullopt;
@@ -144,7 +118,9 @@ std::optional<std::vector<ChromeProfile>> parseLocalState(std::string_view bytes
     profiles.push_back(std::move(profile));
   }
 
-  const StandardOrder order;
+  // Finder-like order: digit runs by value, case considered only after the
+  // letters, and only identical texts equal.
+  const unicode::Collator order(unicode::Collator::Strength::identical, true);
   std::stable_sort(profiles.begin(), profiles.end(), [&](const ChromeProfile& a, const ChromeProfile& b) {
     const int byName = order.compare(a.name, b.name);
     return byName != 0 ? byName < 0 : order.compare(a.id, b.id) < 0;

@@ -7,14 +7,6 @@
 namespace pendrel::Focus {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::int64_t number(std::string_view digits) {
-  std::int64_t value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
-
 // The local date of the day's noon: noon exists on every day a clock change
 // touches, so this is the day itself wherever the day exists at all.
 Day noon(const Day& day, const TimeZone& zone) {
@@ -25,12 +17,10 @@ Day noon(const Day& day, const TimeZone& zone) {
 }  // namespace
 
 Day day(std::string_view text) {
-  bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
-  for (std::size_t i = 0; shaped && i < text.size(); ++i) shaped = i == 4 || i == 7 || isDigit(text[i]);
-  if (!shaped) throw EngineError::invalid("Invalid isoformat string: '" + std::string(text) + "'");
-  const Day result{number(text.substr(0, 4)), number(text.substr(5, 2)), number(text.substr(8, 2))};
-  if (!result.isValid()) throw EngineError::invalid("day is out of range for month");
-  return result;
+  const std::optional<Day> result = Day::fields(text);
+  if (!result) throw EngineError::invalid("Invalid isoformat string: '" + std::string(text) + "'");
+  if (!result->isValid()) throw EngineError::invalid("day is out of range for month");
+  return *result;
 }
 
 Day today(const TimeZone& zone) { return Day::local(Values::nowMillis(), zone); }

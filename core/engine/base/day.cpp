@@ -71,11 +71,17 @@ bool Day::isValid() const {
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysIn(month, isLeap(year));
 }
 
-Day Day::parse(std::string_view text) {
+std::optional<Day> Day::fields(std::string_view text) {
   bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
   for (std::size_t i = 0; shaped && i < text.size(); ++i) shaped = i == 4 || i == 7 || isDigit(text[i]);
-  if (!shaped) throw EngineError::invalid("Invalid isoformat string: " + pythonRepr(text));
-  const Day result{number(text.substr(0, 4)), number(text.substr(5, 2)), number(text.substr(8, 2))};
+  if (!shaped) return std::nullopt;
+  return Day{number(text.substr(0, 4)), number(text.substr(5, 2)), number(text.substr(8, 2))};
+}
+
+Day Day::parse(std::string_view text) {
+  const std::optional<Day> read = fields(text);
+  if (!read) throw EngineError::invalid("Invalid isoformat string: " + pythonRepr(text));
+  const Day result = *read;
   if (result.year < 1) throw EngineError::invalid("year " + std::to_string(result.year) + " is out of range");
   if (result.month < 1 || result.month > 12) throw EngineError::invalid("month must be in 1..12");
   if (result.day < 1 || result.day > daysIn(result.month, isLeap(result.year))) {

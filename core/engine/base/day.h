@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ struct Day {
   // Reads exactly "YYYY-MM-DD" in ASCII digits. Throws EngineError::invalid
   // with the message Python's date.fromisoformat gives.
   static Day parse(std::string_view text);
+  // The fields of exactly "YYYY-MM-DD" in ASCII digits, unchecked (callers
+  // give their own messages); nothing for any other shape.
+  static std::optional<Day> fields(std::string_view text);
   // The calendar day of an instant (Unix milliseconds) in the zone.
   static Day local(std::int64_t millis, const TimeZone& zone);
   // "YYYY-MM" of an instant's month in the zone (named apart from the field).

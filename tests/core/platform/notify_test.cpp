@@ -13,6 +13,7 @@
 
 #include "tests/support/scoped_variable.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -29,14 +30,12 @@ TEST(Notify, Names) {
 }
 
 TEST(Notify, WithoutASessionBusNothingIsSent) {
-  char folder[] = "/tmp/pendrel-notify-XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
+  const test::TempFolder folder;
   const ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-  const ScopedVariable runtime("XDG_RUNTIME_DIR", std::string(folder));
+  const ScopedVariable runtime("XDG_RUNTIME_DIR", folder.path());
   EXPECT_FALSE(Notify::post(Notification::rulesChanged));
   const ScopedVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
   EXPECT_FALSE(Notify::post(Notification::diaryChanged));
-  rmdir(folder);
 }
 
 // The members of the signals a listener on the bus received, in order.

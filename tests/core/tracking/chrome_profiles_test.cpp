@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/support/engine_errors.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -185,14 +186,10 @@ class ChromeHomeTest : public testing::Test {
   void SetUp() override {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
-    std::string pattern = (fs::temp_directory_path() / "chrome-home-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
   }
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
-    fs::remove_all(home_);
   }
 
   std::string chromeFile() const { return home_ + "/.config/google-chrome/Local State"; }
@@ -217,7 +214,8 @@ class ChromeHomeTest : public testing::Test {
     return path;
   }
 
-  std::string home_;
+  test::TempFolder folder_;
+  std::string home_ = folder_.path();
 };
 
 TEST_F(ChromeHomeTest, LocalStateFollowsTheConfigFolder) {

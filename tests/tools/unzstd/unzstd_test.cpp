@@ -9,6 +9,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/sample_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -32,13 +33,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 class UnzstdTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "unzstd-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path path(const std::string& name) const { return dir_ / name; }
 
   // Compresses `text` with the zstd tool into one frame and returns its bytes.
@@ -51,7 +45,8 @@ class UnzstdTest : public ::testing::Test {
     return readFile(packed);
   }
 
-  fs::path dir_;
+  test::TempFolder folder_;
+  fs::path dir_ = folder_.path();
 };
 
 struct DecodeCase {

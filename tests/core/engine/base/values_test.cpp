@@ -19,27 +19,14 @@
 #include "core/engine/base/json.h"
 #include "tests/support/engine_errors.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
 TimeZone berlin() { return Values::zone("Europe/Berlin"); }
 
-// A private folder under the system temporary folder, with every link in its
-// own path already resolved, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/values-test-XXXXXX";
-    path_ = std::filesystem::canonical(mkdtemp(pattern.data())).string();
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
+using test::TempFolder;
 
 std::string accountHome() { return getpwuid(geteuid())->pw_dir; }
 

@@ -13,6 +13,7 @@
 #include "tests/support/http_server.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -414,9 +415,8 @@ TEST_F(HttpSendTest, TestRootTakesRequestsThatAllowIt) {
 
 // TLS with a certificate that no trusted authority signed must not get through.
 TEST_F(HttpSendTest, UntrustedCertificateIsRefused) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "http-tls-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const test::TempFolder folder;
+  const std::filesystem::path dir = folder.path();
   const std::string key = (dir / "key.pem").string(), certificate = (dir / "cert.pem").string();
   ASSERT_EQ(test::runProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
                               "-nodes", "-subj", "/CN=localhost", "-days", "1", "-keyout", key, "-out", certificate})
@@ -435,7 +435,6 @@ TEST_F(HttpSendTest, UntrustedCertificateIsRefused) {
     EXPECT_FALSE(failure.timedOut());
     EXPECT_NE(failure.message().find("certificate"), std::string::npos) << failure.message();
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

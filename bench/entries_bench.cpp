@@ -1,0 +1,83 @@
+// Entry reads over a generated year of work (bench/make_year.py): the whole year and one month.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/engine/entry_store.h"
+#include "core/engine/ledger/schema.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+constexpr std::int64_t yearStart = 1704067200000;  // 2024-01-01T00:00:00Z
+constexpr std::int64_t yearEnd = 1735689600000;    // 2025-01-01T00:00:00Z
+constexpr std::int64_t juneStart = 1717200000000;  // 2024-06-01T00:00:00Z
+constexpr std::int64_t julyStart = 1719792000000;  // 2024-07-01T00:00:00Z
+
+// The generated year, written once into a folder removed at exit.
+const std::string& yearLedger() {
+  static const test::TempFolder folder;
+  static const std::string path = [] {
+    const std::string file = folder / "year.sqlite3";
+    Schema::open(file);
+    const auto run = test::runProgram({"python3", std::string(PENDREL_SOURCE_DIR) + "/bench/make_year.py", file});
+    if (run.status != 0) {
+      std::fprintf(stderr, "make_year.py failed: %s\n", run.err.c_str());
+      std::abort();
+    }
+    return file;
+  }();
+  return path;
+}
+
+void BM_Entries(benchmark::State& state, std::int64_t since, std::int64_t until) {
+  Database db = Schema::open(yearLedger());
+  std::size_t count = 0;
+  for (auto _ : state) count = EntryStore::entries(db, since, until).size();
+  state.counters["entries"] = static_cast<double>(count);
+}
+BENCHMARK_CAPTURE(BM_Entries, year, yearStart, yearEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Entries, month, juneStart, julyStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: the same three queries stepped through SQLite's own API,
+// every value read as the sqlite3 shell reads it to print, nothing kept.
+void BM_SameSQLOnly(benchmark::State& state, std::int64_t since, std::int64_t until) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(yearLedger().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+  const char* queries[] = {
+      "SELECT * FROM entries WHERE at >= ?1 AND at < ?2",
+      "SELECT focus_blocks.*, focus_matches.tag, focus_github.repo, focus_github.number FROM focus_blocks "
+      "LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id LEFT JOIN focus_github ON "
+      "focus_github.block_id = focus_blocks.id WHERE project IS NOT NULL AND closed = 1 AND ignored = 0 AND "
+      "ended_at > ?1 AND started_at < ?2",
+      "SELECT 'toggl:' || account || ':' || id AS id, project, max(started_at, ?1) AS started_at, "
+      "min(ended_at, ?2) AS ended_at FROM toggl_time WHERE ended_at > ?1 AND started_at < ?2"};
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (const char* sql : queries) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) std::abort();
+      sqlite3_bind_int64(statement, 1, since);
+      sqlite3_bind_int64(statement, 2, until);
+      const int columns = sqlite3_column_count(statement);
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+      }
+      sqlite3_finalize(statement);
+    }
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_close(db);
+}
+BENCHMARK_CAPTURE(BM_SameSQLOnly, year, yearStart, yearEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SameSQLOnly, month, juneStart, julyStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pendrel

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Fills an empty ledger with a year of work for the entry-read benchmark.
+
+Usage: make_year.py LEDGER
+
+LEDGER must already hold the schema (any PendrelCLI command on it creates it,
+e.g. `PendrelCLI --db LEDGER client list`) and no rows. The year is 2024: 20
+clients with two projects each, 200,000 agent entries whose project comes
+from their folder, 150,000 closed activity blocks assigned to projects (some
+with a rule tag or a pull request) and a few hundred Toggl intervals. The
+same seed always gives the same ledger. The output is a benchmark input only:
+never commit it.
+"""
+
+import random
+import sqlite3
+import sys
+import uuid
+
+YEAR_START = 1704067200000  # 2024-01-01T00:00:00Z
+DAY = 86_400_000
+DAYS = 366
+CLIENTS = 20
+AGENT_ENTRIES = 200_000
+BLOCKS = 150_000
+TOGGL = 400
+
+
+def main() -> int:
+    if len(sys.argv) != 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    db = sqlite3.connect(sys.argv[1])
+    tables = {name for (name,) in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
+    if "entries" not in tables:
+        print(f"{sys.argv[1]}: no ledger schema; run a PendrelCLI command on it first", file=sys.stderr)
+        return 1
+    if db.execute("SELECT EXISTS (SELECT 1 FROM entries UNION ALL SELECT 1 FROM focus_blocks)").fetchone()[0]:
+        print(f"{sys.argv[1]}: the ledger already holds entries", file=sys.stderr)
+        return 1
+    rng = random.Random(2024)
+    kinds = ["billable", "billable", "internal", "personal"]
+    projects = []
+    with db:
+        for c in range(CLIENTS):
+            client = f"Client {c + 1:02d}"
+            db.execute("INSERT INTO clients VALUES (?)", (client,))
+            for p in range(2):
+                name = f"{client} project {p + 1}"
+                db.execute("INSERT INTO projects VALUES (?, ?, ?)", (name, client, kinds[(c + p) % len(kinds)]))
+                db.execute("INSERT INTO folders VALUES (?, ?)", (f"/home/dev/work/c{c:02d}p{p}", name))
+                projects.append(name)
+        # Half the projects link a repository with a few pull requests, so agent runs get their GitHub keys.
+        for i, name in enumerate(projects[::2]):
+            repo = f"acme/repo{i:02d}"
+            db.execute("INSERT INTO github_projects VALUES (?, ?, ?)", (name, repo, YEAR_START))
+            for n in range(1, 6):
+                db.execute("INSERT INTO github_prs VALUES (?, ?, ?, ?, 'OPEN', ?)",
+                           (name, n, f"feature-{n}", f"Feature {n}", f"https://github.com/{repo}/pull/{n}"))
+
+        models = [("claude", "claude-sonnet-4-5"), ("claude", "claude-opus-4-1"), ("codex", "gpt-5-codex"),
+                  ("codex", "gpt-5")]
+        rows = []
+        for n in range(AGENT_ENTRIES):
+            provider, model = models[rng.randrange(len(models))]
+            c, p = rng.randrange(CLIENTS), rng.randrange(2)
+            folder = f"/home/dev/work/c{c:02d}p{p}" + rng.choice(["", "/app", "/server/src", "/docs"])
+            at = YEAR_START + rng.randrange(DAYS * DAY)
+            session = str(uuid.UUID(int=rng.getrandbits(128), version=4))
+            kind = "runtime" if n % 10 == 0 else "usage"
+            rows.append((f"{provider}:{session}:{n}", kind, at, provider, model, session, folder,
+                         rng.choice(["main", "feature-1", "feature-2", "feature-3", "fix-login"]),
+                         None, None, "Claude Code" if provider == "claude" else "Codex",
+                         rng.randrange(1000, 600_000), rng.randrange(100, 20_000), rng.randrange(0, 200_000),
+                         rng.randrange(0, 10_000), rng.randrange(50, 8_000), None, 0, rng.randrange(1000, 200_000),
+                         0, rng.randrange(0, 2_000), None, None, 0, f"{provider}:{session}:{n}:msg", 0))
+        # The ledger grows with time: imports and the recorder write the newest work last.
+        rows.sort(key=lambda row: row[2])
+        db.executemany("INSERT INTO entries VALUES (" + ", ".join("?" * 26) + ")", rows)
+
+        apps = [("com.google.Chrome", "Google Chrome"), ("com.microsoft.VSCode", "Code"),
+                ("com.apple.Terminal", "Terminal"), ("com.tinyspeck.slackmacgap", "Slack")]
+        starts = sorted(YEAR_START + rng.randrange(DAYS * DAY) for _ in range(BLOCKS))
+        for n, started in enumerate(starts):
+            block = str(uuid.UUID(int=rng.getrandbits(128), version=4))
+            app_id, app_name = apps[rng.randrange(len(apps))]
+            ended = started + rng.randrange(20_000, 600_000)
+            project = projects[rng.randrange(len(projects))]
+            db.execute("INSERT INTO focus_blocks VALUES (?, ?, ?, ?, ?, 1, ?, 0)",
+                       (block, app_id, app_name, started, ended, project))
+            if n % 3 == 0:
+                db.execute("INSERT INTO focus_matches VALUES (?, 'domain', ?, ?)",
+                           (block, f"project{n % 40}.test", rng.choice([None, "review", "meeting"])))
+            if n % 17 == 0:
+                db.execute("INSERT INTO focus_github VALUES (?, ?, ?)", (block, "acme/repo01", rng.randrange(1, 6)))
+        for n in range(TOGGL):
+            started = YEAR_START + rng.randrange(DAYS * DAY)
+            db.execute("INSERT INTO toggl_time VALUES (?, 1, 7, ?, ?, ?)",
+                       (n + 1, projects[n % len(projects)], started, started + rng.randrange(600_000, 7_200_000)))
+    db.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
