@@ -14,7 +14,7 @@ LAYERS = [
     ["core/engine/ledger", "tools/chrome-host"],
     ["core/engine/external"],
     ["core/engine"],
-    ["core/tracking", "core/diary"],
+    ["core/tracking", "core/diary", "core/agents"],
     ["core/agent_operations"],
     ["core/cli"],
     ["core/all"],

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
+
+#include "core/platform/files.h"
 
 namespace pendrel {
 namespace {
@@ -59,9 +62,15 @@ int run(int argc, char** argv) {
     return 2;
   }
   const char* path = argv[1];
-  File file(std::fopen(path, "rb"));
-  if (!file) {
-    std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
+  // A named pipe or device would block or never end: only a regular file opens.
+  File file;
+  try {
+    Descriptor descriptor = openRegularFile(path);
+    file.reset(fdopen(descriptor.get(), "rb"));
+    if (!file) throw std::system_error(errno, std::generic_category(), path);
+    descriptor.release();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "%s: %s\n", path, std::strerror(error.code().value()));
     return 1;
   }
   // When standard output is a pipe, a larger one lets decoding run ahead of
