@@ -46,7 +46,8 @@ Outcome wholeRead(std::string_view content, std::size_t lineLimit) {
 }  // namespace
 
 // Byte 0 picks the line limit (the real one, or 1 to 128 bytes so that long
-// lines occur); byte 1 seeds the chunk sizes; the rest is the file.
+// lines occur); byte 1 seeds the chunk sizes and picks the read size, small
+// so that the buffer grows and moves; the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t lineLimit = data[0] < 128 ? pendrel::Log::longestLine : data[0] - 127u;
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::size_t{1} + (state >> 16) % 97;
   });
   pendrel::ImportStats stats;
-  pendrel::Log::Records records(std::move(source), stats, lineLimit);
+  pendrel::Log::Records records(std::move(source), stats, lineLimit, 2 + data[1] % 61);
   Outcome streamed;
   while (auto record = records.next()) streamed.records.push_back(record->pythonText(std::nullopt));
   streamed.ignored = stats.ignoredLines;

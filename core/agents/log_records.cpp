@@ -24,21 +24,30 @@ std::optional<JSON> parsed(std::string_view line, bool& invalid) {
 
 }  // namespace
 
-Records::Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit)
-    : source_(std::move(source)), stats_(stats), lineLimit_(lineLimit), buffer_(chunkSize) {}
+Records::Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit,
+                 std::size_t readSize)
+    : source_(std::move(source)),
+      stats_(stats),
+      lineLimit_(lineLimit),
+      readSize_(std::max<std::size_t>(readSize, 2)),
+      buffer_(std::make_unique_for_overwrite<char[]>(readSize_)),
+      capacity_(readSize_) {}
 
 bool Records::fill() {
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     scanned_ -= begin_;
     begin_ = 0;
   }
-  // The pending line is at most the limit long, so the buffer stays below limit + chunk.
-  if (buffer_.size() - end_ < chunkSize / 2) {
-    buffer_.resize(std::min(std::max(buffer_.size() * 2, end_ + chunkSize), lineLimit_ + chunkSize + 1));
+  // The pending line is at most the limit long, so the buffer stays below limit + read size.
+  if (capacity_ - end_ < readSize_ / 2) {
+    capacity_ = std::min(std::max(capacity_ * 2, end_ + readSize_), lineLimit_ + readSize_ + 1);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity_);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
   }
-  const std::size_t count = source_->read(buffer_.data() + end_, buffer_.size() - end_);
+  const std::size_t count = source_->read(buffer_.get() + end_, capacity_ - end_);
   end_ += count;
   return count > 0;
 }
@@ -46,11 +55,11 @@ bool Records::fill() {
 std::optional<JSON> Records::next() {
   bool invalid = false;
   for (;;) {
-    const char* start = buffer_.data() + scanned_;
+    const char* start = buffer_.get() + scanned_;
     const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - scanned_));
     if (feed != nullptr) {
-      const std::size_t length = static_cast<std::size_t>(feed - buffer_.data()) - begin_;
-      const std::string_view line(buffer_.data() + begin_, length + 1);
+      const std::size_t length = static_cast<std::size_t>(feed - buffer_.get()) - begin_;
+      const std::string_view line(buffer_.get() + begin_, length + 1);
       begin_ = scanned_ = begin_ + length + 1;
       if (skipping_) {
         skipping_ = false;
@@ -74,7 +83,7 @@ std::optional<JSON> Records::next() {
     if (ended_ || !fill()) {
       ended_ = true;
       if (skipping_ || begin_ == end_) return std::nullopt;
-      const std::string_view last(buffer_.data() + begin_, end_ - begin_);
+      const std::string_view last(buffer_.get() + begin_, end_ - begin_);
       begin_ = scanned_ = end_;
       return parsed(last, invalid);
     }

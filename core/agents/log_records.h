@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/agents/import.h"
 #include "core/agents/log_reading.h"
@@ -27,7 +26,9 @@ inline constexpr std::size_t longestLine = 64u << 20;
 // crosses a chunk boundary is moved.
 class Records {
  public:
-  Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit = longestLine);
+  // Reads ask the source for about `readSize` bytes at a time.
+  Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit = longestLine,
+          std::size_t readSize = chunkSize);
 
   // The next record, or nothing at the end. Throws what the source throws.
   std::optional<JSON> next();
@@ -39,7 +40,10 @@ class Records {
   std::unique_ptr<ByteSource> source_;
   ImportStats& stats_;
   std::size_t lineLimit_;
-  std::vector<char> buffer_;
+  std::size_t readSize_;
+  // Left uninitialised: only the bytes read into it are ever touched.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
   // The pending bytes are [begin_, end_); [begin_, scanned_) holds no line feed.
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

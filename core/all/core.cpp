@@ -2,6 +2,7 @@
 #include "core/all/core.h"
 
 #include "core/agent_operations/agent_operations.h"
+#include "core/agents/sync_operations.h"
 #include "core/cli/mcp_tool_table.h"
 #include "core/diary/diary_store.h"
 #include "core/engine/ledger/schema.h"
@@ -14,7 +15,8 @@ namespace pendrel::Core {
 const OperationTable& operations() {
   static const OperationTable table = [] {
     Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
-    return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &AgentOperations::all()});
+    return Engine::table(
+        {&SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(), &AgentOperations::all()});
   }();
   return table;
 }

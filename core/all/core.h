@@ -10,7 +10,7 @@
 namespace pendrel::Core {
 
 // The table of every subsystem's list, merged in order: set-up, tracking,
-// agent. Built once on first use (thread-safe) and never changed afterwards;
+// sync, agent. Built once on first use (thread-safe) and never changed afterwards;
 // building it registers the subsystems' ledger steps, so every program that
 // reaches the ledger through it runs them from its first open.
 const OperationTable& operations();

@@ -19,9 +19,9 @@ struct Outcome {
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-Outcome readAll(std::unique_ptr<Log::ByteSource> source, std::size_t lineLimit = Log::longestLine) {
+Outcome readAll(std::unique_ptr<Log::ByteSource> source, std::size_t lineLimit, std::size_t readSize) {
   ImportStats stats;
-  Log::Records records(std::move(source), stats, lineLimit);
+  Log::Records records(std::move(source), stats, lineLimit, readSize);
   Outcome outcome;
   while (auto record = records.next()) outcome.records.push_back(record->pythonText(std::nullopt));
   outcome.ignored = stats.ignoredLines;
@@ -35,15 +35,19 @@ struct Case {
   std::size_t lineLimit = Log::longestLine;
 };
 
-// Every case gives the same outcome however the bytes are cut into chunks.
+// Every case gives the same outcome however the bytes are cut into chunks,
+// and whatever the size of the reader's reads (small ones make it grow and move).
 void expectEveryChunking(const std::vector<Case>& cases) {
   const std::vector<std::vector<std::size_t>> chunkings = {{1u << 30}, {1}, {2}, {3, 1, 7}, {5, 64}};
   for (const Case& c : cases) {
     for (const auto& sizes : chunkings) {
-      SCOPED_TRACE(c.name + ", first chunk " + std::to_string(sizes.front()));
-      std::size_t turn = 0;
-      auto source = std::make_unique<test::ChunkedSource>(c.bytes, [&] { return sizes[turn++ % sizes.size()]; });
-      EXPECT_EQ(readAll(std::move(source), c.lineLimit), c.outcome);
+      for (const std::size_t readSize : {Log::chunkSize, std::size_t{2}, std::size_t{7}}) {
+        SCOPED_TRACE(c.name + ", first chunk " + std::to_string(sizes.front()) + ", reads of " +
+                     std::to_string(readSize));
+        std::size_t turn = 0;
+        auto source = std::make_unique<test::ChunkedSource>(c.bytes, [&] { return sizes[turn++ % sizes.size()]; });
+        EXPECT_EQ(readAll(std::move(source), c.lineLimit, readSize), c.outcome);
+      }
     }
   }
 }

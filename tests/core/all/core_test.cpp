@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/agent_operations/agent_operations.h"
+#include "core/agents/sync_operations.h"
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
 #include "core/engine/setup_operations.h"
@@ -20,7 +21,7 @@ namespace {
 // A list left out of the merge would shrink the table without a word.
 TEST(CoreTest, TableHoldsEverySubsystemsOwnList) {
   const std::vector<const std::vector<EngineOperation>*> lists = {
-      &SetupOperations::all(), &FocusOperations::all(), &AgentOperations::all()};
+      &SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(), &AgentOperations::all()};
   std::size_t total = 0;
   for (const auto* list : lists) {
     ASSERT_FALSE(list->empty());
