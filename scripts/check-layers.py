@@ -14,7 +14,7 @@ LAYERS = [
     ["core/engine/ledger", "tools/chrome-host"],
     ["core/engine/external"],
     ["core/engine"],
-    ["core/tracking", "core/diary", "core/billing", "core/services"],
+    ["core/tracking", "core/diary", "core/agents", "core/billing", "core/services"],
     ["core/agent_operations"],
     ["core/cli"],
     ["core/all"],

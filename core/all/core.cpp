@@ -2,6 +2,7 @@
 #include "core/all/core.h"
 
 #include "core/agent_operations/agent_operations.h"
+#include "core/agents/sync_operations.h"
 #include "core/billing/report_operations.h"
 #include "core/cli/mcp_tool_table.h"
 #include "core/diary/diary_store.h"
@@ -16,8 +17,8 @@ namespace pendrel::Core {
 const OperationTable& operations() {
   static const OperationTable table = [] {
     Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
-    return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &ReportOperations::all(),
-                          &NetworkOperations::all(), &AgentOperations::all()});
+    return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(),
+                          &ReportOperations::all(), &NetworkOperations::all(), &AgentOperations::all()});
   }();
   return table;
 }

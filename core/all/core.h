@@ -10,9 +10,9 @@
 namespace pendrel::Core {
 
 // The table of every subsystem's list, merged in order: set-up, tracking,
-// report, network, agent. Built once on first use (thread-safe) and never
-// changed afterwards; building it registers the subsystems' ledger steps, so
-// every program that reaches the ledger through it runs them from its first open.
+// sync, report, network, agent. Built once on first use (thread-safe) and
+// never changed afterwards; building it registers the subsystems' ledger steps,
+// so every program that reaches the ledger through it runs them from its first open.
 const OperationTable& operations();
 // The operation of that name in the table, or nullptr.
 const EngineOperation* operation(std::string_view name);

@@ -1,4 +1,4 @@
-// Process: posix_spawn with pipes, one poll loop over the pipes and a pidfd, and a time limit enforced before the reap.
+// Process: posix_spawn with pipes, one poll loop over the pipes and a pidfd, a time limit enforced before the reap, and streamed output.
 #include "core/platform/process.h"
 #include "core/platform/descriptor.h"
 
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -166,17 +167,25 @@ class Child {
     }
   }
 
-  // The exit code, or 128 plus the signal number; absent when the status was lost.
+  // Reaps the child into the result's status; throws when the status was lost.
+  void reap(Result& result) {
+    const auto status = reap();
+    if (!status) fail(ECHILD, "waitpid");
+    result.signaled = WIFSIGNALED(*status);
+    result.status = result.signaled ? 128 + WTERMSIG(*status) : WEXITSTATUS(*status);
+  }
+
+ private:
+  // The wait status; absent when it was lost.
   std::optional<int> reap() {
     reaped_ = true;
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0) {
       if (errno != EINTR) return std::nullopt;
     }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return status;
   }
 
- private:
   pid_t pid_;
   Descriptor pidfd_;
   bool reaped_ = false;
@@ -215,11 +224,12 @@ class BrokenPipeGuard {
   bool broken_ = false;
 };
 
-void readChunk(Descriptor& fd, std::string& sink) {
+// Reads what is ready into the sink, keeping at most `limit` bytes there.
+void readChunk(Descriptor& fd, std::string& sink, std::size_t limit = std::string::npos) {
   char buffer[chunkSize];
   const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
   if (count > 0) {
-    sink.append(buffer, static_cast<std::size_t>(count));
+    sink.append(buffer, std::min(static_cast<std::size_t>(count), limit - std::min(limit, sink.size())));
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     fd.reset();
   }
@@ -321,7 +331,7 @@ Result run(const Request& request) {
     }
     auto ready = [&](int at) { return at >= 0 && entries[at].revents != 0; };
     if (ready(outputAt)) readChunk(outputFd, result.output);
-    if (ready(errorAt)) readChunk(errorFd, result.error);
+    if (ready(errorAt)) readChunk(errorFd, result.error, request.errorLimit);
     if (ready(inputAt)) writeChunk(inputFd, pending, *guard);
     if (ready(exitAt)) exited = true;
   }
@@ -335,10 +345,78 @@ Result run(const Request& request) {
     // Whatever of the group is left, the child included when it ignored a gentle stop.
     child.signalGroup(SIGKILL);
   }
-  const auto status = child.reap();
-  if (!status) fail(ECHILD, "waitpid");
-  result.status = *status;
+  child.reap(result);
   return result;
+}
+
+struct OutputStream::State {
+  Pipe output;
+  std::optional<Pipe> error;
+  std::size_t errorLimit;
+  std::optional<Child> child;
+  Result result;
+
+  // Waits until standard output or standard error is ready, serving standard
+  // error meanwhile; false once standard output has ended.
+  bool awaitOutput() {
+    while (output.read.valid()) {
+      pollfd entries[2] = {{output.read.get(), POLLIN, 0}, {-1, POLLIN, 0}};
+      if (error && error->read.valid()) entries[1].fd = error->read.get();
+      if (poll(entries, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, "poll");
+      }
+      if (entries[1].revents != 0) readChunk(error->read, result.error, errorLimit);
+      if (entries[0].revents != 0) return true;
+    }
+    return false;
+  }
+};
+
+OutputStream::OutputStream(const Request& request) : state_(std::make_unique<State>()) {
+  if (request.input || request.timeLimit) {
+    throw std::invalid_argument("an output stream takes no input and no time limit");
+  }
+  state_->output = makePipe();
+  if (request.captureError) state_->error = makePipe();
+  state_->errorLimit = request.errorLimit;
+  state_->child.emplace(spawn(request, nullptr, state_->output.write,
+                              state_->error ? &state_->error->write : nullptr));
+  state_->output.write.reset();
+  setNonBlocking(state_->output.read);
+  if (state_->error) {
+    state_->error->write.reset();
+    setNonBlocking(state_->error->read);
+  }
+}
+
+OutputStream::~OutputStream() = default;
+OutputStream::OutputStream(OutputStream&&) noexcept = default;
+OutputStream& OutputStream::operator=(OutputStream&&) noexcept = default;
+
+std::size_t OutputStream::read(char* buffer, std::size_t size) {
+  while (state_->awaitOutput()) {
+    const ssize_t count = ::read(state_->output.read.get(), buffer, size);
+    if (count > 0) return static_cast<std::size_t>(count);
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) state_->output.read.reset();
+  }
+  return 0;
+}
+
+Result OutputStream::finish() {
+  char discard[chunkSize];
+  while (read(discard, sizeof discard) > 0) {
+  }
+  while (state_->error && state_->error->read.valid()) {
+    pollfd entry{state_->error->read.get(), POLLIN, 0};
+    if (poll(&entry, 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, "poll");
+    }
+    readChunk(state_->error->read, state_->result.error, state_->errorLimit);
+  }
+  state_->child->reap(state_->result);
+  return std::move(state_->result);
 }
 
 }  // namespace pendrel::Process

@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +44,9 @@ struct Request {
   std::optional<std::string> input;
   // False: standard error goes to /dev/null instead of being collected.
   bool captureError = true;
+  // Standard error past this many bytes is read and dropped, so a child that
+  // writes without end cannot fill the caller's memory.
+  std::size_t errorLimit = std::numeric_limits<std::size_t>::max();
   // Counted from the start; the child must have closed its output and exited
   // by then. Absent: no limit.
   std::optional<std::chrono::milliseconds> timeLimit;
@@ -53,6 +59,8 @@ struct Request {
 struct Result {
   // The exit code (0 to 255), or 128 plus the number of the ending signal.
   int status = 0;
+  // A signal ended the child (an exit code of 128 or more looks the same in status).
+  bool signaled = false;
   std::string output;
   std::string error;
   // The time limit passed and the child was stopped; the outputs are partial.
@@ -67,5 +75,31 @@ struct Result {
 // Throws std::system_error (errno category) when the pipes cannot be made or
 // the program cannot be started; a non-zero status is an ordinary result.
 Result run(const Request& request);
+
+// A started program whose standard output the caller reads as it arrives, so
+// output of any size passes through a small buffer. Standard input is
+// /dev/null; standard error is collected on the side as run() collects it.
+// Dropping the stream before finish() kills and reaps the child, so a caller
+// that stops reading early leaves no process behind.
+class OutputStream {
+ public:
+  // Starts the program. Throws std::system_error as run() does, and
+  // std::invalid_argument when the request has input or a time limit.
+  explicit OutputStream(const Request& request);
+  ~OutputStream();
+  OutputStream(OutputStream&&) noexcept;
+  OutputStream& operator=(OutputStream&&) noexcept;
+
+  // Up to `size` bytes of standard output, waiting until some arrive; 0 once
+  // the output has ended.
+  std::size_t read(char* buffer, std::size_t size);
+  // Drains what is left of both outputs (standard output is dropped), reaps
+  // the child and returns its status and standard error.
+  Result finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace pendrel::Process

@@ -50,7 +50,7 @@ bool refusesStartDate(const std::string& body) {
 }
 
 // A member's text when it is truthy, else the empty text.
-std::string truthyText(const JSON& value) { return isTruthy(value) ? pythonString(value) : ""; }
+std::string truthyText(const JSON& value) { return value.isTruthy() ? pythonString(value) : ""; }
 
 struct ProjectRow {
   std::int64_t id;
@@ -71,7 +71,7 @@ ProjectRow projectRow(const JSON& element) {
   } catch (const EngineError&) {
     throw invalid("Toggl Track returned an invalid project.");
   }
-  const JSON& workspace = isTruthy(element["workspace_id"]) ? element["workspace_id"] : element["wid"];
+  const JSON& workspace = element["workspace_id"].isTruthy() ? element["workspace_id"] : element["wid"];
   std::string folded = unicode::caseFolded(name);
   return {*id.intValue(), std::move(name), element["active"] == JSON(false), workspace, std::move(folded)};
 }
@@ -120,7 +120,7 @@ JSON account(std::string_view key) {
     if (!workspace.pairs() || id.kind() != JSON::Kind::integer) continue;
     const JSON& name = workspace["name"];
     usable.push_back(JSON::object(
-        {{"id", id}, {"name", isTruthy(name) ? pythonString(name) : "Workspace " + std::to_string(*id.intValue())}}));
+        {{"id", id}, {"name", name.isTruthy() ? pythonString(name) : "Workspace " + std::to_string(*id.intValue())}}));
   }
   if (usable.empty()) throw invalid("This Toggl Track account has no workspaces.");
   return JSON::object({{"name", truthyText(me["fullname"])},

@@ -41,9 +41,9 @@ class Collector {
   void handle(const JSON& entry) {
     const auto broken = [] { return invalid("Toggl Track returned an invalid time entry."); };
     if (!entry.pairs()) throw broken();
-    const JSON& project = isTruthy(entry["project_id"]) ? entry["project_id"] : entry["pid"];
+    const JSON& project = entry["project_id"].isTruthy() ? entry["project_id"] : entry["pid"];
     if (!(project == JSON(source_))) return;
-    if (isTruthy(entry["server_deleted_at"])) return;
+    if (entry["server_deleted_at"].isTruthy()) return;
     const JSON& duration = entry["duration"];
     const bool wholeDuration = duration.kind() == JSON::Kind::integer;
     if (wholeDuration && *duration.intValue() < 0) return;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
+
+#include "core/platform/files.h"
 
 namespace pendrel {
 namespace {
@@ -63,9 +66,15 @@ int run(int argc, char** argv) {
   // of ending the program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   const char* path = argv[1];
-  File file(std::fopen(path, "rb"));
-  if (!file) {
-    std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
+  // A named pipe or device would block or never end: only a regular file opens.
+  File file;
+  try {
+    Descriptor descriptor = openRegularFile(path);
+    file.reset(fdopen(descriptor.get(), "rb"));
+    if (!file) throw std::system_error(errno, std::generic_category(), path);
+    descriptor.release();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "%s: %s\n", path, std::strerror(error.code().value()));
     return 1;
   }
   // When standard output is a pipe, a larger one lets decoding run ahead of

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "core/engine/base/ordered.h"
 
@@ -65,6 +66,19 @@ std::optional<double> JSON::doubleValue() const {
   if (const std::int64_t* i = std::get_if<std::int64_t>(&value_)) return static_cast<double>(*i);
   if (const double* d = std::get_if<double>(&value_)) return *d;
   return std::nullopt;
+}
+
+bool JSON::isTruthy() const {
+  return std::visit(
+      [](const auto& v) -> bool {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return false;
+        else if constexpr (std::is_same_v<T, bool>) return v;
+        // NaN compares unequal to zero, so it is true.
+        else if constexpr (std::is_arithmetic_v<T>) return v != 0;
+        else return !v.empty();
+      },
+      value_);
 }
 
 void JSON::set(std::string_view key, JSON value) {

@@ -60,6 +60,9 @@ class JSON {
   // Integers, and integral doubles of magnitude below 9e15.
   std::optional<std::int64_t> intValue() const;
   std::optional<double> doubleValue() const;
+  // The truth value: a bool is itself; a number is true unless zero (NaN is
+  // true); a string, array or object is true unless empty; null is false.
+  bool isTruthy() const;
   // The elements or pairs, or nullptr for another kind.
   const Array* arrayValue() const { return std::get_if<Array>(&value_); }
   const Object* pairs() const { return std::get_if<Object>(&value_); }

@@ -83,20 +83,6 @@ std::string_view pythonTypeName(const JSON& value) {
   return "NoneType";
 }
 
-bool isTruthy(const JSON& value) {
-  switch (value.kind()) {
-    case JSON::Kind::boolean: return *value.boolValue();
-    case JSON::Kind::integer: return *value.intValue() != 0;
-    // NaN compares unequal to zero, so it is true.
-    case JSON::Kind::real: return *value.doubleValue() != 0;
-    case JSON::Kind::string: return !value.string()->empty();
-    case JSON::Kind::array: return !value.arrayValue()->empty();
-    case JSON::Kind::object: return !value.pairs()->empty();
-    case JSON::Kind::null: break;
-  }
-  return false;
-}
-
 JSON setting(JSON value, std::string_view key, JSON member) {
   value.set(key, std::move(member));
   return value;

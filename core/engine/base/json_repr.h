@@ -23,8 +23,6 @@ std::string reprText(const JSON& value);
 std::string pythonString(const JSON& value);
 // "bool", "int", "float", "str", "list", "dict" or "NoneType".
 std::string_view pythonTypeName(const JSON& value);
-// Python's truth value: false, 0, 0.0, "", [], {} and null are false, all else true.
-bool isTruthy(const JSON& value);
 // For an object: a copy whose first pair with the key holds the value (in
 // place), or with the pair appended. Any other value comes back unchanged.
 JSON setting(JSON value, std::string_view key, JSON member);

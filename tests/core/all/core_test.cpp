@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/agent_operations/agent_operations.h"
+#include "core/agents/sync_operations.h"
 #include "core/billing/report_operations.h"
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
@@ -22,8 +23,8 @@ namespace {
 // A list left out of the merge would shrink the table without a word.
 TEST(CoreTest, TableHoldsEverySubsystemsOwnList) {
   const std::vector<const std::vector<EngineOperation>*> lists = {
-      &SetupOperations::all(), &FocusOperations::all(), &ReportOperations::all(), &NetworkOperations::all(),
-      &AgentOperations::all()};
+      &SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(), &ReportOperations::all(),
+      &NetworkOperations::all(), &AgentOperations::all()};
   std::size_t total = 0;
   for (const auto* list : lists) {
     ASSERT_FALSE(list->empty());
@@ -35,7 +36,8 @@ TEST(CoreTest, TableHoldsEverySubsystemsOwnList) {
     }
   }
   EXPECT_EQ(Core::operations().size(), total);
-  for (const char* name : {"init_ledger", "record_activity", "billing_summary", "refresh_prices", "ensure_client"}) {
+  for (const char* name : {"init_ledger", "record_activity", "sync_agents", "billing_summary", "refresh_prices",
+                           "ensure_client"}) {
     EXPECT_NE(Core::operation(name), nullptr) << name;
   }
 }

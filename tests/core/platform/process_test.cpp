@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -36,21 +37,97 @@ TEST(ProcessTest, StatusesAndBothStreams) {
     int status;
     std::string output;
     std::string error;
+    bool signaled = false;
   };
   const Case cases[] = {
       {"printf out; printf err >&2", 0, "out", "err"},
       {"printf 'a\\0b'; exit 3", 3, std::string("a\0b", 3), ""},
       {"exit 255", 255, "", ""},
-      {"printf x; kill -TERM $$", 128 + SIGTERM, "x", ""},
-      {"kill -KILL $$", 128 + SIGKILL, "", ""},
+      {"printf x; kill -TERM $$", 128 + SIGTERM, "x", "", true},
+      {"kill -KILL $$", 128 + SIGKILL, "", "", true},
   };
   for (const auto& c : cases) {
     const auto result = Process::run(shell(c.script));
     EXPECT_EQ(result.status, c.status) << c.script;
+    EXPECT_EQ(result.signaled, c.signaled) << c.script;
     EXPECT_EQ(result.output, c.output) << c.script;
     EXPECT_EQ(result.error, c.error) << c.script;
     EXPECT_FALSE(result.timedOut) << c.script;
+
+    // The stream gives the same output in pieces and the same ending.
+    Process::OutputStream stream(shell(c.script));
+    std::string streamed;
+    char piece[3];
+    while (const std::size_t n = stream.read(piece, sizeof piece)) streamed.append(piece, n);
+    const auto ending = stream.finish();
+    EXPECT_EQ(streamed, c.output) << c.script;
+    EXPECT_EQ(ending.status, c.status) << c.script;
+    EXPECT_EQ(ending.signaled, c.signaled) << c.script;
+    EXPECT_EQ(ending.error, c.error) << c.script;
   }
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST(ProcessTest, StandardErrorIsKeptUpToItsLimit) {
+  Process::Request request = shell("head -c 300000 /dev/zero | tr '\\0' e >&2; printf out");
+  request.errorLimit = 1000;
+  const auto result = Process::run(request);
+  EXPECT_EQ(result.error, std::string(1000, 'e'));
+  EXPECT_EQ(result.output, "out");
+  Process::OutputStream stream(request);
+  char piece[16];
+  EXPECT_EQ(stream.read(piece, sizeof piece), 3u);
+  EXPECT_EQ(stream.finish().error, std::string(1000, 'e'));
+}
+
+// Output far larger than a pipe passes through a small buffer while the
+// child still writes, interleaved with standard error.
+TEST(ProcessTest, StreamPassesOutputOfAnySize) {
+  Process::OutputStream stream(shell("head -c 3000000 /dev/zero; head -c 200000 /dev/zero >&2; printf end"));
+  std::size_t zeros = 0;
+  std::string rest;
+  char piece[4096];
+  while (const std::size_t n = stream.read(piece, sizeof piece)) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (piece[i] == '\0') ++zeros;
+      else rest += piece[i];
+    }
+  }
+  EXPECT_EQ(zeros, 3000000u);
+  EXPECT_EQ(rest, "end");
+  const auto ending = stream.finish();
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.error.size(), 200000u);
+}
+
+TEST(ProcessTest, DroppedStreamKillsAndReapsItsChild) {
+  pid_t pid = 0;
+  {
+    Process::OutputStream stream(shell("echo $$; exec yes"));
+    std::string first;
+    char piece[64];
+    while (first.find('\n') == std::string::npos) {
+      const std::size_t n = stream.read(piece, sizeof piece);
+      ASSERT_GT(n, 0u);
+      first.append(piece, n);
+    }
+    pid = std::stoi(first.substr(0, first.find('\n')));
+  }
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST(ProcessTest, StreamTakesNoInputAndNoTimeLimit) {
+  Process::Request withInput = shell("true");
+  withInput.input = "x";
+  EXPECT_THROW(Process::OutputStream{withInput}, std::invalid_argument);
+  Process::Request limited = shell("true");
+  limited.timeLimit = 1s;
+  EXPECT_THROW(Process::OutputStream{limited}, std::invalid_argument);
+  Process::Request missing;
+  missing.program = "/nonexistent/program";
+  EXPECT_THROW(Process::OutputStream{missing}, std::system_error);
   EXPECT_TRUE(noChildLeft());
 }
 

@@ -1,5 +1,6 @@
 // PendrelUnzstd as a whole program: its output against the zstd tool's, its messages and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -162,11 +163,28 @@ TEST_F(UnzstdTest, WrongArgumentCountPrintsUsage) {
 }
 
 TEST_F(UnzstdTest, ReadErrorIsAnIncompleteFile) {
-  // A folder opens for reading but fails on the first read.
-  const ProgramRun run = runProgram({kUnzstd, dir_.string()});
+  // A regular file of the process's own memory: it opens, and reading its
+  // first page (never mapped) fails.
+  const ProgramRun run = runProgram({kUnzstd, "/proc/self/mem"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, dir_.string() + ": incomplete zstd file\n");
+  EXPECT_EQ(run.err, "/proc/self/mem: incomplete zstd file\n");
   EXPECT_EQ(run.out, "");
+}
+
+// Neither is ever read: a named pipe would block the decoder for good, and a
+// folder is no file to decode.
+TEST_F(UnzstdTest, OnlyARegularFileOpens) {
+  ASSERT_EQ(mkfifo(path("pipe.zst").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {path("pipe.zst").string(), "Invalid argument"},
+      {dir_.string(), "Is a directory"},
+  };
+  for (const auto& [input, reason] : cases) {
+    const ProgramRun run = runProgram({kUnzstd, input});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, input + ": " + reason + "\n");
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 TEST_F(UnzstdTest, RefusedOutputFailsSilently) {

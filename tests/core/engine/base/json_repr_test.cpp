@@ -61,17 +61,6 @@ TEST(JSONRepr, PythonStringAndTypeNames) {
   for (const auto& [value, name] : names) EXPECT_EQ(pythonTypeName(value), name);
 }
 
-TEST(JSONRepr, TruthValues) {
-  const std::pair<JSON, bool> cases[] = {
-      {JSON(false), false}, {JSON(0), false},   {JSON(0.0), false},          {JSON(-0.0), false},
-      {JSON(""), false},    {JSON::array(), false}, {JSON::object(), false}, {JSON(nullptr), false},
-      {JSON(true), true},   {JSON(-1), true},   {JSON(0.5), true},           {JSON(" "), true},
-      {JSON::array({0}), true}, {JSON::object({{"a", nullptr}}), true},
-      {JSON(std::numeric_limits<double>::quiet_NaN()), true},
-  };
-  for (const auto& [value, truthy] : cases) EXPECT_EQ(isTruthy(value), truthy) << value.pythonText(std::nullopt);
-}
-
 TEST(JSONRepr, SettingReplacesOnlyTheFirstKeyOrAppends) {
   const JSON twice(JSON::Object{{"a", 1}, {"b", 2}, {"a", 3}});
   EXPECT_EQ(setting(twice, "a", "x").pythonText(std::nullopt), R"({"a": "x", "b": 2, "a": 3})");

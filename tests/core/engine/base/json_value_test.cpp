@@ -122,6 +122,35 @@ TEST(JSONValueTest, TypedAccessorsConvertNothingElse) {
   EXPECT_EQ(JSON(1).string(), nullptr);
 }
 
+TEST(JSONValueTest, IsTruthy) {
+  struct Case {
+    JSON value;
+    bool truthy;
+  };
+  const Case cases[] = {
+      {JSON(true), true},
+      {JSON(false), false},
+      {JSON(0), false},
+      {JSON(-1), true},
+      {JSON(0.0), false},
+      {JSON(-0.0), false},
+      {JSON(0.5), true},
+      {JSON(std::nan("")), true},
+      {JSON(std::numeric_limits<double>::infinity()), true},
+      {JSON(""), false},
+      {JSON(" "), true},
+      {JSON("0"), true},
+      {JSON::array(), false},
+      {JSON::array({JSON()}), true},
+      {JSON::object(), false},
+      {JSON::object({{"a", JSON()}}), true},
+      {JSON(), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.value.isTruthy(), c.truthy) << c.value.pythonText(std::nullopt);
+  }
+}
+
 TEST(JSONValueTest, Subscript) {
   const JSON doc = JSON::object({{"a", 1}, {"b", "x"}, {"a", 2}});
   EXPECT_EQ(doc["a"], JSON(1));

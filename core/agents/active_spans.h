@@ -1,0 +1,44 @@
+// AgentLogs: spans of agent activity estimated from the moments a transcript records.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/agents/log_values.h"
+
+namespace pendrel::AgentLogs {
+
+// The largest silence that still keeps two moments in one span.
+inline constexpr std::int64_t idleGapMillis = 300000;
+
+// One moment of activity.
+struct Activity {
+  // What a runtime entry of the activity's span is built from.
+  struct Context {
+    std::string session;
+    std::optional<std::string> model;
+    Log::Columns fields;
+  };
+
+  std::int64_t at = 0;
+  // A human prompt: it always opens a new span.
+  bool startsTurn = false;
+  // None for moments that only mark time.
+  std::optional<Context> context;
+};
+
+struct Span {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  // The last activity of the span with a context, else its first activity.
+  Activity activity;
+};
+
+// The spans of the activities (in any order), by start: moments at most
+// idleGapMillis apart join, a turn-starting moment opens a new span, and
+// spans of a single instant are dropped.
+std::vector<Span> activeSpans(std::vector<Activity> activities);
+
+}  // namespace pendrel::AgentLogs

@@ -1,0 +1,239 @@
+// AgentLogs: the Claude Code reader's record walk, request merging, advisor rows and estimates.
+#include "core/agents/claude_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "core/agents/active_spans.h"
+#include "core/engine/base/values.h"
+
+namespace pendrel::AgentLogs {
+namespace {
+
+const std::string provider = "claude";
+
+struct Request {
+  Log::Columns row;
+  std::optional<std::int64_t> start;
+  std::int64_t end = 0;
+};
+
+std::int64_t stored(const Log::Columns& row, const char* column) {
+  const auto found = row.find(column);
+  return found == row.end() ? 0 : found->second.intValue().value_or(0);
+}
+
+bool absentOrNull(const Log::Columns& row, const char* column) {
+  const auto found = row.find(column);
+  return found == row.end() || found->second.isNull();
+}
+
+SQLValue recordedUSD(const JSON& cost) {
+  if (cost.kind() == JSON::Kind::integer && *cost.intValue() >= 0) return SQLValue(std::to_string(*cost.intValue()));
+  if (cost.kind() == JSON::Kind::real) {
+    const double value = *cost.doubleValue();
+    if (!std::isnan(value) && value >= 0) return SQLValue(JSON::pythonFloat(value));
+  }
+  return SQLValue();
+}
+
+std::int64_t promptOf(const Log::TokenCounts& counts) { return counts[0] + counts[1] + counts[2]; }
+
+bool allZero(const Log::TokenCounts& counts) {
+  return std::all_of(counts.begin(), counts.end(), [](std::int64_t c) { return c == 0; });
+}
+
+const Log::Columns zeroTokens = Log::tokens({0, 0, 0, 0});
+
+// Folds a repeated record of a known request into its stored row.
+void mergeRequest(Request& request, const Log::TokenCounts& counts, const Log::Columns& detail,
+                  std::optional<std::int64_t> start, std::int64_t at, bool replica) {
+  Log::Columns& row = request.row;
+  if (start) request.start = start;
+  request.end = std::max(request.end, at);
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    row[Log::tokenFields[i]] = std::max(stored(row, Log::tokenFields[i]), counts[i]);
+  }
+  for (const char* column : {"cache_write_1h", "reasoning", "web_searches"}) {
+    row[column] = std::max(stored(row, column), stored(detail, column));
+  }
+  if (absentOrNull(row, "tier")) row["tier"] = detail.at("tier");
+  const auto usd = row.find("recorded_usd");
+  if (usd == row.end() || usd->second.isNull() || usd->second.stringValue() == "") {
+    row["recorded_usd"] = detail.at("recorded_usd");
+  }
+  const auto flag = row.find("replica");
+  const bool storedReplica = flag != row.end() && flag->second.kind() == SQLValue::Kind::integer &&
+                             flag->second.intValue() != 0;
+  row["replica"] = storedReplica && replica ? 1 : 0;
+  row["prompt_tokens"] = stored(row, "input") + stored(row, "cached") + stored(row, "cache_write");
+}
+
+}  // namespace
+
+const Log::Columns& noDetail() {
+  static const Log::Columns columns = {
+      {"cache_write_1h", 0}, {"reasoning", 0},      {"web_searches", 0},     {"tier", SQLValue()},
+      {"recorded_usd", SQLValue()}, {"dedupe_key", SQLValue()}, {"replica", 0}, {"prompt_tokens", SQLValue()},
+  };
+  return columns;
+}
+
+Log::Columns claudeDetail(const JSON& usage, const JSON& record) {
+  const auto count = [](const JSON& value) { return Log::number(value); };
+  return {
+      {"cache_write_1h", std::min(count(usage["cache_creation_input_tokens"]),
+                                  count(Log::obj(usage["cache_creation"])["ephemeral_1h_input_tokens"]))},
+      {"reasoning", count(Log::obj(usage["output_tokens_details"])["thinking_tokens"])},
+      {"web_searches", count(Log::obj(usage["server_tool_use"])["web_search_requests"])},
+      {"tier", usage["speed"].stringValue() == "fast" ? SQLValue("fast") : SQLValue()},
+      {"recorded_usd", recordedUSD(record["costUSD"])},
+  };
+}
+
+bool humanPrompt(const JSON& record) {
+  if (record["isMeta"].isTruthy() || record["isCompactSummary"].isTruthy() || !record["toolUseResult"].isNull()) {
+    return false;
+  }
+  const JSON message = Log::obj(record["message"]);
+  const JSON& content = message["content"];
+  if (content.kind() == JSON::Kind::string) return true;
+  const JSON::Array* blocks = content.arrayValue();
+  if (blocks == nullptr) return false;
+  return std::none_of(blocks->begin(), blocks->end(), [](const JSON& block) {
+    return block.kind() == JSON::Kind::object && block["type"].stringValue() == "tool_result";
+  });
+}
+
+std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
+  std::vector<Activity> activities;
+  std::map<std::string, std::int64_t> requestStarts;
+  std::vector<std::string> requestOrder;
+  std::map<std::string, Request> requests;
+  std::vector<std::string> advisorOrder;
+  std::map<std::string, Log::Columns> advisors;
+
+  while (const auto found = records.next()) {
+    const JSON& record = *found;
+    const auto type = record["type"].stringValue();
+    const auto at = Values::parseAt(record["timestamp"]);
+    if (!type || !at) continue;
+    if (*type == "user") {
+      if (!record["isSidechain"].isTruthy()) activities.push_back({*at, humanPrompt(record), std::nullopt});
+      continue;
+    }
+    if (*type == "api-request") {
+      if (const auto id = Log::text(record["id"])) requestStarts[*id] = *at;
+      continue;
+    }
+    JSON message;
+    JSON holder;
+    if (*type == "assistant") {
+      message = Log::obj(record["message"]);
+      holder = record;
+    } else if (*type == "progress") {
+      holder = Log::obj(Log::obj(record["data"])["message"]);
+      message = Log::obj(holder["message"]);
+      if (message["role"].stringValue() != "assistant") continue;
+    } else {
+      continue;
+    }
+
+    const auto model = Log::text(message["model"]);
+    const JSON usage = Log::obj(message["usage"]);
+    const auto messageID = Log::text(message["id"]);
+    std::optional<std::string> key = Log::text(holder["requestId"]);
+    if (!key) key = Log::text(record["requestId"]);
+    if (!key) key = messageID;
+    if (!key) key = Log::text(record["uuid"]);
+    if (usage.pairs()->empty() || !key) continue;
+    if (model && model->starts_with("<")) continue;
+    const Log::TokenCounts counts = Log::normalizedUsage(usage, provider);
+    if (allZero(counts)) continue;
+
+    const std::string session = Log::text(record["sessionId"]).value_or(fileID);
+    const Log::Columns base =
+        Log::metadata(provider, session, Log::text(record["cwd"]), Log::text(record["gitBranch"]));
+    const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
+    if (!replica) activities.push_back({*at, false, Activity::Context{session, model, base}});
+    std::optional<std::int64_t> start;
+    if (const auto ref = Log::text(record["requestRef"])) {
+      if (const auto seen = requestStarts.find(*ref); seen != requestStarts.end()) start = seen->second;
+    }
+    const Log::Columns detail = claudeDetail(usage, record);
+
+    if (const auto known = requests.find(*key); known != requests.end()) {
+      mergeRequest(known->second, counts, detail, start, *at, replica);
+    } else {
+      const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
+      Log::Columns row = Log::merged({Log::tokens(counts), base, detail});
+      row["id"] = "claude:" + *key + ":usage";
+      row["kind"] = "usage";
+      row["at"] = *at;
+      row["model"] = SQLValue(model);
+      row["prompt_tokens"] = promptOf(counts);
+      row["dedupe_key"] = dedupe ? SQLValue(*messageID) : SQLValue();
+      row["replica"] = replica ? 1 : 0;
+      requestOrder.push_back(*key);
+      requests.emplace(*key, Request{std::move(row), start, *at});
+    }
+
+    if (const JSON::Array* iterations = usage["iterations"].arrayValue()) {
+      for (std::size_t i = 0; i < iterations->size(); ++i) {
+        const JSON element = Log::obj((*iterations)[i]);
+        if (element["type"].stringValue() != "advisor_message") continue;
+        const Log::TokenCounts advisorCounts = Log::normalizedUsage(element, provider);
+        if (allZero(advisorCounts)) continue;
+        const std::string id = "claude:" + *key + ":advisor:" + std::to_string(i) + ":usage";
+        std::optional<std::string> advisorModel = Log::text(element["model"]);
+        if (!advisorModel) advisorModel = Log::text(record["advisorModel"]);
+        if (!advisorModel) advisorModel = model;
+        Log::Columns row = Log::merged({Log::tokens(advisorCounts), base, claudeDetail(element, JSON::object())});
+        row["id"] = id;
+        row["kind"] = "usage";
+        row["at"] = *at;
+        row["model"] = SQLValue(advisorModel);
+        row["prompt_tokens"] = promptOf(advisorCounts);
+        row["replica"] = replica ? 1 : 0;
+        if (!advisors.contains(id)) advisorOrder.push_back(id);
+        advisors[id] = std::move(row);
+      }
+    }
+  }
+
+  std::vector<ImportItem> items;
+  if (requestStarts.empty()) {
+    for (const Span& span : activeSpans(std::move(activities))) {
+      if (!span.activity.context) continue;
+      const Activity::Context& context = *span.activity.context;
+      Log::Columns row = Log::merged({context.fields, zeroTokens});
+      row["id"] = "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime";
+      row["kind"] = "runtime";
+      row["at"] = span.start;
+      row["millis"] = span.end - span.start;
+      row["model"] = SQLValue(context.model);
+      row["label"] = "active session estimate";
+      items.push_back(ImportItem::entry(std::move(row)));
+    }
+  }
+  for (const std::string& key : requestOrder) {
+    Request& request = requests.at(key);
+    if (request.start && *request.start < request.end) {
+      Log::Columns runtime = Log::merged({request.row, zeroTokens, noDetail()});
+      const std::string usageID = *request.row.at("id").stringValue();
+      runtime["id"] = usageID.substr(0, usageID.size() - 5) + "runtime";
+      runtime["kind"] = "runtime";
+      runtime["at"] = *request.start;
+      runtime["millis"] = request.end - *request.start;
+      runtime["label"] = "request window estimate";
+      items.push_back(ImportItem::entry(std::move(runtime)));
+    }
+    items.push_back(ImportItem::entry(std::move(request.row)));
+  }
+  for (const std::string& id : advisorOrder) items.push_back(ImportItem::entry(std::move(advisors.at(id))));
+  return items;
+}
+
+}  // namespace pendrel::AgentLogs

@@ -1,0 +1,299 @@
+// AgentLogs: the Codex reader's record walk, turn state, token observations and the rows built from them.
+#include "core/agents/codex_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "core/agents/log_values.h"
+#include "core/engine/base/values.h"
+
+namespace pendrel::AgentLogs {
+namespace {
+
+const std::string provider = "codex";
+// token_count events this close to a fork's time are the parent's history copied into the fork.
+constexpr std::int64_t forkWindowMillis = 2000;
+
+struct Observation {
+  std::int64_t at = 0;
+  std::optional<std::string> model;
+  std::optional<std::string> folder;
+  std::optional<std::string> branch;
+  JSON raw;
+  std::optional<std::string> tier;
+  std::optional<std::string> responseID;
+};
+
+bool hasMember(const JSON& object, std::string_view key) {
+  const JSON::Object* members = object.pairs();
+  return members != nullptr &&
+         std::any_of(members->begin(), members->end(), [&](const JSON::Pair& pair) { return pair.first == key; });
+}
+
+bool isEmptyObject(const JSON& value) { return value.pairs() == nullptr || value.pairs()->empty(); }
+
+class Reader {
+ public:
+  explicit Reader(const std::string& fileID) : session_(fileID) {}
+
+  void take(const JSON& record) {
+    const auto type = record["type"].stringValue();
+    if (!type) return;
+    const JSON payload = Log::obj(record["payload"]);
+    const auto at = Values::parseAt(record["timestamp"]);
+    if (*type == "session_meta") sessionMeta(payload, at);
+    else if (*type == "turn_context") turnContext(payload);
+    else if (*type == "token_usage_record") responseObservation(payload, at);
+    else if (*type == "event_msg") event(payload, at);
+  }
+
+  std::vector<ImportItem> items() {
+    std::vector<ImportItem> result;
+    for (const std::string& turn : turnOrder_) usageItems(turn, result);
+    for (const bool removals : {false, true}) {
+      for (const std::string& key : runtimeKeys_) {
+        const ImportItem& item = runtime_.at(key);
+        if (std::holds_alternative<ImportItem::Remove>(item.value) == removals) result.push_back(item);
+      }
+    }
+    if (latestLimits_) result.push_back(ImportItem::limits(provider, *latestLimits_));
+    return result;
+  }
+
+ private:
+  void sessionMeta(const JSON& payload, std::optional<std::int64_t> at) {
+    auto id = Log::text(payload["id"]);
+    if (!id) id = Log::text(payload["session_id"]);
+    if (id) session_ = *id;
+    if (auto cwd = Log::text(payload["cwd"])) folder_ = cwd;
+    if (auto branch = Log::text(Log::obj(payload["git"])["branch"])) branch_ = branch;
+    if (Log::text(payload["forked_from_id"])) {
+      const auto stamped = Values::parseAt(payload["timestamp"]);
+      forkTime_ = stamped && *stamped != 0 ? stamped : at;
+    }
+  }
+
+  void turnContext(const JSON& payload) {
+    if (auto turn = Log::text(payload["turn_id"])) currentTurn_ = turn;
+    if (auto cwd = Log::text(payload["cwd"])) folder_ = cwd;
+    if (auto branch = Log::text(Log::obj(payload["git"])["branch"])) branch_ = branch;
+    if (auto model = Log::text(payload["model"])) model_ = model;
+  }
+
+  void noteTurn(const std::string& turn) {
+    if (std::find(turnOrder_.begin(), turnOrder_.end(), turn) == turnOrder_.end()) turnOrder_.push_back(turn);
+  }
+
+  Observation observe(std::int64_t at, std::optional<std::string> model, JSON raw) const {
+    return {at, std::move(model), folder_, branch_, std::move(raw), tier_, std::nullopt};
+  }
+
+  void responseObservation(const JSON& payload, std::optional<std::int64_t> at) {
+    const auto response = Log::text(payload["response_id"]);
+    const JSON usage = Log::obj(payload["usage"]);
+    if (!response || isEmptyObject(usage)) return;
+    const auto when = at ? at : turnStart_;
+    if (!when) return;
+    const std::string turn = Log::text(payload["turn_id"]).value_or(currentTurn_.value_or("session"));
+    auto model = Log::text(payload["model"]);
+    if (!model) model = model_;
+    noteTurn(turn);
+    auto& observations = responses_[turn];
+    if (std::any_of(observations.begin(), observations.end(),
+                    [&](const Observation& o) { return o.responseID == response; })) {
+      return;
+    }
+    Observation observation = observe(*when, model, usage);
+    observation.responseID = response;
+    observations.push_back(std::move(observation));
+  }
+
+  void event(const JSON& payload, std::optional<std::int64_t> at) {
+    const auto kind = payload["type"].stringValue();
+    if (!kind) return;
+    if (*kind == "thread_settings_applied") {
+      const JSON settings = Log::obj(payload["thread_settings"]);
+      if (!hasMember(settings, "service_tier")) return;
+      tier_.reset();
+      if (const auto value = Log::text(settings["service_tier"])) {
+        if (const auto found = codexTiers().find(*value); found != codexTiers().end()) tier_ = found->second;
+      }
+    } else if (*kind == "task_started" || *kind == "turn_started") {
+      turnStart_ = Values::parseAt(payload["started_at"]);
+      if (!turnStart_) turnStart_ = at;
+      currentTurn_ = Log::text(payload["turn_id"]);
+      if (!currentTurn_) currentTurn_ = "at-" + (turnStart_ ? std::to_string(*turnStart_) : std::string("None"));
+    } else if (*kind == "task_complete" || *kind == "turn_complete" || *kind == "turn_aborted") {
+      completeTurn(payload, at);
+    } else if (*kind == "token_count") {
+      tokenCount(payload, at);
+    }
+  }
+
+  void setTurn(const std::string& key, ImportItem item) {
+    if (!runtime_.contains(key)) runtimeKeys_.push_back(key);
+    runtime_.insert_or_assign(key, std::move(item));
+  }
+
+  void completeTurn(const JSON& payload, std::optional<std::int64_t> at) {
+    auto turn = Log::text(payload["turn_id"]);
+    if (!turn) turn = currentTurn_;
+    const auto started = Values::parseAt(payload["started_at"]);
+    auto completed = Values::parseAt(payload["completed_at"]);
+    if (!completed) completed = at;
+    std::int64_t duration = Log::number(payload["duration_ms"]);
+    const auto start = started ? started : turnStart_;
+    if (start) {
+      if (duration == 0 && completed) duration = std::max<std::int64_t>(*completed - *start, 0);
+      if (duration != 0 && turn && !turn->empty()) {
+        const std::string sessionID = "codex:" + session_ + ":" + *turn + ":runtime";
+        Log::Columns row = Log::metadata(provider, session_, folder_, branch_);
+        row["id"] = realTurn(*turn) ? "codex:turn:" + *turn + ":runtime" : sessionID;
+        row["kind"] = "runtime";
+        row["at"] = *start;
+        row["millis"] = duration;
+        row["model"] = SQLValue(model_);
+        row["label"] = "turn elapsed";
+        setTurn(*turn, ImportItem::entry(std::move(row)));
+        if (realTurn(*turn)) setTurn(*turn + ":old", ImportItem::remove(sessionID));
+      }
+    }
+    turnStart_.reset();
+    currentTurn_.reset();
+  }
+
+  void tokenCount(const JSON& payload, std::optional<std::int64_t> at) {
+    const JSON& limits = payload["rate_limits"];
+    if (limits.kind() == JSON::Kind::object && at) {
+      latestLimits_ = limits;
+      latestLimits_->set("observed_at", *at);
+    }
+    const JSON info = Log::obj(payload["info"]);
+    const JSON total = Log::obj(info["total_token_usage"]);
+    JSON last = Log::obj(info["last_token_usage"]);
+    if (!isEmptyObject(total) && previousTotal_ && total == *previousTotal_) return;
+    if (!isEmptyObject(last)) {
+      if (!isEmptyObject(total)) previousTotal_ = total;
+    } else if (!isEmptyObject(total)) {
+      if (previousTotal_) {
+        for (const auto& [name, value] : *total.pairs()) {
+          last.set(name, std::max<std::int64_t>(0, Log::number(value) - Log::number((*previousTotal_)[name])));
+        }
+      }
+      previousTotal_ = total;
+    }
+    const bool counts = forkTime_ ? at && std::llabs(*at - *forkTime_) > forkWindowMillis : at.has_value();
+    if (!counts || isEmptyObject(last)) return;
+    if (info["last_usage_includes_reasoning"] == JSON(false)) {
+      last.set("output_tokens", Log::number(last["output_tokens"]) + Log::number(last["reasoning_output_tokens"]));
+    }
+    const std::string turn = currentTurn_.value_or("session");
+    noteTurn(turn);
+    tokenCounts_[turn].push_back(observe(*at, model_, std::move(last)));
+  }
+
+  struct Row {
+    Log::Columns columns;
+    std::string inherit;
+  };
+
+  void usageItems(const std::string& turn, std::vector<ImportItem>& result) const {
+    // A turn counts from its response records when it has any, never from both kinds.
+    const auto responses = responses_.find(turn);
+    const auto& observations = responses != responses_.end() ? responses->second : tokenCounts_.at(turn);
+    const bool real = realTurn(turn);
+    std::set<std::string> earlier;
+    std::set<std::string> emitted;
+    std::vector<ImportItem> longPrompts;
+    std::vector<std::string> rowOrder;
+    std::map<std::string, Row> rows;
+    for (const Observation& o : observations) {
+      const Log::TokenCounts counts = Log::normalizedUsage(o.raw, provider);
+      if (std::all_of(counts.begin(), counts.end(), [](std::int64_t c) { return c == 0; })) continue;
+      const std::int64_t prompt = counts[0] + counts[1] + counts[2];
+      const std::int64_t reasoning = Log::number(o.raw["reasoning_output_tokens"]);
+      const std::string modelText = o.model.value_or("unknown");
+      const std::string prefix = "codex:" + session_ + ":" + turn + ":";
+      const std::string baseID = prefix + modelText + ":usage";
+      const std::string id = (real ? "codex:turn:" + turn + ":" + modelText : prefix + modelText) +
+                             (o.tier ? ":" + *o.tier : "") + ":usage";
+      Log::Columns common = Log::metadata(provider, session_, o.folder, o.branch);
+      common["tier"] = SQLValue(o.tier);
+      earlier.insert(baseID);
+      earlier.insert(id);
+      const auto fill = [&](Log::Columns row, const std::string& rowID) {
+        row = Log::merged({row, Log::tokens(counts)});
+        row["id"] = rowID;
+        row["kind"] = "usage";
+        row["at"] = o.at;
+        row["model"] = SQLValue(o.model);
+        row["prompt_tokens"] = prompt;
+        row["reasoning"] = reasoning;
+        return row;
+      };
+      if (prompt < longPromptTokens) {
+        if (auto found = rows.find(id); found != rows.end()) {
+          Log::Columns& row = found->second.columns;
+          row["prompt_tokens"] = std::max(*row["prompt_tokens"].intValue(), prompt);
+          row["reasoning"] = *row["reasoning"].intValue() + reasoning;
+          for (std::size_t i = 0; i < counts.size(); ++i) {
+            row[Log::tokenFields[i]] = *row[Log::tokenFields[i]].intValue() + counts[i];
+          }
+        } else {
+          rowOrder.push_back(id);
+          rows.emplace(id, Row{fill(common, id), baseID});
+        }
+        emitted.insert(id);
+      } else {
+        const std::string key =
+            prefix + (o.responseID ? *o.responseID : "at-" + std::to_string(o.at)) + ":" + modelText + ":usage";
+        earlier.insert(key);
+        const std::string longID = o.responseID ? "codex:response:" + *o.responseID + ":usage" : key;
+        longPrompts.push_back(ImportItem::entry(fill(common, longID), baseID));
+        emitted.insert(longID);
+      }
+    }
+    for (ImportItem& item : longPrompts) result.push_back(std::move(item));
+    for (const std::string& id : rowOrder) result.push_back(ImportItem::entry(rows.at(id).columns, rows.at(id).inherit));
+    for (const std::string& id : earlier) {
+      if (!emitted.contains(id)) result.push_back(ImportItem::remove(id));
+    }
+  }
+
+  std::string session_;
+  std::optional<std::string> folder_;
+  std::optional<std::string> branch_;
+  std::optional<std::string> model_;
+  std::optional<std::string> tier_;
+  std::optional<std::string> currentTurn_;
+  std::optional<std::int64_t> turnStart_;
+  std::optional<std::int64_t> forkTime_;
+  std::optional<JSON> previousTotal_;
+  std::optional<JSON> latestLimits_;
+  std::vector<std::string> turnOrder_;
+  std::map<std::string, std::vector<Observation>> responses_;
+  std::map<std::string, std::vector<Observation>> tokenCounts_;
+  std::vector<std::string> runtimeKeys_;
+  std::map<std::string, ImportItem> runtime_;
+};
+
+}  // namespace
+
+const std::map<std::string, std::optional<std::string>>& codexTiers() {
+  static const std::map<std::string, std::optional<std::string>> tiers = {
+      {"priority", "fast"}, {"fast", "fast"},          {"flex", "flex"},
+      {"ultrafast", "ultrafast"}, {"default", std::nullopt}, {"standard", std::nullopt},
+  };
+  return tiers;
+}
+
+bool realTurn(const std::string& turn) { return !turn.empty() && turn != "session" && !turn.starts_with("at-"); }
+
+std::vector<ImportItem> codexEntries(Log::Records& records, const std::string& fileID) {
+  Reader reader(fileID);
+  while (const auto record = records.next()) reader.take(*record);
+  return reader.items();
+}
+
+}  // namespace pendrel::AgentLogs

@@ -1,0 +1,96 @@
+// The import contract: what a reader yields (ImportItem), one importable history (FileSource), the counters of one import (ImportStats) and the error of an undecodable file (UnreadableSource).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/engine/base/json.h"
+#include "core/engine/ledger/store.h"
+
+namespace pendrel {
+
+// One thing a reader asks the sync to do; items are applied in the order a reader returns them.
+struct ImportItem {
+  // Upsert an entries row by its id. With `inherit`, the row takes the
+  // project of that stored entry when it has a non-empty one.
+  struct Entry {
+    Store::EntryFields row;
+    std::optional<std::string> inherit;
+  };
+  // Delete the entries row with this id.
+  struct Remove {
+    std::string id;
+  };
+  // Rate limits an agent's history showed; "observed_at" orders observations.
+  struct Limits {
+    std::string provider;
+    JSON document;
+  };
+
+  std::variant<Entry, Remove, Limits> value;
+
+  static ImportItem entry(Store::EntryFields row, std::optional<std::string> inherit = std::nullopt) {
+    return {Entry{std::move(row), std::move(inherit)}};
+  }
+  static ImportItem remove(std::string id) { return {Remove{std::move(id)}}; }
+  static ImportItem limits(std::string provider, JSON document) {
+    return {Limits{std::move(provider), std::move(document)}};
+  }
+
+  // {"entry": {columns by name}, "inherit": id} (inherit only when present),
+  // {"remove": id} or {"limits": document, "provider": id}: the form the
+  // readers' golden files hold.
+  JSON toJSON() const;
+};
+
+// The counters of one import, shared by the driver and the readers of that import.
+struct ImportStats {
+  std::int64_t filesRead = 0;
+  std::int64_t filesUnchanged = 0;
+  std::int64_t filesDeferred = 0;
+  std::int64_t filesOutsideWindow = 0;
+  std::int64_t ignoredLines = 0;
+  std::int64_t eventsProcessed = 0;
+  // The existing folders of each source, in the order sources were first reported.
+  std::vector<std::pair<std::string, std::vector<std::string>>> directories;
+  std::vector<std::string> sourceErrors;
+
+  // Replaces the paths of the first pair with that name in place, or appends a pair.
+  void setDirectories(const std::string& name, std::vector<std::string> paths);
+  // The import statistics document, keys in their fixed order.
+  JSON json() const;
+};
+
+// One importable agent history: where it lies and how to read one of its files.
+struct FileSource {
+  using Reader = std::function<std::vector<ImportItem>(const std::string& path, ImportStats& stats)>;
+  using Lister = std::function<std::vector<std::string>()>;
+
+  std::string name;
+  std::vector<std::string> directories;
+  Reader read;
+  // Lists the files to import; empty: the transcript files of the directories.
+  Lister files;
+  // Each file is a SQLite database whose "-wal" companion counts into its signature.
+  bool database = false;
+
+  std::vector<std::string> list() const;
+  // Log::signature of the file, then for a database with a "-wal" file "+"
+  // and that file's signature. Throws the file errors of either.
+  std::string signature(const std::string& path) const;
+};
+
+// A compressed history that cannot be decoded; the description is fit for the user.
+class UnreadableSource : public std::runtime_error {
+ public:
+  explicit UnreadableSource(const std::string& description) : std::runtime_error(description) {}
+  std::string description() const { return what(); }
+};
+
+}  // namespace pendrel

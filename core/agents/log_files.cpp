@@ -1,0 +1,157 @@
+// Log: transcript listing with its twin and key rules, path order, and status calls with their error kinds.
+#include "core/agents/log_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string_view>
+
+#include "core/engine/base/text.h"
+
+namespace pendrel::Log {
+namespace {
+
+bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+
+bool isTranscriptName(std::string_view name) { return endsWith(name, ".jsonl") || endsWith(name, ".jsonl.zst"); }
+
+// Every transcript file below `folder + "/" + relative`, as relative paths;
+// folders are entered only when they are folders themselves, not links.
+void collect(const std::string& folder, const std::string& relative, std::vector<std::string>& found) {
+  const std::string path = relative.empty() ? folder : folder + "/" + relative;
+  DIR* listing = ::opendir(path.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string child = relative.empty() ? std::string(name) : relative + "/" + std::string(name);
+    bool folderEntry = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      folderEntry = ::lstat((folder + "/" + child).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    if (folderEntry) collect(folder, child, found);
+    else if (isTranscriptName(name)) found.push_back(child);
+  }
+  ::closedir(listing);
+}
+
+// The folder without its last component ("/a/b" and "/a/b/" give "/a").
+std::string parentOf(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const auto slash = folder.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+bool statOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
+
+}  // namespace
+
+FileError FileError::fromErrno(const std::string& path, int error) {
+  Kind kind = Kind::otherReadFailure;
+  if (error == EPERM || error == EACCES) kind = Kind::noPermission;
+  else if (error == ENOENT) kind = Kind::noSuchFile;
+  return FileError(kind, path, error);
+}
+
+FileError::FileError(Kind kind, const std::string& path, int error)
+    : std::runtime_error(path + ": " + std::strerror(error)), kind_(kind), error_(error) {}
+
+std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories) {
+  std::vector<std::string> kept;
+  std::set<std::string> keys;
+  for (const std::string& folder : directories) {
+    if (!isDirectory(folder)) continue;
+    std::vector<std::string> relatives;
+    collect(folder, "", relatives);
+    std::stable_sort(relatives.begin(), relatives.end(), [](const std::string& a, const std::string& b) {
+      const bool aPacked = endsWith(a, ".zst");
+      const bool bPacked = endsWith(b, ".zst");
+      if (aPacked != bPacked) return bPacked;
+      return pyLess(a, b);
+    });
+    const std::string parent = parentOf(folder);
+    for (const std::string& relative : relatives) {
+      const std::string path = folder + "/" + relative;
+      if (!isRegularFile(path)) continue;
+      const auto slash = relative.find_last_of('/');
+      const std::string id = transcriptID(relative);
+      std::string key = parent + '\0';
+      key += slash == std::string::npos ? id : relative.substr(0, slash) + "/" + id;
+      if (keys.insert(std::move(key)).second) kept.push_back(path);
+    }
+  }
+  std::stable_sort(kept.begin(), kept.end(), pathLess);
+  return kept;
+}
+
+std::string transcriptID(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (endsWith(name, ".zst")) name.resize(name.size() - 4);
+  if (endsWith(name, ".jsonl")) name.resize(name.size() - 6);
+  return name;
+}
+
+bool pathLess(const std::string& a, const std::string& b) {
+  const auto left = components(a);
+  const auto right = components(b);
+  const std::size_t common = std::min(left.size(), right.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (left[i] != right[i]) return pyLess(left[i], right[i]);
+  }
+  return left.size() < right.size();
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return statOf(path, info);
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return statOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isRegularFileFollowing(const std::string& path) {
+  struct stat info {};
+  return statOf(path, info) && S_ISREG(info.st_mode);
+}
+
+std::string signature(const std::string& path) {
+  struct stat info {};
+  if (!statOf(path, info)) throw FileError::fromErrno(path, errno);
+  const std::int64_t nanoseconds =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return std::to_string(static_cast<std::int64_t>(info.st_size)) + ":" + std::to_string(nanoseconds) + ":" +
+         std::to_string(static_cast<std::uint64_t>(info.st_ino));
+}
+
+double modified(const std::string& path) {
+  struct stat info {};
+  if (!statOf(path, info)) throw FileError(FileError::Kind::noSuchFile, path, errno);
+  return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+}
+
+}  // namespace pendrel::Log

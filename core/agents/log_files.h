@@ -1,0 +1,56 @@
+// Log: finding transcript files, their order, and what a file's status says (existence, kind, signature, age).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pendrel::Log {
+
+// A failure to get at a file, by the kind the sync tells apart.
+class FileError : public std::runtime_error {
+ public:
+  enum class Kind { noSuchFile, noPermission, otherReadFailure };
+
+  // The kind of an errno: EPERM and EACCES deny, ENOENT is missing, the rest other.
+  static FileError fromErrno(const std::string& path, int error);
+  FileError(Kind kind, const std::string& path, int error);
+
+  Kind kind() const { return kind_; }
+  // The errno behind the failure.
+  int error() const { return error_; }
+
+ private:
+  Kind kind_;
+  int error_;
+};
+
+// The transcript files (".jsonl" and ".jsonl.zst") below the folders, at any
+// depth, hidden ones included and linked folders not entered; only regular
+// files, not links. A plain file wins over its ".zst" twin, and a file whose
+// key (the folder's parent, its relative folder and transcript id) was
+// already seen, in this folder or an earlier one, is left out. In pathLess
+// order. Never fails: what cannot be seen is left out.
+std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories);
+// The last path component without a trailing ".zst", then without a trailing ".jsonl".
+std::string transcriptID(const std::string& path);
+// Path order: component by component by code points, a path before those below it.
+bool pathLess(const std::string& a, const std::string& b);
+
+// Something exists at the path (links followed; a dangling link does not).
+bool exists(const std::string& path);
+// It exists and is a folder (links followed).
+bool isDirectory(const std::string& path);
+// The path itself, not a link's target, is a regular file.
+bool isRegularFile(const std::string& path);
+// The path, links followed, is a regular file.
+bool isRegularFileFollowing(const std::string& path);
+
+// "size:mtimeNanoseconds:inode" from the file's status, links followed.
+// Throws FileError by the status call's errno.
+std::string signature(const std::string& path);
+// The modification time in seconds since 1970, links followed; any failure
+// is FileError noSuchFile.
+double modified(const std::string& path);
+
+}  // namespace pendrel::Log

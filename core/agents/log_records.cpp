@@ -1,0 +1,95 @@
+// Log: the streaming line splitter and record parser.
+#include "core/agents/log_records.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "core/engine/base/error.h"
+
+namespace pendrel::Log {
+namespace {
+
+// The object the line holds, or nothing when it is not JSON (`invalid` set) or not an object.
+std::optional<JSON> parsed(std::string_view line, bool& invalid) {
+  invalid = false;
+  try {
+    JSON value = JSON::parse(line);
+    if (value.kind() == JSON::Kind::object) return value;
+  } catch (const EngineError&) {
+    invalid = true;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Records::Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit,
+                 std::size_t readSize)
+    : source_(std::move(source)),
+      stats_(stats),
+      lineLimit_(lineLimit),
+      readSize_(std::max<std::size_t>(readSize, 2)),
+      buffer_(std::make_unique_for_overwrite<char[]>(readSize_)),
+      capacity_(readSize_) {}
+
+bool Records::fill() {
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    scanned_ -= begin_;
+    begin_ = 0;
+  }
+  // The pending line is at most the limit long, so the buffer stays below limit + read size.
+  if (capacity_ - end_ < readSize_ / 2) {
+    capacity_ = std::min(std::max(capacity_ * 2, end_ + readSize_), lineLimit_ + readSize_ + 1);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity_);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+  }
+  const std::size_t count = source_->read(buffer_.get() + end_, capacity_ - end_);
+  end_ += count;
+  return count > 0;
+}
+
+std::optional<JSON> Records::next() {
+  bool invalid = false;
+  for (;;) {
+    const char* start = buffer_.get() + scanned_;
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - scanned_));
+    if (feed != nullptr) {
+      const std::size_t length = static_cast<std::size_t>(feed - buffer_.get()) - begin_;
+      const std::string_view line(buffer_.get() + begin_, length + 1);
+      begin_ = scanned_ = begin_ + length + 1;
+      if (skipping_) {
+        skipping_ = false;
+        ++stats_.ignoredLines;
+        continue;
+      }
+      if (length > lineLimit_) {
+        ++stats_.ignoredLines;
+        continue;
+      }
+      if (auto record = parsed(line, invalid)) return record;
+      if (invalid) ++stats_.ignoredLines;
+      continue;
+    }
+    scanned_ = end_;
+    if (skipping_ || end_ - begin_ > lineLimit_) {
+      // Only the line feed that ends this line matters now: drop what is held.
+      skipping_ = true;
+      begin_ = end_ = scanned_ = 0;
+    }
+    if (ended_ || !fill()) {
+      ended_ = true;
+      if (skipping_ || begin_ == end_) return std::nullopt;
+      const std::string_view last(buffer_.get() + begin_, end_ - begin_);
+      begin_ = scanned_ = end_;
+      return parsed(last, invalid);
+    }
+  }
+}
+
+Records records(const std::string& path, ImportStats& stats) { return Records(open(path), stats); }
+
+}  // namespace pendrel::Log

@@ -1,0 +1,59 @@
+// Log: the JSON records of a history file, one per line, streamed with memory bounded by the longest line.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/agents/import.h"
+#include "core/agents/log_reading.h"
+#include "core/engine/base/json.h"
+
+namespace pendrel::Log {
+
+// A line whose bytes before its line feed exceed this is passed over unread:
+// counted as an ignored line when a line feed ends it, dropped when it is
+// the cut-off last line. No agent writes such lines; a hostile file would
+// otherwise make the reader hold it whole.
+inline constexpr std::size_t longestLine = 64u << 20;
+
+// The records of one file: each line that parses as a JSON object, in order.
+// A line that does not parse counts one ignored line when a line feed ends
+// it (blank lines too) and ends the records when it is the last line without
+// one; a JSON value that is not an object is passed over without a count.
+// Lines are parsed where they lie in the read buffer; only a line that
+// crosses a chunk boundary is moved.
+class Records {
+ public:
+  // Reads ask the source for about `readSize` bytes at a time.
+  Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit = longestLine,
+          std::size_t readSize = chunkSize);
+
+  // The next record, or nothing at the end. Throws what the source throws.
+  std::optional<JSON> next();
+
+ private:
+  // Reads more bytes after the pending ones; false at the end of the source.
+  bool fill();
+
+  std::unique_ptr<ByteSource> source_;
+  ImportStats& stats_;
+  std::size_t lineLimit_;
+  std::size_t readSize_;
+  // Left uninitialised: only the bytes read into it are ever touched.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  // The pending bytes are [begin_, end_); [begin_, scanned_) holds no line feed.
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::size_t scanned_ = 0;
+  bool ended_ = false;
+  // Inside a line longer than the limit, waiting for its line feed.
+  bool skipping_ = false;
+};
+
+// The records of the file that open(path) reads; opening errors are thrown here.
+Records records(const std::string& path, ImportStats& stats);
+
+}  // namespace pendrel::Log

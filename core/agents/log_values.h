@@ -1,0 +1,43 @@
+// Log: reading the fields agents share (texts, counts, token usage) and turning them into entries columns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "core/engine/base/json.h"
+#include "core/engine/ledger/store.h"
+
+namespace pendrel::Log {
+
+using Columns = Store::EntryFields;
+// Token counts in the order of tokenFields.
+using TokenCounts = std::array<std::int64_t, 4>;
+
+inline constexpr std::array<const char*, 4> tokenFields = {"input", "cached", "cache_write", "output"};
+
+// The value when it is an object, else an empty object.
+JSON obj(const JSON& value);
+// The untrimmed string of a string value that is not blank after trimming.
+std::optional<std::string> text(const JSON& value);
+// A JSON integer from 0 to 10^12 inclusive; anything else is 0.
+std::int64_t number(const JSON& value);
+
+// Exactly provider, session, folder (canonical), branch and the task of the branch.
+Columns metadata(const std::string& provider, const std::optional<std::string>& session,
+                 const std::optional<std::string>& folder, const std::optional<std::string>& branch);
+// An absolute folder with links, "~", "." and ".." resolved; nothing for a
+// relative one. Resolutions are cached process-wide (up to 2049 folders).
+std::optional<std::string> canonicalFolder(const std::optional<std::string>& folder);
+// [input, cached, cache_write, output]. For "claude" the four usage members as
+// they are; for other agents the cached and cache-write counts are taken out
+// of input_tokens, each at most what is left of it.
+TokenCounts normalizedUsage(const JSON& usage, const std::string& provider);
+// The four token columns of the counts.
+Columns tokens(const TokenCounts& counts);
+// The maps combined in order; a later value wins.
+Columns merged(std::initializer_list<Columns> maps);
+
+}  // namespace pendrel::Log

@@ -1,0 +1,48 @@
+// The Claude Code reader: hand-written transcripts against golden item lists, and its field rules.
+#include "core/agents/claude_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/agents/reader_golden.h"
+
+namespace pendrel {
+namespace {
+
+TEST(ClaudeReaderTest, TranscriptsGiveTheirGoldenItems) {
+  test::expectGolden(AgentLogs::claudeEntries, "claude", "requests", 1);
+  test::expectGolden(AgentLogs::claudeEntries, "claude", "session", 0);
+}
+
+TEST(ClaudeReaderTest, HumanPrompt) {
+  const std::pair<std::string, bool> cases[] = {
+      {R"({"message": {"content": "text"}})", true},
+      {R"({"message": {"content": ""}})", true},
+      {R"({"message": {"content": []}})", true},
+      {R"({"message": {"content": [{"type": "text"}, "x"]}})", true},
+      {R"({"message": {"content": [{"type": "tool_result"}]}})", false},
+      {R"({"message": {"content": {"type": "text"}}})", false},
+      {R"({"message": {}})", false},
+      {R"({"isMeta": true, "message": {"content": "x"}})", false},
+      {R"({"isMeta": 0, "message": {"content": "x"}})", true},
+      {R"({"isCompactSummary": "yes", "message": {"content": "x"}})", false},
+      {R"({"toolUseResult": {}, "message": {"content": "x"}})", false},
+      {R"({"toolUseResult": null, "message": {"content": "x"}})", true},
+  };
+  for (const auto& [record, human] : cases) EXPECT_EQ(AgentLogs::humanPrompt(JSON::parse(record)), human) << record;
+}
+
+TEST(ClaudeReaderTest, RecordedDollarsAndTier) {
+  const std::pair<std::string, SQLValue> costs[] = {
+      {"0.25", SQLValue("0.25")}, {"3", SQLValue("3")},   {"0", SQLValue("0")},   {"1e-05", SQLValue("1e-05")},
+      {"-1", SQLValue()},         {"\"0.5\"", SQLValue()}, {"null", SQLValue()}, {"3.0", SQLValue("3.0")},
+  };
+  for (const auto& [cost, text] : costs) {
+    const auto detail = AgentLogs::claudeDetail(JSON::object(), JSON::parse(R"({"costUSD": )" + cost + "}"));
+    EXPECT_EQ(detail.at("recorded_usd"), text) << cost;
+  }
+  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "fast"})"), JSON::object()).at("tier"), SQLValue("fast"));
+  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "Fast"})"), JSON::object()).at("tier"), SQLValue());
+}
+
+}  // namespace
+}  // namespace pendrel
