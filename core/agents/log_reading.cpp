@@ -1,7 +1,6 @@
 // Log: plain files read in chunks from a descriptor, compressed ones streamed from a decoder's pipe, and the decoder's choice.
 #include "core/agents/log_reading.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,11 +30,6 @@ Descriptor openFile(const std::string& path) {
   } catch (const std::system_error& error) {
     throw FileError::fromErrno(path, error.code().value());
   }
-}
-
-bool isExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 // Read with read(), never mapped: an agent that truncates a mapped file would
@@ -116,18 +110,10 @@ std::optional<DecoderCommand> zstdDecoder(const std::optional<std::string>& fold
     candidates.emplace_back(configured);
   }
   if (folder) candidates.push_back(*folder + "/PendrelUnzstd");
-  // A relative PATH entry would run a "zstd" from whatever folder the command
-  // started in (a project an agent controls), with the user's environment.
-  const std::string_view path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t colon = std::min(path.find(':', start), path.size());
-    const std::string_view entry = path.substr(start, colon - start);
-    if (entry.starts_with("/")) candidates.push_back(std::string(entry) + "/zstd");
-    start = colon + 1;
-  }
+  const std::vector<std::string> onPath = Process::pathCandidates("zstd");
+  candidates.insert(candidates.end(), onPath.begin(), onPath.end());
   for (const std::string& candidate : candidates) {
-    if (!isExecutableFile(candidate)) continue;
+    if (!Process::isExecutableFile(candidate)) continue;
     if (lastComponent(candidate) == "zstd") return DecoderCommand{candidate, "-dcq"};
     return DecoderCommand{candidate};
   }

@@ -6,12 +6,14 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -417,6 +419,26 @@ Result OutputStream::finish() {
   }
   state_->child->reap(state_->result);
   return std::move(state_->result);
+}
+
+std::vector<std::string> pathCandidates(std::string_view program) {
+  std::vector<std::string> candidates;
+  const char* path = std::getenv("PATH");
+  std::string_view rest(path ? path : "");
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const auto entry = rest.substr(0, colon);
+    if (entry.starts_with('/')) candidates.push_back(std::string(entry) + "/" + std::string(program));
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return candidates;
+}
+
+bool isExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace pendrel::Process

@@ -102,4 +102,12 @@ class OutputStream {
   std::unique_ptr<State> state_;
 };
 
+// `program` in each absolute folder of PATH, in PATH's order. Relative entries
+// are skipped: they would run whatever program of that name the current
+// folder holds (a project an agent or a stranger controls).
+std::vector<std::string> pathCandidates(std::string_view program);
+
+// Whether the path is a regular file this process may execute.
+bool isExecutableFile(const std::string& path);
+
 }  // namespace pendrel::Process

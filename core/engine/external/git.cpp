@@ -1,11 +1,8 @@
 // GitHub: the git and gh runners, gh lookup, folder remotes and HEAD commits.
 #include "core/engine/external/git.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <map>
 #include <system_error>
 
@@ -35,12 +32,6 @@ const std::vector<std::string> ghFallbacks = {"/home/linuxbrew/.linuxbrew/bin/gh
 bool isDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool isExecutableFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
-         faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 bool isLowerHexCommit(std::string_view text) {
@@ -104,21 +95,10 @@ std::optional<GhResult> gh(const std::string& path, const std::vector<std::strin
 }
 
 std::string ghPath() {
-  std::vector<std::string> candidates;
-  if (const char* path = std::getenv("PATH")) {
-    std::string_view rest(path);
-    while (true) {
-      const auto colon = rest.find(':');
-      const auto entry = rest.substr(0, colon);
-      // A relative entry would run whatever gh the current folder holds.
-      if (entry.starts_with('/')) candidates.push_back(std::string(entry) + "/gh");
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
+  std::vector<std::string> candidates = Process::pathCandidates("gh");
   candidates.insert(candidates.end(), ghFallbacks.begin(), ghFallbacks.end());
   for (const auto& candidate : candidates) {
-    if (isExecutableFile(candidate)) return candidate;
+    if (Process::isExecutableFile(candidate)) return candidate;
   }
   throw EngineError::invalid("Install GitHub CLI and sign in with gh auth login");
 }

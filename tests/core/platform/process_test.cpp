@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
@@ -363,6 +364,26 @@ TEST(ProcessTest, ChildStartsWithDefaultSignalHandling) {
     EXPECT_EQ(result.status, 128 + SIGTERM) << c.block;
     EXPECT_EQ(result.output, "") << c.block;
   }
+}
+
+TEST(ProcessSearch, OnlyAbsolutePathFoldersAreSearched) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"/usr/bin:/bin", {"/usr/bin/zstd", "/bin/zstd"}},
+      {"bin:./tools::/opt/x", {"/opt/x/zstd"}},
+      {"", {}},
+  };
+  for (const auto& [path, expected] : cases) {
+    test::ScopedVariable variable("PATH", path);
+    EXPECT_EQ(Process::pathCandidates("zstd"), expected) << path;
+  }
+}
+
+TEST(ProcessSearch, ExecutableMeansARegularFileWithTheRight) {
+  test::TempFolder folder;
+  EXPECT_TRUE(Process::isExecutableFile(folder.write("run", "#!/bin/sh\n", 0755)));
+  EXPECT_FALSE(Process::isExecutableFile(folder.write("plain", "text", 0644)));
+  EXPECT_FALSE(Process::isExecutableFile(folder.path()));
+  EXPECT_FALSE(Process::isExecutableFile(folder / "missing"));
 }
 
 }  // namespace
