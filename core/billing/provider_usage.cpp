@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/billing/stored_setting.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/text.h"
 #include "core/engine/ledger/entry.h"
@@ -42,22 +43,6 @@ std::optional<AIProvider> parseProvider(std::string_view text) {
 }
 
 namespace ProviderUsage {
-namespace {
-
-// The decoded value of a stored setting, or nothing without a row; a bad
-// text fails with the setting's key before the decoder's or parser's message.
-template <typename Decode>
-auto stored(Database& db, const std::string& key, Decode decode) -> std::optional<decltype(decode(""))> {
-  const auto text = Store::setting(db, key);
-  if (!text) return std::nullopt;
-  try {
-    return decode(*text);
-  } catch (const EngineError& error) {
-    throw EngineError::invalid(key + ": " + error.what());
-  }
-}
-
-}  // namespace
 
 void Metrics::add(const Metrics& other) {
   const auto addAll = [](Decimals& mine, const Decimals& theirs) {
@@ -75,11 +60,11 @@ std::string cacheSetting(AIProvider provider) { return "provider_usage_" + std::
 std::string routesSetting(AIProvider provider) { return "provider_key_projects_" + std::string(rawValue(provider)); }
 
 std::optional<Cache> cached(Database& db, AIProvider provider) {
-  return stored(db, cacheSetting(provider), decodeCache);
+  return Billing::storedSetting(db, cacheSetting(provider), decodeCache);
 }
 
 Routes routes(Database& db, AIProvider provider) {
-  return stored(db, routesSetting(provider), decodeRoutes).value_or(Routes{});
+  return Billing::storedSetting(db, routesSetting(provider), decodeRoutes).value_or(Routes{});
 }
 
 void assign(Database& db, AIProvider provider, std::string_view keyID, const std::optional<std::string>& project,

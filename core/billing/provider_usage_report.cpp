@@ -23,10 +23,18 @@ struct Line {
   Metrics metrics;
 };
 
+// Amounts leave the report as the text of their normalised value, so a sum
+// shows no digits its parts did not need: 1.50 + 1.50 is 3, 12.50 is 12.5.
+std::string amounts(const Decimals& values) {
+  Decimals normalised;
+  for (const auto& [label, amount] : values) normalised.emplace(label, amount.normalized());
+  return DecimalJSON::amounts(normalised);
+}
+
 std::string metricsText(const Metrics& metrics) {
   return DecimalJSON::object({member("has_unpriced_usage", metrics.hasUnpricedUsage ? "true" : "false"),
-                              member("quantities", DecimalJSON::amounts(metrics.quantities)),
-                              member("spend", DecimalJSON::amounts(metrics.spend))});
+                              member("quantities", amounts(metrics.quantities)),
+                              member("spend", amounts(metrics.spend))});
 }
 
 std::string lineText(const Line& line) {
@@ -119,7 +127,7 @@ std::optional<std::string> account(Database& db, AIProvider provider, std::strin
   });
 
   std::vector<std::string> members;
-  if (!filtered && cache->balance) members.push_back(member("balance", DecimalJSON::amounts(*cache->balance)));
+  if (!filtered && cache->balance) members.push_back(member("balance", amounts(*cache->balance)));
   members.push_back(member("fetched_at", JSON::pythonFloat(cache->fetchedAt)));
   const bool window = from < until;
   if (window) members.push_back(member("from", quoted(from)));

@@ -4,6 +4,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/billing/report_document.h"
+#include "core/billing/report_text.h"
 #include "core/billing/review.h"
 #include "core/billing/summary.h"
 #include "core/engine/base/error.h"
@@ -59,6 +61,22 @@ JSON billingSummary(const JSON& params, Database& db, const OperationContext&) {
   return Billing::summary(db, scope.entries, catalog, repos);
 }
 
+// The parameters of both usage report operations, read in order before the ledger is touched.
+JSON usageReportOf(const JSON& params, Database& db) {
+  const Params p{params};
+  const PeriodRequest request = period(p, "week");
+  const auto project = p.string("project");
+  const auto client = p.string("client");
+  const auto task = p.string("task");
+  return Reports::report(db, request.start, request.end, request.period, project, client, task, cachedRepos());
+}
+
+JSON usageReport(const JSON& params, Database& db, const OperationContext&) { return usageReportOf(params, db); }
+
+JSON usageReportText(const JSON& params, Database& db, const OperationContext&) {
+  return Reports::render(usageReportOf(params, db)) + "\n";
+}
+
 JSON reviewUnassigned(const JSON& params, Database& db, const OperationContext&) {
   const PeriodRequest request = period(Params{params}, "week");
   return Reports::review(db, request.start, request.end, request.period);
@@ -94,6 +112,8 @@ const std::vector<EngineOperation>& all() {
       {"set_billing_terms", "Replace a client's or project's billing terms.", Effect::config, setBillingTerms},
       {"set_exchange_rate", "Ledger currency per US dollar for usage billing.", Effect::config, setExchangeRate},
       {"billing_summary", "Invoice lines for a period.", Effect::read, billingSummary},
+      {"usage_report", "Time, agent usage and expenses for a period.", Effect::read, usageReport},
+      {"usage_report_text", "The period report as text.", Effect::read, usageReportText},
       {"review_unassigned", "Imported usage without a project.", Effect::read, reviewUnassigned},
       {"list_entries", "Captured entries with their ids, for corrections.", Effect::read, listEntries},
   };

@@ -24,6 +24,8 @@ TEST(ReportOperations, TableRowsInOrder) {
             "set_billing_terms | Replace a client's or project's billing terms. | write.config\n"
             "set_exchange_rate | Ledger currency per US dollar for usage billing. | write.config\n"
             "billing_summary | Invoice lines for a period. | read\n"
+            "usage_report | Time, agent usage and expenses for a period. | read\n"
+            "usage_report_text | The period report as text. | read\n"
             "review_unassigned | Imported usage without a project. | read\n"
             "list_entries | Captured entries with their ids, for corrections. | read\n");
 }

@@ -1,0 +1,127 @@
+// The time-and-usage summary of a group of entries, summed exactly and rounded only where written.
+#include "core/billing/report_usage.h"
+
+#include <array>
+#include <map>
+#include <set>
+
+#include "core/billing/report_tokens.h"
+#include "core/engine/base/ordered.h"
+#include "core/engine/base/text.h"
+
+namespace pendrel::Reports {
+namespace {
+
+using Tokens = std::array<std::int64_t, 4>;
+
+struct CodePointLess {
+  bool operator()(const std::string& a, const std::string& b) const { return pyLess(a, b); }
+};
+
+// One agent provider's tokens, runtime and catalogue estimates.
+struct Agent {
+  Tokens tokens{};
+  std::int64_t runtimeMillis = 0;
+  std::optional<std::string> runtimeKind;
+  Ordered<std::string, Tokens> models;
+  Ordered<std::string, PyDecimal> estimates;
+
+  JSON json() const {
+    JSON object = JSON::object({{"tokens", tokensJSON(tokens)}});
+    const bool labelled = runtimeKind && !runtimeKind->empty();
+    if (!labelled) object.set("runtime_millis", runtimeMillis);
+    object.set("runtime_kind", JSON::optional(runtimeKind));
+    JSON modelTokens = JSON::object();
+    for (const auto& [model, counts] : models.pairs()) modelTokens.set(model, tokensJSON(counts));
+    object.set("models", std::move(modelTokens));
+    object.set("runtime_hours", labelled ? JSON(PyDecimal::hours(runtimeMillis)) : JSON());
+    PyDecimal dollars = PyDecimal::zero();
+    JSON perModel = JSON::object();
+    for (const auto& [model, estimate] : estimates.pairs()) {
+      dollars += estimate;
+      perModel.set(model, usd(estimate));
+    }
+    object.set("api_equivalent_usd", estimates.isEmpty() ? JSON() : JSON(usd(dollars)));
+    object.set("model_api_equivalent_usd", std::move(perModel));
+    return object;
+  }
+};
+
+Tokens tokensOf(const Entry& entry) {
+  return {entry.input.value_or(0), entry.cached.value_or(0), entry.cacheWrite.value_or(0), entry.output.value_or(0)};
+}
+
+void addTokens(Tokens& sum, const Tokens& tokens) {
+  for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += tokens[i];
+}
+
+}  // namespace
+
+JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const Catalog& catalog) {
+  std::int64_t humanMillis = 0;
+  std::map<std::string, std::int64_t, CodePointLess> activities;
+  Ordered<std::string, Agent> agents;
+  std::set<std::string, CodePointLess> tasks;
+  std::int64_t expenseCents = 0;
+  PyDecimal manualCents = PyDecimal::zero();
+  PyDecimal apiDollars = PyDecimal::zero();
+  std::int64_t withoutPrice = 0;
+  std::int64_t withoutAPIPrice = 0;
+  std::int64_t quoted = 0;
+
+  for (const Entry& entry : entries) {
+    if (entry.task && !entry.task->empty()) tasks.insert(*entry.task);
+    if (entry.kind == "human") {
+      const std::int64_t millis = entry.millis.value_or(0);
+      humanMillis += millis;
+      activities[entry.label.value_or("null")] += millis;
+      continue;
+    }
+    if (entry.kind == "expense") {
+      expenseCents += entry.cents.value_or(0);
+      continue;
+    }
+    Agent& agent = agents[entry.provider.value_or("null")];
+    if (entry.kind == "runtime") {
+      agent.runtimeMillis += entry.millis.value_or(0);
+      agent.runtimeKind = entry.label;
+      continue;
+    }
+    const std::string model = nonEmpty(entry.model).value_or("unknown");
+    const Tokens tokens = tokensOf(entry);
+    addTokens(agent.models[model], tokens);
+    addTokens(agent.tokens, tokens);
+    const std::int64_t total = entry.tokenTotal();
+    // The manual price is keyed by the model as recorded, not by "unknown".
+    if (const auto price = prices.find(priceKey(entry.provider, entry.model)); price != prices.end()) {
+      manualCents += tokenCents(entry, price->second);
+    } else {
+      withoutPrice += total;
+    }
+    if (const auto quote = catalog.quote(entry)) {
+      quoted += total;
+      apiDollars += *quote;
+      agent.estimates[model] += *quote;
+    } else {
+      withoutAPIPrice += total;
+    }
+  }
+
+  JSON byActivity = JSON::object();
+  for (const auto& [label, millis] : activities) byActivity.set(label, PyDecimal::hours(millis));
+  JSON agentObjects = JSON::object();
+  for (const auto& [name, agent] : agents.pairs()) agentObjects.set(name, agent.json());
+  return JSON::object({
+      {"human_hours", PyDecimal::hours(humanMillis)},
+      {"human_by_activity", std::move(byActivity)},
+      {"agents", std::move(agentObjects)},
+      {"task_ids", JSON::strings({tasks.begin(), tasks.end()})},
+      {"provider_expenses", PyDecimal::money(expenseCents)},
+      {"estimated_token_value", PyDecimal::centsText(manualCents)},
+      {"tokens_without_price", withoutPrice},
+      {"api_equivalent_usd", quoted == 0 ? JSON() : JSON(usd(apiDollars))},
+      {"tokens_without_api_price", withoutAPIPrice},
+  });
+}
+
+}  // namespace pendrel::Reports
