@@ -12,19 +12,19 @@ namespace {
 
 class UsageReportOperationsTest : public test::ReportLedger {
  protected:
-  const JSON week = JSON::object({{"start", "2025-06-02"}, {"end", "2025-06-09"}});
+  const JSON range = JSON::object({{"start", "2025-06-02"}, {"end", "2025-06-09"}});
   std::string command(const std::vector<std::string>& arguments) {
     return CLI::run(arguments, std::nullopt, {{"PENDREL_DB", path}}, Core::operations()).value_or("(none)");
   }
 };
 
 TEST_F(UsageReportOperationsTest, TheReportAsJSONAndAsTextEverywhere) {
-  ReportLedger::week();
+  week();
   accounts();
-  const JSON document = call("usage_report", week);
+  const JSON document = call("usage_report", range);
   EXPECT_EQ(document, Reports::report(db, "2025-06-02", "2025-06-09", "week", std::nullopt, std::nullopt,
                                       std::nullopt, test::noRepos));
-  const JSON text = call("usage_report_text", week);
+  const JSON text = call("usage_report_text", range);
   ASSERT_TRUE(text.string());
   EXPECT_EQ(*text.string(), Reports::render(document) + "\n");
 
