@@ -5,6 +5,21 @@
 
 #include <stdexcept>
 
+namespace pendrel {
+
+std::string lowerHex(std::span<const std::uint8_t> bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (std::uint8_t byte : bytes) {
+    text.push_back(digits[byte >> 4]);
+    text.push_back(digits[byte & 0x0f]);
+  }
+  return text;
+}
+
+}  // namespace pendrel
+
 namespace pendrel::SHA256 {
 
 Digest digest(std::string_view bytes) {
@@ -17,15 +32,6 @@ Digest digest(std::string_view bytes) {
   return out;
 }
 
-std::string hex(std::string_view bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(64);
-  for (std::uint8_t byte : digest(bytes)) {
-    text.push_back(digits[byte >> 4]);
-    text.push_back(digits[byte & 0x0f]);
-  }
-  return text;
-}
+std::string hex(std::string_view bytes) { return lowerHex(digest(bytes)); }
 
 }  // namespace pendrel::SHA256

@@ -3,8 +3,16 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+namespace pendrel {
+
+// Digest bytes as lower-case hexadecimal digits, two per byte.
+std::string lowerHex(std::span<const std::uint8_t> bytes);
+
+}  // namespace pendrel
 
 namespace pendrel::SHA256 {
 
