@@ -25,17 +25,6 @@ std::u32string scalars(std::string_view text) {
 
 bool isWildcard(std::string_view part) { return part.find_first_of("*?") != std::string_view::npos; }
 
-std::vector<std::string> patternParts(const std::string& pattern) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= pattern.size()) {
-    const std::size_t slash = std::min(pattern.find('/', start), pattern.size());
-    if (slash > start) parts.push_back(pattern.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
-}
-
 std::string child(const std::string& folder, std::string_view name) {
   return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
 }
@@ -88,7 +77,7 @@ std::string suffix(const std::string& path) {
 
 std::vector<std::string> parts(const std::string& path) {
   std::vector<std::string> result{"/"};
-  for (std::string& part : patternParts(path)) result.push_back(std::move(part));
+  for (const std::string_view part : Log::components(path)) result.emplace_back(part);
   return result;
 }
 
@@ -141,10 +130,10 @@ std::vector<std::string> recursiveFolders(const std::string& folder) {
 }
 
 std::vector<std::string> glob(const std::string& root, const std::string& pattern) {
-  const std::vector<std::string> steps = patternParts(pattern);
+  const std::vector<std::string_view> steps = Log::components(pattern);
   std::vector<std::string> current{root};
   for (std::size_t index = 0; index < steps.size() && !current.empty(); ++index) {
-    const std::string& part = steps[index];
+    const std::string_view part = steps[index];
     const bool final = index + 1 == steps.size();
     std::vector<std::string> next;
     for (const std::string& base : current) {

@@ -13,7 +13,6 @@
 namespace pendrel::AgentLogs {
 namespace {
 
-constexpr std::int64_t largestCount = 1000000000000;
 constexpr const char* tokensMessage = "Provide nonnegative integer token counts and at least one token";
 
 // The row of one line; throws EngineError with the message of its first fault.
@@ -38,7 +37,7 @@ Store::EntryFields usageRow(const std::string& harness, const std::string& line)
                                      [&](const JSON::Pair& pair) { return pair.first == Log::tokenFields[i]; });
     if (!present) continue;
     const JSON& value = usage[Log::tokenFields[i]];
-    if (value.kind() != JSON::Kind::integer || *value.intValue() < 0 || *value.intValue() > largestCount) {
+    if (value.kind() != JSON::Kind::integer || *value.intValue() < 0 || *value.intValue() > Log::largestCount) {
       throw EngineError::invalid(tokensMessage);
     }
     counts[i] = *value.intValue();

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <map>
 #include <set>
 
@@ -17,11 +17,6 @@
 namespace pendrel::Harnesses {
 namespace {
 
-std::string variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 std::vector<std::string> underHome(std::initializer_list<const char*> suffixes) {
   std::vector<std::string> folders;
   for (const char* suffix : suffixes) folders.push_back(H::home() + suffix);
@@ -30,7 +25,7 @@ std::vector<std::string> underHome(std::initializer_list<const char*> suffixes) 
 
 // The variable's one folder, not split at commas; else the default.
 std::string singleRoot(const char* name, const char* fallback) {
-  const std::string value = pythonStripped(variable(name));
+  const std::string value = pythonStripped(AgentLogs::variable(name));
   return value.empty() ? H::home() + fallback : AgentLogs::expand(value);
 }
 
@@ -101,8 +96,8 @@ std::vector<std::string> codebuffRoots() {
 
 std::vector<std::string> clineRoots() {
   std::vector<std::string> defaults{H::home() + "/.cline"};
-  const std::string config = variable("XDG_CONFIG_HOME");
-  const std::string appData = variable("APPDATA");
+  const std::string config = AgentLogs::variable("XDG_CONFIG_HOME");
+  const std::string appData = AgentLogs::variable("APPDATA");
   const std::string bases[] = {H::home() + "/Library/Application Support",
                                config.empty() ? H::home() + "/.config" : config,
                                appData.empty() ? H::home() + "/AppData/Roaming" : appData};
@@ -143,7 +138,7 @@ std::vector<std::string> hermesDatabases() {
 }
 
 std::vector<std::string> gooseDatabases() {
-  const std::string value = pythonStripped(variable("GOOSE_PATH_ROOT"));
+  const std::string value = pythonStripped(AgentLogs::variable("GOOSE_PATH_ROOT"));
   if (!value.empty()) return H::existing({AgentLogs::expand(value) + "/data/sessions/sessions.db"});
   return H::existing(underHome({"/.local/share/goose/sessions/sessions.db",
                                 "/Library/Application Support/goose/sessions/sessions.db",

@@ -18,7 +18,6 @@
 namespace pendrel::H {
 namespace {
 
-constexpr std::int64_t largestCount = 1000000000000;
 constexpr std::int64_t largestMillis = 100000000000000;
 // Numbers below this are seconds, not milliseconds.
 constexpr std::int64_t smallestMillis = 100000000000;
@@ -59,13 +58,10 @@ std::optional<std::int64_t> millisOfText(const std::string& raw) {
 }  // namespace
 
 std::int64_t count(const JSON& value) {
-  if (value.kind() == JSON::Kind::integer) {
-    const std::int64_t n = *value.intValue();
-    return n >= 0 && n <= largestCount ? n : 0;
-  }
+  if (value.kind() == JSON::Kind::integer) return Log::number(value);
   if (value.kind() == JSON::Kind::real) {
     const double truncated = std::trunc(*value.doubleValue());
-    if (std::isfinite(truncated) && truncated >= 0 && truncated <= static_cast<double>(largestCount)) {
+    if (std::isfinite(truncated) && truncated >= 0 && truncated <= static_cast<double>(Log::largestCount)) {
       return static_cast<std::int64_t>(truncated);
     }
   }

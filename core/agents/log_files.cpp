@@ -41,16 +41,6 @@ void collect(const std::string& folder, const std::string& relative, std::vector
   ::closedir(listing);
 }
 
-std::vector<std::string_view> components(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = std::min(path.find('/', start), path.size());
-    if (slash > start) parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
-}
 
 bool statOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
 
@@ -99,6 +89,17 @@ std::vector<std::string> transcriptFiles(const std::vector<std::string>& directo
   }
   std::stable_sort(kept.begin(), kept.end(), pathLess);
   return kept;
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
 }
 
 std::string parentFolder(std::string path) {

@@ -36,6 +36,8 @@ class FileError : public std::runtime_error {
 // already seen, in this folder or an earlier one, is left out. In pathLess
 // order. Never fails: what cannot be seen is left out.
 std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories);
+// The non-empty parts between "/" of a path or glob pattern.
+std::vector<std::string_view> components(std::string_view path);
 // The path without its last component: "/a/b" and "/a/b/" give "/a", "/a"
 // gives "/", a bare name "".
 std::string parentFolder(std::string path);

@@ -2,7 +2,6 @@
 #include "core/agents/opencode_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 
 #include "core/agents/agent_folders.h"
@@ -27,11 +26,6 @@ struct Schema {
   const char* modelPath;
   const char* providerPath;
 };
-
-std::string variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 std::string dataFolder() {
   const std::string xdg = variable("XDG_DATA_HOME");

@@ -1,4 +1,4 @@
-// SHA-256 on OpenSSL's one-shot EVP digest.
+// SHA-256, and the one-shot EVP digest and hexadecimal text that SHA-1 shares.
 #include "core/platform/sha256.h"
 
 #include <openssl/evp.h>
@@ -6,6 +6,15 @@
 #include <stdexcept>
 
 namespace pendrel {
+
+void evpDigest(DigestAlgorithm algorithm, std::string_view bytes, std::span<std::uint8_t> out) {
+  const bool sha1 = algorithm == DigestAlgorithm::sha1;
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, sha1 ? EVP_sha1() : EVP_sha256(), nullptr) != 1 ||
+      length != out.size()) {
+    throw std::runtime_error(sha1 ? "SHA-1 is not available" : "SHA-256 is not available");
+  }
+}
 
 std::string lowerHex(std::span<const std::uint8_t> bytes) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -24,11 +33,7 @@ namespace pendrel::SHA256 {
 
 Digest digest(std::string_view bytes) {
   Digest out{};
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_sha256(), nullptr) != 1 ||
-      length != out.size()) {
-    throw std::runtime_error("SHA-256 is not available");
-  }
+  evpDigest(DigestAlgorithm::sha256, bytes, out);
   return out;
 }
 
