@@ -37,6 +37,8 @@ class HarnessImportTest : public ::testing::Test {
   const std::string ledger_ = folder_ / "ledger.sqlite3";
 };
 
+// Lines end at every line feed, so CRLF input reads line by line: the
+// carriage return is white space to the parser.
 TEST_F(HarnessImportTest, StoresOneRowPerLine) {
   const std::string input =
       "{\"id\": \" a1 \", \"model\": \" m\xff \", \"timestamp\": 1700000000, \"output\": 12, \"session\": \" s \","
