@@ -9,14 +9,10 @@
 #include "core/platform/folders.h"
 
 namespace pendrel::AgentLogs {
-namespace {
-
 std::string variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
-
-}  // namespace
 
 std::string home() { return homeFolder(); }
 

@@ -8,6 +8,8 @@
 
 namespace pendrel::AgentLogs {
 
+// The environment variable's value, read now; "" when it is unset.
+std::string variable(const char* name);
 // HOME when set and not empty, else the account's home folder.
 std::string home();
 // "~" alone or a leading "~/" replaced by home(); every other path unchanged.

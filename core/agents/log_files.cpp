@@ -41,24 +41,6 @@ void collect(const std::string& folder, const std::string& relative, std::vector
   ::closedir(listing);
 }
 
-// The folder without its last component ("/a/b" and "/a/b/" give "/a").
-std::string parentOf(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const auto slash = folder.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : folder.substr(0, slash);
-}
-
-std::vector<std::string_view> components(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = std::min(path.find('/', start), path.size());
-    if (slash > start) parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
-}
 
 bool statOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
 
@@ -72,7 +54,14 @@ FileError FileError::fromErrno(const std::string& path, int error) {
 }
 
 FileError::FileError(Kind kind, const std::string& path, int error)
-    : std::runtime_error(path + ": " + std::strerror(error)), kind_(kind), error_(error) {}
+    : FileError(kind, error, path + ": " + std::strerror(error)) {}
+
+FileError::FileError(Kind kind, int error, const std::string& message)
+    : std::runtime_error(message), kind_(kind), error_(error) {}
+
+FileError FileError::described(Kind kind, const std::string& description, int error) {
+  return FileError(kind, error, description);
+}
 
 std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories) {
   std::vector<std::string> kept;
@@ -87,7 +76,7 @@ std::vector<std::string> transcriptFiles(const std::vector<std::string>& directo
       if (aPacked != bPacked) return bPacked;
       return pyLess(a, b);
     });
-    const std::string parent = parentOf(folder);
+    const std::string parent = parentFolder(folder);
     for (const std::string& relative : relatives) {
       const std::string path = folder + "/" + relative;
       if (!isRegularFile(path)) continue;
@@ -100,6 +89,24 @@ std::vector<std::string> transcriptFiles(const std::vector<std::string>& directo
   }
   std::stable_sort(kept.begin(), kept.end(), pathLess);
   return kept;
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+std::string parentFolder(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string transcriptID(const std::string& path) {

@@ -15,12 +15,16 @@ class FileError : public std::runtime_error {
   // The kind of an errno: EPERM and EACCES deny, ENOENT is missing, the rest other.
   static FileError fromErrno(const std::string& path, int error);
   FileError(Kind kind, const std::string& path, int error);
+  // A failure the errno does not describe, with its own description.
+  static FileError described(Kind kind, const std::string& description, int error);
 
   Kind kind() const { return kind_; }
   // The errno behind the failure.
   int error() const { return error_; }
 
  private:
+  FileError(Kind kind, int error, const std::string& message);
+
   Kind kind_;
   int error_;
 };
@@ -32,6 +36,11 @@ class FileError : public std::runtime_error {
 // already seen, in this folder or an earlier one, is left out. In pathLess
 // order. Never fails: what cannot be seen is left out.
 std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories);
+// The non-empty parts between "/" of a path or glob pattern.
+std::vector<std::string_view> components(std::string_view path);
+// The path without its last component: "/a/b" and "/a/b/" give "/a", "/a"
+// gives "/", a bare name "".
+std::string parentFolder(std::string path);
 // The last path component without a trailing ".zst", then without a trailing ".jsonl".
 std::string transcriptID(const std::string& path);
 // Path order: component by component by code points, a path before those below it.

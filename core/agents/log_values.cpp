@@ -11,7 +11,6 @@
 namespace pendrel::Log {
 namespace {
 
-constexpr std::int64_t largestCount = 1000000000000;
 constexpr std::size_t folderCacheSize = 2048;
 
 std::mutex folderLock;

@@ -16,6 +16,9 @@ using Columns = Store::EntryFields;
 // Token counts in the order of tokenFields.
 using TokenCounts = std::array<std::int64_t, 4>;
 
+// The largest token count a history may give; larger ones are not counts.
+inline constexpr std::int64_t largestCount = 1000000000000;
+
 inline constexpr std::array<const char*, 4> tokenFields = {"input", "cached", "cache_write", "output"};
 
 // The value when it is an object, else an empty object.

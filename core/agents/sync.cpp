@@ -7,8 +7,10 @@
 #include "core/agents/agent_folders.h"
 #include "core/agents/claude_reader.h"
 #include "core/agents/codex_reader.h"
+#include "core/agents/harness_sources.h"
 #include "core/agents/log_files.h"
 #include "core/agents/log_records.h"
+#include "core/agents/opencode_reader.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/settings.h"
@@ -62,8 +64,11 @@ const std::vector<std::string>& providers() {
 
 std::vector<FileSource> fileSources(const std::optional<std::string>& codex, const std::optional<std::string>& claude) {
   auto roots = AgentLogs::roots(codex, claude);
-  return {transcriptSource("codex", std::move(roots["codex"]), AgentLogs::codexEntries),
-          transcriptSource("claude", std::move(roots["claude"]), AgentLogs::claudeEntries)};
+  std::vector<FileSource> sources = {
+      transcriptSource("codex", std::move(roots["codex"]), AgentLogs::codexEntries),
+      transcriptSource("claude", std::move(roots["claude"]), AgentLogs::claudeEntries)};
+  for (FileSource& source : Harnesses::fileSources()) sources.push_back(std::move(source));
+  return sources;
 }
 
 FileOutcome readFile(const FileSource& source, const std::string& path, double windowStart,
@@ -147,6 +152,9 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
           break;
       }
     }
+  }
+  if (options.provider == "all" || options.provider == "opencode") {
+    AgentLogs::syncOpenCode(db, stats, options.opencode, static_cast<std::int64_t>(windowStart * 1000));
   }
   dropReplicas(db);
   if (upgrade) Store::setSetting(db, "importer_version", std::to_string(importerVersion));

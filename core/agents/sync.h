@@ -28,7 +28,7 @@ struct Options {
   bool rescan = false;
 };
 
-// The file sources in processing order: Codex, then Claude Code.
+// The file sources in processing order: Codex, Claude Code, then the harnesses.
 std::vector<FileSource> fileSources(const std::optional<std::string>& codex, const std::optional<std::string>& claude);
 
 // What reading one listed file came to, before anything touches the ledger.
@@ -50,8 +50,8 @@ struct FileOutcome {
 FileOutcome readFile(const FileSource& source, const std::string& path, double windowStart,
                      const std::map<std::string, std::string>& signatures);
 
-// One import over the given sources (fileSources() for the operation); opens
-// an immediate transaction that the caller commits. Returns the statistics document.
+// One import over the given sources (fileSources() for the operation), then
+// the OpenCode databases; opens an immediate transaction that the caller commits. Returns the statistics document.
 JSON run(Database& db, const Options& options, const std::vector<FileSource>& sources);
 
 // Applies items in order: entries upserted (taking an inherited project),

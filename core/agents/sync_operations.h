@@ -7,7 +7,7 @@
 
 namespace pendrel::SyncOperations {
 
-// sync_agents.
+// sync_agents, import_harness_usage.
 const std::vector<EngineOperation>& all();
 
 }  // namespace pendrel::SyncOperations

@@ -1,10 +1,24 @@
-// SHA-256 digests of byte strings, through OpenSSL's EVP interface.
+// SHA-256 digests of byte strings, and the one-shot OpenSSL EVP digest and hexadecimal text that SHA-1 shares.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+namespace pendrel {
+
+enum class DigestAlgorithm { sha1, sha256 };
+
+// Fills `out`, exactly the algorithm's digest size, with the digest of the
+// bytes through OpenSSL's EVP interface. Throws std::runtime_error only when
+// the library cannot compute one (an unusable OpenSSL set-up).
+void evpDigest(DigestAlgorithm algorithm, std::string_view bytes, std::span<std::uint8_t> out);
+// Digest bytes as lower-case hexadecimal digits, two per byte.
+std::string lowerHex(std::span<const std::uint8_t> bytes);
+
+}  // namespace pendrel
 
 namespace pendrel::SHA256 {
 

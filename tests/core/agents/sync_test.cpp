@@ -68,6 +68,8 @@ class SyncTest : public ::testing::Test {
   test::ScopedVariable codex_{"CODEX_HOME", nullptr};
   test::ScopedVariable claude_{"CLAUDE_CONFIG_DIR", nullptr};
   test::ScopedVariable xdg_{"XDG_CONFIG_HOME", nullptr};
+  test::ScopedVariable data_{"XDG_DATA_HOME", nullptr};
+  test::ScopedVariable opencode_{"OPENCODE_DB", nullptr};
   Database db_ = Schema::open(folder_ / "ledger.sqlite3");
 };
 
@@ -78,7 +80,7 @@ TEST_F(SyncTest, SecondImportReadsNothingAndChangesNothing) {
   EXPECT_EQ(first["events_processed"], JSON(24));
   EXPECT_EQ(first["directories"].pythonText(std::nullopt),
             R"({"codex": [")" + folder_ / "home/.codex/sessions" + R"(", ")" + folder_ / "home/.codex/archived_sessions" +
-                R"("], "claude": [")" + folder_ / "home/.claude/projects" + R"("]})");
+                R"("], "claude": [")" + folder_ / "home/.claude/projects" + R"("], "opencode": []})");
   EXPECT_EQ(Store::setting(db_, "importer_version"), "3");
   // The replica with a partner is gone: req_2's partner is itself, so nothing of claude's is dropped.
   EXPECT_EQ(testing::rows(db_, "SELECT COUNT(*) FROM entries WHERE provider = 'claude'"), "[[8]]");
@@ -104,7 +106,7 @@ TEST_F(SyncTest, ProviderFilterAndWindow) {
   const JSON windowed = sync(options("codex", 64));
   EXPECT_EQ(windowed["files_read"], JSON(1));
   EXPECT_EQ(windowed["files_outside_window"], JSON(1));
-  EXPECT_EQ(sync(options("opencode"))["directories"], JSON::object());
+  EXPECT_EQ(sync(options("opencode"))["directories"], JSON::parse(R"({"opencode": []})"));
   EXPECT_EQ(test::errorMessage([&] { sync(options("all", 0)); }), "Recent days must be positive");
 }
 

@@ -1,0 +1,55 @@
+// H: the read-only snapshot of an agent database, its rows and its table map.
+#include "core/agents/harness_sqlite.h"
+
+#include <algorithm>
+
+#include "core/engine/base/values.h"
+
+namespace pendrel::H {
+namespace {
+
+void rollback(Database& db) {
+  try {
+    db.script("ROLLBACK");
+  } catch (const SQLiteError&) {
+  }
+}
+
+}  // namespace
+
+void readSnapshot(const std::string& path, const std::function<void(Database&)>& body) {
+  Database db = Database::readOnly(Values::resolvedPath(path));
+  db.script("BEGIN");
+  try {
+    body(db);
+  } catch (...) {
+    rollback(db);
+    throw;
+  }
+  rollback(db);
+}
+
+std::vector<Row> sqliteRows(const std::string& path, const std::string& sql, const SQLParameters& values) {
+  std::vector<Row> rows;
+  readSnapshot(path, [&](Database& db) { rows = db.query(sql, values); });
+  return rows;
+}
+
+std::map<std::string, std::set<std::string>> sqliteTables(const std::string& path) {
+  std::map<std::string, std::set<std::string>> tables;
+  readSnapshot(path, [&](Database& db) {
+    for (const Row& table : db.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+      const auto name = table["name"].stringValue();
+      if (!name) continue;
+      std::string unquoted = *name;
+      std::erase(unquoted, '"');
+      std::set<std::string>& columns = tables[*name];
+      for (const Row& column : db.query("PRAGMA table_info(\"" + unquoted + "\")")) {
+        if (auto text = column["name"].stringValue()) columns.insert(std::move(*text));
+      }
+    }
+  });
+  return tables;
+}
+
+}  // namespace pendrel::H

@@ -1,0 +1,24 @@
+// H: read-only access to an agent's own SQLite file, always inside a transaction that is rolled back.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/engine/ledger/database.h"
+
+namespace pendrel::H {
+
+// Opens the file (resolved against the current folder) read-only with a
+// 2-second busy time-out, runs "BEGIN", the body and "ROLLBACK" (whose own
+// error is ignored, also when the body throws). Errors of opening, "BEGIN"
+// and the body are thrown.
+void readSnapshot(const std::string& path, const std::function<void(Database&)>& body);
+// Every row of the query with its bound values.
+std::vector<Row> sqliteRows(const std::string& path, const std::string& sql, const SQLParameters& values = {});
+// Table name as stored -> its column names.
+std::map<std::string, std::set<std::string>> sqliteTables(const std::string& path);
+
+}  // namespace pendrel::H

@@ -1,0 +1,201 @@
+// AgentLogs: OpenCode's database locations, its two schema versions, its messages as rows and the sync step.
+#include "core/agents/opencode_reader.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/agents/agent_folders.h"
+#include "core/agents/harness_files.h"
+#include "core/agents/harness_sqlite.h"
+#include "core/agents/harness_values.h"
+#include "core/agents/log_files.h"
+#include "core/agents/log_values.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/text.h"
+#include "core/engine/base/values.h"
+
+namespace pendrel::AgentLogs {
+namespace {
+
+constexpr std::int64_t longestRequest = 1000000000000;
+
+struct Schema {
+  std::string messages;
+  std::string sessions;
+  const char* filter;
+  const char* modelPath;
+  const char* providerPath;
+};
+
+std::string dataFolder() {
+  const std::string xdg = variable("XDG_DATA_HOME");
+  return (xdg.empty() ? home() + "/.local/share" : expand(xdg)) + "/opencode";
+}
+
+std::optional<std::string> nonBlankText(const SQLValue& value) {
+  const std::string* text = value.text();
+  if (text == nullptr || pythonStripped(*text).empty()) return std::nullopt;
+  return *text;
+}
+
+// The streamed time, unless it is unset (null, 0, 0.0 or ""); then the completed time.
+const SQLValue& endTime(const Row& row) {
+  const SQLValue& streamed = row["streamed"];
+  const bool unset = streamed.isNull() || streamed == SQLValue(0) || streamed == SQLValue(0.0) ||
+                     streamed == SQLValue("");
+  return unset ? row["completed"] : streamed;
+}
+
+void appendMessage(const Row& row, std::vector<ImportItem>& items) {
+  JSON tokens;
+  if (const std::string* text = row["tokens"].text()) {
+    try {
+      tokens = JSON::parse(*text);
+    } catch (const EngineError&) {
+    }
+  }
+  const JSON t = Log::obj(tokens);
+  const JSON c = Log::obj(t["cache"]);
+  Log::TokenCounts counts = {Log::number(t["input"]), Log::number(c["read"]), Log::number(c["write"]),
+                             Log::number(t["output"])};
+  const std::int64_t sum = counts[0] + counts[1] + counts[2] + counts[3];
+  const auto total = t["total"].doubleValue();
+  // A total equal to the sum says reasoning is inside the output already.
+  if (!total || *total != static_cast<double>(sum)) {
+    counts[3] += Log::number(t["reasoning"]);
+  }
+  if (counts[0] == 0 && counts[1] == 0 && counts[2] == 0 && counts[3] == 0) return;
+
+  std::optional<std::string> model = nonBlankText(row["model"]);
+  if (model && model->find('/') == std::string::npos) {
+    if (const auto provider = nonBlankText(row["model_provider"])) model = *provider + "/" + *model;
+  }
+  std::optional<std::string> folder = nonBlankText(row["cwd"]);
+  if (!folder) folder = nonBlankText(row["directory"]);
+  const Log::Columns metadata = Log::metadata("opencode", row["session_id"].stringValue(), folder, std::nullopt);
+  const std::string id = valueText(row["id"]);
+  const SQLValue& created = row["time_created"];
+
+  Log::Columns usage = Log::merged({metadata, Log::tokens(counts)});
+  usage["id"] = "harness:opencode:" + id;
+  usage["kind"] = "usage";
+  usage["at"] = created;
+  usage["model"] = SQLValue(model);
+  usage["prompt_tokens"] = counts[0] + counts[1] + counts[2];
+  items.push_back(ImportItem::entry(std::move(usage)));
+
+  const SQLValue& end = endTime(row);
+  if (end.kind() != SQLValue::Kind::integer || created.kind() != SQLValue::Kind::integer) return;
+  const std::int64_t start = *created.intValue();
+  const std::int64_t finish = *end.intValue();
+  std::int64_t took = 0;
+  if (__builtin_sub_overflow(finish, start, &took) || took < 1 || took > longestRequest) return;
+  Log::Columns runtime = metadata;
+  runtime["id"] = "opencode:" + id + ":runtime";
+  runtime["kind"] = "runtime";
+  runtime["at"] = start;
+  runtime["model"] = SQLValue(model);
+  runtime["millis"] = took;
+  runtime["label"] = "request window estimate";
+  items.push_back(ImportItem::entry(std::move(runtime)));
+}
+
+bool existsAsFile(const std::string& path) {
+  return Log::isRegularFile(Values::resolvedPath(path)) || Log::isRegularFileFollowing(path);
+}
+
+}  // namespace
+
+std::vector<std::string> openCodeDatabases(const std::optional<std::string>& path) {
+  const std::string folder = dataFolder();
+  const bool given = path.has_value();
+  std::string explicitPath = given ? *path : variable("OPENCODE_DB");
+  if (given || !explicitPath.empty()) {
+    if (explicitPath == ":memory:") return {};
+    explicitPath = expand(explicitPath);
+    if (given || explicitPath.starts_with("/")) return {explicitPath};
+    return {folder + "/" + explicitPath};
+  }
+  std::vector<std::string> extra;
+  for (const std::string& child : H::children(folder)) {
+    const std::string name = H::name(child);
+    if (name.starts_with("opencode-") && name.ends_with(".db")) extra.push_back(folder + "/" + name);
+  }
+  std::stable_sort(extra.begin(), extra.end(), Log::pathLess);
+  extra.insert(extra.begin(), folder + "/opencode.db");
+  return extra;
+}
+
+std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
+  std::set<std::string> tables;
+  for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+    if (auto name = row[0].stringValue()) tables.insert(std::move(*name));
+  }
+  std::vector<Schema> schemas;
+  if (tables.contains("message") && tables.contains("session")) {
+    schemas.push_back({"message", "session", "json_extract(m.data, '$.role') = 'assistant'", "$.modelID",
+                       "$.providerID"});
+  }
+  const std::string sessions = tables.contains("session_v2") ? "session_v2" : "session";
+  if (tables.contains("session_message") && tables.contains(sessions)) {
+    schemas.push_back(
+        {"session_message", sessions, "m.type IN ('assistant', 'compaction')", "$.model.id", "$.model.providerID"});
+  }
+  if (schemas.empty()) throw EngineError::invalid("Unrecognized OpenCode database schema");
+  std::vector<Row> rows;
+  for (const Schema& schema : schemas) {
+    const std::string sql =
+        "SELECT m.id, m.session_id, m.time_created, s.directory,\n"
+        "       json_extract(m.data, ?) AS model,\n"
+        "       json_extract(m.data, ?) AS model_provider,\n"
+        "       json_extract(m.data, '$.path.cwd') AS cwd,\n"
+        "       json_extract(m.data, '$.tokens') AS tokens,\n"
+        "       json_extract(m.data, '$.time.streamed') AS streamed,\n"
+        "       json_extract(m.data, '$.time.completed') AS completed\n"
+        "FROM " + schema.messages + " AS m JOIN " + schema.sessions + " AS s ON s.id = m.session_id\n"
+        "WHERE m.time_created >= ? AND m.time_created >= s.time_created\n"
+        "    AND CASE WHEN json_valid(m.data) THEN (" + std::string(schema.filter) +
+        ") AND json_type(m.data, '$.tokens') = 'object' END";
+    for (Row& row : db.query(sql, {schema.modelPath, schema.providerPath, since})) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since) {
+  std::vector<Row> rows;
+  H::readSnapshot(path, [&](Database& db) { rows = openCodeRows(db, since); });
+  std::vector<ImportItem> items;
+  for (const Row& row : rows) appendMessage(row, items);
+  return items;
+}
+
+void syncOpenCode(Database& db, ImportStats& stats, const std::optional<std::string>& path, std::int64_t since) {
+  std::vector<std::string> databases;
+  for (std::string& candidate : openCodeDatabases(path)) {
+    if (existsAsFile(candidate)) databases.push_back(std::move(candidate));
+  }
+  stats.setDirectories("opencode", databases);
+  if (path && *path != ":memory:" && databases.empty()) {
+    stats.sourceErrors.push_back("OpenCode database not found at " + *path);
+  }
+  std::set<std::string> stored;
+  for (const std::string& database : databases) {
+    std::vector<ImportItem> items;
+    try {
+      items = openCodeEntries(database, since);
+    } catch (const std::exception& error) {
+      stats.sourceErrors.push_back("Could not read OpenCode history in " + H::name(database) + ": " + error.what());
+      continue;
+    }
+    ++stats.filesRead;
+    for (const ImportItem& item : items) {
+      const auto& row = std::get<ImportItem::Entry>(item.value).row;
+      const auto id = row.at("id").stringValue();
+      if (!id || !stored.insert(*id).second) continue;
+      Store::addEntry(db, row, true);
+      ++stats.eventsProcessed;
+    }
+  }
+}
+
+}  // namespace pendrel::AgentLogs
