@@ -26,8 +26,8 @@ inline std::string providerFixture(const std::string& name) {
 
 // Answers by request target (path and query, the host left out). An answer
 // is a JSON text, "@name" for a fixture file, or "!status" to fail with that
-// HTTP status. A target without an answer fails the getter as a broken
-// answer would, and shows in `requested`.
+// HTTP status. A target without an answer gets status 404, a message no
+// flow gives of its own, and shows in `requested`.
 struct FakeProvider {
   std::map<std::string, std::string> answers;
   std::shared_ptr<std::vector<std::string>> requested = std::make_shared<std::vector<std::string>>();
@@ -40,8 +40,7 @@ struct FakeProvider {
       requested->push_back(target);
       *headers = sent;
       const auto found = answers.find(target);
-      if (found == answers.end()) throw std::runtime_error("no answer for " + target);
-      const std::string& answer = found->second;
+      const std::string answer = found == answers.end() ? "!404" : found->second;
       if (answer.starts_with("!")) throw HTTP::Failure::status(std::stoi(answer.substr(1)), "");
       return JSON::parse(answer.starts_with("@") ? providerFixture(answer.substr(1)) : answer, true);
     };

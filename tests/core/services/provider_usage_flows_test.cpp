@@ -128,13 +128,19 @@ struct Variation {
   AIProvider provider;
   Answers changed;
   std::string expected;
+  // How many requests the fetch makes, where that is the point.
+  std::optional<std::size_t> requests = std::nullopt;
 };
 
 void check(const std::vector<Variation>& cases, const std::set<std::string>& mapped = {}) {
   for (const Variation& c : cases) {
     Answers answers = account(c.provider).answers;
     for (const auto& [target, answer] : c.changed) answers[target] = answer;
-    EXPECT_EQ(outcome(FakeProvider{answers}, c.provider, mapped), c.expected) << c.label;
+    const FakeProvider fake{answers};
+    EXPECT_EQ(outcome(fake, c.provider, mapped), c.expected) << c.label;
+    if (c.requests) {
+      EXPECT_EQ(fake.requested->size(), *c.requests) << c.label;
+    }
   }
 }
 
@@ -160,7 +166,7 @@ TEST(ProviderUsageFlows, OpenRouterKeyList) {
       {"not hexadecimal", AIProvider::openrouter,
        {{kKeys + "0", R"({"data": [)" + orKey(std::string(63, 'a') + "g") + "]}"}}, paging("OpenRouter")},
       {"repeated on the second page", AIProvider::openrouter,
-       {{kKeys + "0", two}, {kKeys + "2", R"({"data": [)" + orKey(kHashB) + "]}"}}, paging("OpenRouter")},
+       {{kKeys + "0", two}, {kKeys + "2", R"({"data": [)" + orKey(kHashB) + "]}"}}, paging("OpenRouter"), 2},
       {"a hash that is not text", AIProvider::openrouter, {{kKeys + "0", R"({"data": [{"hash": 7}]})"}},
        unreadable("OpenRouter")},
       {"an empty hash", AIProvider::openrouter, {{kKeys + "0", R"({"data": [{"hash": ""}]})"}},
@@ -210,7 +216,7 @@ TEST(ProviderUsageFlows, FalCursors) {
       {"has_more missing", AIProvider::fal, {{usage2, emptyPage + R"("next_cursor": null})"}}, paging("fal")},
       {"has_more as text", AIProvider::fal, {{usage2, emptyPage + R"("has_more": "false"})"}}, paging("fal")},
       {"the same cursor twice", AIProvider::fal, {{usage2, emptyPage + R"("next_cursor": "page-2"})"}},
-       paging("fal")},
+       paging("fal"), 2},
       {"an empty cursor", AIProvider::fal, {{usage2, emptyPage + R"("next_cursor": ""})"}}, paging("fal")},
       {"a cursor that is not text", AIProvider::fal, {{usage2, emptyPage + R"("next_cursor": 3})"}}, paging("fal")},
       {"a key cursor may repeat a usage cursor: the listings are apart", AIProvider::fal,
@@ -382,7 +388,7 @@ TEST(ProviderUsageFlows, ReplicateNextLinks) {
        unreadable("Replicate")},
       {"an empty link", AIProvider::replicate, next(""), unreadable("Replicate")},
       {"the first address again", AIProvider::replicate, next("https://api.replicate.com/v1/predictions"),
-       paging("Replicate")},
+       paging("Replicate"), 1},
       {"a link that is not text", AIProvider::replicate, {{kPredictions, predictions(page, "7")}},
        unreadable("Replicate")},
       {"no next link", AIProvider::replicate, {{kPredictions, predictions(page)}}, one},
