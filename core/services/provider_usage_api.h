@@ -103,7 +103,7 @@ class ProviderUsageAPI {
   ProviderUsage::Cache fetchOpenRouter(const std::set<std::string>& mappedKeys) const;
   ProviderUsage::Cache fetchFal() const;
   ProviderUsage::Cache fetchOllama() const;
-  // The items of a cursor listing, following "next_cursor" until "has_more" is false.
+  // Hands each answer of a cursor listing to `page`, following "next_cursor" until "has_more" is false.
   void eachCursorPage(std::string_view url, const QueryItems& items,
                       const std::function<void(const JSON& answer)>& page) const;
 
