@@ -115,19 +115,9 @@ constinit const std::string_view retroSteps =
     "\n";
 
 
-std::string quote(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
+std::string command(std::string_view cli, std::string_view database) {
+  return shellWord(cli) + " --db " + shellWord(database);
 }
-
-std::string command(std::string_view cli, std::string_view database) { return quote(cli) + " --db " + quote(database); }
 
 std::string prompt(std::string_view project, const UUID& routine, std::string_view cli, std::string_view database) {
   return "Write my Quillfen diary for the project “" + std::string(project) +

@@ -24,9 +24,7 @@ struct CommandLine {
 struct MCPTools {};
 using Channel = std::variant<CommandLine, MCPTools>;
 
-// The text as one POSIX shell word in single quotes ("''" when empty).
-std::string quote(std::string_view text);
-// The quoted tool path, " --db ", the quoted ledger path.
+// The quoted tool path (shellWord), " --db ", the quoted ledger path.
 std::string command(std::string_view cli, std::string_view database);
 // What a person pastes into any agent so that it runs `diary guide`.
 std::string prompt(std::string_view project, const UUID& routine, std::string_view cli, std::string_view database);

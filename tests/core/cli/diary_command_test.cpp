@@ -7,6 +7,7 @@
 
 #include "core/all/core.h"
 #include "core/diary/diary_guide.h"
+#include "core/engine/base/text.h"
 #include "core/diary/diary_store.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/schema.h"
@@ -188,7 +189,7 @@ TEST_F(DiaryCommandTest, TheProgramPrintsAndAnnounces) {
   const auto guide = test::runProgram({program, "--db", ledger, "diary", "guide", std::string(lowerID)});
   EXPECT_EQ(guide.status, 0);
   // The brief names the program by its resolved path.
-  EXPECT_NE(guide.out.find(DiaryGuide::quote(std::filesystem::canonical(program).string()) + " --db "), std::string::npos);
+  EXPECT_NE(guide.out.find(shellWord(std::filesystem::canonical(program).string()) + " --db "), std::string::npos);
   EXPECT_TRUE(guide.out.ends_with("Be brief.\n"));
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/all/core.h"
+#include "core/cli/mcp_server.h"
+#include "core/engine/agent_mcp_command.h"
 #include "core/diary/diary_guide.h"
 #include "core/diary/diary_store.h"
 #include "core/engine/base/values.h"
@@ -143,6 +145,32 @@ TEST_F(MCPDiaryTest, TheProgramAnnouncesASavedEntryOnTheSessionBus) {
   EXPECT_EQ(bus.take(1), std::vector<std::string>{"DiaryChanged"});
   EXPECT_NE(server.ask(call).find(R"("changed": false)"), std::string::npos);
   EXPECT_EQ(bus.take(1, std::chrono::milliseconds(500)), std::vector<std::string>{});
+}
+
+// Every argument list the set-up sheets and scheduled runs write starts the
+// connection it describes; the callers never set both diary options.
+TEST(MCPDiaryCommand, TheServerTakesEveryWrittenCommand) {
+  const std::string ledger = "/home/sam/sam's ledger.sqlite3";
+  for (const AgentMCPCommand& command :
+       {AgentMCPCommand{"/bin/PendrelCLI", ledger, false, std::nullopt, false},
+        AgentMCPCommand{"/bin/PendrelCLI", ledger, true, std::nullopt, false},
+        AgentMCPCommand{"/bin/PendrelCLI", ledger, false, routine, false},
+        AgentMCPCommand{"/bin/PendrelCLI", ledger, false, std::nullopt, true}}) {
+    const auto options = MCP::parseCommand(command.arguments(), {});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->databasePath, ledger);
+    EXPECT_EQ(options->access, command.allowSetup || command.diaryRoutine || command.diaryWorkspace ? MCP::Access::write
+                                                                                                     : MCP::Access::read);
+    EXPECT_EQ(options->diaryRoutine, command.diaryRoutine);
+    EXPECT_EQ(options->diaryWorkspace, command.diaryWorkspace);
+  }
+  const AgentMCPCommand both{"/bin/PendrelCLI", ledger, false, routine, true};
+  try {
+    MCP::parseCommand(both.arguments(), {});
+    ADD_FAILURE() << "both diary options were taken";
+  } catch (const MCP::Refusal& refusal) {
+    EXPECT_STREQ(refusal.what(), "use either --diary-project or --diary-workspace");
+  }
 }
 
 }  // namespace
