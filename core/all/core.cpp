@@ -5,6 +5,7 @@
 #include "core/agents/sync_operations.h"
 #include "core/billing/report_operations.h"
 #include "core/cli/mcp_tool_table.h"
+#include "core/diary/diary_operations.h"
 #include "core/diary/diary_store.h"
 #include "core/engine/ledger/schema.h"
 #include "core/engine/setup_operations.h"
@@ -18,7 +19,8 @@ const OperationTable& operations() {
   static const OperationTable table = [] {
     Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
     return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(),
-                          &ReportOperations::all(), &NetworkOperations::all(), &AgentOperations::all()});
+                          &ReportOperations::all(), &NetworkOperations::all(), &AgentOperations::all(),
+                          &DiaryOperations::all()});
   }();
   return table;
 }
@@ -37,6 +39,20 @@ JSON call(std::string_view name, const JSON& params, const OperationContext& con
 
 JSON call(std::string_view name, const OperationContext& context) { return call(name, JSON::object(), context); }
 
-MCP::Services mcpServices() { return MCP::Services{&operations(), &MCPTools::all(), nullptr, nullptr, &Notify::post}; }
+// A routine connection's tools: the daily ones, then the retrospective ones.
+const std::vector<MCPTool>& routineTools() {
+  static const std::vector<MCPTool> tools = [] {
+    std::vector<MCPTool> list = DiaryOperations::tools();
+    const auto& retro = DiaryOperations::retroTools();
+    list.insert(list.end(), retro.begin(), retro.end());
+    return list;
+  }();
+  return tools;
+}
+
+MCP::Services mcpServices() {
+  return MCP::Services{&operations(), &MCPTools::all(), &routineTools(), &DiaryOperations::workspaceTools,
+                       &Notify::post};
+}
 
 }  // namespace pendrel::Core

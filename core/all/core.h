@@ -10,7 +10,7 @@
 namespace pendrel::Core {
 
 // The table of every subsystem's list, merged in order: set-up, tracking,
-// sync, report, network, agent. Built once on first use (thread-safe) and
+// sync, report, network, agent, diary. Built once on first use (thread-safe) and
 // never changed afterwards; building it registers the subsystems' ledger steps,
 // so every program that reaches the ledger through it runs them from its first open.
 const OperationTable& operations();
@@ -23,8 +23,8 @@ JSON call(std::string_view name, const JSON& params, const OperationContext& con
 // The same with the empty parameter object.
 JSON call(std::string_view name, const OperationContext& context);
 
-// The table, the server's tool table, the diary's tool lists (none yet) and
-// the session bus, for an MCP session.
+// The table, the server's tool table, the diary's tool lists and the
+// session bus, for an MCP session.
 MCP::Services mcpServices();
 
 }  // namespace pendrel::Core

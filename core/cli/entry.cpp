@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "core/cli/arguments.h"
+#include "core/cli/diary_command.h"
+#include "core/cli/restart.h"
 #include "core/cli/runner.h"
 #include "core/engine/base/error.h"
 #include "core/platform/unicode.h"
@@ -141,9 +143,29 @@ std::optional<int> operationForms(const Invocation& run) {
   }
 }
 
+// "[--db PATH] diary ...": the text to standard output with a line feed,
+// failures and the usage line to standard error.
+std::optional<int> diary(const Invocation& run) {
+  CLI::DatabaseOption database;
+  try {
+    database = CLI::leadingDatabase(run.arguments);
+  } catch (const UsageError&) {
+    return std::nullopt;
+  }
+  if (database.next == run.arguments.size() || run.arguments[database.next] != "diary") return std::nullopt;
+  const std::vector<std::string> words(run.arguments.begin() + static_cast<std::ptrdiff_t>(database.next) + 1,
+                                       run.arguments.end());
+  const std::string path =
+      database.path ? Values::resolvedPath(*database.path) : Values::databasePath(run.environment);
+  const auto outcome = DiaryCLI::run(words, path, MCP::ownExecutablePath().value_or("PendrelCLI"),
+                                     [&] { return readAll(run.in); }, run.table);
+  (outcome.status == success ? run.out : run.err) << outcome.text << '\n';
+  return outcome.status;
+}
+
 // Tried in this order; the first form that knows the arguments answers.
-// The MCP server and then the diary commands go before the grammar.
-constexpr Form forms[] = {grammar, operationForms};
+// The MCP server goes before them all (main.cpp), then the diary commands.
+constexpr Form forms[] = {diary, grammar, operationForms};
 
 }  // namespace
 

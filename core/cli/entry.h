@@ -17,6 +17,7 @@ inline constexpr int failure = 1;
 inline constexpr int usageError = 2;
 
 // Runs the arguments (without the program name), trying in order:
+//   [--db PATH] diary ...                           the diary command (DiaryCLI::run)
 //   the commands of the grammar, reading all of `in` when the command
 //     consumes standard input and printing the bytes it gives;
 //   [--db PATH] call <operation> [--json PARAMS]   one operation, its result as JSON

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/cli/mcp_diary.h"
 #include "core/cli/mcp_resources.h"
 #include "core/cli/mcp_tool_table.h"
 #include "core/engine/ledger/schema.h"
@@ -41,12 +42,10 @@ AgentPresence::Kind Session::presenceKind() const {
   return AgentPresence::Kind::general;
 }
 
-const std::vector<MCPTool>& Session::candidates() const {
-  static const std::vector<MCPTool> none;
-  const std::vector<MCPTool>* list = services_.tools;
-  if (options.diaryRoutine) list = services_.diaryTools;
-  if (options.diaryWorkspace) list = services_.workspaceTools;
-  return list ? *list : none;
+std::vector<MCPTool> Session::candidates() const {
+  if (options.diaryWorkspace) return services_.workspaceTools ? services_.workspaceTools() : std::vector<MCPTool>();
+  const std::vector<MCPTool>* list = options.diaryRoutine ? services_.diaryTools : services_.tools;
+  return list ? *list : std::vector<MCPTool>();
 }
 
 bool Session::offers(const MCPTool& tool) const {
@@ -132,19 +131,22 @@ JSON Session::initialize(const JSON& params) {
   initialized = true;
 
   // Registration never fails the handshake: without a ledger the connection
-  // simply goes unregistered.
+  // simply goes unregistered, and a diary connection gets what brief it can.
+  std::optional<std::string> brief;
   try {
     Database db = Schema::open(options.databasePath);
+    brief = diaryInstructions(&db, options);
     try {
       const JSON& client = params["clientInfo"];
-      AgentPresence::registerConnection(db, connectionID, presenceKind(), std::nullopt, client["name"].stringValue(),
-                                        client["version"].stringValue());
+      AgentPresence::registerConnection(db, connectionID, presenceKind(), diaryProject(db, options),
+                                        client["name"].stringValue(), client["version"].stringValue());
       registered = true;
     } catch (const std::exception&) {
       registered = false;
     }
   } catch (const std::exception&) {
     // The ledger could not be opened: registration is skipped.
+    brief = diaryInstructions(nullptr, options);
   }
 
   return JSON::object(
@@ -153,7 +155,7 @@ JSON Session::initialize(const JSON& params) {
         JSON::object({{"tools", JSON::object({{"listChanged", false}})},
                       {"resources", JSON::object({{"subscribe", false}, {"listChanged", false}})}})},
        {"serverInfo", JSON::object({{"name", "pendrel"}, {"title", "Quillfen"}, {"version", serverVersion}})},
-       {"instructions", instructions(options.access, options.diaryRoutine.has_value())}});
+       {"instructions", brief ? *brief : instructions(options.access, options.diaryRoutine.has_value())}});
 }
 
 void Session::touch(bool worked) {

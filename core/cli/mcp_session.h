@@ -43,8 +43,8 @@ struct Services {
   const std::vector<MCPTool>* tools;
   // A diary routine connection's tools (its retro tools last); none when null.
   const std::vector<MCPTool>* diaryTools;
-  // A diary workspace connection's tools; none when null.
-  const std::vector<MCPTool>* workspaceTools;
+  // A diary workspace connection's tools, built on each call; none when null.
+  std::vector<MCPTool> (*workspaceTools)();
   bool (*post)(Notify::Notification);
 };
 
@@ -92,7 +92,7 @@ class Session {
   void touch(bool worked);
   JSON readResource(const JSON& id, const JSON& params) const;
   // The list this kind of connection picks its tools from.
-  const std::vector<MCPTool>& candidates() const;
+  std::vector<MCPTool> candidates() const;
   // Whether a candidate is offered to this connection.
   bool offers(const MCPTool& tool) const;
   // The tool as this connection runs it.

@@ -3,22 +3,24 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "core/engine/base/day.h"
 
 namespace pendrel::Values {
 
-JSON instant(std::optional<std::int64_t> millis, const TimeZone& zone) {
-  if (!millis) return nullptr;
-  const DateTime local = TimeZones::calendar(zone).dateTime(*millis);
+std::string instantText(std::int64_t millis, const TimeZone& zone, bool milliseconds) {
+  const DateTime local = TimeZones::calendar(zone).dateTime(millis);
   char text[64];
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(local.year),
                 static_cast<long long>(local.month), static_cast<long long>(local.day),
                 static_cast<long long>(local.hour), static_cast<long long>(local.minute),
                 static_cast<long long>(local.second));
   std::string result = text;
-  const std::int64_t offset = zone.offsetSeconds(floorDiv(*millis, 1000));
+  if (milliseconds) {
+    std::snprintf(text, sizeof text, ".%03lld", static_cast<long long>(millis - floorDiv(millis, 1000) * 1000));
+    result += text;
+  }
+  const std::int64_t offset = zone.offsetSeconds(floorDiv(millis, 1000));
   if (offset == 0) return result + "Z";
   const std::int64_t magnitude = std::llabs(offset);
   std::snprintf(text, sizeof text, "%c%02lld:%02lld", offset < 0 ? '-' : '+', static_cast<long long>(magnitude / 3600),
@@ -29,6 +31,11 @@ JSON instant(std::optional<std::int64_t> millis, const TimeZone& zone) {
     result += text;
   }
   return result;
+}
+
+JSON instant(std::optional<std::int64_t> millis, const TimeZone& zone) {
+  if (!millis) return nullptr;
+  return instantText(*millis, zone);
 }
 
 }  // namespace pendrel::Values

@@ -52,4 +52,16 @@ bool pyEqual(const std::optional<std::string>& a, const std::optional<std::strin
 
 bool pyLess(std::string_view a, std::string_view b) { return a < b; }
 
+std::string shellWord(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
 }  // namespace pendrel

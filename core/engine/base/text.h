@@ -1,4 +1,4 @@
-// Python-like text helpers: typed-text trimming, message quoting, and scalar-order comparison.
+// Python-like text helpers: typed-text trimming, message and shell quoting, and scalar-order comparison.
 #pragma once
 
 #include <optional>
@@ -19,6 +19,10 @@ std::string pythonStripped(std::string_view text);
 // with a backslash; other controls below 32 and DEL become \xNN with
 // lower-case hexadecimal digits.
 std::string pythonRepr(std::string_view text);
+
+// The text as one POSIX shell word in single quotes: each "'" inside is
+// written as '\'' (quote, backslash, quote, quote); "''" for an empty text.
+std::string shellWord(std::string_view text);
 
 // True when both texts are absent, or both present with the same scalars.
 // Canonically equivalent but differently encoded texts are not equal.

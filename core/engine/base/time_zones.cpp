@@ -3,6 +3,9 @@
 
 #include <date/tz.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -97,6 +100,24 @@ std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
   if (!rules) return std::nullopt;
   zones.emplace(std::string(identifier), rules);
   return TimeZone(rules);
+}
+
+TimeZone TimeZone::current() {
+  if (const char* variable = std::getenv("TZ"); variable && *variable) {
+    const std::string_view text = variable;
+    if (auto zone = named(text.starts_with(':') ? text.substr(1) : text)) return *zone;
+  }
+  std::error_code error;
+  const std::string link = std::filesystem::read_symlink("/etc/localtime", error).string();
+  constexpr std::string_view database = "zoneinfo/";
+  if (const auto at = link.find(database); !error && at != std::string::npos) {
+    if (auto zone = named(std::string_view(link).substr(at + database.size()))) return *zone;
+  }
+  if (auto text = readRegularFile("/etc/timezone", 256)) {
+    while (!text->empty() && std::isspace(static_cast<unsigned char>(text->back()))) text->pop_back();
+    if (auto zone = named(*text)) return *zone;
+  }
+  return utc();
 }
 
 const std::string& TimeZone::identifier() const { return rules_->identifier; }

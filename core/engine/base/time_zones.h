@@ -22,6 +22,10 @@ class TimeZone {
   // The zone the database knows by this identifier ("Europe/Berlin", "UTC");
   // nothing for an empty or unknown identifier.
   static std::optional<TimeZone> named(std::string_view identifier);
+  // The machine's zone: the TZ variable when it names a zone of the
+  // database (with or without a leading ":"), else the zone /etc/localtime
+  // links to, else the one /etc/timezone names, else UTC.
+  static TimeZone current();
 
   const std::string& identifier() const;
   // Seconds east of UTC in force at the instant (Unix seconds).

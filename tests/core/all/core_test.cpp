@@ -9,6 +9,7 @@
 #include "core/agent_operations/agent_operations.h"
 #include "core/agents/sync_operations.h"
 #include "core/billing/report_operations.h"
+#include "core/diary/diary_operations.h"
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
 #include "core/engine/setup_operations.h"
@@ -24,7 +25,7 @@ namespace {
 TEST(CoreTest, TableHoldsEverySubsystemsOwnList) {
   const std::vector<const std::vector<EngineOperation>*> lists = {
       &SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(), &ReportOperations::all(),
-      &NetworkOperations::all(), &AgentOperations::all()};
+      &NetworkOperations::all(), &AgentOperations::all(), &DiaryOperations::all()};
   std::size_t total = 0;
   for (const auto* list : lists) {
     ASSERT_FALSE(list->empty());
@@ -37,18 +38,27 @@ TEST(CoreTest, TableHoldsEverySubsystemsOwnList) {
   }
   EXPECT_EQ(Core::operations().size(), total);
   for (const char* name : {"init_ledger", "record_activity", "sync_agents", "billing_summary", "refresh_prices",
-                           "ensure_client"}) {
+                           "ensure_client", "get_diary_tasks"}) {
     EXPECT_NE(Core::operation(name), nullptr) << name;
   }
 }
 
-TEST(CoreTest, ServicesOfferTheTableAndNoDiaryTools) {
+// Every diary tool runs an operation of the table; a routine connection gets
+// the daily tools, then the retrospective ones.
+TEST(CoreTest, ServicesOfferTheTableAndTheDiarysTools) {
   const MCP::Services services = Core::mcpServices();
   EXPECT_EQ(services.operations, &Core::operations());
   ASSERT_NE(services.tools, nullptr);
   EXPECT_FALSE(services.tools->empty());
-  EXPECT_EQ(services.diaryTools, nullptr);
-  EXPECT_EQ(services.workspaceTools, nullptr);
+  ASSERT_NE(services.diaryTools, nullptr);
+  ASSERT_NE(services.workspaceTools, nullptr);
+  std::vector<std::string> routine;
+  for (const MCPTool& tool : *services.diaryTools) routine.push_back(tool.name);
+  EXPECT_EQ(routine, (std::vector<std::string>{"get_diary_work", "submit_diary_entry", "get_diary_retro_work",
+                                               "submit_diary_retro"}));
+  std::vector<MCPTool> all = *services.diaryTools;
+  for (const MCPTool& tool : services.workspaceTools()) all.push_back(tool);
+  for (const MCPTool& tool : all) EXPECT_NE(Core::operation(tool.operation), nullptr) << tool.name;
 }
 
 // The diary's one-time renaming is registered by the root, not the ledger: a

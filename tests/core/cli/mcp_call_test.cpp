@@ -102,10 +102,11 @@ TEST_F(MCPCallTest, FailuresBecomeErrorEnvelopes) {
 TEST_F(MCPCallTest, AMissingOperationIsAnInternalError) {
   MCP::Options o = options(ledger);
   o.diaryWorkspace = true;
-  static const std::vector<MCPTool> orphan = {
-      MCPTool{"get_diary_tasks", "Tasks", "Tasks.", {}, {}, "get_diary_tasks", "diary", {}, {}}};
   MCP::Services services = testing::fakeServices();
-  services.workspaceTools = &orphan;
+  services.workspaceTools = [] {
+    return std::vector<MCPTool>{
+        MCPTool{"get_diary_tasks", "Tasks", "Tasks.", {}, {}, "get_diary_tasks", "diary", {}, {}}};
+  };
   MCP::Session session(o, services);
   session.initialized = true;
   EXPECT_EQ(callResult(session, "get_diary_tasks")["structuredContent"]["error"].pythonText(std::nullopt),
@@ -144,15 +145,16 @@ TEST_F(MCPCallTest, SubmittedDiaryEntriesAreAnnouncedByToolName) {
        [](const JSON& params, Database&, const OperationContext&) { return JSON::object({{"changed", params["changed"]}}); }},
   };
   static const OperationTable table = Engine::table({&diary});
-  const auto submitting = [](std::string name) {
+  static constexpr auto submitting = [](std::string name) {
     return MCPTool{std::move(name), "Submit", "Saves.", {{"changed", MCPTools::boolean("Changed.")}}, {}, "save_entry",
                    "diary", {}, {}};
   };
-  static const std::vector<MCPTool> tools = {submitting("submit_diary_entry"), submitting("submit_diary_retro"),
-                                             submitting("save_diary")};
   MCP::Services services = testing::fakeServices();
   services.operations = &table;
-  services.workspaceTools = &tools;
+  services.workspaceTools = [] {
+    return std::vector<MCPTool>{submitting("submit_diary_entry"), submitting("submit_diary_retro"),
+                                submitting("save_diary")};
+  };
   MCP::Options o = options(ledger);
   o.diaryWorkspace = true;
   MCP::Session session(o, services);

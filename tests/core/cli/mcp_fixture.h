@@ -122,11 +122,12 @@ inline const std::vector<MCPTool>& diaryTools() {
   };
   return tools;
 }
+inline std::vector<MCPTool> workspaceTools() { return diaryTools(); }
 
 }  // namespace fake
 
 inline MCP::Services fakeServices() {
-  return MCP::Services{&fake::table(), &MCPTools::all(), &fake::diaryTools(), &fake::diaryTools(), &fake::record};
+  return MCP::Services{&fake::table(), &MCPTools::all(), &fake::diaryTools(), &fake::workspaceTools, &fake::record};
 }
 
 inline MCP::Options options(const std::string& ledger, MCP::Access access = MCP::Access::write) {

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "core/diary/diary_guide.h"
 #include "tests/core/cli/mcp_fixture.h"
 
 namespace pendrel {
@@ -131,8 +132,9 @@ TEST_F(MCPSessionTest, InitializeResult) {
            {MCP::Access::read, false, false, MCP::instructions(MCP::Access::read, false)},
            {MCP::Access::write, true, false, MCP::instructions(MCP::Access::write, true)},
            {MCP::Access::read, true, false, MCP::instructions(MCP::Access::read, true)},
-           // Only a routine connection gets the diary text without a brief.
-           {MCP::Access::write, false, true, MCP::instructions(MCP::Access::write, false)},
+           // A routine the ledger does not hold leaves the short diary text; a
+           // workspace always has its brief, here with the ledger's clock.
+           {MCP::Access::write, false, true, DiaryGuide::workspace(DiaryClock{TimeZone::utc(), 300})},
        }) {
     MCP::Options o = options(ledger, c.access);
     if (c.routine) o.diaryRoutine = UUID::random();

@@ -32,5 +32,23 @@ TEST(AgentValuesTest, InstantsInZones) {
   }
 }
 
+TEST(AgentValuesTest, InstantsWithMilliseconds) {
+  struct Case {
+    std::int64_t millis;
+    const char* zone;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1773160927315, "Europe/Rome", "2026-03-10T17:42:07.315+01:00"},
+      {0, "UTC", "1970-01-01T00:00:00.000Z"},
+      {-1, "UTC", "1969-12-31T23:59:59.999Z"},
+      {1704067200042, "Europe/London", "2024-01-01T00:00:00.042Z"},
+      {1704067200999, "America/St_Johns", "2023-12-31T20:30:00.999-03:30"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Values::instantText(c.millis, *TimeZone::named(c.zone), true), c.text) << c.zone << " " << c.millis;
+  }
+}
+
 }  // namespace
 }  // namespace pendrel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 namespace pendrel {
 namespace {
 
@@ -97,6 +99,17 @@ TEST(PyLess, OrdersByScalarValue) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pyLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+  }
+}
+
+TEST(ShellWord, ReadsBackAsOneWord) {
+  EXPECT_EQ(shellWord(""), "''");
+  EXPECT_EQ(shellWord("plain"), "'plain'");
+  EXPECT_EQ(shellWord("it's here"), "'it'\\''s here'");
+  for (const std::string& text : {std::string("/home/sam/My Ledgers/sam's ledger"), std::string("a'b''c"),
+                                  std::string("$HOME `x` \\ \"q\" \n%"), std::string()}) {
+    const auto run = test::runProgram({"/bin/sh", "-c", "printf '%s' " + shellWord(text)});
+    EXPECT_EQ(run.out, text);
   }
 }
 

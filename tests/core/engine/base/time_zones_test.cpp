@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/core/engine/zone_support.h"
+#include "tests/support/scoped_variable.h"
 
 namespace pendrel {
 namespace {
@@ -24,6 +25,16 @@ TEST(TimeZoneTest, KnowsTheSystemDatabaseAndUTC) {
   EXPECT_EQ(TimeZone::utc().identifier(), "UTC");
   EXPECT_EQ(zoneNamed("Europe/Berlin"), zoneNamed("Europe/Berlin"));
   EXPECT_FALSE(zoneNamed("Europe/Berlin") == TimeZone::utc());
+}
+
+TEST(TimeZoneTest, TheMachinesZoneFollowsTZ) {
+  const test::ScopedVariable named("TZ", "Europe/Rome");
+  EXPECT_EQ(TimeZone::current().identifier(), "Europe/Rome");
+  const test::ScopedVariable colon("TZ", ":Asia/Kolkata");
+  EXPECT_EQ(TimeZone::current().identifier(), "Asia/Kolkata");
+  // A variable that names no zone of the database leaves the system's choice.
+  const test::ScopedVariable unknown("TZ", "Mars/Olympus");
+  EXPECT_NE(TimeZone::current().identifier(), "Mars/Olympus");
 }
 
 TEST(TimeZoneTest, OffsetsIncludingYearsPastTheListedChanges) {
