@@ -25,7 +25,10 @@ TEST(ReportOperations, TableRowsInOrder) {
             "set_exchange_rate | Ledger currency per US dollar for usage billing. | write.config\n"
             "billing_summary | Invoice lines for a period. | read\n"
             "review_unassigned | Imported usage without a project. | read\n"
-            "list_entries | Captured entries with their ids, for corrections. | read\n");
+            "assign_group | Assign a group of agent entries in a time range. | write.reversible\n"
+            "list_entries | Captured entries with their ids, for corrections. | read\n"
+            "usage_blocks | Agent usage in five-hour windows, with burn rate. | read\n"
+            "get_day | One day's activity blocks, agent threads and billing blocks. | read\n");
 }
 
 TEST(ReportOperations, PeriodReadsStartEndAndPeriodWithTheCallersDefault) {
