@@ -71,6 +71,7 @@ TEST_F(DayTimelineTest, TheDayDocument) {
 
   EXPECT_EQ(command({"focus", "timeline", "--day", "2025-06-03", "--with-human-time"}), human.pythonText(2) + "\n");
   EXPECT_EQ(tool("get_day", R"({"day": "2025-06-03"})"), document);
+  EXPECT_EQ(program({"focus", "timeline", "--day", "2025-06-03"}, 0), document.pythonText(2) + "\n");
 }
 
 TEST_F(DayTimelineTest, AnEmptyDayAndToday) {

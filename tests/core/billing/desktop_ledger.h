@@ -7,6 +7,7 @@
 #include "core/cli/runner.h"
 #include "tests/core/billing/billing_ledger.h"
 #include "tests/core/cli/mcp_fixture.h"
+#include "tests/support/run_program.h"
 
 namespace pendrel::test {
 
@@ -25,6 +26,17 @@ class DesktopLedger : public BillingLedger {
   // The command's printed bytes, run in-process like PendrelCLI.
   std::string command(const std::vector<std::string>& arguments) {
     return CLI::run(arguments, std::nullopt, {{"PENDREL_DB", path}}, Core::operations()).value_or("(none)");
+  }
+  // Standard output of the built PendrelCLI on this ledger, with the report
+  // clock fixed; a failing run gives its status and standard error.
+  std::string program(const std::vector<std::string>& arguments, std::int64_t now) {
+    std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/PendrelCLI"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    test::ProgramOptions options;
+    options.environment = std::vector<std::string>{"HOME=" + folder.path(), "PENDREL_DB=" + path,
+                                                   "PENDREL_NOW=" + std::to_string(now), "PATH=/usr/bin:/bin"};
+    const test::ProgramRun run = test::runProgram(argv, options);
+    return run.status == 0 ? run.out : std::to_string(run.status) + ": " + run.err;
   }
   // The structured data of an MCP tool call on a read-only session.
   JSON tool(const std::string& name, const std::string& arguments) {

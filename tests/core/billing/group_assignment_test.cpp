@@ -134,6 +134,10 @@ TEST_F(GroupAssignmentTest, TheCommandAssignsTheGroup) {
                        "--start", "2025-06-02", "--end", "2025-06-09"});
             }),
             "pendrel: " + conflict);
+  EXPECT_EQ(program({"assign-group", "Site", "--provider", "codex", "--folder", "/w/site", "--branch", "main",
+                     "--project", "Lab", "--start", "2025-06-02", "--end", "2025-06-09"},
+                    0),
+            JSON::object({{"assigned", 3}}).pythonText(2) + "\n");
 }
 
 }  // namespace

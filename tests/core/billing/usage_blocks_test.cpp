@@ -193,6 +193,9 @@ TEST_F(UsageBlocksTest, OperationChecksHoursAndUsesTheReportClock) {
             Blocks::usageBlocks(db, 2, true, utc(11)));
   EXPECT_EQ(test::errorMessage([&] { command({"blocks", "--hours", "8785"}); }),
             "pendrel: Hours must be between 1 and 8784");
+  EXPECT_EQ(program({"blocks", "--hours", "3", "--active"}, utc(11)),
+            Blocks::usageBlocks(db, 3, true, utc(11)).pythonText(2) + "\n");
+  EXPECT_EQ(program({"blocks", "--hours", "0"}, utc(11)), "1: pendrel: Hours must be between 1 and 8784\n");
 }
 
 TEST_F(UsageBlocksTest, MalformedReportClocksFallBackToTheRealClock) {
