@@ -1,4 +1,4 @@
-// Report reads over a billing user's generated year (bench/make_year.py --reports): one day, and usage windows over a year.
+// Report reads over the billing year of bench/make_year.py --reports: one day, and usage windows over a year.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,8 +20,8 @@ class ReportYear {
  public:
   ReportYear() {
     Schema::open(path_);
-    const auto made = test::runProgram(
-        {"python3", std::string(PENDREL_SOURCE_DIR) + "/bench/make_year.py", path_, "--reports"});
+    const auto made =
+        test::runProgram({"python3", std::string(PENDREL_SOURCE_DIR) + "/bench/make_year.py", path_, "--reports"});
     if (made.status != 0) {
       std::fprintf(stderr, "make_year.py --reports failed: %s\n", made.err.c_str());
       std::abort();

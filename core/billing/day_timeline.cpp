@@ -28,7 +28,9 @@ struct AgentKey {
 };
 
 struct AgentKeyHash {
-  std::size_t operator()(const AgentKey& key) const { return Billing::hashFields(key.provider, key.project, key.folder); }
+  std::size_t operator()(const AgentKey& key) const {
+    return Billing::hashFields(key.provider, key.project, key.folder);
+  }
 };
 
 struct AgentTotals {

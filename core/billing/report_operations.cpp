@@ -1,4 +1,4 @@
-// ReportOperations: billing terms, the exchange rate, the billing summary, group assignment, the entry list, usage windows and the day as engine operations.
+// ReportOperations: the report list of engine operations, from billing terms and bills to group assignment, usage windows and the day.
 #include "core/billing/report_operations.h"
 
 #include <memory>

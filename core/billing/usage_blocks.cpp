@@ -47,15 +47,13 @@ std::optional<std::int64_t> millisOf(const JSON& value, std::int64_t factor) {
   return static_cast<std::int64_t>(x);
 }
 
-bool isNumber(const JSON& value) {
-  return value.kind() == JSON::Kind::integer || value.kind() == JSON::Kind::real;
-}
+bool isNumber(const JSON& value) { return value.kind() == JSON::Kind::integer || value.kind() == JSON::Kind::real; }
 
 std::optional<std::int64_t> resetTime(const JSON& limit, const JSON& observedAt) {
   const JSON& resetsAt = limit["resets_at"];
   if (isNumber(resetsAt)) {
-    const bool seconds = resetsAt.kind() == JSON::Kind::integer ? *resetsAt.intValue() < 100000000000
-                                                                : *resetsAt.doubleValue() < 1e11;
+    const bool seconds =
+        resetsAt.kind() == JSON::Kind::integer ? *resetsAt.intValue() < 100000000000 : *resetsAt.doubleValue() < 1e11;
     return millisOf(resetsAt, seconds ? 1000 : 1);
   }
   const JSON& inSeconds = limit["resets_in_seconds"];
@@ -112,8 +110,8 @@ JSON describe(const Window& block, const std::string& provider, const Catalog& c
   PyDecimal dollars = PyDecimal::zero();
   std::int64_t unpriced = 0;
   for (const Entry& row : block.entries) {
-    const std::array<std::int64_t, 4> counts{row.input.value_or(0), row.cached.value_or(0),
-                                             row.cacheWrite.value_or(0), row.output.value_or(0)};
+    const std::array<std::int64_t, 4> counts{row.input.value_or(0), row.cached.value_or(0), row.cacheWrite.value_or(0),
+                                             row.output.value_or(0)};
     std::int64_t n = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
       sums[i] += counts[i];
@@ -130,9 +128,8 @@ JSON describe(const Window& block, const std::string& provider, const Catalog& c
   for (std::int64_t sum : sums) total += sum;
   const bool active = block.start <= now && now < block.end;
 
-  const auto ranked = stableSorted(tallies.keys(), [&](const std::string& a, const std::string& b) {
-    return *tallies.find(a) > *tallies.find(b);
-  });
+  const auto ranked = stableSorted(
+      tallies.keys(), [&](const std::string& a, const std::string& b) { return *tallies.find(a) > *tallies.find(b); });
   JSON object = JSON::object({{"provider", provider},
                               {"start", block.start},
                               {"end", block.end},
@@ -215,8 +212,7 @@ JSON usageBlocks(Database& db, std::int64_t hours, bool activeOnly, std::int64_t
     providers.emplace_back(*provider, std::move(rows));
   }
   const Catalog catalog(db);
-  std::stable_sort(providers.begin(), providers.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(providers.begin(), providers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   struct Kept {
     std::int64_t start;

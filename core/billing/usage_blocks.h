@@ -1,4 +1,4 @@
-// Usage blocks: agent usage per provider in five-hour windows on whole UTC hours, and the plan limits an agent reported.
+// Usage blocks: usage per provider in five-hour windows on whole UTC hours, and the plan limits an agent reported.
 #pragma once
 
 #include <cstdint>

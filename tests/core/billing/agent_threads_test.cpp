@@ -98,7 +98,9 @@ TEST(AgentThreads, SpansJoinIntoRunsWithinTwentyMinutes) {
        {usage("a", nine - 10 * minute, 9), runtime("a", nine, 5 * minute), runtime("a", nine + 40 * minute, minute),
         usage("a", nine + 50 * minute, 4), usage("a", nine + 39 * minute, 2)},
        "codex:a 0: [0-300 11] [2400-2460 4] 360s tokens 15\n"},
-      {"runtime without time and no usage leaves nothing", {runtime("a", nine, std::nullopt), runtime("b", nine, 0)}, ""},
+      {"runtime without time and no usage leaves nothing",
+       {runtime("a", nine, std::nullopt), runtime("b", nine, 0)},
+       ""},
   };
   for (const Case& c : cases) EXPECT_EQ(threads(c.entries), c.threads) << c.name;
 }
@@ -119,7 +121,8 @@ TEST(AgentThreads, KeysNamesAndLaterProjects) {
   fourth.project = "Later";
   const JSON list = Desktop::agentThreads({bySession, byId, unnamed, first, second, third, fourth});
   std::string ids;
-  for (const JSON& thread : *list.arrayValue()) ids += *thread["id"].stringValue() + "=" + thread["project"].pythonText(std::nullopt) + " ";
+  for (const JSON& thread : *list.arrayValue())
+    ids += *thread["id"].stringValue() + "=" + thread["project"].pythonText(std::nullopt) + " ";
   EXPECT_EQ(ids, R"(codex:/f=null codex:s="Late" codex:lone=null )");
 }
 

@@ -28,8 +28,8 @@ class DayTimelineTest : public test::DesktopLedger {
 TEST_F(DayTimelineTest, TheDayDocument) {
   block(blockA, at("2025-06-03T09:00"), at("2025-06-03T09:30"), "Site");
   insert("h1", "human", at("2025-06-03T10:00"), ", project, millis, label", ", 'Site', 900000, 'call'");
-  insert("r1", "runtime", at("2025-06-03T11:00"),
-         ", provider, session, folder, project, millis, label", ", 'codex', 'A', '/a', 'Site', 600000, 'turn elapsed'");
+  insert("r1", "runtime", at("2025-06-03T11:00"), ", provider, session, folder, project, millis, label",
+         ", 'codex', 'A', '/a', 'Site', 600000, 'turn elapsed'");
   insert("u1", "usage", at("2025-06-03T11:05"), ", provider, session, folder, project, input, output",
          ", 'codex', 'A', '/b', 'Site', 100, 20");
   // At one instant entries come by id: the runtime row first, its folder the thread's.
@@ -61,8 +61,7 @@ TEST_F(DayTimelineTest, TheDayDocument) {
             R"("15.00", "lane": 0}], "ai": [{"project": "Site", )"
             R"("client": "Acme", "started_at": 1748941200000, "ended_at": 1748941800000, "billed_millis": 600000, )"
             R"("threads": 1, "agent_mode": "time", "amount": "5.00", "lane": 0}]}})");
-  EXPECT_EQ(test::DesktopLedger::keys(document),
-            "day timezone day_start day_end blocks agents agent_threads billing");
+  EXPECT_EQ(test::DesktopLedger::keys(document), "day timezone day_start day_end blocks agents agent_threads billing");
   // Human time: the manual entry and the recorded block of a project.
   const JSON human = day("2025-06-03", true);
   EXPECT_EQ(human["logged_human_millis"], JSON(2700000));
@@ -97,7 +96,8 @@ TEST_F(DayTimelineTest, DaysOfClockChangesAndABlockAcrossMidnight) {
 
   // 23:30 to 00:30 local on the night of the autumn change: half an hour on each day.
   block(blockB, at("2025-10-25T23:30"), at("2025-10-26T00:30"), "Site");
-  insert("r1", "runtime", at("2025-10-25T23:50"), ", provider, session, project, millis", ", 'codex', 'N', 'Site', 1200000");
+  insert("r1", "runtime", at("2025-10-25T23:50"), ", provider, session, project, millis",
+         ", 'codex', 'N', 'Site', 1200000");
   const auto blocks = [&](const char* text) {
     std::string spans;
     const JSON document = day(text);
@@ -120,7 +120,9 @@ TEST_F(DayTimelineTest, BadInputWritesNothingAndIsRefused) {
             "with_human_time must be true or false");
   db.execute("UPDATE settings SET value = 'Mars/Base' WHERE key = 'timezone'");
   EXPECT_EQ(refusal("get_day", JSON::object({{"day", "2025-06-01"}})), "Unknown time zone: Mars/Base");
-  EXPECT_EQ(test::errorMessage([&] { command({"focus", "timeline", "--day", "2025-06-01"}); }),
+  EXPECT_EQ(test::errorMessage([&] {
+              command({"focus", "timeline", "--day", "2025-06-01"});
+            }),
             "pendrel: Unknown time zone: Mars/Base");
 }
 

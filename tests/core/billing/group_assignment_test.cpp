@@ -34,7 +34,8 @@ class GroupAssignmentTest : public test::DesktopLedger {
   }
   JSON params(const std::string& extra = "") {
     return JSON::parse(R"({"target": "Lab", "provider": "codex", "folder": "/w/site", "branch": "main", )"
-                       R"("start": "2025-06-02", "end": "2025-06-09")" + extra + "}");
+                       R"("start": "2025-06-02", "end": "2025-06-09")" +
+                       extra + "}");
   }
   std::string projects() { return rows("SELECT id, project FROM entries ORDER BY id"); }
   std::string folders() { return rows("SELECT * FROM folders"); }
@@ -64,14 +65,15 @@ TEST_F(GroupAssignmentTest, FieldsMatchExactly) {
   EXPECT_EQ(assigned(R"({"target": "Lab", "provider": "codex", "folder": "/w/site", "branch": "", )" + week + "}"),
             "1");
   // The composed spelling of the folder is not the stored decomposed one.
-  EXPECT_EQ(refusal("assign_group",
-                    JSON::parse(R"({"target": "Lab", "provider": "codex", "folder": "/w/caf\u00e9", "branch": "main", )" +
-                                week + "}"),
-                    EngineError::Kind::conflict),
-            conflict);
-  EXPECT_EQ(assigned(R"({"target": "Lab", "provider": "codex", "folder": "/w/cafe\u0301", "branch": "main", )" +
-                     week + "}"),
-            "1");
+  EXPECT_EQ(
+      refusal("assign_group",
+              JSON::parse(R"({"target": "Lab", "provider": "codex", "folder": "/w/caf\u00e9", "branch": "main", )" +
+                          week + "}"),
+              EngineError::Kind::conflict),
+      conflict);
+  EXPECT_EQ(
+      assigned(R"({"target": "Lab", "provider": "codex", "folder": "/w/cafe\u0301", "branch": "main", )" + week + "}"),
+      "1");
 }
 
 TEST_F(GroupAssignmentTest, SavesTheFolderOnRequest) {
@@ -88,7 +90,8 @@ TEST_F(GroupAssignmentTest, SavesTheFolderOnRequest) {
 }
 
 TEST_F(GroupAssignmentTest, AFailureAfterSomeUpdatesChangesNothing) {
-  db.script("CREATE TRIGGER refuse BEFORE UPDATE ON entries WHEN NEW.id = 'e3' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  db.script(
+      "CREATE TRIGGER refuse BEFORE UPDATE ON entries WHEN NEW.id = 'e3' BEGIN SELECT RAISE(ABORT, 'refused'); END");
   const std::string before = projects();
   EXPECT_THROW(call("assign_group", params(R"(, "save_folder": true)")), SQLiteError);
   EXPECT_EQ(projects(), before);
@@ -125,8 +128,8 @@ TEST_F(GroupAssignmentTest, BadInputIsRefusedBeforeAnythingChanges) {
 }
 
 TEST_F(GroupAssignmentTest, TheCommandAssignsTheGroup) {
-  EXPECT_EQ(command({"assign-group", "Lab", "--provider", "codex", "--folder", "/w/site", "--branch", "main",
-                     "--start", "2025-06-02", "--end", "2025-06-09", "--save-folder"}),
+  EXPECT_EQ(command({"assign-group", "Lab", "--provider", "codex", "--folder", "/w/site", "--branch", "main", "--start",
+                     "2025-06-02", "--end", "2025-06-09", "--save-folder"}),
             JSON::object({{"assigned", 3}}).pythonText(2) + "\n");
   EXPECT_EQ(folders(), R"([["/w/site", "Lab"]])");
   EXPECT_EQ(test::errorMessage([&] {

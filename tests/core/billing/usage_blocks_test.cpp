@@ -1,4 +1,4 @@
-// Usage blocks: windows on whole UTC hours, block documents with burn rate and projection, plan limits and the operation.
+// Usage blocks: windows on whole UTC hours, blocks with burn rate and projection, plan limits and the operation.
 #include "core/billing/usage_blocks.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ std::string windows(const std::vector<std::int64_t>& times) {
   for (std::int64_t time : times) rows.push_back(row(time));
   std::string text;
   for (const Blocks::Window& window : Blocks::windows(rows)) {
-    text += std::to_string((window.start - midnight) / minute) + "-" + std::to_string((window.end - midnight) / minute) +
-            ":" + std::to_string(window.entries.size()) + " ";
+    text += std::to_string((window.start - midnight) / minute) + "-" +
+            std::to_string((window.end - midnight) / minute) + ":" + std::to_string(window.entries.size()) + " ";
   }
   return text;
 }
@@ -61,9 +61,8 @@ class UsageBlocksTest : public test::DesktopLedger {
   void use(const std::string& id, std::int64_t time, const std::string& provider, std::int64_t input,
            std::int64_t output, const char* model, const char* usd = nullptr) {
     insert(id, "usage", time, ", provider, model, input, output, recorded_usd",
-           ", '" + provider + "', " + (model ? "'" + std::string(model) + "'" : "NULL") + ", " +
-               std::to_string(input) + ", " + std::to_string(output) + ", " +
-               (usd ? "'" + std::string(usd) + "'" : "NULL"));
+           ", '" + provider + "', " + (model ? "'" + std::string(model) + "'" : "NULL") + ", " + std::to_string(input) +
+               ", " + std::to_string(output) + ", " + (usd ? "'" + std::string(usd) + "'" : "NULL"));
   }
   // "provider start-end" of each block, hours after midnight.
   std::string listed(const JSON& document) {
@@ -147,23 +146,28 @@ TEST_F(UsageBlocksTest, PlanLimitsFromTheStoredCodexLimits) {
       {"[1]", "[]"},
       {R"({"primary": {"used_percent": true}, "secondary": {"used_percent": "5"}})", "[]"},
       {R"({"observed_at": 5, "plan_type": "plus", "credits": {"balance": 3}, "primary": {"used_percent": 12.5, )"
-       R"("window_minutes": 300, "resets_at": )" + std::to_string(seconds + 600) + "}}",
+       R"("window_minutes": 300, "resets_at": )" +
+           std::to_string(seconds + 600) + "}}",
        R"([{"provider": "codex", "observed_at": 5, "plan_type": "plus", "windows": [{"name": "primary", )"
-       R"("window_minutes": 300, "used_percent": 12.5, "resets_at": )" + std::to_string(now + 600000) +
+       R"("window_minutes": 300, "used_percent": 12.5, "resets_at": )" +
+           std::to_string(now + 600000) +
            R"(, "resets_in_minutes": 10, "reset_since_observed": false}], "credits": {"balance": 3}}])"},
       // Milliseconds, a real number of seconds, a delay after the observation, and a past reset.
       {R"({"credits": 7, "secondary": {"used_percent": 40, "resets_at": )" + std::to_string(now + 90000) +
            R"(}, "primary": {"used_percent": 80, "resets_at": )" + std::to_string(seconds - 1) + ".5}}",
        R"([{"provider": "codex", "observed_at": null, "plan_type": null, "windows": [{"name": "primary", )"
-       R"("window_minutes": null, "used_percent": 0, "resets_at": )" + std::to_string(now - 500) +
+       R"("window_minutes": null, "used_percent": 0, "resets_at": )" +
+           std::to_string(now - 500) +
            R"(, "resets_in_minutes": null, "reset_since_observed": true}, {"name": "secondary", "window_minutes": )"
-           R"(null, "used_percent": 40, "resets_at": )" + std::to_string(now + 90000) +
+           R"(null, "used_percent": 40, "resets_at": )" +
+           std::to_string(now + 90000) +
            R"(, "resets_in_minutes": 1, "reset_since_observed": false}], "credits": null}])"},
       {R"({"observed_at": )" + std::to_string(now - 1000) +
            R"(, "primary": {"used_percent": 1, "resets_in_seconds": 61.9999}, "secondary": {"used_percent": 2}})",
        R"([{"provider": "codex", "observed_at": )" + std::to_string(now - 1000) +
            R"(, "plan_type": null, "windows": [{"name": "primary", "window_minutes": null, "used_percent": 1, )"
-           R"("resets_at": )" + std::to_string(now + 60999) +
+           R"("resets_at": )" +
+           std::to_string(now + 60999) +
            R"(, "resets_in_minutes": 1, "reset_since_observed": false}, {"name": "secondary", "window_minutes": )"
            R"(null, "used_percent": 2, "resets_at": null, "resets_in_minutes": null, "reset_since_observed": false}], )"
            R"("credits": null}])"},
@@ -189,9 +193,10 @@ TEST_F(UsageBlocksTest, OperationChecksHoursAndUsesTheReportClock) {
   EXPECT_EQ(listed(call("usage_blocks", JSON::parse(R"({"hours": "1", "active": true})"))), "codex 10-15 ");
   EXPECT_EQ(call("usage_blocks", JSON::parse(R"({"hours": 8784})"))["blocks"], expected["blocks"]);
   EXPECT_EQ(command({"blocks"}), expected.pythonText(2) + "\n");
-  EXPECT_EQ(tool("usage_windows", R"({"hours": 2, "active_only": true})"),
-            Blocks::usageBlocks(db, 2, true, utc(11)));
-  EXPECT_EQ(test::errorMessage([&] { command({"blocks", "--hours", "8785"}); }),
+  EXPECT_EQ(tool("usage_windows", R"({"hours": 2, "active_only": true})"), Blocks::usageBlocks(db, 2, true, utc(11)));
+  EXPECT_EQ(test::errorMessage([&] {
+              command({"blocks", "--hours", "8785"});
+            }),
             "pendrel: Hours must be between 1 and 8784");
   EXPECT_EQ(program({"blocks", "--hours", "3", "--active"}, utc(11)),
             Blocks::usageBlocks(db, 3, true, utc(11)).pythonText(2) + "\n");
