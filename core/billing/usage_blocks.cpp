@@ -30,15 +30,9 @@ std::int64_t saturated(__int128 value) {
 std::int64_t plus(std::int64_t a, std::int64_t b) { return saturated(static_cast<__int128>(a) + b); }
 std::int64_t minus(std::int64_t a, std::int64_t b) { return saturated(static_cast<__int128>(a) - b); }
 
-Window opened(Entry row) {
-  const std::int64_t start = minus(row.at, floorMod(row.at, hour));
-  Window opened{start, plus(start, window), row.at, row.at, {}};
-  opened.entries.push_back(std::move(row));
-  return opened;
-}
-
-// Milliseconds of a stored reset time: values below 10^11 are seconds. A
-// real is truncated; one outside the 64-bit range gives none.
+// Milliseconds of a stored reset time given in units of `factor` ms. An
+// integer stops at the 64-bit bounds; a real is truncated, and one outside
+// the 64-bit range gives none.
 std::optional<std::int64_t> millisOf(const JSON& value, std::int64_t factor) {
   constexpr double limit = 9223372036854775807.0;
   if (value.kind() == JSON::Kind::integer) return saturated(static_cast<__int128>(*value.intValue()) * factor);
@@ -89,17 +83,23 @@ std::optional<JSON> storedLimits(Database& db) {
 std::string money(const PyDecimal& value) { return value.fixedText(4); }
 
 std::vector<Window> windows(std::vector<Entry> rows) {
+  // The bounds first, so that each window's rows are moved into place once.
   std::vector<Window> formed;
-  for (Entry& row : rows) {
-    if (!formed.empty()) {
-      Window& open = formed.back();
-      if (row.at < open.end && minus(row.at, open.lastAt) < window) {
-        open.lastAt = row.at;
-        open.entries.push_back(std::move(row));
-        continue;
-      }
+  std::vector<std::size_t> firsts;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::int64_t at = rows[i].at;
+    if (!formed.empty() && at < formed.back().end && minus(at, formed.back().lastAt) < window) {
+      formed.back().lastAt = at;
+      continue;
     }
-    formed.push_back(opened(std::move(row)));
+    const std::int64_t start = minus(at, floorMod(at, hour));
+    formed.push_back({start, plus(start, window), at, at, {}});
+    firsts.push_back(i);
+  }
+  firsts.push_back(rows.size());
+  for (std::size_t w = 0; w < formed.size(); ++w) {
+    formed[w].entries.reserve(firsts[w + 1] - firsts[w]);
+    for (std::size_t i = firsts[w]; i < firsts[w + 1]; ++i) formed[w].entries.push_back(std::move(rows[i]));
   }
   return formed;
 }
@@ -201,14 +201,14 @@ JSON usageBlocks(Database& db, std::int64_t hours, bool activeOnly, std::int64_t
         "SELECT max(at) FROM (SELECT at, at - lag(at) OVER (ORDER BY at) AS gap FROM entries "
         "WHERE kind = 'usage' AND provider = ? AND at <= ?) WHERE gap IS NULL OR gap >= ?",
         {*provider, rangeStart, window});
-    const SQLValue& found = (*anchor)[0];
-    const std::int64_t lower = found.kind() == SQLValue::Kind::integer ? *found.intValue() : rangeStart;
+    const SQLValue& first = (*anchor)[0];
+    const std::int64_t lower = first.kind() == SQLValue::Kind::integer ? *first.intValue() : rangeStart;
+    const std::vector<Row> found = db.query(
+        "SELECT * FROM entries WHERE kind = 'usage' AND provider = ? AND at >= ? AND at <= ? ORDER BY at",
+        {*provider, lower, now});
     std::vector<Entry> rows;
-    for (const Row& usage : db.query("SELECT * FROM entries WHERE kind = 'usage' AND provider = ? AND at >= ? "
-                                     "AND at <= ? ORDER BY at",
-                                     {*provider, lower, now})) {
-      rows.push_back(EntryStore::record(usage));
-    }
+    rows.reserve(found.size());
+    for (const Row& usage : found) rows.push_back(EntryStore::record(usage));
     providers.emplace_back(*provider, std::move(rows));
   }
   const Catalog catalog(db);
