@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Fills an empty ledger with a year of work for the entry-read benchmark.
+"""Fills an empty ledger with a year of work for the entry-read and report benchmarks.
 
-Usage: make_year.py LEDGER
+Usage: make_year.py LEDGER [--reports]
 
 LEDGER must already hold the schema (any PendrelCLI command on it creates it,
 e.g. `PendrelCLI --db LEDGER client list`) and no rows. The year is 2024: 20
@@ -10,8 +10,16 @@ from their folder, 150,000 closed activity blocks assigned to projects (some
 with a rule tag or a pull request) and a few hundred Toggl intervals. The
 same seed always gives the same ledger. The output is a benchmark input only:
 never commit it.
+
+With --reports the year becomes one of a billing user in Europe/Berlin: on
+top of the same rows (left as they are, so entry-read figures stay
+comparable) come usage of three more agents, manual time and expenses,
+billing terms for every client in every agent mode with monthly caps on a
+third of them, an exchange rate, model rates, a price catalogue that prices
+most of the usage, and the Codex plan limits of the last sync.
 """
 
+import json
 import random
 import sqlite3
 import sys
@@ -26,8 +34,68 @@ BLOCKS = 150_000
 TOGGL = 400
 
 
+EXTRA_USAGE = 10_000
+MANUAL = 3_000
+EXPENSES = 300
+# Catalogue ids and US dollars per million input, cached, cache-write and output tokens.
+PRICES = {
+    "anthropic/claude-sonnet-4-5": (3, 0.3, 3.75, 15),
+    "anthropic/claude-opus-4-1": (15, 1.5, 18.75, 75),
+    "openai/gpt-5": (1.25, 0.125, 1.25, 10),
+    "openai/gpt-5-codex": (1.25, 0.125, 1.25, 10),
+    "google/gemini-2.5-pro": (1.25, 0.31, 1.25, 10),
+}
+
+
+def add_reports(db, rng, projects):
+    """The billing user's year on top of the base rows, from its own random stream."""
+    for key, value in [("timezone", "Europe/Berlin"), ("currency", "EUR"), ("usd_exchange_rate", "0.92"),
+                       ("codex_rate_limits", json.dumps({
+                           "observed_at": YEAR_START + DAYS * DAY - 3_600_000, "plan_type": "pro",
+                           "primary": {"used_percent": 42.0, "window_minutes": 300,
+                                       "resets_at": (YEAR_START + DAYS * DAY) // 1000 + 7200},
+                           "secondary": {"used_percent": 13.5, "window_minutes": 10080,
+                                         "resets_in_seconds": 400_000}}))]:
+        db.execute("INSERT OR REPLACE INTO settings VALUES (?, ?)", (key, value))
+    catalog = {"fetched_at": YEAR_START // 1000, "models": {
+        model: {"rates": {meter: f"{price / 1_000_000:.10f}" for meter, price in
+                          zip(["input", "cached", "cache_write", "output"], prices)}}
+        for model, prices in PRICES.items() if "opus" not in model}}
+    db.execute("INSERT OR REPLACE INTO settings VALUES ('openrouter_catalog', ?)", (json.dumps(catalog),))
+    for model, prices in PRICES.items():
+        provider, name = model.split("/")
+        db.execute("INSERT INTO model_rates VALUES (?, ?, ?, ?, ?, ?)",
+                   (provider, name, *(round(price * 100) for price in prices)))
+    modes = ["time", "usage", "hybrid", "none"]
+    for c in range(CLIENTS):
+        db.execute("INSERT INTO billing_terms VALUES ('client', ?, ?, ?, ?, ?, ?)",
+                   (f"Client {c + 1:02d}", 6000 + 500 * c, modes[c % len(modes)], 3000, "1.2",
+                    250_000 if c % 3 == 0 else None))
+
+    agents = [("gemini", "gemini-2.5-pro"), ("opencode", "anthropic/claude-sonnet-4-5"), ("amp", "claude-opus-4-1")]
+    rows = []
+    for n in range(EXTRA_USAGE):
+        provider, model = agents[n % len(agents)]
+        c, p = rng.randrange(CLIENTS), rng.randrange(2)
+        session = str(uuid.UUID(int=rng.getrandbits(128), version=4))
+        rows.append((f"harness:{provider}:{n}", "usage", YEAR_START + rng.randrange(DAYS * DAY), provider, model,
+                     session, f"/home/dev/work/c{c:02d}p{p}", "main", rng.randrange(100, 20_000),
+                     rng.randrange(0, 100_000), rng.randrange(0, 5_000), rng.randrange(50, 6_000)))
+    db.executemany("INSERT INTO entries (id, kind, at, provider, model, session, folder, branch, input, cached, "
+                   "cache_write, output) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
+    labels = ["meeting", "review", "planning", "support call"]
+    db.executemany("INSERT INTO entries (id, kind, at, project, label, millis) VALUES (?, 'human', ?, ?, ?, ?)",
+                   [(f"manual:{n}", YEAR_START + rng.randrange(DAYS * DAY), projects[rng.randrange(len(projects))],
+                     labels[n % len(labels)], rng.randrange(15, 120) * 60_000) for n in range(MANUAL)])
+    db.executemany("INSERT INTO entries (id, kind, at, project, label, cents, reimbursable) "
+                   "VALUES (?, 'expense', ?, ?, 'hosting', ?, ?)",
+                   [(f"expense:{n}", YEAR_START + rng.randrange(DAYS * DAY), projects[rng.randrange(len(projects))],
+                     rng.randrange(500, 50_000), n % 2) for n in range(EXPENSES)])
+
+
 def main() -> int:
-    if len(sys.argv) != 2:
+    reports = sys.argv[2:] == ["--reports"]
+    if len(sys.argv) != 2 and not reports:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     db = sqlite3.connect(sys.argv[1])
@@ -97,6 +165,8 @@ def main() -> int:
             started = YEAR_START + rng.randrange(DAYS * DAY)
             db.execute("INSERT INTO toggl_time VALUES (?, 1, 7, ?, ?, ?)",
                        (n + 1, projects[n % len(projects)], started, started + rng.randrange(600_000, 7_200_000)))
+        if reports:
+            add_reports(db, random.Random(2025), projects)
     db.close()
     return 0
 

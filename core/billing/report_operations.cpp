@@ -1,18 +1,22 @@
-// ReportOperations: billing terms, the exchange rate, the billing summary and the entry list as engine operations.
+// ReportOperations: the report list of engine operations, from billing terms and bills to group assignment, usage windows and the day.
 #include "core/billing/report_operations.h"
 
 #include <memory>
 #include <unordered_map>
 
+#include "core/billing/day_timeline.h"
+#include "core/billing/group_assignment.h"
 #include "core/billing/report_document.h"
 #include "core/billing/report_text.h"
 #include "core/billing/review.h"
 #include "core/billing/summary.h"
+#include "core/billing/usage_blocks.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/text.h"
 #include "core/engine/entry_store.h"
 #include "core/engine/external/catalog.h"
 #include "core/engine/ledger/billing_terms.h"
+#include "core/engine/ledger/store.h"
 
 namespace pendrel::ReportOperations {
 namespace {
@@ -82,6 +86,22 @@ JSON reviewUnassigned(const JSON& params, Database& db, const OperationContext&)
   return Reports::review(db, request.start, request.end, request.period);
 }
 
+// The provider is checked as soon as it is read, before the other parameters.
+JSON assignGroup(const JSON& params, Database& db, const OperationContext&) {
+  const Params p{params};
+  const std::string target = p.required("target");
+  Desktop::GroupKey group;
+  group.provider = Store::harnessID(p.required("provider"));
+  group.folder = p.string("folder");
+  group.branch = p.string("branch");
+  group.project = p.string("project");
+  group.task = p.string("task");
+  const std::string start = p.required("start");
+  const std::string end = p.required("end");
+  const bool saveFolder = p.boolean("save_folder");
+  return Desktop::assignGroup(db, target, group, start, end, saveFolder);
+}
+
 // The limit is checked before the range and the filters are read after it,
 // so a bad limit is the error reported whatever else is wrong.
 JSON listEntries(const JSON& params, Database& db, const OperationContext&) {
@@ -104,6 +124,21 @@ JSON listEntries(const JSON& params, Database& db, const OperationContext&) {
   return scope.bounds;
 }
 
+// The hours are checked before "active" is read.
+JSON usageBlocks(const JSON& params, Database& db, const OperationContext&) {
+  const Params p{params};
+  const std::int64_t hours = p.integer("hours").value_or(24);
+  if (hours < 1 || hours > 8784) throw EngineError::invalid("Hours must be between 1 and 8784");
+  const bool active = p.boolean("active");
+  return Blocks::usageBlocks(db, hours, active, now());
+}
+
+JSON getDay(const JSON& params, Database& db, const OperationContext&) {
+  const Params p{params};
+  const auto day = p.string("day");
+  return Desktop::dayTimeline(db, day, p.boolean("with_human_time"));
+}
+
 }  // namespace
 
 const std::vector<EngineOperation>& all() {
@@ -115,7 +150,10 @@ const std::vector<EngineOperation>& all() {
       {"usage_report", "Time, agent usage and expenses for a period.", Effect::read, usageReport},
       {"usage_report_text", "The period report as text.", Effect::read, usageReportText},
       {"review_unassigned", "Imported usage without a project.", Effect::read, reviewUnassigned},
+      {"assign_group", "Assign a group of agent entries in a time range.", Effect::reversible, assignGroup},
       {"list_entries", "Captured entries with their ids, for corrections.", Effect::read, listEntries},
+      {"usage_blocks", "Agent usage in five-hour windows, with burn rate.", Effect::read, usageBlocks},
+      {"get_day", "One day's activity blocks, agent threads and billing blocks.", Effect::read, getDay},
   };
   return operations;
 }

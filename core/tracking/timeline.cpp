@@ -1,35 +1,18 @@
-// Focus timeline rows from the ledger's blocks and Toggl time, their order, and the week document.
+// Focus timeline: the week document, its days and their agent runtime.
 #include "core/tracking/timeline.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
 #include <vector>
 
 #include "core/engine/ledger/settings.h"
 #include "core/engine/base/values.h"
 #include "core/tracking/timeline_days.h"
-#include "core/tracking/timeline_recorded.h"
-#include "core/engine/ledger/toggl_intervals.h"
 
 namespace pendrel::Focus {
 namespace {
 
 constexpr std::int64_t daysPerWeek = 7;
-
-JSON togglRow(const Row& row) {
-  JSON object = row.object();
-  object.set("app_id", nullptr);
-  object.set("app_name", "Toggl Track");
-  object.set("closed", true);
-  object.set("ignored", false);
-  for (const char* key : {"keyword", "tag", "github_repo", "github_pr", "slack_workspace_id", "slack_workspace",
-                          "chrome_profile_id", "main_title", "main_address"}) {
-    object.set(key, nullptr);
-  }
-  object.set("time_source", "toggl");
-  return object;
-}
 
 // Hands each row with an integer interval to every day it overlaps, limited
 // to that day (the keys keep their places), in the rows' order.
@@ -56,37 +39,6 @@ std::vector<JSON::Array> splitIntoDays(JSON rows, const std::vector<std::int64_t
 }
 
 }  // namespace
-
-JSON timelineBlocks(Database& db, std::int64_t since, std::int64_t until) {
-  JSON::Array rows = recordedTimelineRows(db, since, until);
-  for (const Row& row : togglIntervals(db, since, until)) rows.push_back(togglRow(row));
-  return sortedNewestFirst(JSON(std::move(rows)));
-}
-
-JSON sortedNewestFirst(JSON rows) {
-  JSON::Array* items = rows.mutableArray();
-  if (!items) return rows;
-  struct Key {
-    std::int64_t startedAt;
-    std::string_view id;
-  };
-  std::vector<Key> keys;
-  keys.reserve(items->size());
-  for (const JSON& row : *items) {
-    const std::string* id = row["id"].string();
-    keys.push_back({row["started_at"].intValue().value_or(0), id ? std::string_view(*id) : std::string_view()});
-  }
-  std::vector<std::size_t> order(items->size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (keys[a].startedAt != keys[b].startedAt) return keys[a].startedAt > keys[b].startedAt;
-    return keys[a].id < keys[b].id;
-  });
-  JSON::Array sorted;
-  sorted.reserve(items->size());
-  for (std::size_t index : order) sorted.push_back(std::move((*items)[index]));
-  return JSON(std::move(sorted));
-}
 
 JSON weekTimeline(Database& db, const std::optional<std::string>& dayText) {
   const std::string zoneName = Store::timezoneName(db);

@@ -27,7 +27,10 @@ TEST(ReportOperations, TableRowsInOrder) {
             "usage_report | Time, agent usage and expenses for a period. | read\n"
             "usage_report_text | The period report as text. | read\n"
             "review_unassigned | Imported usage without a project. | read\n"
-            "list_entries | Captured entries with their ids, for corrections. | read\n");
+            "assign_group | Assign a group of agent entries in a time range. | write.reversible\n"
+            "list_entries | Captured entries with their ids, for corrections. | read\n"
+            "usage_blocks | Agent usage in five-hour windows, with burn rate. | read\n"
+            "get_day | One day's activity blocks, agent threads and billing blocks. | read\n");
 }
 
 TEST(ReportOperations, PeriodReadsStartEndAndPeriodWithTheCallersDefault) {

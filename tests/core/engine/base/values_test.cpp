@@ -390,6 +390,8 @@ TEST(ReportClockTest, FixedByAWholeIntegerOnly) {
       {"9223372036854775807", INT64_MAX},
       {"-9223372036854775808", INT64_MIN},
       {"9223372036854775808", std::nullopt},
+      {"12345678901234567890", std::nullopt},
+      {"00000000000000000042", 42},
       {"", std::nullopt},
       {"+", std::nullopt},
       {"-", std::nullopt},

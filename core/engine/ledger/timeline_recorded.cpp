@@ -1,5 +1,5 @@
 // Recorded timeline rows, read in three passes that each touch an index page once.
-#include "core/tracking/timeline_recorded.h"
+#include "core/engine/ledger/timeline_recorded.h"
 
 #include <algorithm>
 #include <iterator>
