@@ -19,10 +19,13 @@ constexpr std::int64_t yearEnd = 1735689600000;    // 2025-01-01T00:00:00Z
 constexpr std::int64_t juneStart = 1717200000000;  // 2024-06-01T00:00:00Z
 constexpr std::int64_t julyStart = 1719792000000;  // 2024-07-01T00:00:00Z
 
-// The generated year, written once into a folder removed at exit.
+// The generated year, written once into a folder removed at exit; a ledger
+// the script filled before may be named in PENDREL_YEAR_LEDGER instead, to
+// time one input again and again without waiting for the script.
 const std::string& yearLedger() {
   static const test::TempFolder folder;
   static const std::string path = [] {
+    if (const char* given = std::getenv("PENDREL_YEAR_LEDGER"); given && *given) return std::string(given);
     const std::string file = folder / "year.sqlite3";
     Schema::open(file);
     const auto run = test::runProgram({"python3", std::string(PENDREL_SOURCE_DIR) + "/bench/make_year.py", file});
@@ -44,17 +47,19 @@ void BM_Entries(benchmark::State& state, std::int64_t since, std::int64_t until)
 BENCHMARK_CAPTURE(BM_Entries, year, yearStart, yearEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Entries, month, juneStart, julyStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The yardstick: the same three queries stepped through SQLite's own API,
-// every value read as the sqlite3 shell reads it to print, nothing kept.
+// The yardstick: the queries the store runs, stepped through SQLite's own
+// API, every value read as the sqlite3 shell reads it to print, nothing kept.
 void BM_SameSQLOnly(benchmark::State& state, std::int64_t since, std::int64_t until) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(yearLedger().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
   const char* queries[] = {
-      "SELECT * FROM entries WHERE at >= ?1 AND at < ?2",
-      "SELECT focus_blocks.*, focus_matches.tag, focus_github.repo, focus_github.number FROM focus_blocks "
-      "LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id LEFT JOIN focus_github ON "
-      "focus_github.block_id = focus_blocks.id WHERE project IS NOT NULL AND closed = 1 AND ignored = 0 AND "
-      "ended_at > ?1 AND started_at < ?2",
+      "SELECT count(*) FROM entries WHERE at >= ?1 AND at < ?2",
+      "SELECT * FROM entries WHERE at >= ?1 AND at < ?2 ORDER BY at, rowid",
+      "SELECT focus_blocks.id, started_at, ended_at, project, app_name, focus_matches.tag, focus_github.repo, "
+      "focus_github.number FROM focus_blocks LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id "
+      "LEFT JOIN focus_github ON focus_github.block_id = focus_blocks.id WHERE project IS NOT NULL AND closed = 1 "
+      "AND ignored = 0 AND ended_at > ?1 AND ended_at < ?2 + (SELECT max(ended_at - started_at) FROM focus_blocks) "
+      "AND started_at < ?2",
       "SELECT 'toggl:' || account || ':' || id AS id, project, max(started_at, ?1) AS started_at, "
       "min(ended_at, ?2) AS ended_at FROM toggl_time WHERE ended_at > ?1 AND started_at < ?2"};
   std::size_t rows = 0;

@@ -2,12 +2,11 @@
 #include "core/engine/entry_store.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <unordered_map>
 
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
+#include "core/engine/ledger/entry_rows.h"
 #include "core/engine/ledger/github_routes.h"
 #include "core/engine/ledger/settings.h"
 #include "core/engine/base/text.h"
@@ -60,169 +59,92 @@ std::optional<std::string> mappedProject(const std::vector<FolderMapping>& mappi
   return std::nullopt;
 }
 
-// The positions of named columns in the rows of one result, found once
-// rather than by name for every value of every row. A name the result lacks
-// reads as null, as a lookup by name does.
-template <std::size_t Count>
-class Columns {
- public:
-  explicit Columns(const std::array<std::string_view, Count>& names) : names_(names) {}
-
-  // The value of the name at `field` in `names`.
-  const SQLValue& of(const Row& row, std::size_t field) {
-    const std::size_t at = position(row, field);
-    return at < row.values.size() ? row.values[at] : null_;
-  }
-  // The same value, for moving its text out of a row that is dropped afterwards.
-  SQLValue& of(Row& row, std::size_t field) {
-    const std::size_t at = position(row, field);
-    return at < row.values.size() ? row.values[at] : null_;
-  }
-
- private:
-  std::size_t position(const Row& row, std::size_t field) {
-    if (row.columns != columns_) {
-      columns_ = row.columns;
-      for (std::size_t each = 0; each < Count; ++each) {
-        const auto found = std::find(columns_->begin(), columns_->end(), names_[each]);
-        positions_[each] = static_cast<std::size_t>(found - columns_->begin());
-      }
-    }
-    return positions_[field];
-  }
-
-  const std::array<std::string_view, Count>& names_;
-  std::shared_ptr<const std::vector<std::string>> columns_;
-  std::array<std::size_t, Count> positions_{};
-  SQLValue null_;
-};
-
-using RecordColumns = Columns<Entry::fields.size()>;
-
-// The fields of a record entry from its row but the id, which the caller
-// already holds as a sort key; the row itself is kept by the caller too.
-void readRecord(Entry& entry, const Row& row, RecordColumns& columns) {
-  const auto value = [&](std::size_t field) -> const SQLValue& { return columns.of(row, field); };
-  entry.source = Entry::Source::record;
-  entry.kind = value(1).stringValue().value_or("");
-  entry.at = value(2).intValue().value_or(0);
-  entry.provider = value(3).stringValue();
-  entry.model = value(4).stringValue();
-  entry.session = value(5).stringValue();
-  entry.folder = value(6).stringValue();
-  entry.branch = value(7).stringValue();
-  entry.task = value(8).stringValue();
-  entry.project = value(9).stringValue();
-  entry.label = value(10).stringValue();
-  entry.millis = value(11).intValue();
-  entry.input = value(12).intValue();
-  entry.cached = value(13).intValue();
-  entry.cacheWrite = value(14).intValue();
-  entry.output = value(15).intValue();
-  entry.cents = value(16).intValue();
-  entry.reimbursable = value(17).intValue();
-  entry.promptTokens = value(18).intValue();
-  entry.cacheWrite1h = value(19).intValue();
-  entry.reasoning = value(20).intValue();
-  entry.tier = value(21).stringValue();
-  entry.recordedUSD = value(22).stringValue();
-  entry.webSearches = value(23).intValue();
-  entry.dedupeKey = value(24).stringValue();
-  entry.replica = value(25).intValue();
-}
-
-constexpr std::array<std::string_view, 2> recordKeyNames = {"id", "at"};
-
-constexpr std::array<std::string_view, 8> blockNames = {"id",      "started_at", "ended_at", "project",
-                                                         "app_name", "tag",        "repo",     "number"};
-
-// A recorded block of a project, clipped to [since, until), as human time;
-// its texts are moved out of the row, which is dropped afterwards.
-void readBlock(Entry& entry, Row& row, Columns<blockNames.size()>& columns, std::int64_t since, std::int64_t until) {
-  const auto value = [&](std::size_t field) -> SQLValue& { return columns.of(row, field); };
-  entry.source = Entry::Source::automatic;
-  entry.kind = "human";
-  entry.at = std::max(value(1).intValue().value_or(0), since);
-  entry.millis = std::min(value(2).intValue().value_or(0), until) - entry.at;
-  entry.project = value(3).takeText();
-  entry.label = value(4).takeText();
-  entry.input = entry.cached = entry.cacheWrite = entry.output = entry.reimbursable = 0;
-  entry.tag = value(5).takeText();
-  entry.hasGitHub = true;
-  entry.githubRepo = value(6).takeText();
-  entry.githubPR = value(7).intValue();
-}
-
-constexpr std::array<std::string_view, 4> togglNames = {"id", "project", "started_at", "ended_at"};
-
-// An imported Toggl interval, already clipped, as human time.
-void readToggl(Entry& entry, Row& row, Columns<togglNames.size()>& columns) {
-  const auto value = [&](std::size_t field) -> SQLValue& { return columns.of(row, field); };
-  entry.source = Entry::Source::toggl;
-  entry.kind = "human";
-  entry.at = value(2).intValue().value_or(0);
-  entry.project = value(1).takeText();
-  entry.label = "Toggl Track";
-  entry.millis = value(3).intValue().value_or(0) - entry.at;
-  entry.input = entry.cached = entry.cacheWrite = entry.output = entry.reimbursable = 0;
-}
-
-// A row read but not yet made an entry, with the two values that order it.
-struct Pending {
+// A recorded block or a Toggl interval, read before the ledger rows it goes
+// between; only what its entry needs.
+struct HumanTime {
   Entry::Source source;
   std::int64_t at;
+  std::int64_t millis;
   std::string id;
-  Row row;
+  std::optional<std::string> project;
+  std::optional<std::string> label;
+  std::optional<std::string> tag;
+  std::optional<std::string> githubRepo;
+  std::optional<std::int64_t> githubPR;
 };
 
-// The rows of every source in [since, until): ledger rows, then blocks, then
-// Toggl time, each in the database's order.
-std::vector<Pending> readRows(Database& db, std::int64_t since, std::int64_t until) {
-  std::vector<Pending> pending;
-  Columns<recordKeyNames.size()> recordKeys(recordKeyNames);
-  db.forEach("SELECT * FROM entries WHERE at >= ? AND at < ?", {since, until}, [&](Row&& row) {
-    const std::int64_t at = recordKeys.of(row, 1).intValue().value_or(0);
-    std::string id = recordKeys.of(row, 0).stringValue().value_or("");
-    pending.push_back({Entry::Source::record, at, std::move(id), std::move(row)});
-  });
-  Columns<blockNames.size()> blockKeys(blockNames);
-  db.forEach(
-      "SELECT focus_blocks.*, focus_matches.tag, focus_github.repo, focus_github.number FROM focus_blocks "
-      "LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id LEFT JOIN focus_github ON "
-      "focus_github.block_id = focus_blocks.id WHERE project IS NOT NULL AND closed = 1 AND ignored = 0 AND "
-      "ended_at > ? AND started_at < ?",
-      {since, until}, [&](Row&& row) {
-        const std::int64_t at = std::max(blockKeys.of(row, 1).intValue().value_or(0), since);
-        std::string id = "focus:" + blockKeys.of(row, 0).stringValue().value_or("");
-        pending.push_back({Entry::Source::automatic, at, std::move(id), std::move(row)});
-      });
-  Columns<togglNames.size()> togglKeys(togglNames);
-  for (Row& row : Focus::togglIntervals(db, since, until)) {
-    const std::int64_t at = togglKeys.of(row, 2).intValue().value_or(0);
-    std::string id = togglKeys.of(row, 0).stringValue().value_or("");
-    pending.push_back({Entry::Source::toggl, at, std::move(id), std::move(row)});
-  }
-  return pending;
+std::optional<std::string> textOf(const SQLCursor& cursor, int column) {
+  if (const auto text = cursor.text(column)) return std::string(*text);
+  return std::nullopt;
 }
 
-// The places of the rows by time, then id; rows equal in both keep the order
-// they were read in. Only small keys move while sorting.
-std::vector<std::uint32_t> sortedOrder(const std::vector<Pending>& pending) {
-  std::vector<std::pair<std::int64_t, std::uint32_t>> keys;
-  keys.reserve(pending.size());
-  for (std::size_t i = 0; i < pending.size(); ++i) keys.emplace_back(pending[i].at, static_cast<std::uint32_t>(i));
-  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    const std::string& idA = pending[a.second].id;
-    const std::string& idB = pending[b.second].id;
-    if (pyLess(idA, idB)) return true;
-    if (pyLess(idB, idA)) return false;
-    return a.second < b.second;
-  });
-  std::vector<std::uint32_t> order;
-  order.reserve(keys.size());
-  for (const auto& key : keys) order.push_back(key.second);
-  return order;
+// The closed, kept blocks of a project that overlap [since, until), clipped
+// to it, then the imported Toggl intervals (already clipped), each in the
+// database's order. Only blocks that end before `until` plus the longest
+// block's length can start before `until`, which bounds the walk over the
+// index of ends; SQLite turns an overflowing sum into a real number, so the
+// bound cannot wrap.
+std::vector<HumanTime> readHumanTime(Database& db, std::int64_t since, std::int64_t until) {
+  std::vector<HumanTime> read;
+  db.forEachInPlace(
+      "SELECT focus_blocks.id, started_at, ended_at, project, app_name, focus_matches.tag, focus_github.repo, "
+      "focus_github.number FROM focus_blocks LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id "
+      "LEFT JOIN focus_github ON focus_github.block_id = focus_blocks.id WHERE project IS NOT NULL AND closed = 1 "
+      "AND ignored = 0 AND ended_at > ? AND ended_at < ? + (SELECT max(ended_at - started_at) FROM focus_blocks) "
+      "AND started_at < ?",
+      {since, until, until}, [&](const SQLCursor& cursor) {
+        const std::int64_t at = std::max(cursor.intValue(1).value_or(0), since);
+        read.push_back({Entry::Source::automatic, at, std::min(cursor.intValue(2).value_or(0), until) - at,
+                        "focus:" + std::string(cursor.text(0).value_or("")), textOf(cursor, 3), textOf(cursor, 4),
+                        textOf(cursor, 5), textOf(cursor, 6), cursor.intValue(7)});
+      });
+  for (const Row& row : Focus::togglIntervals(db, since, until)) {
+    const std::int64_t at = row["started_at"].intValue().value_or(0);
+    read.push_back({Entry::Source::toggl, at, row["ended_at"].intValue().value_or(0) - at,
+                    row["id"].stringValue().value_or(""), row["project"].stringValue(), "Toggl Track", std::nullopt,
+                    std::nullopt, std::nullopt});
+  }
+  return read;
+}
+
+// The entry of a block or Toggl interval, as human time.
+void place(Entry& entry, HumanTime&& time) {
+  entry.source = time.source;
+  entry.id = std::move(time.id);
+  entry.kind = "human";
+  entry.at = time.at;
+  entry.millis = time.millis;
+  entry.project = std::move(time.project);
+  entry.label = std::move(time.label);
+  entry.input = entry.cached = entry.cacheWrite = entry.output = entry.reimbursable = 0;
+  if (time.source == Entry::Source::automatic) {
+    entry.tag = std::move(time.tag);
+    entry.hasGitHub = true;
+    entry.githubRepo = std::move(time.githubRepo);
+    entry.githubPR = time.githubPR;
+  }
+}
+
+std::size_t recordCount(Database& db, std::int64_t since, std::int64_t until) {
+  const auto count = db.first("SELECT count(*) FROM entries WHERE at >= ? AND at < ?", {since, until});
+  return static_cast<std::size_t>((*count)[0].intValue().value_or(0));
+}
+
+// Orders each run of entries of one time by id, and entries whose ids are
+// equal too by source: ledger rows, blocks, then Toggl time. The sort is
+// stable, so within a source the order read holds.
+void orderWithinTimes(std::vector<Entry>& list) {
+  for (auto run = list.begin(); run != list.end();) {
+    const auto end = std::find_if(run, list.end(), [&](const Entry& entry) { return entry.at != run->at; });
+    if (end - run > 1) {
+      std::stable_sort(run, end, [](const Entry& a, const Entry& b) {
+        if (pyLess(a.id, b.id)) return true;
+        if (pyLess(b.id, a.id)) return false;
+        return a.source < b.source;
+      });
+    }
+    run = end;
+  }
 }
 
 // The first of the texts that is present and not empty, or an absent text.
@@ -234,9 +156,23 @@ const std::optional<std::string>& firstNonEmpty(std::initializer_list<const std:
   return none;
 }
 
+// What completion gives an entry.
+struct Completed {
+  std::optional<std::string> project;
+  std::optional<std::string> client;
+  std::optional<std::string> projectKind;
+  // Set for agent runs in a linked repository, with the three below.
+  bool routed = false;
+  std::optional<std::string> githubRepo;
+  std::optional<std::int64_t> githubPR;
+  JSON pullRequest;
+};
+
 // Completes entries with the project of their folder, the repository and
-// pull request of agent runs, and their project's client and kind. Each
-// folder is mapped and looked up once.
+// pull request of agent runs, and their project's client and kind. What it
+// gives depends only on an entry's folder, project, branch and whether it
+// names a provider, so each such combination is decided once; each folder is
+// mapped and looked up once.
 class Completion {
  public:
   Completion(Database& db, const RepoLookup& worktreeRepos)
@@ -247,11 +183,38 @@ class Completion {
         worktreeRepos_(worktreeRepos) {}
 
   void complete(Entry& entry) {
+    // Texts never hold NUL (they are read up to it), so NUL ends each part
+    // and one byte before it tells absent from present.
+    key_.clear();
+    for (const auto* part : {&entry.folder, &entry.project, &entry.branch}) {
+      if (*part) {
+        key_ += '\1';
+        key_ += **part;
+      }
+      key_ += '\0';
+    }
+    key_ += entry.provider && !entry.provider->empty() ? '\1' : '\0';
+    auto known = decided_.find(key_);
+    if (known == decided_.end()) known = decided_.emplace(key_, decide(entry)).first;
+    const Completed& completed = known->second;
+    entry.project = completed.project;
+    entry.client = completed.client;
+    entry.projectKind = completed.projectKind;
+    if (completed.routed) {
+      entry.hasGitHub = entry.hasPullRequest = true;
+      entry.githubRepo = completed.githubRepo;
+      entry.githubPR = completed.githubPR;
+      entry.pullRequest = completed.pullRequest;
+    }
+  }
+
+ private:
+  Completed decide(const Entry& entry) {
+    Completed completed;
     const std::string* folder = entry.folder && !entry.folder->empty() ? &*entry.folder : nullptr;
     const std::optional<std::string>& mapped = folder ? mappedProject(*folder) : unmapped_;
     // The entry's own project unless its pull request's route decides another.
     std::optional<std::string> routed;
-    bool isRouted = false;
     if (!routes_.empty() && entry.provider && !entry.provider->empty()) {
       const auto context = GitHub::agentContext(routes_, byBranch_, folder ? repos(*folder) : noRepos_,
                                                 firstNonEmpty({&entry.project, &mapped}), entry.branch);
@@ -262,31 +225,22 @@ class Completion {
         const std::optional<std::string> forPullRequest = route->second.projectForPullRequest(number);
         routed = firstNonEmpty({&entry.project, &forPullRequest, &mapped});
         if (!routed) routed = route->second.project;
-        isRouted = true;
-        entry.hasGitHub = true;
-        entry.githubRepo = context.repo;
-        entry.githubPR = number;
-        entry.hasPullRequest = true;
-        entry.pullRequest = context.pullRequest.value_or(JSON());
+        completed.routed = true;
+        completed.githubRepo = context.repo;
+        completed.githubPR = number;
+        completed.pullRequest = context.pullRequest.value_or(JSON());
       }
     }
-    const std::optional<std::string>& decided = isRouted ? routed : entry.project;
-    if (!decided || decided->empty()) {
-      entry.project = mapped;
-    } else if (isRouted) {
-      entry.project = std::move(routed);
-    }
-    entry.client.reset();
-    entry.projectKind.reset();
-    if (entry.project) {
-      if (const auto facts = projects_.find(*entry.project); facts != projects_.end()) {
-        entry.client = facts->second.client;
-        entry.projectKind = facts->second.kind;
+    const std::optional<std::string>& decided = completed.routed ? routed : entry.project;
+    completed.project = !decided || decided->empty() ? mapped : decided;
+    if (completed.project) {
+      if (const auto facts = projects_.find(*completed.project); facts != projects_.end()) {
+        completed.client = facts->second.client;
+        completed.projectKind = facts->second.kind;
       }
     }
+    return completed;
   }
-
- private:
   const std::optional<std::string>& mappedProject(const std::string& folder) {
     auto known = folderProjects_.find(folder);
     if (known == folderProjects_.end()) {
@@ -307,6 +261,8 @@ class Completion {
   const RepoLookup& worktreeRepos_;
   std::unordered_map<std::string, std::optional<std::string>> folderProjects_;
   std::unordered_map<std::string, std::vector<std::string>> folderRepos_;
+  std::unordered_map<std::string, Completed> decided_;
+  std::string key_;
   const std::optional<std::string> unmapped_;
   const std::vector<std::string> noRepos_;
 };
@@ -314,11 +270,8 @@ class Completion {
 }  // namespace
 
 Entry record(const Row& row) {
-  RecordColumns columns(Entry::fields);
   Entry entry;
-  readRecord(entry, row, columns);
-  entry.id = columns.of(row, 0).stringValue().value_or("");
-  entry.row = row;
+  EntryRows().read(entry, row);
   return entry;
 }
 
@@ -361,35 +314,35 @@ Scope scope(Database& db, const std::optional<std::string>& start, const std::op
 
 std::vector<Entry> entries(Database& db, std::int64_t since, std::int64_t until, const RepoLookup& worktreeRepos) {
   Completion completion(db, worktreeRepos);
-  // Rows are read first and each becomes an entry once, in its final place,
-  // when the order is known: an entry is large, a row and its keys are not.
-  std::vector<Pending> pending = readRows(db, since, until);
-  const std::vector<std::uint32_t> order = sortedOrder(pending);
-  std::vector<Entry> sorted;
-  sorted.reserve(pending.size());
-  RecordColumns recordColumns(Entry::fields);
-  Columns<blockNames.size()> blockColumns(blockNames);
-  Columns<togglNames.size()> togglColumns(togglNames);
-  for (const std::uint32_t place : order) {
-    Pending& read = pending[place];
-    Entry& entry = sorted.emplace_back();
-    switch (read.source) {
-      case Entry::Source::record:
-        readRecord(entry, read.row, recordColumns);
-        entry.row = std::move(read.row);
-        break;
-      case Entry::Source::automatic:
-        readBlock(entry, read.row, blockColumns, since, until);
-        break;
-      case Entry::Source::toggl:
-        readToggl(entry, read.row, togglColumns);
-        break;
-    }
-    entry.id = std::move(read.id);
-    read.row = {};
+  // Blocks and Toggl time are read first and put in order of time; the
+  // ledger rows, read in order of time, are then built in place, each after
+  // the human time that starts before it. An entry is large: none moves once
+  // built, and the list has room for all from the start.
+  std::vector<HumanTime> human = readHumanTime(db, since, until);
+  std::vector<std::uint32_t> humanOrder(human.size());
+  for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = i;
+  std::stable_sort(humanOrder.begin(), humanOrder.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return human[a].at < human[b].at; });
+  std::vector<Entry> list;
+  list.reserve(recordCount(db, since, until) + human.size());
+  auto next = humanOrder.begin();
+  const auto placeNextHumanTime = [&] {
+    Entry& entry = list.emplace_back();
+    place(entry, std::move(human[*next++]));
     completion.complete(entry);
-  }
-  return sorted;
+  };
+  EntryRows rows;
+  db.forEachInPlace("SELECT * FROM entries WHERE at >= ? AND at < ? ORDER BY at, rowid", {since, until},
+                    [&](const SQLCursor& cursor) {
+                      const std::int64_t at = rows.at(cursor);
+                      while (next != humanOrder.end() && human[*next].at < at) placeNextHumanTime();
+                      Entry& entry = list.emplace_back();
+                      rows.read(entry, cursor);
+                      completion.complete(entry);
+                    });
+  while (next != humanOrder.end()) placeNextHumanTime();
+  orderWithinTimes(list);
+  return list;
 }
 
 }  // namespace pendrel::EntryStore

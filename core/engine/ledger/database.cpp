@@ -61,26 +61,6 @@ int bind(sqlite3_stmt* statement, int index, const SQLValue& value) {
   return sqlite3_bind_null(statement, index);
 }
 
-SQLValue column(sqlite3_stmt* statement, int index) {
-  switch (sqlite3_column_type(statement, index)) {
-    case SQLITE_INTEGER:
-      return SQLValue(static_cast<std::int64_t>(sqlite3_column_int64(statement, index)));
-    case SQLITE_FLOAT:
-      return SQLValue(sqlite3_column_double(statement, index));
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-      return SQLValue(std::string(text ? text : ""));
-    }
-    case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, index));
-      const int size = sqlite3_column_bytes(statement, index);
-      return SQLValue(bytes ? SQLValue::Blob(bytes, bytes + size) : SQLValue::Blob());
-    }
-    default:
-      return SQLValue();
-  }
-}
-
 }  // namespace
 
 Database::Database(std::string path, double timeout, int flags) : path_(std::move(path)) {
@@ -161,6 +141,23 @@ std::vector<Row> Database::query(std::string_view sql, const SQLParameters& para
 
 void Database::forEach(std::string_view sql, const SQLParameters& parameters,
                        const std::function<void(Row&&)>& visit) {
+  std::shared_ptr<std::vector<std::string>> columns;
+  forEachInPlace(sql, parameters, [&](const SQLCursor& cursor) {
+    const int count = cursor.columns();
+    if (!columns) {
+      columns = std::make_shared<std::vector<std::string>>();
+      columns->reserve(count);
+      for (int i = 0; i < count; ++i) columns->emplace_back(cursor.name(i));
+    }
+    Row row{columns, {}};
+    row.values.reserve(count);
+    for (int i = 0; i < count; ++i) row.values.push_back(cursor.value(i));
+    visit(std::move(row));
+  });
+}
+
+void Database::forEachInPlace(std::string_view sql, const SQLParameters& parameters,
+                              const std::function<void(const SQLCursor&)>& visit) {
   sqlite3_stmt* statement = prepare(sql);
   // Text with no statement in it (blank, or only a comment) runs nothing.
   if (!statement) return;
@@ -174,20 +171,9 @@ void Database::forEach(std::string_view sql, const SQLParameters& parameters,
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     if (const int code = bind(statement, static_cast<int>(i + 1), parameters[i]); code != SQLITE_OK) fail(code);
   }
-  const int count = sqlite3_column_count(statement);
-  auto columns = std::make_shared<std::vector<std::string>>();
-  columns->reserve(count);
-  for (int i = 0; i < count; ++i) {
-    const char* name = sqlite3_column_name(statement, i);
-    columns->emplace_back(name ? name : "");
-  }
+  const SQLCursor cursor(statement);
   int code;
-  while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-    Row row{columns, {}};
-    row.values.reserve(count);
-    for (int i = 0; i < count; ++i) row.values.push_back(column(statement, i));
-    visit(std::move(row));
-  }
+  while ((code = sqlite3_step(statement)) == SQLITE_ROW) visit(cursor);
   if (code != SQLITE_DONE) fail(code);
 }
 

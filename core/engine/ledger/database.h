@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/engine/ledger/sql_cursor.h"
 #include "core/engine/ledger/sql_row.h"
 #include "core/engine/ledger/sql_value.h"
 
@@ -64,6 +65,10 @@ class Database {
   // Runs one statement and hands each row to `visit` as it is read, so a
   // large result need not be held whole.
   void forEach(std::string_view sql, const SQLParameters& parameters, const std::function<void(Row&&)>& visit);
+  // The same with each row read in place, for callers that keep only part of
+  // a large result or keep it in another form.
+  void forEachInPlace(std::string_view sql, const SQLParameters& parameters,
+                      const std::function<void(const SQLCursor&)>& visit);
   // Runs one statement and returns the number of rows it changed.
   std::int64_t execute(std::string_view sql, const SQLParameters& parameters = {});
   // The first row of the whole result, or nothing.

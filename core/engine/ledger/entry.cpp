@@ -10,8 +10,8 @@ std::optional<std::string> nonEmpty(const std::optional<std::string>& text) {
 
 JSON Entry::json() const {
   JSON object;
-  if (row) {
-    object = row->object();
+  if (storedRow) {
+    object = storedRow->object();
     object.set("project", JSON::optional(project));
   } else {
     object = JSON::object({{"id", id},

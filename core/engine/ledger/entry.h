@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +54,10 @@ struct Entry {
   std::optional<std::int64_t> webSearches;
   std::optional<std::string> dedupeKey;
   std::optional<std::int64_t> replica;
-  // The ledger row of a record entry.
-  std::optional<Row> row;
+  // A ledger row exactly as stored, kept only when its values do not all
+  // read back as the fields above (another storage class, other columns);
+  // the JSON form then shows it. Shared, as it is never changed.
+  std::shared_ptr<const Row> storedRow;
   // The tag of the tracking rule that matched a recorded block.
   std::optional<std::string> tag;
   bool hasGitHub = false;
@@ -65,7 +68,7 @@ struct Entry {
   std::optional<std::string> client;
   std::optional<std::string> projectKind;
 
-  // The entry as it leaves the core: the row's columns (or the 26 fields),
+  // The entry as it leaves the core: the 26 fields (or the stored row's columns),
   // then time_source and tag, the GitHub keys where they apply, client and
   // project_kind. The key order is part of the interface.
   JSON json() const;

@@ -25,11 +25,6 @@ std::optional<std::string> SQLValue::stringValue() const {
   return std::nullopt;
 }
 
-std::optional<std::string> SQLValue::takeText() {
-  if (auto* text = std::get_if<std::string>(&value_)) return std::move(*text);
-  return std::nullopt;
-}
-
 JSON SQLValue::json() const {
   switch (kind()) {
     case Kind::integer: return JSON(std::get<std::int64_t>(value_));

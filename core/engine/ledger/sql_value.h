@@ -50,9 +50,6 @@ class SQLValue {
   std::optional<std::int64_t> intValue() const;
   // The text of a text value; nothing for every other case.
   std::optional<std::string> stringValue() const;
-  // The text of a text value moved out, leaving an empty text behind; nothing
-  // for every other case. For a row read once and then dropped.
-  std::optional<std::string> takeText();
   // The payload of that case, or nullptr for another case.
   const double* real() const { return std::get_if<double>(&value_); }
   const std::string* text() const { return std::get_if<std::string>(&value_); }

@@ -137,6 +137,46 @@ TEST_F(EntryStoreTest, SourcesAreClippedToTheRangeAndOrdered) {
   EXPECT_EQ(list[4].label, "Toggl Track");
 }
 
+// Blocks are found by their ends, so a block much longer than the rest must
+// still be found; rows written out of time order still come in order; equal
+// times and ids put ledger rows before blocks before Toggl time.
+TEST_F(EntryStoreTest, LongBlocksLateRowsAndEqualKeysKeepTheirPlaces) {
+  const std::int64_t since = day0 + 10 * hour;
+  const std::int64_t until = day0 + 12 * hour;
+  db.execute(
+      "INSERT INTO focus_blocks VALUES ('short', 'app', 'X', ?, ?, 1, 'B', 0), ('long', 'app', 'X', ?, ?, 1, 'A', "
+      "0), ('after', 'app', 'X', ?, ?, 1, 'A', 0)",
+      {since + hour, since + hour + 60000, since - 72 * hour, until + 72 * hour, until, until + 60000});
+  db.execute("INSERT INTO toggl_time VALUES (5, 4, 1, 'Solo', ?, ?)", {since + hour, since + 2 * hour});
+  db.execute(
+      "INSERT INTO entries (id, kind, at) VALUES ('late', 'human', ?), ('toggl:4:5', 'human', ?), "
+      "('focus:short', 'human', ?), ('early', 'human', ?)",
+      {since + 2, since + hour, since + hour, since});
+  EXPECT_EQ(summary(entries(since, until)),
+            R"([["early", 1709632800000, 0, null, null, null], )"
+            R"(["focus:long", 1709632800000, 7200000, "A", "Acme", "billable"], )"
+            R"(["late", 1709632800002, 0, null, null, null], )"
+            R"(["focus:short", 1709636400000, 0, null, null, null], )"
+            R"(["focus:short", 1709636400000, 60000, "B", "Globex", "internal"], )"
+            R"(["toggl:4:5", 1709636400000, 0, null, null, null], )"
+            R"(["toggl:4:5", 1709636400000, 3600000, "Solo", "Me", "personal"]])");
+}
+
+// Ledger rows are held in their typed fields; only a row whose values do not
+// read back as those keeps its stored values, which its JSON shows.
+TEST_F(EntryStoreTest, OnlyOddRowsKeepTheirStoredValues) {
+  db.execute("INSERT INTO entries (id, kind, at, input) VALUES ('plain', 'usage', ?, 3), ('odd', 'usage', ?, 2.5)",
+             {day0, day0 + 1});
+  const auto list = entries(day0, day0 + 2);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].storedRow, nullptr);
+  EXPECT_EQ(list[0].json().pythonText(std::nullopt),
+            EntryStore::record(*db.first("SELECT * FROM entries WHERE id = 'plain'")).json().pythonText(std::nullopt));
+  ASSERT_NE(list[1].storedRow, nullptr);
+  EXPECT_EQ(list[1].input, 2);
+  EXPECT_EQ(list[1].json()["input"], JSON(2.5));
+}
+
 TEST_F(EntryStoreTest, FoldersMapToTheDeepestProject) {
   db.execute("INSERT INTO folders VALUES ('/w', 'A'), ('/w/app/', 'B'), ('/', 'Solo')");
   struct Case {

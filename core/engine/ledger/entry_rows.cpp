@@ -1,0 +1,124 @@
+// EntryRows: typed reads of entries rows from a running statement or a Row.
+#include "core/engine/ledger/entry_rows.h"
+
+#include <string_view>
+
+namespace pendrel {
+namespace {
+
+// A Row read as a cursor reads its statement.
+struct RowValues {
+  const Row& row;
+  SQLValue::Kind kind(int column) const { return row.values[column].kind(); }
+  std::optional<std::int64_t> intValue(int column) const { return row.values[column].intValue(); }
+  std::optional<std::string_view> text(int column) const {
+    const std::string* text = row.values[column].text();
+    if (!text) return std::nullopt;
+    return std::string_view(*text);
+  }
+};
+
+}  // namespace
+
+template <class Names>
+void EntryRows::match(int count, const Names& name) {
+  exactColumns_ = count == static_cast<int>(Entry::fields.size());
+  for (std::size_t field = 0; field < Entry::fields.size(); ++field) {
+    positions_[field] = -1;
+    for (int column = 0; column < count; ++column) {
+      if (name(column) == Entry::fields[field]) {
+        positions_[field] = column;
+        break;
+      }
+    }
+    exactColumns_ = exactColumns_ && positions_[field] == static_cast<int>(field);
+  }
+  matched_ = true;
+}
+
+template <class Values>
+bool EntryRows::readFields(Entry& entry, const Values& values) {
+  bool exact = exactColumns_;
+  const auto kind = [&](std::size_t field) {
+    return positions_[field] < 0 ? SQLValue::Kind::null : values.kind(positions_[field]);
+  };
+  const auto text = [&](std::size_t field, std::optional<std::string>& into) {
+    const SQLValue::Kind found = kind(field);
+    if (found == SQLValue::Kind::text) into.emplace(*values.text(positions_[field]));
+    else into.reset();
+    exact = exact && (found == SQLValue::Kind::text || found == SQLValue::Kind::null);
+  };
+  const auto integer = [&](std::size_t field, std::optional<std::int64_t>& into) {
+    const SQLValue::Kind found = kind(field);
+    into = found == SQLValue::Kind::null ? std::nullopt : values.intValue(positions_[field]);
+    exact = exact && (found == SQLValue::Kind::integer || found == SQLValue::Kind::null);
+  };
+  std::optional<std::string> required;
+  text(0, required);
+  entry.id = std::move(required).value_or("");
+  text(1, required);
+  entry.kind = std::move(required).value_or("");
+  std::optional<std::int64_t> at;
+  integer(2, at);
+  entry.at = at.value_or(0);
+  exact = exact && kind(0) == SQLValue::Kind::text && kind(1) == SQLValue::Kind::text && at;
+  entry.source = Entry::Source::record;
+  text(3, entry.provider);
+  text(4, entry.model);
+  text(5, entry.session);
+  text(6, entry.folder);
+  text(7, entry.branch);
+  text(8, entry.task);
+  text(9, entry.project);
+  text(10, entry.label);
+  integer(11, entry.millis);
+  integer(12, entry.input);
+  integer(13, entry.cached);
+  integer(14, entry.cacheWrite);
+  integer(15, entry.output);
+  integer(16, entry.cents);
+  integer(17, entry.reimbursable);
+  integer(18, entry.promptTokens);
+  integer(19, entry.cacheWrite1h);
+  integer(20, entry.reasoning);
+  text(21, entry.tier);
+  text(22, entry.recordedUSD);
+  integer(23, entry.webSearches);
+  text(24, entry.dedupeKey);
+  integer(25, entry.replica);
+  return exact;
+}
+
+void EntryRows::match(const SQLCursor& cursor) {
+  if (!matched_) match(cursor.columns(), [&](int column) { return cursor.name(column); });
+}
+
+std::int64_t EntryRows::at(const SQLCursor& cursor) {
+  match(cursor);
+  const int column = positions_[2];
+  return column < 0 ? 0 : cursor.intValue(column).value_or(0);
+}
+
+void EntryRows::read(Entry& entry, const SQLCursor& cursor) {
+  match(cursor);
+  if (readFields(entry, cursor)) return;
+  if (!cursorColumns_) {
+    auto names = std::make_shared<std::vector<std::string>>();
+    for (int column = 0; column < cursor.columns(); ++column) names->emplace_back(cursor.name(column));
+    cursorColumns_ = std::move(names);
+  }
+  auto stored = std::make_shared<Row>(Row{cursorColumns_, {}});
+  for (int column = 0; column < cursor.columns(); ++column) stored->values.push_back(cursor.value(column));
+  entry.storedRow = std::move(stored);
+}
+
+void EntryRows::read(Entry& entry, const Row& row) {
+  if (!matched_ || row.columns != rowColumns_) {
+    rowColumns_ = row.columns;
+    const std::size_t count = std::min(row.columns->size(), row.values.size());
+    match(static_cast<int>(count), [&](int column) { return std::string_view((*row.columns)[column]); });
+  }
+  if (!readFields(entry, RowValues{row})) entry.storedRow = std::make_shared<const Row>(row);
+}
+
+}  // namespace pendrel
