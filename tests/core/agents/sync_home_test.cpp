@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
+#include "core/agents/antigravity_reader.h"
+#include "core/agents/gemini_reader.h"
 #include "core/agents/sync.h"
 #include "core/engine/ledger/schema.h"
 #include "core/platform/files.h"
@@ -111,6 +114,30 @@ TEST_F(SyncHomeTest, EveryAgentImportedOnceThenNothingReadAgain) {
   EXPECT_EQ(second["files_unchanged"], JSON(*first["files_read"].intValue() - 1));
   EXPECT_EQ(second["files_deferred"], JSON(0));
   EXPECT_EQ(testing::rows(ledger_, "SELECT * FROM entries ORDER BY id"), before);
+}
+
+TEST_F(SyncHomeTest, ReadersGiveTheSameItemsOnManyThreadsAtOnce) {
+  for (const AgentHome& agent : agentHomes()) agent.place(home_);
+  const std::vector<std::pair<FileSource::Reader, std::string>> files = {
+      {Harnesses::antigravityEntries, home_ + "/.gemini/antigravity/conversations/c.db"},
+      {Harnesses::geminiEntries, home_ + "/.gemini/tmp/project/chats/session.json"},
+      {Harnesses::geminiEntries, home_ + "/.gemini/tmp/project/chats/replies.jsonl"},
+      {Harnesses::geminiEntries, home_ + "/.gemini/tmp/project/chats/stats.jsonl"},
+  };
+  const auto readAll = [&] {
+    std::string text;
+    for (const auto& [reader, path] : files) {
+      ImportStats stats;
+      for (const ImportItem& item : reader(path, stats)) text += item.toJSON().compactText();
+    }
+    return text;
+  };
+  const std::string alone = readAll();
+  std::vector<std::string> found(8);
+  std::vector<std::thread> threads;
+  for (std::string& result : found) threads.emplace_back([&result, &readAll] { result = readAll(); });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& result : found) EXPECT_EQ(result, alone);
 }
 
 }  // namespace
