@@ -9,6 +9,8 @@
 #include <set>
 
 #include "core/agents/agent_folders.h"
+#include "core/agents/antigravity_reader.h"
+#include "core/agents/gemini_reader.h"
 #include "core/agents/harness_files.h"
 #include "core/agents/log_files.h"
 #include "core/engine/base/text.h"
@@ -61,7 +63,10 @@ bool inSubagentArtifacts(const std::string& path) {
 
 // The readers of the harnesses whose readers exist, by id.
 const std::map<std::string, FileSource::Reader>& readers() {
-  static const std::map<std::string, FileSource::Reader> table;
+  static const std::map<std::string, FileSource::Reader> table = {
+      {"gemini", geminiEntries},
+      {"antigravity", antigravityEntries},
+  };
   return table;
 }
 

@@ -14,19 +14,39 @@ namespace pendrel::test {
 
 using Reader = std::function<std::vector<ImportItem>(Log::Records&, const std::string& fileID)>;
 
+inline std::string agentFixtures(const std::string& agent) {
+  return std::string(PENDREL_FIXTURES_DIR) + "/agents/" + agent + "/";
+}
+
+// The items against the golden file's text.
+inline void expectItems(const std::vector<ImportItem>& found, const std::string& goldenPath) {
+  JSON items = JSON::array();
+  for (const ImportItem& item : found) items.append(item.toJSON());
+  const auto golden = readRegularFile(goldenPath);
+  ASSERT_TRUE(golden) << goldenPath;
+  EXPECT_EQ(items.pythonText(2) + "\n", *golden);
+}
+
 // Reads tests/fixtures/agents/<agent>/<name>.jsonl with the reader and
 // compares its items with <name>.golden.json and its ignored lines with `ignored`.
 inline void expectGolden(const Reader& reader, const std::string& agent, const std::string& name,
                          std::int64_t ignored) {
   SCOPED_TRACE(agent + "/" + name);
-  const std::string folder = std::string(PENDREL_FIXTURES_DIR) + "/agents/" + agent + "/";
+  const std::string folder = agentFixtures(agent);
   ImportStats stats;
   auto records = Log::records(folder + name + ".jsonl", stats);
-  JSON items = JSON::array();
-  for (const ImportItem& item : reader(records, Log::transcriptID(name + ".jsonl"))) items.append(item.toJSON());
-  const auto golden = readRegularFile(folder + name + ".golden.json");
-  ASSERT_TRUE(golden);
-  EXPECT_EQ(items.pythonText(2) + "\n", *golden);
+  expectItems(reader(records, Log::transcriptID(name + ".jsonl")), folder + name + ".golden.json");
+  EXPECT_EQ(stats.ignoredLines, ignored);
+}
+
+// Reads tests/fixtures/agents/<agent>/<file> with a file source's reader and
+// compares its items with the file's name before its suffix + ".golden.json".
+inline void expectGoldenFile(const FileSource::Reader& reader, const std::string& agent, const std::string& file,
+                             std::int64_t ignored) {
+  SCOPED_TRACE(agent + "/" + file);
+  const std::string folder = agentFixtures(agent);
+  ImportStats stats;
+  expectItems(reader(folder + file, stats), folder + file.substr(0, file.rfind('.')) + ".golden.json");
   EXPECT_EQ(stats.ignoredLines, ignored);
 }
 

@@ -1,0 +1,201 @@
+// Harnesses: Gemini CLI token objects, session stats, and the replies of a chat document or a JSON-lines history.
+#include "core/agents/gemini_reader.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/agents/harness_files.h"
+#include "core/agents/log_records.h"
+
+namespace pendrel::Harnesses {
+namespace {
+
+// A reply or stats record with the model current when it was read.
+struct Kept {
+  JSON record;
+  std::optional<std::string> model;
+  std::optional<std::int64_t> fallback;
+};
+
+// An id and a position never name the same reply, even with equal texts.
+using Identity = std::pair<bool, std::string>;
+
+struct Replies {
+  std::vector<std::pair<Identity, Kept>> order;
+  std::map<Identity, std::size_t> positions;
+
+  void add(const std::optional<std::string>& id, Kept reply) {
+    const Identity identity = id ? Identity{true, *id} : Identity{false, std::to_string(order.size())};
+    const auto [position, added] = positions.try_emplace(identity, order.size());
+    if (added) {
+      order.emplace_back(identity, std::move(reply));
+    } else {
+      order[position->second].second = std::move(reply);
+    }
+  }
+};
+
+std::optional<std::int64_t> firstTime(std::initializer_list<std::optional<std::int64_t>> times) {
+  for (const auto& time : times) {
+    if (time && *time != 0) return time;
+  }
+  return std::nullopt;
+}
+
+bool isReply(const JSON& record) {
+  const std::string* type = record["type"].string();
+  return type != nullptr && *type == "gemini";
+}
+
+std::optional<std::string> sessionOf(const JSON& record) {
+  auto session = H::text(record["sessionId"]);
+  return session ? session : H::text(record["session_id"]);
+}
+
+const JSON* member(const JSON& object, std::string_view key) {
+  const JSON::Object* pairs = object.pairs();
+  if (pairs == nullptr) return nullptr;
+  const auto found = std::find_if(pairs->begin(), pairs->end(), [&](const JSON::Pair& pair) { return pair.first == key; });
+  return found == pairs->end() ? nullptr : &found->second;
+}
+
+std::optional<ImportItem> row(const std::string& key, std::optional<std::int64_t> at, std::optional<std::string> model,
+                              const std::string& session, const GeminiTokens& tokens) {
+  H::Call call;
+  call.key = session + ":" + key;
+  call.at = at;
+  call.model = std::move(model);
+  call.session = session;
+  call.counts = tokens.counts;
+  call.reasoning = tokens.extra;
+  call.extra = tokens.extra;
+  call.total = tokens.total;
+  return H::usage("gemini", call);
+}
+
+}  // namespace
+
+const std::vector<GeminiKey>& geminiKeys() {
+  static const std::vector<GeminiKey> keys = {
+      {"input", {"input", "prompt", "input_tokens", "prompt_tokens"}},
+      {"output", {"output", "candidates", "output_tokens", "candidates_tokens"}},
+      {"cached", {"cached", "cached_tokens"}},
+      {"thoughts", {"thoughts", "reasoning", "thoughts_tokens", "reasoning_tokens"}},
+      {"tool", {"tool", "tool_tokens"}},
+  };
+  return keys;
+}
+
+std::optional<GeminiTokens> geminiTokens(const JSON& tokens, bool message) {
+  const JSON o = H::obj(tokens);
+  if (o.pairs()->empty()) return std::nullopt;
+  std::map<std::string, std::int64_t> figures;
+  for (const GeminiKey& category : geminiKeys()) {
+    std::int64_t& figure = figures[category.category];
+    for (const std::string& key : category.keys) {
+      if (const JSON& value = o[key]; !value.isNull()) {
+        figure = H::count(value);
+        break;
+      }
+    }
+  }
+  std::optional<std::int64_t> stated;
+  if (const JSON* total = member(o, "total")) {
+    stated = H::count(*total);
+  } else if (const JSON* total = member(o, "total_tokens")) {
+    stated = H::count(*total);
+  }
+  std::int64_t input = figures["input"];
+  const std::int64_t output = figures["output"], cached = figures["cached"], thoughts = figures["thoughts"],
+                     tool = figures["tool"];
+  // A reply's provider counted the cached tokens inside input only when its total says so.
+  if (!message || (stated && cached > 0 && *stated == input + output + thoughts + tool)) {
+    input -= std::min(cached, input);
+  }
+  GeminiTokens result;
+  result.counts = {input + tool, cached, 0, output};
+  result.extra = thoughts;
+  result.total = stated ? *stated : result.counts.input + output + cached + thoughts;
+  return result;
+}
+
+std::vector<std::pair<std::string, GeminiTokens>> geminiStats(const JSON& record, const std::optional<std::string>& model) {
+  JSON stats = H::obj(record["stats"]);
+  if (stats.pairs()->empty()) stats = H::obj(H::obj(record["result"])["stats"]);
+  std::vector<std::pair<std::string, GeminiTokens>> result;
+  const JSON models = H::obj(stats["models"]);
+  for (const auto& [name, value] : *models.pairs()) {
+    if (auto tokens = geminiTokens(H::obj(value)["tokens"], false)) result.emplace_back(name, *tokens);
+  }
+  if (result.empty() && !stats.pairs()->empty()) {
+    const auto tokens = geminiTokens(stats, false);
+    if (tokens && (tokens->counts.input != 0 || tokens->counts.cached != 0 || tokens->counts.output != 0 ||
+                   tokens->extra != 0)) {
+      result.emplace_back(model.value_or("unknown"), *tokens);
+    }
+  }
+  return result;
+}
+
+std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stats) {
+  std::string session = H::stem(path);
+  std::optional<std::string> current;
+  Replies replies;
+  std::vector<Kept> statsRecords;
+
+  if (H::suffix(path) == ".json") {
+    const JSON root = H::obj(H::readJSON(path));
+    if (auto named = sessionOf(root)) session = std::move(*named);
+    const auto fileTime = firstTime({H::millis(root["startTime"]), H::millis(root["lastUpdated"]), H::mtime(path)});
+    if (const JSON::Array* messages = root["messages"].arrayValue()) {
+      for (const JSON& element : *messages) {
+        JSON message = H::obj(element);
+        if (auto model = H::text(message["model"])) current = std::move(model);
+        if (!isReply(message)) continue;
+        const auto id = H::text(message["id"]);
+        replies.add(id, {std::move(message), current, fileTime});
+      }
+    } else if (isReply(root)) {
+      replies.add("0", {root, H::text(root["model"]), H::mtime(path)});
+    } else {
+      statsRecords.push_back({root, H::text(root["model"]), H::mtime(path)});
+    }
+  } else {
+    auto records = Log::records(path, stats);
+    while (auto record = records.next()) {
+      if (auto named = sessionOf(*record)) session = std::move(*named);
+      if (auto model = H::text((*record)["model"])) current = std::move(model);
+      if (isReply(*record)) {
+        const auto id = H::text((*record)["id"]);
+        replies.add(id, {std::move(*record), current, std::nullopt});
+      } else {
+        statsRecords.push_back({std::move(*record), current, std::nullopt});
+      }
+    }
+  }
+
+  std::vector<ImportItem> items;
+  for (const auto& [identity, reply] : replies.order) {
+    const JSON& m = reply.record;
+    const auto at = firstTime({H::millis(m["timestamp"]), H::millis(m["created_at"]), reply.fallback});
+    const auto tokens = geminiTokens(m["tokens"], true);
+    auto model = H::text(m["model"]);
+    if (!model) model = reply.model;
+    if (!tokens || !model) continue;
+    if (auto item = row(identity.second, at, model, session, *tokens)) items.push_back(std::move(*item));
+  }
+  if (!replies.order.empty()) return items;
+  for (std::size_t i = 0; i < statsRecords.size(); ++i) {
+    const Kept& record = statsRecords[i];
+    const auto at = firstTime({H::millis(record.record["timestamp"]), H::millis(record.record["created_at"]),
+                               record.fallback});
+    for (const auto& [name, tokens] : geminiStats(record.record, record.model)) {
+      if (auto item = row("stats:" + std::to_string(i) + ":" + name, at, name, session, tokens)) {
+        items.push_back(std::move(*item));
+      }
+    }
+  }
+  return items;
+}
+
+}  // namespace pendrel::Harnesses
