@@ -9,8 +9,15 @@
 #include <set>
 
 #include "core/agents/agent_folders.h"
+#include "core/agents/copilot_reader.h"
+#include "core/agents/dsh_reader.h"
+#include "core/agents/grok_reader.h"
 #include "core/agents/harness_files.h"
+#include "core/agents/kimi_reader.h"
 #include "core/agents/log_files.h"
+#include "core/agents/openclaw_reader.h"
+#include "core/agents/pi_reader.h"
+#include "core/agents/qwen_reader.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
@@ -61,7 +68,15 @@ bool inSubagentArtifacts(const std::string& path) {
 
 // The readers of the harnesses whose readers exist, by id.
 const std::map<std::string, FileSource::Reader>& readers() {
-  static const std::map<std::string, FileSource::Reader> table;
+  static const std::map<std::string, FileSource::Reader> table = {
+      {"pi", piEntries},
+      {"openclaw", openclawEntries},
+      {"kimi", kimiEntries},
+      {"qwen", qwenEntries},
+      {"copilot", copilotEntries},
+      {"grok", grokEntries},
+      {"dsh", dshEntries},
+  };
   return table;
 }
 

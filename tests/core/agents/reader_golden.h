@@ -31,3 +31,26 @@ inline void expectGolden(const Reader& reader, const std::string& agent, const s
 }
 
 }  // namespace pendrel::test
+
+namespace pendrel::test {
+
+// The items as the golden files hold them, with every `root` written as "<root>".
+inline std::string printedItems(const std::vector<ImportItem>& items, const std::string& root = {}) {
+  JSON list = JSON::array();
+  for (const ImportItem& item : items) list.append(item.toJSON());
+  std::string text = list.pythonText(2) + "\n";
+  for (std::size_t at = 0; !root.empty() && (at = text.find(root, at)) != std::string::npos;) {
+    text.replace(at, root.size(), "<root>");
+  }
+  return text;
+}
+
+// Compares the printed items with tests/fixtures/agents/<agent>/<name>.golden.json.
+inline void expectGoldenItems(const std::string& printed, const std::string& agent, const std::string& name) {
+  const std::string path = std::string(PENDREL_FIXTURES_DIR) + "/agents/" + agent + "/" + name + ".golden.json";
+  const auto golden = readRegularFile(path);
+  ASSERT_TRUE(golden) << path;
+  EXPECT_EQ(printed, *golden) << agent << "/" << name;
+}
+
+}  // namespace pendrel::test
