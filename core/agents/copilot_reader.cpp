@@ -22,7 +22,9 @@ struct Totals {
   std::optional<Number> nano = Number{std::int64_t{0}};
 };
 
-std::int64_t grown(std::int64_t current, std::int64_t previous) { return std::max<std::int64_t>(current - previous, 0); }
+std::int64_t grown(std::int64_t current, std::int64_t previous) {
+  return std::max<std::int64_t>(current - previous, 0);
+}
 
 }  // namespace
 
@@ -96,13 +98,14 @@ std::vector<ImportItem> copilotEntries(const std::string& path, ImportStats& sta
       id = folder + ":" + (recordID ? *recordID : H::digest({call}));
     }
     const auto [counts, reasoning] = copilotCounts(usage);
+    const auto cost = creditsUSD(Number::from(H::obj(usage["copilotUsage"])["totalNanoAiu"]));
     if (auto item = H::usage("copilot", {.key = "call:" + id,
                                          .at = H::millis(call["timestamp"]),
                                          .model = modelName(H::text(usage["model"])),
                                          .session = H::session(source.value_or(folder)),
                                          .counts = counts,
                                          .reasoning = reasoning,
-                                         .recorded = creditsUSD(Number::from(H::obj(usage["copilotUsage"])["totalNanoAiu"]))})) {
+                                         .recorded = cost})) {
       items.push_back(std::move(*item));
     }
   }

@@ -51,8 +51,10 @@ std::optional<ImportItem> piRecord(const std::string& agent, const JSON& record,
 
   const H::Counts counts{H::pick(usage, {"input"}), H::pick(usage, {"cacheRead"}), H::pick(usage, {"cacheWrite"}),
                          H::pick(usage, {"output"})};
-  const JSON countsObject = H::countsJSON(
-      {{"input", counts.input}, {"output", counts.output}, {"cached", counts.cached}, {"cache_write", counts.cacheWrite}});
+  const JSON countsObject = H::countsJSON({{"input", counts.input},
+                                           {"output", counts.output},
+                                           {"cached", counts.cached},
+                                           {"cache_write", counts.cacheWrite}});
   const auto cost = H::cost(H::obj(usage["cost"])["total"]);
 
   std::string key;

@@ -41,17 +41,22 @@ TEST(CopilotReaderTest, ShutdownSequences) {
     return R"({"type": "session.usage_record", "id": "c", )" + time +
            R"("data": {"usage": {"model": "m", "inputTokens": 1, "outputTokens": 1}}})" "\n";
   };
-  const std::string first = shutdown("2025-06-01T09:00:00Z", R"({"m": {"usage": {"inputTokens": 100, "outputTokens": 10}, "totalNanoAiu": 1000000000}})");
-  const std::string grown = shutdown("2025-06-01T09:10:00Z", R"({"m": {"usage": {"inputTokens": 150, "outputTokens": 10}, "totalNanoAiu": 3000000000}})");
-  const std::string same = shutdown("2025-06-01T09:20:00Z", R"({"m": {"usage": {"inputTokens": 150, "outputTokens": 10}, "totalNanoAiu": 3000000000}})");
-  const std::string noCost = shutdown("2025-06-01T09:10:00Z", R"({"m": {"usage": {"inputTokens": 150, "outputTokens": 10}}})");
-  const std::string afterNoCost = shutdown("2025-06-01T09:20:00Z", R"({"m": {"usage": {"inputTokens": 160, "outputTokens": 10}, "totalNanoAiu": 5000000000}})");
-  const std::string costOnly = shutdown("2025-06-01T09:20:00Z", R"({"m": {"usage": {"inputTokens": 150, "outputTokens": 10}, "totalNanoAiu": 4000000000}})");
-  const std::string shrunk = shutdown("2025-06-01T09:20:00Z", R"({"m": {"usage": {"inputTokens": 20, "outputTokens": 20}, "totalNanoAiu": 1}})");
-  const std::string watermarked = shutdown("2025-06-01T09:10:00Z", R"({"m": {"usage": {"inputTokens": 900}}})",
-                                           R"(, "usageAccountingWatermarks": {"x": 1})");
-  const std::string emptyWatermark = shutdown("2025-06-01T09:10:00Z", R"({"m": {"usage": {"inputTokens": 900}}})",
-                                              R"(, "usageAccountingWatermarks": {})");
+  // The metrics of model "m" with these totals; a negative nano leaves "totalNanoAiu" out.
+  const auto m = [](int input, int output, long long nano) {
+    return R"({"m": {"usage": {"inputTokens": )" + std::to_string(input) + R"(, "outputTokens": )" +
+           std::to_string(output) + "}" + (nano < 0 ? "" : R"(, "totalNanoAiu": )" + std::to_string(nano)) + "}}";
+  };
+  const std::string first = shutdown("2025-06-01T09:00:00Z", m(100, 10, 1000000000));
+  const std::string grown = shutdown("2025-06-01T09:10:00Z", m(150, 10, 3000000000));
+  const std::string same = shutdown("2025-06-01T09:20:00Z", m(150, 10, 3000000000));
+  const std::string noCost = shutdown("2025-06-01T09:10:00Z", m(150, 10, -1));
+  const std::string afterNoCost = shutdown("2025-06-01T09:20:00Z", m(160, 10, 5000000000));
+  const std::string costOnly = shutdown("2025-06-01T09:20:00Z", m(150, 10, 4000000000));
+  const std::string shrunk = shutdown("2025-06-01T09:20:00Z", m(20, 20, 1));
+  const std::string watermarked =
+      shutdown("2025-06-01T09:10:00Z", m(900, 0, -1), R"(, "usageAccountingWatermarks": {"x": 1})");
+  const std::string emptyWatermark =
+      shutdown("2025-06-01T09:10:00Z", m(900, 0, -1), R"(, "usageAccountingWatermarks": {})");
   const std::string noMetrics = shutdown("2025-06-01T09:10:00Z", "{}");
   const std::string k0 = "harness:copilot:shutdown:s:m:0";
   const std::string k1 = "harness:copilot:shutdown:s:m:1";
@@ -90,7 +95,9 @@ TEST(CopilotReaderTest, NumbersAndCredits) {
       {"2500000000", "0.025"}, {"2.5e9", "0.025"}, {"true", "0.0"}, {"false", "0.0"}, {"0", "0.0"},
       {"\"2500000000\"", std::nullopt}, {"null", std::nullopt}, {"-5", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(Harnesses::creditsUSD(Harnesses::Number::from(JSON::parse(c.json))), c.credits) << c.json;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Harnesses::creditsUSD(Harnesses::Number::from(JSON::parse(c.json))), c.credits) << c.json;
+  }
 
   using Harnesses::Number;
   EXPECT_EQ(Number::from(JSON(true))->value, (std::variant<std::int64_t, double>(std::int64_t{1})));
@@ -98,14 +105,15 @@ TEST(CopilotReaderTest, NumbersAndCredits) {
   EXPECT_EQ(std::get<std::int64_t>(Number{std::int64_t{5}}.minus(Number{std::int64_t{7}}).atLeastZero().value), 0);
   EXPECT_EQ(std::get<std::int64_t>(Number{std::int64_t{7}}.minus(Number{std::int64_t{5}}).value), 2);
   EXPECT_EQ(std::get<double>(Number{7.5}.minus(Number{std::int64_t{5}}).value), 2.5);
-  EXPECT_EQ(Number{std::int64_t{5}}.minus(Number{7.5}).atLeastZero().value, (std::variant<std::int64_t, double>(std::int64_t{0})));
+  EXPECT_EQ(Number{std::int64_t{5}}.minus(Number{7.5}).atLeastZero().value,
+            (std::variant<std::int64_t, double>(std::int64_t{0})));
   const Number lowest{std::numeric_limits<std::int64_t>::min()};
   EXPECT_TRUE(std::holds_alternative<double>(Number{std::int64_t{1}}.minus(lowest).value));
 }
 
 TEST(CopilotReaderTest, CallCounts) {
-  const auto [counts, reasoning] = Harnesses::copilotCounts(JSON::parse(
-      R"({"inputTokens": 1200, "cacheReadTokens": 1000, "cacheWriteTokens": 300, "outputTokens": 5, "reasoningTokens": 2})"));
+  const auto [counts, reasoning] = Harnesses::copilotCounts(JSON::parse(R"({"inputTokens": 1200,
+      "cacheReadTokens": 1000, "cacheWriteTokens": 300, "outputTokens": 5, "reasoningTokens": 2})"));
   EXPECT_EQ(counts.array(), (std::array<std::int64_t, 4>{0, 1000, 300, 5}));
   EXPECT_EQ(reasoning, 2);
 }
