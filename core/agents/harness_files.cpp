@@ -1,4 +1,4 @@
-// H: environment roots, path pieces, the wildcard matcher, the folder walk, glob and whole JSON files.
+// H: environment roots, path pieces, the wildcard matcher, the folder walk, glob, whole JSON files and paths rebuilt from components.
 #include "core/agents/harness_files.h"
 
 #include <dirent.h>
@@ -197,3 +197,16 @@ JSON readJSON(const std::string& path) {
 }
 
 }  // namespace pendrel::H
+
+namespace pendrel::Harnesses {
+
+std::string join(const std::vector<std::string>& components) {
+  std::string path;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 1 || (i == 1 && components[0] != "/")) path += "/";
+    path += components[i];
+  }
+  return path;
+}
+
+}  // namespace pendrel::Harnesses

@@ -1,4 +1,4 @@
-// H: the harness readers' file helpers: environment roots, path pieces, the wildcard matcher, the folder walk and glob, file lists and whole JSON files.
+// H: the harness readers' file helpers: environment roots, path pieces, the wildcard matcher, the folder walk and glob, file lists, whole JSON files and a path rebuilt from its components.
 #pragma once
 
 #include <functional>
@@ -53,3 +53,11 @@ inline constexpr std::size_t largestJSONFile = std::size_t{256} << 20;
 JSON readJSON(const std::string& path);
 
 }  // namespace pendrel::H
+
+namespace pendrel::Harnesses {
+
+// A path again from a leading run of H::parts: "/" then the rest joined by
+// "/", other runs joined by "/"; an empty run gives "".
+std::string join(const std::vector<std::string>& components);
+
+}  // namespace pendrel::Harnesses

@@ -10,9 +10,16 @@
 
 #include "core/agents/agent_folders.h"
 #include "core/agents/antigravity_reader.h"
+#include "core/agents/copilot_reader.h"
+#include "core/agents/dsh_reader.h"
 #include "core/agents/gemini_reader.h"
+#include "core/agents/grok_reader.h"
 #include "core/agents/harness_files.h"
+#include "core/agents/kimi_reader.h"
 #include "core/agents/log_files.h"
+#include "core/agents/openclaw_reader.h"
+#include "core/agents/pi_reader.h"
+#include "core/agents/qwen_reader.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
@@ -64,7 +71,14 @@ bool inSubagentArtifacts(const std::string& path) {
 // The readers of the harnesses whose readers exist, by id.
 const std::map<std::string, FileSource::Reader>& readers() {
   static const std::map<std::string, FileSource::Reader> table = {
+      {"pi", piEntries},
+      {"openclaw", openclawEntries},
+      {"kimi", kimiEntries},
+      {"qwen", qwenEntries},
+      {"copilot", copilotEntries},
       {"gemini", geminiEntries},
+      {"grok", grokEntries},
+      {"dsh", dshEntries},
       {"antigravity", antigravityEntries},
   };
   return table;

@@ -18,13 +18,30 @@ inline std::string agentFixtures(const std::string& agent) {
   return std::string(PENDREL_FIXTURES_DIR) + "/agents/" + agent + "/";
 }
 
+// The items as the golden files hold them, with every `root` written as "<root>".
+inline std::string printedItems(const std::vector<ImportItem>& items, const std::string& root = {}) {
+  JSON list = JSON::array();
+  for (const ImportItem& item : items) list.append(item.toJSON());
+  std::string text = list.pythonText(2) + "\n";
+  for (std::size_t at = 0; !root.empty() && (at = text.find(root, at)) != std::string::npos;) {
+    text.replace(at, root.size(), "<root>");
+  }
+  return text;
+}
+
 // The items against the golden file's text.
 inline void expectItems(const std::vector<ImportItem>& found, const std::string& goldenPath) {
-  JSON items = JSON::array();
-  for (const ImportItem& item : found) items.append(item.toJSON());
   const auto golden = readRegularFile(goldenPath);
   ASSERT_TRUE(golden) << goldenPath;
-  EXPECT_EQ(items.pythonText(2) + "\n", *golden);
+  EXPECT_EQ(printedItems(found), *golden);
+}
+
+// Compares the printed items with tests/fixtures/agents/<agent>/<name>.golden.json.
+inline void expectGoldenItems(const std::string& printed, const std::string& agent, const std::string& name) {
+  const std::string path = agentFixtures(agent) + name + ".golden.json";
+  const auto golden = readRegularFile(path);
+  ASSERT_TRUE(golden) << path;
+  EXPECT_EQ(printed, *golden) << agent << "/" << name;
 }
 
 // Reads tests/fixtures/agents/<agent>/<name>.jsonl with the reader and
@@ -51,3 +68,4 @@ inline void expectGoldenFile(const FileSource::Reader& reader, const std::string
 }
 
 }  // namespace pendrel::test
+

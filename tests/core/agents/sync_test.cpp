@@ -80,7 +80,8 @@ TEST_F(SyncTest, SecondImportReadsNothingAndChangesNothing) {
   EXPECT_EQ(first["events_processed"], JSON(24));
   EXPECT_EQ(first["directories"].pythonText(std::nullopt),
             R"({"codex": [")" + folder_ / "home/.codex/sessions" + R"(", ")" + folder_ / "home/.codex/archived_sessions" +
-                R"("], "claude": [")" + folder_ / "home/.claude/projects" + R"("], "gemini": [], "antigravity": [], "opencode": []})");
+                R"("], "claude": [")" + folder_ / "home/.claude/projects" +
+                R"("], "pi": [], "openclaw": [], "kimi": [], "qwen": [], "copilot": [], "gemini": [], "grok": [], "dsh": [], "antigravity": [], "opencode": []})");
   EXPECT_EQ(Store::setting(db_, "importer_version"), "3");
   // The replica with a partner is gone: req_2's partner is itself, so nothing of claude's is dropped.
   EXPECT_EQ(testing::rows(db_, "SELECT COUNT(*) FROM entries WHERE provider = 'claude'"), "[[8]]");

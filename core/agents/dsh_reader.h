@@ -1,0 +1,15 @@
+// Harnesses: the DeepSeek Harness reader: a session's event log (plain or zstd) to usage rows, without what a seeded session replays.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/agents/import.h"
+
+namespace pendrel::Harnesses {
+
+// The usage rows of one session log, in file order; none when its first
+// record is not the session header, or when a seeded log never ends its inherited part.
+std::vector<ImportItem> dshEntries(const std::string& path, ImportStats& stats);
+
+}  // namespace pendrel::Harnesses
