@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/agents/agent_folders.h"
+#include "core/agents/amp_reader.h"
 #include "core/agents/harness_files.h"
 #include "core/agents/log_files.h"
 #include "core/engine/base/text.h"
@@ -61,7 +62,9 @@ bool inSubagentArtifacts(const std::string& path) {
 
 // The readers of the harnesses whose readers exist, by id.
 const std::map<std::string, FileSource::Reader>& readers() {
-  static const std::map<std::string, FileSource::Reader> table;
+  static const std::map<std::string, FileSource::Reader> table = {
+      {"amp", ampEntries},
+  };
   return table;
 }
 
