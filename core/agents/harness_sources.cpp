@@ -10,6 +10,7 @@
 
 #include "core/agents/agent_folders.h"
 #include "core/agents/amp_reader.h"
+#include "core/agents/codebuff_reader.h"
 #include "core/agents/droid_reader.h"
 #include "core/agents/harness_files.h"
 #include "core/agents/log_files.h"
@@ -66,6 +67,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
   static const std::map<std::string, FileSource::Reader> table = {
       {"amp", ampEntries},
       {"droid", droidEntries},
+      {"codebuff", codebuffEntries},
   };
   return table;
 }
