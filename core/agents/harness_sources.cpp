@@ -10,6 +10,7 @@
 
 #include "core/agents/agent_folders.h"
 #include "core/agents/amp_reader.h"
+#include "core/agents/cline_reader.h"
 #include "core/agents/codebuff_reader.h"
 #include "core/agents/droid_reader.h"
 #include "core/agents/harness_files.h"
@@ -68,6 +69,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"amp", ampEntries},
       {"droid", droidEntries},
       {"codebuff", codebuffEntries},
+      {"cline", clineEntries},
   };
   return table;
 }
