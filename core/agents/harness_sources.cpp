@@ -14,6 +14,7 @@
 #include "core/agents/codebuff_reader.h"
 #include "core/agents/droid_reader.h"
 #include "core/agents/harness_files.h"
+#include "core/agents/hermes_reader.h"
 #include "core/agents/log_files.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
@@ -70,6 +71,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"droid", droidEntries},
       {"codebuff", codebuffEntries},
       {"cline", clineEntries},
+      {"hermes", hermesEntries},
   };
   return table;
 }
