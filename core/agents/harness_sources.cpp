@@ -13,6 +13,7 @@
 #include "core/agents/cline_reader.h"
 #include "core/agents/codebuff_reader.h"
 #include "core/agents/droid_reader.h"
+#include "core/agents/goose_reader.h"
 #include "core/agents/harness_files.h"
 #include "core/agents/hermes_reader.h"
 #include "core/agents/log_files.h"
@@ -72,6 +73,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"codebuff", codebuffEntries},
       {"cline", clineEntries},
       {"hermes", hermesEntries},
+      {"goose", gooseEntries},
   };
   return table;
 }
