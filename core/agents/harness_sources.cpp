@@ -16,6 +16,7 @@
 #include "core/agents/goose_reader.h"
 #include "core/agents/harness_files.h"
 #include "core/agents/hermes_reader.h"
+#include "core/agents/kilo_reader.h"
 #include "core/agents/log_files.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
@@ -74,6 +75,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"cline", clineEntries},
       {"hermes", hermesEntries},
       {"goose", gooseEntries},
+      {"kilo", kiloEntries},
   };
   return table;
 }
