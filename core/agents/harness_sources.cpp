@@ -18,6 +18,7 @@
 #include "core/agents/hermes_reader.h"
 #include "core/agents/kilo_reader.h"
 #include "core/agents/log_files.h"
+#include "core/agents/zcode_reader.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
@@ -76,6 +77,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"hermes", hermesEntries},
       {"goose", gooseEntries},
       {"kilo", kiloEntries},
+      {"zcode", zcodeEntries},
   };
   return table;
 }
