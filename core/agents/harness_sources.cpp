@@ -9,17 +9,25 @@
 #include <set>
 
 #include "core/agents/agent_folders.h"
+#include "core/agents/amp_reader.h"
 #include "core/agents/antigravity_reader.h"
+#include "core/agents/cline_reader.h"
+#include "core/agents/codebuff_reader.h"
 #include "core/agents/copilot_reader.h"
+#include "core/agents/droid_reader.h"
 #include "core/agents/dsh_reader.h"
 #include "core/agents/gemini_reader.h"
+#include "core/agents/goose_reader.h"
 #include "core/agents/grok_reader.h"
 #include "core/agents/harness_files.h"
+#include "core/agents/hermes_reader.h"
+#include "core/agents/kilo_reader.h"
 #include "core/agents/kimi_reader.h"
 #include "core/agents/log_files.h"
 #include "core/agents/openclaw_reader.h"
 #include "core/agents/pi_reader.h"
 #include "core/agents/qwen_reader.h"
+#include "core/agents/zcode_reader.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
@@ -71,6 +79,10 @@ bool inSubagentArtifacts(const std::string& path) {
 // The readers of the harnesses whose readers exist, by id.
 const std::map<std::string, FileSource::Reader>& readers() {
   static const std::map<std::string, FileSource::Reader> table = {
+      {"amp", ampEntries},
+      {"droid", droidEntries},
+      {"codebuff", codebuffEntries},
+      {"cline", clineEntries},
       {"pi", piEntries},
       {"openclaw", openclawEntries},
       {"kimi", kimiEntries},
@@ -80,6 +92,10 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"grok", grokEntries},
       {"dsh", dshEntries},
       {"antigravity", antigravityEntries},
+      {"hermes", hermesEntries},
+      {"goose", gooseEntries},
+      {"kilo", kiloEntries},
+      {"zcode", zcodeEntries},
   };
   return table;
 }

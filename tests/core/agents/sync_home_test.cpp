@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 // Places the fixture folder tests/fixtures/agents/<agent> under the home at
 // `where`: golden files are left out, and a "<name>.sql" script becomes the
 // database "<name>".
-std::function<void(const std::string&)> fixtureFolder(const std::string& agent, const std::string& where) {
+std::function<void(const std::string&)> placedFixtures(const std::string& agent, const std::string& where) {
   return [agent, where](const std::string& home) {
     const fs::path to = home + "/" + where;
     fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(test::agentFixtures(agent))) {
+    for (const auto& entry : fs::directory_iterator(test::fixtureFolder(agent))) {
       const std::string name = entry.path().filename();
       if (name.ends_with(".golden.json")) continue;
       if (name.ends_with(".sql")) {
@@ -49,10 +49,10 @@ struct AgentHome {
 
 const std::vector<AgentHome>& agentHomes() {
   static const std::vector<AgentHome> homes = {
-      {"codex", fixtureFolder("codex", ".codex/sessions/2025/04/01")},
-      {"claude", fixtureFolder("claude", ".claude/projects/p")},
-      {"opencode", fixtureFolder("opencode", ".local/share/opencode")},
-      {"gemini", fixtureFolder("gemini", ".gemini/tmp/project/chats")},
+      {"codex", placedFixtures("codex", ".codex/sessions/2025/04/01")},
+      {"claude", placedFixtures("claude", ".claude/projects/p")},
+      {"opencode", placedFixtures("opencode", ".local/share/opencode")},
+      {"gemini", placedFixtures("gemini", ".gemini/tmp/project/chats")},
       {"antigravity",
        [](const std::string& home) {
          fs::create_directories(home + "/.gemini/antigravity/conversations");

@@ -78,10 +78,13 @@ TEST_F(SyncTest, SecondImportReadsNothingAndChangesNothing) {
   EXPECT_EQ(first["files_read"], JSON(3));
   EXPECT_EQ(first["ignored_lines"], JSON(2));
   EXPECT_EQ(first["events_processed"], JSON(24));
-  EXPECT_EQ(first["directories"].pythonText(std::nullopt),
-            R"({"codex": [")" + folder_ / "home/.codex/sessions" + R"(", ")" + folder_ / "home/.codex/archived_sessions" +
-                R"("], "claude": [")" + folder_ / "home/.claude/projects" +
-                R"("], "pi": [], "openclaw": [], "kimi": [], "qwen": [], "copilot": [], "gemini": [], "grok": [], "dsh": [], "antigravity": [], "opencode": []})");
+  EXPECT_EQ(first["directories"]["codex"],
+            JSON::strings({folder_ / "home/.codex/sessions", folder_ / "home/.codex/archived_sessions"}));
+  EXPECT_EQ(first["directories"]["claude"], JSON::strings({folder_ / "home/.claude/projects"}));
+  // Every other source is reported, without folders in this home; OpenCode last.
+  const JSON::Object& reported = *first["directories"].pairs();
+  EXPECT_EQ(reported.back().first, "opencode");
+  for (std::size_t i = 2; i < reported.size(); ++i) EXPECT_EQ(reported[i].second, JSON::array()) << reported[i].first;
   EXPECT_EQ(Store::setting(db_, "importer_version"), "3");
   // The replica with a partner is gone: req_2's partner is itself, so nothing of claude's is dropped.
   EXPECT_EQ(testing::rows(db_, "SELECT COUNT(*) FROM entries WHERE provider = 'claude'"), "[[8]]");
