@@ -5,6 +5,7 @@
 
 #include "core/cli/arguments.h"
 #include "core/cli/diary_command.h"
+#include "core/cli/diary_run_command.h"
 #include "core/cli/restart.h"
 #include "core/cli/runner.h"
 #include "core/engine/base/error.h"
@@ -163,9 +164,15 @@ std::optional<int> diary(const Invocation& run) {
   return outcome.status;
 }
 
+// "diary-run LEDGER ROUTINE_ID AGENT EXECUTABLE FOLDER [--force]", which a routine's timer starts.
+std::optional<int> diaryRun(const Invocation& run) {
+  if (run.arguments.empty() || run.arguments[0] != "diary-run") return std::nullopt;
+  return DiaryRunCLI::run({run.arguments.begin() + 1, run.arguments.end()}, MCP::ownExecutablePath(), run.err);
+}
+
 // Tried in this order; the first form that knows the arguments answers.
 // The MCP server goes before them all (main.cpp), then the diary commands.
-constexpr Form forms[] = {diary, grammar, operationForms};
+constexpr Form forms[] = {diaryRun, diary, grammar, operationForms};
 
 }  // namespace
 

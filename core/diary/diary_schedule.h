@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/diary/diary_routine.h"
 #include "core/platform/uuid.h"
@@ -42,5 +45,44 @@ std::string workspaceInstruction(std::string_view server = workspaceServer);
 // absolute path to an executable file that is no directory; else
 // EngineError::invalid with the folder's or the agent's message.
 void validate(const Runner& runner);
+
+// The systemd user-unit folder: $XDG_CONFIG_HOME (or ~/.config) + "/systemd/user".
+std::string unitFolder();
+// <unitFolder>/<label>.service and <label>.timer.
+std::string servicePath(const UUID& routine);
+std::string timerPath(const UUID& routine);
+// The run log: the state folder + "/Quillfen/diary-" + lower-case routine + ".log".
+std::string logPath(const UUID& routine);
+
+// The oneshot service that starts `cli diary-run database ROUTINE agent
+// executable directory`, and the timer that fires it on activation and every minute.
+std::string serviceUnit(const UUID& routine, const std::string& database, const std::string& cli,
+                        const Runner& runner);
+std::string timerUnit(const UUID& routine);
+
+// Validates the runner, replaces an installed schedule, writes both units new
+// and enables the timer; a failed systemctl removes both files again.
+void install(const UUID& routine, const std::string& database, const std::string& cli, const Runner& runner);
+// Stops the timer when enabled (its failure is thrown, files kept), then
+// deletes both units and reloads the manager.
+void uninstall(const UUID& routine);
+// The runner of this routine's installed service for this ledger; nothing
+// for a missing, damaged or foreign unit. Never throws.
+std::optional<Runner> installed(const UUID& routine, const std::string& database);
+
+// Runs `systemctl --user` with the arguments; a non-zero exit throws
+// EngineError::invalid with its output.
+void systemctl(const std::vector<std::string>& arguments);
+
+// The agent's command-line executable: the login shell's `command -v`, then
+// the usual install folders; nothing when none holds it.
+std::optional<std::string> locate(DiaryAgent agent);
+// The account's login shell when it is an executable file, else /bin/sh.
+std::string loginShell();
+// The last absolute, executable line `shell -lic "command -v name"` prints
+// (started in a new session, stopped after `limit`); /bin/sh is asked next
+// when that shell finds nothing.
+std::optional<std::string> shellLookup(const std::string& name, const std::string& shell = loginShell(),
+                                       std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 }  // namespace pendrel::DiarySchedule

@@ -15,7 +15,10 @@ std::optional<std::string> environmentPath(const char* name) {
   return std::string(value);
 }
 
-std::string accountHome() {
+namespace {
+
+// One field of the account's password-database entry ("" without one).
+std::string accountField(char* passwd::*field) {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry;
@@ -23,8 +26,14 @@ std::string accountHome() {
   if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
     return {};
   }
-  return found->pw_dir;
+  return found->*field != nullptr ? found->*field : "";
 }
+
+}  // namespace
+
+std::string accountHome() { return accountField(&passwd::pw_dir); }
+
+std::string accountShell() { return accountField(&passwd::pw_shell); }
 
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
@@ -38,6 +47,10 @@ std::string configFolder(const std::string& home) {
 
 std::string dataFolder(const std::string& home) {
   return environmentPath("XDG_DATA_HOME").value_or(joinPath(home, ".local/share"));
+}
+
+std::string stateFolder(const std::string& home) {
+  return environmentPath("XDG_STATE_HOME").value_or(joinPath(home, ".local/state"));
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

@@ -13,6 +13,9 @@ std::optional<std::string> environmentPath(const char* name);
 // The account's home folder from the password database ("" when it has none).
 std::string accountHome();
 
+// The account's login shell from the password database ("" when it has none).
+std::string accountShell();
+
 // $HOME when set and not empty, else accountHome().
 std::string homeFolder();
 
@@ -21,6 +24,9 @@ std::string configFolder(const std::string& home);
 
 // $XDG_DATA_HOME when it is an absolute path, else home + "/.local/share".
 std::string dataFolder(const std::string& home);
+
+// $XDG_STATE_HOME when it is an absolute path, else home + "/.local/state".
+std::string stateFolder(const std::string& home);
 
 // folder + "/" + name, without doubling a trailing "/".
 std::string joinPath(const std::string& folder, const std::string& name);

@@ -98,10 +98,10 @@ class SpawnSetup {
   posix_spawnattr_t attributes;
 };
 
-pid_t spawn(const Request& request, const Descriptor* input, const Descriptor& output, const Descriptor* error) {
+pid_t spawn(const Request& request, const Descriptor* input, const Descriptor* output, const Descriptor* error) {
   SpawnSetup setup;
   setup.connect(STDIN_FILENO, input, O_RDONLY);
-  setup.connect(STDOUT_FILENO, &output, O_WRONLY);
+  setup.connect(STDOUT_FILENO, output, O_WRONLY);
   setup.connect(STDERR_FILENO, error, O_WRONLY);
   // Descriptors the caller opened without close-on-exec (ledger files, sockets) stay behind.
   check(posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1), "posix_spawn");
@@ -111,10 +111,15 @@ pid_t spawn(const Request& request, const Descriptor* input, const Descriptor& o
   check(posix_spawnattr_setsigmask(&setup.attributes, &signals), "posix_spawn");
   sigfillset(&signals);
   check(posix_spawnattr_setsigdefault(&setup.attributes, &signals), "posix_spawn");
-  // A group of its own, led by the child, so that stopping it reaches whatever it started.
+  if (request.directory) {
+    check(posix_spawn_file_actions_addchdir_np(&setup.actions, request.directory->c_str()), "posix_spawn");
+  }
+  // A group of its own, led by the child, so that stopping it reaches whatever it started; a
+  // new session makes the same group and also leaves the controlling terminal behind.
   check(posix_spawnattr_setpgroup(&setup.attributes, 0), "posix_spawn");
   check(posix_spawnattr_setflags(&setup.attributes,
-                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP),
+                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                     (request.newSession ? POSIX_SPAWN_SETSID : POSIX_SPAWN_SETPGROUP)),
         "posix_spawn");
 
   auto argv = cStrings(request.arguments, &request.program);
@@ -277,21 +282,30 @@ void Environment::removePrefix(std::string_view prefix) {
 Result run(const Request& request) {
   std::optional<Pipe> input;
   if (request.input) input = makePipe();
-  Pipe output = makePipe();
+  std::optional<Pipe> output;
   std::optional<Pipe> error;
-  if (request.captureError) error = makePipe();
+  Descriptor file;
+  if (request.outputFile) {
+    file = Descriptor(::open(request.outputFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  } else {
+    output = makePipe();
+    if (request.captureError) error = makePipe();
+  }
+  const Descriptor* fileOrNull = file.valid() ? &file : nullptr;
 
-  Child child(spawn(request, input ? &input->read : nullptr, output.write,
-                    error ? &error->write : nullptr));
+  Child child(spawn(request, input ? &input->read : nullptr, output ? &output->write : fileOrNull,
+                    error ? &error->write : (request.outputFile ? fileOrNull : nullptr)));
   const auto start = std::chrono::steady_clock::now();
-  output.write.reset();
+  file.reset();
+  if (output) output->write.reset();
   if (error) error->write.reset();
   if (input) input->read.reset();
 
   Result result;
+  Descriptor noOutput;
   Descriptor noError;
   Descriptor noInput;
-  Descriptor& outputFd = output.read;
+  Descriptor& outputFd = output ? output->read : noOutput;
   Descriptor& errorFd = error ? error->read : noError;
   Descriptor& inputFd = input ? input->write : noInput;
   std::string_view pending = request.input ? std::string_view(*request.input) : std::string_view();
@@ -376,13 +390,13 @@ struct OutputStream::State {
 };
 
 OutputStream::OutputStream(const Request& request) : state_(std::make_unique<State>()) {
-  if (request.input || request.timeLimit) {
-    throw std::invalid_argument("an output stream takes no input and no time limit");
+  if (request.input || request.timeLimit || request.outputFile) {
+    throw std::invalid_argument("an output stream takes no input, no time limit and no output file");
   }
   state_->output = makePipe();
   if (request.captureError) state_->error = makePipe();
   state_->errorLimit = request.errorLimit;
-  state_->child.emplace(spawn(request, nullptr, state_->output.write,
+  state_->child.emplace(spawn(request, nullptr, &state_->output.write,
                               state_->error ? &state_->error->write : nullptr));
   state_->output.write.reset();
   setNonBlocking(state_->output.read);

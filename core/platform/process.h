@@ -54,6 +54,15 @@ struct Request {
   // signal other than SIGKILL is followed by SIGKILL to the group once the
   // child has ended or a second has passed.
   int stopSignal = SIGKILL;
+  // The child's working folder; absent: this process's.
+  std::optional<std::string> directory;
+  // Standard output and error both go to this file, created (mode 0600) or
+  // emptied, and nothing is collected; when it cannot be opened they go to
+  // /dev/null. run() only.
+  std::optional<std::string> outputFile;
+  // The child leads a new session, with no controlling terminal, instead of
+  // only a new process group.
+  bool newSession = false;
 };
 
 struct Result {
@@ -84,7 +93,8 @@ Result run(const Request& request);
 class OutputStream {
  public:
   // Starts the program. Throws std::system_error as run() does, and
-  // std::invalid_argument when the request has input or a time limit.
+  // std::invalid_argument when the request has input, a time limit or an
+  // output file.
   explicit OutputStream(const Request& request);
   ~OutputStream();
   OutputStream(OutputStream&&) noexcept;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -384,6 +385,45 @@ TEST(ProcessSearch, ExecutableMeansARegularFileWithTheRight) {
   EXPECT_FALSE(Process::isExecutableFile(folder.write("plain", "text", 0644)));
   EXPECT_FALSE(Process::isExecutableFile(folder.path()));
   EXPECT_FALSE(Process::isExecutableFile(folder / "missing"));
+}
+
+}  // namespace
+}  // namespace pendrel
+
+namespace pendrel {
+namespace {
+
+// The working folder, both streams into one file (emptied first, mode 0600)
+// and a session of the child's own.
+TEST(ProcessTest, FolderOutputFileAndSession) {
+  test::TempFolder folder;
+  const std::string log = folder.write("run.log", "old text that must go\n", 0644);
+  ::chmod(log.c_str(), 0600);
+  Process::Request request;
+  request.program = "/bin/sh";
+  request.arguments = {"-c", "pwd; echo err >&2; cut -d' ' -f6 /proc/$$/stat; echo $$"};
+  request.directory = folder.path();
+  request.outputFile = log;
+  request.newSession = true;
+  const auto result = Process::run(request);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  std::ifstream in(log);
+  std::string cwd, err, session, pid;
+  std::getline(in, cwd);
+  std::getline(in, err);
+  std::getline(in, session);
+  std::getline(in, pid);
+  EXPECT_EQ(cwd, folder.path());
+  EXPECT_EQ(err, "err");
+  EXPECT_EQ(session, pid);
+
+  // A log that cannot be opened sends both streams nowhere; the child still runs.
+  request.outputFile = folder / "missing/run.log";
+  request.newSession = false;
+  EXPECT_EQ(Process::run(request).status, 0);
+  request.directory = folder / "missing";
+  EXPECT_THROW(Process::run(request), std::system_error);
 }
 
 }  // namespace
