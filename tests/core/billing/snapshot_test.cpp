@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/base/values.h"
+#include "core/billing/provider_usage.h"
+#include "core/engine/ledger/settings.h"
 #include "tests/core/billing/desktop_ledger.h"
 #include "tests/core/engine/git_fixture.h"
 
@@ -47,6 +48,19 @@ TEST_F(SnapshotTest, AnEmptyPeriod) {
             R"("models": [{"provider": "claude", "model": "opus", "prices": null, "openrouter_model": null}, )"
             R"({"provider": "codex", "model": "gpt-5", "prices": {"provider": "codex", "model": "gpt-5", "input": 125, )"
             R"("cached": 12, "cache_write": 0, "output": 1000}, "openrouter_model": null}], "database": "LEDGER"})");
+}
+
+// Cached provider usage appears as the report of the period, before the catalogue's time.
+TEST_F(SnapshotTest, ProviderUsageWhenCached) {
+  ProviderUsage::replace(db, AIProvider::fal, ProviderUsage::Cache{"2025-03-01", "2025-03-20", 1741000000, {}, {}, {}});
+  const JSON document = snapshot("2025-03-03", "2025-03-10");
+  EXPECT_EQ(keys(document),
+            "start end_exclusive timezone currency totals activity clients self_client projects project_totals "
+            "ever_imported subscriptions billing billing_terms toggl_account appearance openrouter_account "
+            "provider_usage api_prices_fetched_at models database");
+  EXPECT_EQ(document["provider_usage"],
+            *ProviderUsage::report(db, "2025-03-03", "2025-03-10", std::nullopt, std::nullopt));
+  EXPECT_EQ(document["provider_usage"].arrayValue()->size(), 1u);
 }
 
 TEST_F(SnapshotTest, TogglAccountIsTheParsedSettingOrNull) {
