@@ -16,7 +16,8 @@ top of the same rows (left as they are, so entry-read figures stay
 comparable) come usage of three more agents, manual time and expenses,
 billing terms for every client in every agent mode with monthly caps on a
 third of them, an exchange rate, model rates, a price catalogue that prices
-most of the usage, and the Codex plan limits of the last sync.
+most of the usage, the Codex plan limits of the last sync, and an OpenRouter
+usage cache of the whole year with keys routed to projects.
 """
 
 import json
@@ -83,6 +84,18 @@ def add_reports(db, rng, projects):
                      rng.randrange(0, 100_000), rng.randrange(0, 5_000), rng.randrange(50, 6_000)))
     db.executemany("INSERT INTO entries (id, kind, at, provider, model, session, folder, branch, input, cached, "
                    "cache_write, output) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
+    # The last OpenRouter usage fetch: daily spend per key and model, a third of the keys routed to projects.
+    keys = [{"id": f"key-{k}", "name": f"Key {k}"} for k in range(6)]
+    records = [{"day": f"2024-{m:02d}-{d:02d}", "keyID": key["id"], "model": model,
+                "metrics": {"spend": {"USD": round(rng.uniform(0.01, 20), 4)},
+                            "quantities": {"requests": rng.randrange(1, 400)}, "hasUnpricedUsage": False}}
+               for m in range(1, 13) for d in range(1, 29) for key in keys[:3] for model in PRICES]
+    cache = {"start": "2024-01-01", "end": "2025-01-01", "fetchedAt": (YEAR_START + DAYS * DAY) / 1000,
+             "records": records, "keys": keys, "balance": {"USD": 120.5}}
+    routes = {key["id"]: {"project": projects[k]} for k, key in enumerate(keys[:2])}
+    db.executemany("INSERT OR REPLACE INTO settings VALUES (?, ?)",
+                   [("provider_usage_openrouter", json.dumps(cache)),
+                    ("provider_key_projects_openrouter", json.dumps(routes))])
     labels = ["meeting", "review", "planning", "support call"]
     db.executemany("INSERT INTO entries (id, kind, at, project, label, millis) VALUES (?, 'human', ?, ?, ?, ?)",
                    [(f"manual:{n}", YEAR_START + rng.randrange(DAYS * DAY), projects[rng.randrange(len(projects))],

@@ -1,4 +1,4 @@
-// Report reads over the billing year of bench/make_year.py --reports: one day, and usage windows over a year.
+// Report reads over the billing year of bench/make_year.py --reports (a day, usage windows, a month's snapshot), and a snapshot's git cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 
 #include "core/all/core.h"
 #include "core/engine/ledger/schema.h"
+#include "core/platform/process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -51,9 +52,54 @@ void BM_Report(benchmark::State& state, const char* operation, const char* param
 BENCHMARK_CAPTURE(BM_Report, get_day, "get_day", R"({"day": "2024-06-12", "with_human_time": true})")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Report, get_snapshot_month,
+                  "get_snapshot", R"({"start": "2024-06-01", "end": "2024-07-01", "with_human_time": true})")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Report, usage_blocks_8784h, "usage_blocks", R"({"hours": 8784})")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Twenty real repositories with one agent group each: what a snapshot pays
+// for git (two runs per folder) over an otherwise tiny ledger.
+class RepoLedger {
+ public:
+  RepoLedger() {
+    Database db = Schema::open(path_);
+    for (int n = 0; n < 20; ++n) {
+      const std::string repo = folder_ / ("repo" + std::to_string(n));
+      git({"init", "-q", repo});
+      git({"-C", repo, "remote", "add", "origin", "git@github.com:acme/repo" + std::to_string(n) + ".git"});
+      git({"-C", repo, "-c", "user.name=Bench", "-c", "user.email=bench@example.invalid", "commit", "-q",
+           "--allow-empty", "-m", "first"});
+      db.execute("INSERT INTO entries (id, kind, at, provider, folder, input) VALUES (?, 'usage', ?, 'codex', ?, 10)",
+                 {"u" + std::to_string(n), std::int64_t{1717200000000} + n * 60000, repo});
+    }
+  }
+  OperationContext context() const { return {path_, OperationContext::Actor::cli, std::nullopt}; }
+
+ private:
+  static void git(const std::vector<std::string>& arguments) {
+    Process::Request request;
+    request.program = "/usr/bin/git";
+    request.arguments = arguments;
+    request.environment.removePrefix("GIT_");
+    if (Process::run(request).status != 0) {
+      std::fprintf(stderr, "git %s failed\n", arguments.front().c_str());
+      std::abort();
+    }
+  }
+  test::TempFolder folder_;
+  std::string path_ = folder_ / "repos.sqlite3";
+};
+
+void BM_SnapshotGit20Repos(benchmark::State& state) {
+  static const RepoLedger ledger;
+  const OperationContext context = ledger.context();
+  const JSON request = JSON::parse(R"({"start": "2024-06-01", "end": "2024-06-02"})");
+  for (auto _ : state) benchmark::DoNotOptimize(Core::call("get_snapshot", request, context));
+}
+BENCHMARK(BM_SnapshotGit20Repos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pendrel

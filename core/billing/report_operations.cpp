@@ -9,6 +9,7 @@
 #include "core/billing/report_document.h"
 #include "core/billing/report_text.h"
 #include "core/billing/review.h"
+#include "core/billing/snapshot.h"
 #include "core/billing/summary.h"
 #include "core/billing/usage_blocks.h"
 #include "core/engine/base/error.h"
@@ -86,6 +87,15 @@ JSON reviewUnassigned(const JSON& params, Database& db, const OperationContext&)
   return Reports::review(db, request.start, request.end, request.period);
 }
 
+// "database" replaces a member the builder may have written, else comes last.
+JSON getSnapshot(const JSON& params, Database& db, const OperationContext& context) {
+  const Params p{params};
+  const PeriodRequest request = period(p, "week");
+  JSON document = Desktop::snapshot(db, request.start, request.end, request.period, p.boolean("with_human_time"));
+  document.set("database", context.databasePath);
+  return document;
+}
+
 // The provider is checked as soon as it is read, before the other parameters.
 JSON assignGroup(const JSON& params, Database& db, const OperationContext&) {
   const Params p{params};
@@ -150,6 +160,7 @@ const std::vector<EngineOperation>& all() {
       {"usage_report", "Time, agent usage and expenses for a period.", Effect::read, usageReport},
       {"usage_report_text", "The period report as text.", Effect::read, usageReportText},
       {"review_unassigned", "Imported usage without a project.", Effect::read, reviewUnassigned},
+      {"get_snapshot", "Usage and project data for the desktop app.", Effect::read, getSnapshot},
       {"assign_group", "Assign a group of agent entries in a time range.", Effect::reversible, assignGroup},
       {"list_entries", "Captured entries with their ids, for corrections.", Effect::read, listEntries},
       {"usage_blocks", "Agent usage in five-hour windows, with burn rate.", Effect::read, usageBlocks},

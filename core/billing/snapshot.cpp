@@ -1,0 +1,272 @@
+// Dashboard snapshot: the period's totals, activity groups, projects, billing and cached account data in one document.
+#include "core/billing/snapshot.h"
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "core/billing/group_assignment.h"
+#include "core/billing/hash_fields.h"
+#include "core/billing/provider_usage.h"
+#include "core/billing/report_openrouter.h"
+#include "core/billing/report_prices.h"
+#include "core/billing/report_usage.h"
+#include "core/billing/summary.h"
+#include "core/engine/base/day.h"
+#include "core/engine/base/error.h"
+#include "core/engine/base/ordered.h"
+#include "core/engine/base/values.h"
+#include "core/engine/entry_store.h"
+#include "core/engine/external/catalog.h"
+#include "core/engine/external/git.h"
+#include "core/engine/ledger/billing_terms.h"
+#include "core/engine/ledger/settings.h"
+#include "core/engine/ledger/store.h"
+
+namespace pendrel::Desktop {
+namespace {
+
+struct GroupKeyHash {
+  std::size_t operator()(const GroupKey& key) const {
+    return Billing::hashFields(key.provider, key.folder, key.branch, key.project, key.task);
+  }
+};
+
+// The git answers of one snapshot: every distinct folder asks git once for
+// its remotes and, when it has one, once for its HEAD.
+class FolderCache {
+ public:
+  const std::vector<std::string>& repos(const std::string& folder) {
+    auto found = repos_.find(folder);
+    if (found == repos_.end()) found = repos_.emplace(folder, GitHub::worktreeRepos(folder)).first;
+    return found->second;
+  }
+  JSON firstRepo(const std::string& folder) {
+    const auto& list = repos(folder);
+    return list.empty() ? JSON() : JSON(list.front());
+  }
+  // The folder's first repository and HEAD commit, both null without a repository.
+  const std::pair<JSON, JSON>& source(const std::string& folder) {
+    auto found = sources_.find(folder);
+    if (found != sources_.end()) return found->second;
+    JSON repo = firstRepo(folder);
+    JSON head = repo.isNull() ? JSON() : JSON::optional(GitHub::headCommit(folder));
+    return sources_.emplace(folder, std::pair{std::move(repo), std::move(head)}).first->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<std::string>> repos_;
+  std::unordered_map<std::string, std::pair<JSON, JSON>> sources_;
+};
+
+JSON activity(const GroupKey& key, const std::vector<Entry>& entries, FolderCache& folders,
+              const Reports::Prices& prices, const Catalog& catalog) {
+  const Entry& last = entries.back();
+  JSON sessions = JSON::array();
+  if (key.provider == "codex" || key.provider == "claude") {
+    std::unordered_map<std::string, bool> seen;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+      if (!entry->session || entry->session->empty() || !seen.emplace(*entry->session, true).second) continue;
+      sessions.append(JSON::object({{"id", *entry->session}, {"last_at", entry->at}}));
+    }
+  }
+  std::pair<JSON, JSON> source;
+  if (key.folder && !key.folder->empty()) source = folders.source(*key.folder);
+  std::int64_t firstAt = entries.front().at;
+  std::int64_t endedAt = entries.front().at;
+  for (const Entry& entry : entries) {
+    firstAt = std::min(firstAt, entry.at);
+    endedAt = std::max(endedAt, entry.at + (entry.kind == "runtime" ? entry.millis.value_or(0) : 0));
+  }
+  return JSON::object({
+      {"provider", JSON::optional(key.provider)},
+      {"folder", JSON::optional(key.folder)},
+      {"branch", JSON::optional(key.branch)},
+      {"project", JSON::optional(key.project)},
+      {"task", JSON::optional(key.task)},
+      {"client", JSON::optional(last.client)},
+      {"sessions", std::move(sessions)},
+      {"folder_repo", std::move(source.first)},
+      {"head_commit", std::move(source.second)},
+      {"first_at", firstAt},
+      {"last_at", last.at},
+      {"ended_at", endedAt},
+      {"entry_count", static_cast<std::int64_t>(entries.size())},
+      {"summary", Reports::timeAndUsage(entries, prices, catalog)},
+      {"pull_request", last.hasPullRequest ? last.pullRequest : JSON()},
+      {"github_repo", last.hasGitHub ? JSON::optional(last.githubRepo) : JSON()},
+  });
+}
+
+// Project name → its stored pull requests, newest number first.
+std::unordered_map<std::string, JSON> pullRequests(Database& db) {
+  std::unordered_map<std::string, JSON> byProject;
+  for (const Row& row : db.query("SELECT project, number, title, state, url FROM github_prs ORDER BY project, number DESC")) {
+    const std::string* project = row["project"].text();
+    if (!project) continue;
+    byProject.try_emplace(*project, JSON::array())
+        .first->second.append(JSON::object({{"number", row["number"].json()},
+                                            {"title", row["title"].json()},
+                                            {"state", row["state"].json()},
+                                            {"url", row["url"].json()}}));
+  }
+  return byProject;
+}
+
+JSON projects(Database& db, FolderCache& folders) {
+  const auto requests = pullRequests(db);
+  JSON listed = Store::projectList(db);
+  JSON out = JSON::array();
+  if (!listed.arrayValue()) return out;
+  for (JSON project : *listed.arrayValue()) {
+    JSON sources = JSON::array();
+    if (const auto* list = project["folders"].arrayValue()) {
+      for (const JSON& folder : *list) {
+        if (const std::string* path = folder.string()) {
+          sources.append(JSON::object({{"path", *path}, {"repo", folders.firstRepo(*path)}}));
+        }
+      }
+    }
+    project.set("folder_sources", std::move(sources));
+    const std::string* repo = project["github_repo"].string();
+    if (repo && !repo->empty()) {
+      const auto found = requests.find(project["name"].stringValue().value_or(""));
+      project.set("github_pull_requests", found == requests.end() ? JSON::array() : found->second);
+    }
+    out.append(std::move(project));
+  }
+  return out;
+}
+
+JSON models(Database& db, const Reports::Prices& prices, const Catalog& catalog) {
+  JSON out = JSON::array();
+  for (const Row& row : db.query("SELECT DISTINCT provider, model FROM entries WHERE kind = 'usage' AND model IS "
+                                 "NOT NULL ORDER BY provider, model")) {
+    const std::optional<std::string> provider = row["provider"].stringValue();
+    const std::optional<std::string> model = row["model"].stringValue();
+    const auto price = prices.find(Reports::priceKey(provider, model));
+    out.append(JSON::object({{"provider", row["provider"].json()},
+                             {"model", row["model"].json()},
+                             {"prices", price == prices.end() ? JSON() : price->second.row.object()},
+                             {"openrouter_model", JSON::optional(catalog.model(provider, model))}}));
+  }
+  return out;
+}
+
+// Closed, kept recorded blocks without a project, clipped to [start, end).
+std::int64_t unassignedFocus(Database& db, std::int64_t start, std::int64_t end) {
+  const auto rows = db.query(
+      "SELECT COALESCE(SUM(min(ended_at, ?) - max(started_at, ?)), 0) AS millis FROM focus_blocks "
+      "WHERE project IS NULL AND closed = 1 AND ignored = 0 AND ended_at > ? AND started_at < ?",
+      {end, start, start, end});
+  return rows.empty() ? 0 : rows.front()["millis"].json().intValue().value_or(0);
+}
+
+}  // namespace
+
+std::map<std::string, std::int64_t> humanTimeByDay(const std::vector<Entry>& entries, const TimeZone& zone) {
+  std::map<Day, std::int64_t> byDay;
+  std::unordered_map<Day, std::int64_t> midnights;
+  const auto nextMidnight = [&](const Day& day) {
+    auto found = midnights.find(day);
+    if (found == midnights.end()) found = midnights.emplace(day, day.adding(1).midnight(zone)).first;
+    return found->second;
+  };
+  for (const Entry& entry : entries) {
+    if (entry.kind != "human" || entry.millis.value_or(0) <= 0) continue;
+    Day day = Day::local(entry.at, zone);
+    if (entry.source == Entry::Source::record) {
+      byDay[day] += *entry.millis;
+      continue;
+    }
+    std::int64_t at = entry.at;
+    const std::int64_t end = entry.at + *entry.millis;
+    while (at < end) {
+      const std::int64_t cut = std::min(end, nextMidnight(day));
+      if (at < cut) {
+        byDay[day] += cut - at;
+        at = cut;
+      }
+      day = day.adding(1);
+    }
+  }
+  std::map<std::string, std::int64_t> out;
+  for (const auto& [day, millis] : byDay) out.emplace(day.iso(), millis);
+  return out;
+}
+
+JSON togglAccount(Database& db) {
+  const auto text = Store::setting(db, "toggl_account");
+  if (!text || text->empty()) return JSON();
+  try {
+    return JSON::parse(*text);
+  } catch (const EngineError&) {
+    return JSON();
+  }
+}
+
+JSON snapshot(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+              const std::string& period, bool includeHumanTime) {
+  auto folders = std::make_shared<FolderCache>();
+  const EntryStore::RepoLookup repos = [folders](const std::string& folder) { return folders->repos(folder); };
+  EntryStore::Scope scope = EntryStore::scope(db, start, end, period, repos);
+
+  Ordered<GroupKey, std::vector<Entry>, GroupKeyHash> groups;
+  Ordered<std::string, std::vector<Entry>> byProject;
+  for (const Entry& entry : scope.entries) {
+    if (entry.provider && !entry.provider->empty()) groups.append(entry, GroupKey::of(entry));
+    if (entry.project && !entry.project->empty()) byProject.append(entry, *entry.project);
+  }
+  const Reports::Prices prices = Reports::prices(db);
+  const Catalog catalog(db);
+
+  std::vector<JSON> activities;
+  activities.reserve(groups.count());
+  for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), *folders, prices, catalog));
+  activities = stableSorted(activities, [](const JSON& a, const JSON& b) {
+    return a["last_at"].intValue().value_or(0) > b["last_at"].intValue().value_or(0);
+  });
+  JSON modelList = models(db, prices, catalog);
+  JSON projectList = projects(db, *folders);
+
+  JSON document = scope.bounds;
+  const std::string from = document["start"].stringValue().value_or("");
+  const std::string until = document["end_exclusive"].stringValue().value_or("");
+  document.set("totals", Reports::timeAndUsage(scope.entries, prices, catalog));
+  if (includeHumanTime) {
+    const TimeZone zone = Values::zone(document["timezone"].stringValue().value_or("UTC"));
+    const std::int64_t startMillis = Day::parse(from).midnight(zone);
+    const std::int64_t endMillis = Day::parse(until).midnight(zone);
+    JSON daily = JSON::object();
+    for (const auto& [day, millis] : humanTimeByDay(scope.entries, zone)) daily.set(day, millis);
+    document.set("daily_human_millis", std::move(daily));
+    document.set("unassigned_focus_millis", unassignedFocus(db, startMillis, endMillis));
+  }
+  JSON activityList = JSON::array();
+  for (JSON& object : activities) activityList.append(std::move(object));
+  document.set("activity", std::move(activityList));
+  document.set("clients", JSON::strings(Store::clientList(db)));
+  document.set("self_client", Store::selfClient(db));
+  document.set("projects", std::move(projectList));
+  JSON projectTotals = JSON::object();
+  for (const auto& name : byProject.keys()) {
+    projectTotals.set(name, Reports::timeAndUsage(*byProject.find(name), prices, catalog));
+  }
+  document.set("project_totals", std::move(projectTotals));
+  document.set("ever_imported",
+               !db.query("SELECT 1 FROM sources UNION ALL SELECT 1 FROM entries WHERE kind = 'usage' LIMIT 1").empty());
+  document.set("subscriptions", Store::subscriptions(db));
+  document.set("billing", Billing::summary(db, scope.entries, catalog, repos));
+  document.set("billing_terms", Billing::termsListing(db));
+  document.set("toggl_account", togglAccount(db));
+  document.set("appearance", Store::appearanceList(db));
+  document.set("openrouter_account", Reports::openRouterSummary(db, from, until));
+  if (auto usage = ProviderUsage::report(db, from, until, std::nullopt, std::nullopt)) {
+    document.set("provider_usage", std::move(*usage));
+  }
+  document.set("api_prices_fetched_at", catalog.fetchedAt());
+  document.set("models", std::move(modelList));
+  return document;
+}
+
+}  // namespace pendrel::Desktop
