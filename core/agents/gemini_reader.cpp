@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/agents/harness_files.h"
+#include "core/agents/harness_json.h"
 #include "core/agents/log_records.h"
 
 namespace pendrel::Harnesses {
@@ -144,7 +145,7 @@ std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stat
   std::vector<Kept> statsRecords;
 
   if (H::suffix(path) == ".json") {
-    const JSON root = H::obj(H::readJSON(path));
+    const JSON root = H::obj(json(path));
     if (auto named = sessionOf(root)) session = std::move(*named);
     const auto fileTime = firstTime({H::millis(root["startTime"]), H::millis(root["lastUpdated"]), H::mtime(path)});
     if (const JSON::Array* messages = root["messages"].arrayValue()) {

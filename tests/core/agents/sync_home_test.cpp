@@ -22,22 +22,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Places the fixture folder tests/fixtures/agents/<agent> under the home at
-// `where`: golden files are left out, and a "<name>.sql" script becomes the
-// database "<name>".
+// Places the fixture folder tests/fixtures/agents/<agent> with its subfolders
+// under the home at `where`: golden files are left out, and a "<name>.sql"
+// script becomes the database "<name>".
 std::function<void(const std::string&)> placedFixtures(const std::string& agent, const std::string& where) {
   return [agent, where](const std::string& home) {
+    const fs::path from = test::fixtureFolder(agent);
     const fs::path to = home + "/" + where;
     fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(test::fixtureFolder(agent))) {
-      const std::string name = entry.path().filename();
-      if (name.ends_with(".golden.json")) continue;
-      if (name.ends_with(".sql")) {
-        test::makeDatabase(to / name.substr(0, name.size() - 4), *readRegularFile(entry.path()));
-      } else {
-        fs::copy_file(entry.path(), to / name);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+      const fs::path target = to / entry.path().lexically_relative(from);
+      const std::string name = target.filename();
+      if (entry.is_directory()) {
+        fs::create_directories(target);
+      } else if (name.ends_with(".sql")) {
+        test::makeDatabase(target.parent_path() / name.substr(0, name.size() - 4), *readRegularFile(entry.path()));
+      } else if (!name.ends_with(".golden.json")) {
+        fs::copy_file(entry.path(), target);
       }
     }
+  };
+}
+
+// Makes the database of the agent's fixture script at `where` under the home,
+// for agents whose database name is not the script's.
+std::function<void(const std::string&)> placedDatabase(const std::string& agent, const std::string& script,
+                                                       const std::string& where) {
+  return [agent, script, where](const std::string& home) {
+    const fs::path to = home + "/" + where;
+    fs::create_directories(to.parent_path());
+    test::makeDatabase(to, test::fixtureText(agent, script));
   };
 }
 
@@ -58,6 +72,25 @@ const std::vector<AgentHome>& agentHomes() {
          fs::create_directories(home + "/.gemini/antigravity/conversations");
          test::makeDatabase(home + "/.gemini/antigravity/conversations/c.db", test::antigravityConversation());
        }},
+      {"amp", placedFixtures("amp", ".local/share/amp/threads")},
+      {"droid", placedFixtures("droid", ".factory/sessions")},
+      {"codebuff", placedFixtures("codebuff", ".config")},
+      {"cline", placedFixtures("cline", ".cline")},
+      {"pi", placedFixtures("pi", ".pi/agent/sessions")},
+      {"openclaw",
+       [](const std::string& home) {
+         placedFixtures("openclaw/agents", ".openclaw/agents")(home);
+         placedDatabase("openclaw", "openclaw-agent.sql", ".openclaw/agents/main/openclaw-agent.sqlite")(home);
+       }},
+      {"kimi", placedFixtures("kimi/root", ".kimi")},
+      {"qwen", placedFixtures("qwen", ".qwen")},
+      {"copilot", placedFixtures("copilot", ".copilot")},
+      {"grok", placedFixtures("grok", ".grok")},
+      {"dsh", placedFixtures("dsh", ".dsh")},
+      {"hermes", placedDatabase("hermes", "state.sql", ".hermes/state.db")},
+      {"goose", placedDatabase("goose", "sessions.sql", ".local/share/goose/sessions/sessions.db")},
+      {"kilo", placedDatabase("kilo", "kilo.sql", ".local/share/kilo/kilo.db")},
+      {"zcode", placedDatabase("zcode", "db.sql", ".zcode/cli/db/db.sqlite")},
   };
   return homes;
 }
