@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin sqlite3)
+  packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin sqlite3 systemd)
   # The MCP end-to-end test runs the SDK client with Node.js and npm; a
   # Node.js that already brings its own npm is kept.
   command -v npm >/dev/null || packages+=(nodejs npm)
