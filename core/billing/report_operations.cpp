@@ -1,9 +1,6 @@
 // ReportOperations: the report list of engine operations, from billing terms and bills to group assignment, usage windows and the day.
 #include "core/billing/report_operations.h"
 
-#include <memory>
-#include <unordered_map>
-
 #include "core/billing/day_timeline.h"
 #include "core/billing/group_assignment.h"
 #include "core/billing/report_document.h"
@@ -21,17 +18,6 @@
 
 namespace pendrel::ReportOperations {
 namespace {
-
-// A folder's repositories asked of git once per call, however many reads of
-// the call (the period, its capped months) meet the folder.
-EntryStore::RepoLookup cachedRepos() {
-  auto known = std::make_shared<std::unordered_map<std::string, std::vector<std::string>>>();
-  return [known](const std::string& folder) {
-    auto found = known->find(folder);
-    if (found == known->end()) found = known->emplace(folder, GitHub::worktreeRepos(folder)).first;
-    return found->second;
-  };
-}
 
 JSON listBillingTerms(const JSON&, Database& db, const OperationContext&) { return Billing::termsListing(db); }
 
@@ -60,7 +46,7 @@ JSON setExchangeRate(const JSON& params, Database& db, const OperationContext&) 
 
 JSON billingSummary(const JSON& params, Database& db, const OperationContext&) {
   const PeriodRequest request = period(Params{params}, "month");
-  const EntryStore::RepoLookup repos = cachedRepos();
+  const EntryStore::RepoLookup repos = EntryStore::cachedRepos();
   const EntryStore::Scope scope = EntryStore::scope(db, request.start, request.end, request.period, repos);
   const Catalog catalog(db);
   return Billing::summary(db, scope.entries, catalog, repos);
@@ -73,7 +59,7 @@ JSON usageReportOf(const JSON& params, Database& db) {
   const auto project = p.string("project");
   const auto client = p.string("client");
   const auto task = p.string("task");
-  return Reports::report(db, request.start, request.end, request.period, project, client, task, cachedRepos());
+  return Reports::report(db, request.start, request.end, request.period, project, client, task, EntryStore::cachedRepos());
 }
 
 JSON usageReport(const JSON& params, Database& db, const OperationContext&) { return usageReportOf(params, db); }

@@ -1,7 +1,6 @@
 // Dashboard snapshot: the period's totals, activity groups, projects, billing and cached account data in one document.
 #include "core/billing/snapshot.h"
 
-#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -36,13 +35,11 @@ struct GroupKeyHash {
 // its remotes and, when it has one, once for its HEAD.
 class FolderCache {
  public:
-  const std::vector<std::string>& repos(const std::string& folder) {
-    auto found = repos_.find(folder);
-    if (found == repos_.end()) found = repos_.emplace(folder, GitHub::worktreeRepos(folder)).first;
-    return found->second;
-  }
+  // Shares the cache with the entry reads of the same call.
+  const EntryStore::RepoLookup repos = EntryStore::cachedRepos();
+
   JSON firstRepo(const std::string& folder) {
-    const auto& list = repos(folder);
+    const std::vector<std::string> list = repos(folder);
     return list.empty() ? JSON() : JSON(list.front());
   }
   // The folder's first repository and HEAD commit, both null without a repository.
@@ -55,7 +52,6 @@ class FolderCache {
   }
 
  private:
-  std::unordered_map<std::string, std::vector<std::string>> repos_;
   std::unordered_map<std::string, std::pair<JSON, JSON>> sources_;
 };
 
@@ -207,9 +203,8 @@ JSON togglAccount(Database& db) {
 
 JSON snapshot(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
               const std::string& period, bool includeHumanTime) {
-  auto folders = std::make_shared<FolderCache>();
-  const EntryStore::RepoLookup repos = [folders](const std::string& folder) { return folders->repos(folder); };
-  EntryStore::Scope scope = EntryStore::scope(db, start, end, period, repos);
+  FolderCache folders;
+  EntryStore::Scope scope = EntryStore::scope(db, start, end, period, folders.repos);
 
   Ordered<GroupKey, std::vector<Entry>, GroupKeyHash> groups;
   Ordered<std::string, std::vector<Entry>> byProject;
@@ -222,12 +217,12 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
 
   std::vector<JSON> activities;
   activities.reserve(groups.count());
-  for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), *folders, prices, catalog));
+  for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), folders, prices, catalog));
   activities = stableSorted(activities, [](const JSON& a, const JSON& b) {
     return a["last_at"].intValue().value_or(0) > b["last_at"].intValue().value_or(0);
   });
   JSON modelList = models(db, prices, catalog);
-  JSON projectList = projects(db, *folders);
+  JSON projectList = projects(db, folders);
 
   JSON document = scope.bounds;
   const std::string from = document["start"].stringValue().value_or("");
@@ -256,7 +251,7 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   document.set("ever_imported",
                !db.query("SELECT 1 FROM sources UNION ALL SELECT 1 FROM entries WHERE kind = 'usage' LIMIT 1").empty());
   document.set("subscriptions", Store::subscriptions(db));
-  document.set("billing", Billing::summary(db, scope.entries, catalog, repos));
+  document.set("billing", Billing::summary(db, scope.entries, catalog, folders.repos));
   document.set("billing_terms", Billing::termsListing(db));
   document.set("toggl_account", togglAccount(db));
   document.set("appearance", Store::appearanceList(db));

@@ -2,6 +2,7 @@
 #include "core/engine/entry_store.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "core/engine/base/day.h"
@@ -343,6 +344,15 @@ std::vector<Entry> entries(Database& db, std::int64_t since, std::int64_t until,
   while (next != humanOrder.end()) placeNextHumanTime();
   orderWithinTimes(list);
   return list;
+}
+
+RepoLookup cachedRepos() {
+  auto known = std::make_shared<std::unordered_map<std::string, std::vector<std::string>>>();
+  return [known](const std::string& folder) {
+    auto found = known->find(folder);
+    if (found == known->end()) found = known->emplace(folder, GitHub::worktreeRepos(folder)).first;
+    return found->second;
+  };
 }
 
 }  // namespace pendrel::EntryStore

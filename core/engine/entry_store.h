@@ -18,6 +18,11 @@ namespace pendrel::EntryStore {
 // The "owner/repo" names of a folder's remotes; never fails.
 using RepoLookup = std::function<std::vector<std::string>(const std::string& folder)>;
 
+// A look-up that asks git once per folder, however many reads of one call
+// (the period, its capped months, the snapshot's groups) meet the folder;
+// its copies share what it has learnt.
+RepoLookup cachedRepos();
+
 // Calendar-day bounds in the ledger's time zone: the first day, the day after
 // the last ("YYYY-MM-DD"), and the midnights that start them.
 struct DayRange {
