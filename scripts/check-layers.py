@@ -19,6 +19,16 @@ LAYERS = [
     ["core/agent_operations"],
     ["core/cli"],
     ["core/all"],
+    ["app/model/core"],
+    ["app/recorder/core"],
+    ["app/navigation"],
+    ["app/runner"],
+    ["app/platform"],
+    ["app/recorder"],
+    ["app/model"],
+    ["app/ui/kit"],
+    ["app/ui/main"],
+    ["app/program"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:core|tools|app)/[^"]+)"', re.M)
@@ -34,7 +44,7 @@ def folder_of(path):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     faults = []
-    for top in ("core", "tools"):
+    for top in ("core", "tools", "app"):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for name in files:
                 if not name.endswith((".h", ".cpp")):
