@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/all/core.h"
+#include "core/billing/report_rows.h"
+#include "core/billing/summary.h"
+#include "core/engine/ledger/settings.h"
 #include "core/engine/ledger/schema.h"
 #include "core/platform/process.h"
 #include "tests/support/run_program.h"
@@ -100,6 +103,94 @@ void BM_SnapshotGit20Repos(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Core::call("get_snapshot", request, context));
 }
 BENCHMARK(BM_SnapshotGit20Repos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole billing year through the engine: the report rows, the CSV export
+// and the first report page, each built over every entry of 2024.
+constexpr const char* wholeYear = R"({"start": "2024-01-01", "end": "2025-01-01"})";
+BENCHMARK_CAPTURE(BM_Report, report_rows_year, "report_rows", wholeYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Report, export_entries_year, "export_entries", wholeYear)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Report, report_page_year, "report_page",
+                  R"({"start": "2024-01-01", "end": "2025-01-01", "limit": 25})")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Where the report rows' time goes, part by part over the same year: the
+// entry read they stand on (their yardstick), the bill with its cap months,
+// pricing every entry, and building and sharing the lines.
+class YearParts {
+ public:
+  YearParts() : db_(Schema::open(year().context().databasePath)) {
+    const EntryStore::DayRange range = EntryStore::dayRange(db_, "2024-01-01", "2025-01-01", "month");
+    since = range.since;
+    until = range.until;
+    entries = EntryStore::entries(db_, since, until, EntryStore::cachedRepos());
+  }
+  Database& db() { return db_; }
+
+  std::int64_t since = 0;
+  std::int64_t until = 0;
+  std::vector<Entry> entries;
+
+ private:
+  Database db_;
+};
+
+YearParts& parts() {
+  static YearParts instance;
+  return instance;
+}
+
+void BM_YearEntries(benchmark::State& state) {
+  YearParts& year = parts();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(EntryStore::entries(year.db(), year.since, year.until, EntryStore::cachedRepos()));
+  }
+  state.counters["entries"] = static_cast<double>(year.entries.size());
+}
+BENCHMARK(BM_YearEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_YearBill(benchmark::State& state) {
+  YearParts& year = parts();
+  const Catalog catalog(year.db());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Billing::summary(year.db(), year.entries, catalog, EntryStore::cachedRepos()));
+  }
+}
+BENCHMARK(BM_YearBill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_YearPricing(benchmark::State& state) {
+  YearParts& year = parts();
+  const Catalog catalog(year.db());
+  for (auto _ : state) {
+    for (const Entry& entry : year.entries) benchmark::DoNotOptimize(catalog.quote(entry));
+  }
+}
+BENCHMARK(BM_YearPricing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_YearLines(benchmark::State& state) {
+  YearParts& year = parts();
+  const Catalog catalog(year.db());
+  const Billing::StoredTerms stored = Billing::storedTerms(year.db());
+  const TimeZone zone = Store::timezone(year.db());
+  std::vector<const Entry*> human;
+  std::vector<const Entry*> agent;
+  for (const Entry& entry : year.entries) {
+    if (entry.kind == "human") {
+      human.push_back(&entry);
+    } else if (entry.kind != "expense" && entry.provider && !entry.provider->empty()) {
+      agent.push_back(&entry);
+    }
+  }
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    lines = ReportRows::humanRows(human, zone, stored).size() +
+            ReportRows::agentRows(agent, zone, stored, catalog).size();
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_YearLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pendrel

@@ -55,6 +55,18 @@ JSON resolveContext(const Params& params, Database& db);
 // Every client with whether it is the self client and its project count.
 JSON clients(Database& db);
 
+// --- Unassigned work and report pages ----------------------------------------
+
+// Agent work of a period ("start", "end", "period" default "week") that counts
+// for no project, one row per checkout, most tokens first, at most "limit"
+// (default 50) rows, with a project suggested by a mapped main checkout or,
+// for a removed agent work tree, by its name.
+JSON unassignedByRepository(const Params& params, Database& db);
+// The report rows of a period ("period" default "month", "client", "project")
+// from "offset" (default 0), at most "limit" (default 25), with "row_count",
+// "offset" and "next_offset"; the billing summary only on the first page.
+JSON reportPage(const Params& params, Database& db);
+
 // --- Set-up writes ------------------------------------------------------------
 
 // Creates the client ("name") unless one of that name exists.

@@ -2,8 +2,10 @@
 #include "core/billing/report_operations.h"
 
 #include "core/billing/day_timeline.h"
+#include "core/billing/export.h"
 #include "core/billing/group_assignment.h"
 #include "core/billing/report_document.h"
+#include "core/billing/report_rows.h"
 #include "core/billing/report_text.h"
 #include "core/billing/review.h"
 #include "core/billing/snapshot.h"
@@ -82,6 +84,22 @@ JSON getSnapshot(const JSON& params, Database& db, const OperationContext& conte
   return document;
 }
 
+JSON exportEntries(const JSON& params, Database& db, const OperationContext&) {
+  const Params p{params};
+  const PeriodRequest request = period(p, "week");
+  const auto project = p.string("project");
+  const auto client = p.string("client");
+  return Desktop::exportCSV(db, request.start, request.end, request.period, project, client);
+}
+
+JSON reportRows(const JSON& params, Database& db, const OperationContext&) {
+  const Params p{params};
+  const PeriodRequest request = period(p, "month");
+  const auto client = p.string("client");
+  const auto projects = p.strings("project");
+  return ReportRows::build(db, request.start, request.end, request.period, client, projects);
+}
+
 // The provider is checked as soon as it is read, before the other parameters.
 JSON assignGroup(const JSON& params, Database& db, const OperationContext&) {
   const Params p{params};
@@ -147,6 +165,8 @@ const std::vector<EngineOperation>& all() {
       {"usage_report_text", "The period report as text.", Effect::read, usageReportText},
       {"review_unassigned", "Imported usage without a project.", Effect::read, reviewUnassigned},
       {"get_snapshot", "Usage and project data for the desktop app.", Effect::read, getSnapshot},
+      {"export_entries", "Time, usage and costs as CSV.", Effect::read, exportEntries},
+      {"report_rows", "Billing report rows that add up to the invoice.", Effect::read, reportRows},
       {"assign_group", "Assign a group of agent entries in a time range.", Effect::reversible, assignGroup},
       {"list_entries", "Captured entries with their ids, for corrections.", Effect::read, listEntries},
       {"usage_blocks", "Agent usage in five-hour windows, with burn rate.", Effect::read, usageBlocks},

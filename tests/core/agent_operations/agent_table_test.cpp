@@ -18,6 +18,8 @@ TEST(AgentTable, OperationsInOrderWithSummariesAndEffects) {
       {"get_status", "The ledger, tracking state, counts and the agent tools seen.", Effect::read},
       {"resolve_context", "The client, project, task and pull request a folder belongs to.", Effect::read},
       {"describe_clients", "Clients with their project counts.", Effect::read},
+      {"unassigned_by_repository", "Agent work with no project, one row per repository.", Effect::read},
+      {"report_page", "Billing report rows, a page at a time.", Effect::read},
       {"ensure_client", "Create a client unless it exists.", Effect::config},
       {"set_up_project", "Create a project, or update its kind, client or folder.", Effect::config},
       {"move_project", "Move a project to another client.", Effect::config},

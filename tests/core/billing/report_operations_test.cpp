@@ -28,6 +28,8 @@ TEST(ReportOperations, TableRowsInOrder) {
             "usage_report_text | The period report as text. | read\n"
             "review_unassigned | Imported usage without a project. | read\n"
             "get_snapshot | Usage and project data for the desktop app. | read\n"
+            "export_entries | Time, usage and costs as CSV. | read\n"
+            "report_rows | Billing report rows that add up to the invoice. | read\n"
             "assign_group | Assign a group of agent entries in a time range. | write.reversible\n"
             "list_entries | Captured entries with their ids, for corrections. | read\n"
             "usage_blocks | Agent usage in five-hour windows, with burn rate. | read\n"

@@ -1,0 +1,173 @@
+// ReportRows::build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/billing/hash_fields.h"
+#include "core/billing/report_rows.h"
+#include "core/billing/summary.h"
+#include "core/engine/base/ordered.h"
+#include "core/engine/base/text.h"
+#include "core/engine/base/values.h"
+
+namespace pendrel::ReportRows {
+namespace {
+
+// One invoice line of the summary: client, project, item.
+struct LineKey {
+  std::optional<std::string> client;
+  std::optional<std::string> project;
+  std::string item;
+
+  friend bool operator==(const LineKey&, const LineKey&) = default;
+};
+
+struct LineKeyHash {
+  std::size_t operator()(const LineKey& key) const { return Billing::hashFields(key.client, key.project, key.item); }
+};
+
+bool selected(const Entry& entry, const std::optional<std::string>& client,
+              const std::optional<std::vector<std::string>>& projects) {
+  if (client && !pyEqual(entry.client, client)) return false;
+  if (!projects || projects->empty()) return true;
+  return std::any_of(projects->begin(), projects->end(),
+                     [&](const std::string& name) { return pyEqual(entry.project, name); });
+}
+
+// Every line's amount text under its key; a later duplicate replaces an earlier one.
+std::unordered_map<LineKey, std::optional<std::string>, LineKeyHash> amounts(const JSON& summary) {
+  std::unordered_map<LineKey, std::optional<std::string>, LineKeyHash> table;
+  const JSON::Array* clients = summary["clients"].arrayValue();
+  if (!clients) return table;
+  for (const JSON& client : *clients) {
+    const JSON::Array* projects = client["projects"].arrayValue();
+    if (!projects) continue;
+    for (const JSON& project : *projects) {
+      const JSON::Array* lines = project["lines"].arrayValue();
+      if (!lines) continue;
+      for (const JSON& line : *lines) {
+        table[{client["client"].stringValue(), project["project"].stringValue(),
+               line["item"].stringValue().value_or("")}] = line["amount"].stringValue();
+      }
+    }
+  }
+  return table;
+}
+
+// The invoice lines' amounts in cents over the billable lines that make them up.
+void shareAmounts(std::vector<WeightedLine>& rows, const JSON& summary) {
+  Ordered<LineKey, std::vector<std::pair<Line*, PyDecimal>>, LineKeyHash> keyed;
+  for (WeightedLine& row : rows) {
+    Line& line = row.line;
+    if (line.projectKind != "billable" || !nonEmpty(line.project)) continue;
+    for (const auto& [item, who] : items) {
+      if (who != line.who) continue;
+      const auto weight = row.weights.find(item);
+      keyed.append(std::pair{&line, weight == row.weights.end() ? PyDecimal::zero() : weight->second},
+                   LineKey{line.client, line.project, std::string(item)});
+    }
+  }
+  const auto table = amounts(summary);
+  for (const LineKey& key : keyed.keys()) {
+    const auto found = table.find(key);
+    if (found == table.end() || !found->second) continue;
+    const auto amount = PyDecimal::fromText(*found->second);
+    if (!amount) continue;
+    const std::int64_t cents = (*amount * PyDecimal(100)).roundedHalfUp();
+    const auto& pairs = *keyed.find(key);
+    std::vector<std::pair<Line*, PyDecimal>> parts;
+    for (const auto& pair : pairs) {
+      if (pair.second > PyDecimal::zero()) parts.push_back(pair);
+    }
+    if (parts.empty() && cents != 0) parts = pairs;
+    for (const auto& [line, cut] : share(cents, parts)) {
+      (key.item == "agent_usage" ? line->usageAmount : line->timeAmount) = cut;
+    }
+  }
+  for (WeightedLine& row : rows) {
+    Line& line = row.line;
+    if (line.timeAmount || line.usageAmount) {
+      line.amount = PyDecimal::money(line.timeAmount.value_or(0) + line.usageAmount.value_or(0));
+    }
+  }
+}
+
+bool before(const Line& a, const Line& b) {
+  if (a.date != b.date) return pyLess(a.date, b.date);
+  const std::int64_t startA = a.startedAt.value_or(0);
+  const std::int64_t startB = b.startedAt.value_or(0);
+  if (startA != startB) return startA < startB;
+  if (a.who != b.who) return pyLess(a.who, b.who);
+  const std::string_view projectA = a.project ? std::string_view(*a.project) : "";
+  const std::string_view projectB = b.project ? std::string_view(*b.project) : "";
+  if (projectA == projectB) return pyLess(a.id.value_or(""), b.id.value_or(""));
+  return pyLess(projectA, projectB);
+}
+
+JSON adjustments(const JSON& summary) {
+  JSON result = JSON::array();
+  const JSON::Array* clients = summary["clients"].arrayValue();
+  if (!clients) return result;
+  for (const JSON& client : *clients) {
+    const auto reduction = client["cap_reduction"].stringValue();
+    if (!reduction) continue;
+    result.append(JSON::object({{"client", client["client"]},
+                                {"kind", "monthly_cap"},
+                                {"monthly_cap", client["monthly_cap"]},
+                                {"amount", "-" + *reduction}}));
+  }
+  return result;
+}
+
+}  // namespace
+
+JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+           std::string_view period, const std::optional<std::string>& client,
+           const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
+  EntryStore::Scope scope = EntryStore::scope(db, start, end, period, worktreeRepos);
+  std::vector<Entry> chosen;
+  for (Entry& entry : scope.entries) {
+    if (selected(entry, client, projects)) chosen.push_back(std::move(entry));
+  }
+  const auto timezone = scope.bounds["timezone"].stringValue();
+  const TimeZone zone = Values::zone(timezone ? *timezone : "UTC");
+  const Catalog catalog(db);
+  const Billing::StoredTerms stored = Billing::storedTerms(db);
+  const JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos);
+
+  std::vector<const Entry*> human;
+  std::vector<const Entry*> agent;
+  for (const Entry& entry : chosen) {
+    if (entry.kind == "human") {
+      human.push_back(&entry);
+    } else if (entry.kind != "expense" && nonEmpty(entry.provider)) {
+      agent.push_back(&entry);
+    }
+  }
+  std::vector<WeightedLine> rows = humanRows(human, zone, stored);
+  std::vector<WeightedLine> agentLines = agentRows(agent, zone, stored, catalog);
+  std::move(agentLines.begin(), agentLines.end(), std::back_inserter(rows));
+  shareAmounts(rows, summary);
+
+  std::vector<Line> lines;
+  lines.reserve(rows.size());
+  for (WeightedLine& row : rows) lines.push_back(std::move(row.line));
+  for (const Entry& entry : chosen) {
+    if (entry.kind == "expense") lines.push_back(expenseRow(entry, zone));
+  }
+  std::stable_sort(lines.begin(), lines.end(), before);
+  JSON written = JSON::array();
+  for (const Line& line : lines) written.append(line.json());
+
+  JSON document = std::move(scope.bounds);
+  for (const char* key : {"usd_exchange_rate", "needs_exchange_rate", "missing_human_rate"}) {
+    document.set(key, summary[key]);
+  }
+  document.set("client", JSON::optional(client));
+  document.set("projects", projects && !projects->empty() ? JSON::strings(*projects) : JSON());
+  document.set("rows", std::move(written));
+  document.set("adjustments", adjustments(summary));
+  document.set("billing", summary);
+  return document;
+}
+
+}  // namespace pendrel::ReportRows

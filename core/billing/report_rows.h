@@ -1,0 +1,139 @@
+// ReportRows: the report rows of a period (your time, agent threads, expenses) whose money adds up to the invoice, and their document.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/engine/base/day.h"
+#include "core/engine/base/decimal.h"
+#include "core/engine/base/json.h"
+#include "core/engine/base/time_zones.h"
+#include "core/engine/entry_store.h"
+#include "core/engine/external/catalog.h"
+#include "core/engine/ledger/billing_terms.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/ledger/entry.h"
+
+// Every human and agent line comes with its weights, by which the invoice
+// lines of the billing summary are shared out over the report lines to the
+// cent; money stays in integer cents and exact decimals throughout.
+namespace pendrel::ReportRows {
+
+// One report row. Lines are built and then given their amounts in place by
+// the sharing step, which holds them by address.
+struct Line {
+  std::optional<std::string> id;
+  // "you", "agent" or "expense".
+  std::string who;
+  // "YYYY-MM-DD".
+  std::string date;
+  std::optional<std::int64_t> startedAt;
+  std::optional<std::int64_t> endedAt;
+  std::optional<std::string> client;
+  std::optional<std::string> project;
+  std::optional<std::string> projectKind;
+  std::optional<std::string> task;
+  std::vector<std::string> tags;
+  std::string description;
+  std::optional<std::string> provider;
+  std::vector<std::string> models;
+  std::optional<std::string> thread;
+  std::int64_t millis = 0;
+  std::int64_t billedMillis = 0;
+  // Input, cached input, cache-write and output tokens.
+  std::array<std::int64_t, 4> tokens{};
+  // US dollars with six decimals.
+  std::optional<std::string> apiUSD;
+  std::int64_t tokensWithoutAPIPrice = 0;
+  std::optional<std::string> agentMode;
+  // Money texts.
+  std::optional<std::string> rate;
+  std::optional<std::int64_t> timeAmount;
+  std::optional<std::int64_t> usageAmount;
+  std::optional<std::string> amount;
+  bool reimbursable = false;
+
+  Line() = default;
+  // A line for `who` on the day, with the entry's client, project, kind and
+  // non-empty task.
+  Line(const Entry& entry, std::string who, const Day& day);
+
+  // All 25 keys, absent values as null.
+  JSON json() const;
+};
+
+// Item name ("you", "agent_time", "agent_usage") → weight.
+using Weights = std::map<std::string, PyDecimal, std::less<>>;
+
+struct WeightedLine {
+  Line line;
+  Weights weights;
+};
+
+// (item, who): how invoice items meet report lines.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 3> items{
+    {{"you", "you"}, {"agent_time", "agent"}, {"agent_usage", "agent"}}};
+
+// Labels that mark an activity rather than describe the work.
+inline constexpr std::array<std::string_view, 3> activityCodes{"prompting", "reviewing", "other"};
+// Branch names (trimmed, lower-cased) that say nothing about the work.
+inline constexpr std::array<std::string_view, 6> genericBranches{"head", "main", "master", "develop", "dev", "trunk"};
+
+// The amount split over the parts in proportion to their weights by the
+// largest remainder: shares are floors of the exact quotients, and the
+// leftover cents go one each to the largest remainders, equal remainders to
+// the smaller id (code-point order), then to the earlier part. All weights
+// zero give the whole amount to the first part. Shares come back in the
+// order of the parts.
+std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
+                                                  const std::vector<std::pair<Line*, PyDecimal>>& parts);
+
+// Project kind exactly "billable" and a non-empty project.
+bool billable(const Entry& entry);
+// The effective terms of a billable entry; nothing for any other.
+std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored);
+
+// The parts of [start, end) on each local day, cut at the zone's midnights;
+// an empty span gives one empty piece on its start's day.
+struct Piece {
+  Day day;
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+};
+std::vector<Piece> pieces(std::int64_t start, std::int64_t end, const TimeZone& zone);
+
+// The last component of a folder path: "/Users/me/site/" gives "site", "/" gives "".
+std::string folderName(std::string_view path);
+// True for a branch that, trimmed and lower-cased, is a generic one.
+bool isGenericBranch(std::string_view branch);
+// The task, else a telling branch, else nothing when a project names the
+// work, else the folder's name.
+std::string agentDescription(const std::optional<std::string>& task, const std::optional<std::string>& branch,
+                             const std::optional<std::string>& folder, const std::optional<std::string>& project);
+
+// One line per run of close human work (gaps of at most ten minutes) on one
+// project, task and day, weighted "you" by the time it is billed for: each
+// project and month bills overlapping time once, to the line that starts first.
+std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
+                                    const Billing::StoredTerms& stored);
+// One line per project, agent thread and day, weighted "agent_time" by its
+// billed run time and "agent_usage" by the US dollars of its usage entries.
+std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
+                                    const Billing::StoredTerms& stored, const Catalog& catalog);
+Line expenseRow(const Entry& entry, const TimeZone& zone);
+
+// The report rows document of the period's entries, filtered by the client
+// and the projects (an empty list filters nothing), with the billing summary
+// of the same entries. Throws the range errors and the ledger's errors.
+JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+           std::string_view period, const std::optional<std::string>& client,
+           const std::optional<std::vector<std::string>>& projects,
+           const EntryStore::RepoLookup& worktreeRepos = EntryStore::cachedRepos());
+
+}  // namespace pendrel::ReportRows

@@ -1,0 +1,179 @@
+// ReportRows::humanRows: your time as one line per run of close work on a project, task and day, billed once per project and month.
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "core/billing/day_spans.h"
+#include "core/billing/hash_fields.h"
+#include "core/billing/report_rows.h"
+#include "core/billing/spans.h"
+#include "core/engine/base/ordered.h"
+#include "core/engine/base/text.h"
+
+namespace pendrel::ReportRows {
+namespace {
+
+struct HumanKey {
+  std::optional<std::string> project;
+  std::optional<std::string> task;
+  Day day;
+
+  friend bool operator==(const HumanKey&, const HumanKey&) = default;
+};
+
+struct HumanKeyHash {
+  std::size_t operator()(const HumanKey& key) const { return Billing::hashFields(key.project, key.task, key.day); }
+};
+
+struct HumanSpan {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  std::string month;
+  const Entry* entry = nullptr;
+};
+
+struct Group {
+  Day day;
+  std::vector<HumanSpan> spans;
+};
+
+// The time already billed in one project and month, as disjoint spans
+// (start → end), growing span by span.
+class Covered {
+ public:
+  // Adds the span and returns how much time it added to the union.
+  std::int64_t add(std::int64_t start, std::int64_t end) {
+    if (start >= end) return 0;
+    auto it = spans_.upper_bound(start);
+    if (it != spans_.begin() && std::prev(it)->second >= start) --it;
+    std::int64_t removed = 0;
+    while (it != spans_.end() && it->first <= end) {
+      start = std::min(start, it->first);
+      end = std::max(end, it->second);
+      removed += it->second - it->first;
+      it = spans_.erase(it);
+    }
+    spans_.emplace(start, end);
+    return end - start - removed;
+  }
+
+ private:
+  std::map<std::int64_t, std::int64_t> spans_;
+};
+
+bool isActivityCode(std::string_view label) {
+  return std::find(activityCodes.begin(), activityCodes.end(), label) != activityCodes.end();
+}
+
+// The first non-empty of: the entries' own labels, the task, the tags, the
+// three recorded or imported labels with the most time.
+std::string describe(const Group& group, const Line& line) {
+  std::vector<std::string> labels;
+  std::map<std::string, std::int64_t, std::less<>> sourced;
+  for (const HumanSpan& span : group.spans) {
+    const auto label = nonEmpty(span.entry->label);
+    if (!label) continue;
+    if (span.entry->timeSource()) {
+      sourced[*label] += span.end - span.start;
+    } else if (!isActivityCode(*label) && std::find(labels.begin(), labels.end(), *label) == labels.end()) {
+      labels.push_back(*label);
+    }
+  }
+  const auto joined = [](const std::vector<std::string>& texts) {
+    std::string text;
+    for (const std::string& piece : texts) text += (text.empty() ? "" : ", ") + piece;
+    return text;
+  };
+  if (!labels.empty()) return joined(labels);
+  if (line.task) return *line.task;
+  if (!line.tags.empty()) return joined(line.tags);
+  std::vector<std::pair<std::string, std::int64_t>> totals(sourced.begin(), sourced.end());
+  std::stable_sort(totals.begin(), totals.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second > b.second;
+    return pyLess(a.first, b.first);
+  });
+  std::vector<std::string> top;
+  for (std::size_t n = 0; n < std::min<std::size_t>(3, totals.size()); ++n) top.push_back(totals[n].first);
+  return joined(top);
+}
+
+std::vector<std::string> tagsOf(const Group& group) {
+  std::vector<std::string> tags;
+  for (const HumanSpan& span : group.spans) {
+    const auto tag = nonEmpty(span.entry->tag);
+    if (tag && std::find(tags.begin(), tags.end(), *tag) == tags.end()) tags.push_back(*tag);
+  }
+  std::sort(tags.begin(), tags.end(), [](const std::string& a, const std::string& b) { return pyLess(a, b); });
+  return tags;
+}
+
+}  // namespace
+
+std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
+                                    const Billing::StoredTerms& stored) {
+  Ordered<HumanKey, std::vector<HumanSpan>, HumanKeyHash> keyed;
+  for (const Entry* entry : entries) {
+    const std::string month = Day::monthOf(entry->at, zone);
+    for (const Piece& piece : pieces(entry->at, entry->at + entry->millis.value_or(0), zone)) {
+      keyed.append(HumanSpan{piece.start, piece.end, month, entry},
+                   HumanKey{entry->project, nonEmpty(entry->task), piece.day});
+    }
+  }
+
+  std::vector<Group> groups;
+  for (const HumanKey& key : keyed.keys()) {
+    std::vector<HumanSpan>& spans = *keyed.find(key);
+    std::stable_sort(spans.begin(), spans.end(), [](const HumanSpan& a, const HumanSpan& b) {
+      if (a.start != b.start) return a.start < b.start;
+      if (a.end != b.end) return a.end < b.end;
+      return pyLess(a.entry->id, b.entry->id);
+    });
+    std::int64_t groupEnd = 0;
+    bool open = false;
+    for (HumanSpan& span : spans) {
+      if (!open || span.start - groupEnd > Billing::humanSpanGap) {
+        groups.push_back({key.day, {}});
+        groupEnd = span.end;
+        open = true;
+      }
+      groupEnd = std::max(groupEnd, span.end);
+      groups.back().spans.push_back(std::move(span));
+    }
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    const HumanSpan& first = a.spans.front();
+    const HumanSpan& other = b.spans.front();
+    if (first.start != other.start) return first.start < other.start;
+    return pyLess(first.entry->id, other.entry->id);
+  });
+
+  // Project (U+0001 for none) → month → time billed so far.
+  std::unordered_map<std::string, std::unordered_map<std::string, Covered>> buckets;
+  std::vector<WeightedLine> rows;
+  rows.reserve(groups.size());
+  for (const Group& group : groups) {
+    const HumanSpan& first = group.spans.front();
+    Line line(*first.entry, "you", group.day);
+    auto& bucket = buckets[line.project.value_or(std::string(1, '\1'))];
+    std::vector<Billing::Span> all;
+    line.endedAt = first.end;
+    for (const HumanSpan& span : group.spans) {
+      line.billedMillis += bucket[span.month].add(span.start, span.end);
+      all.push_back({span.start, span.end});
+      line.endedAt = std::max(*line.endedAt, span.end);
+    }
+    line.id = "you:" + line.date + ":" + first.entry->id;
+    line.startedAt = first.start;
+    line.tags = tagsOf(group);
+    line.millis = Billing::length(Billing::unionOf(std::move(all)));
+    line.description = describe(group, line);
+    if (const auto effective = terms(*first.entry, stored); effective && effective->humanCents) {
+      line.rate = PyDecimal::money(*effective->humanCents);
+    }
+    const std::int64_t billed = line.billedMillis;
+    rows.push_back({std::move(line), {{"you", PyDecimal(billed)}}});
+  }
+  return rows;
+}
+
+}  // namespace pendrel::ReportRows

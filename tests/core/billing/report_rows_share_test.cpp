@@ -1,0 +1,135 @@
+// Report rows without a ledger: the largest-remainder share, the row's JSON form, day pieces and descriptions.
+#include <gtest/gtest.h>
+
+#include "core/billing/report_rows.h"
+#include "core/engine/base/values.h"
+
+namespace pendrel::ReportRows {
+namespace {
+
+struct ShareCase {
+  const char* name;
+  std::int64_t cents;
+  std::vector<std::pair<std::string, std::string>> parts;  // id, weight
+  std::vector<std::int64_t> shares;
+};
+
+TEST(ReportRowsShare, LargestRemainderInExactDecimals) {
+  const ShareCase cases[] = {
+      {"three equal weights: the extra cent to the smallest id", 100, {{"b", "1"}, {"a", "1"}, {"c", "1"}},
+       {33, 34, 33}},
+      {"ids compare by code point, not by case", 100, {{"a", "1"}, {"B", "1"}, {"c", "1"}}, {33, 34, 33}},
+      {"two to one: the larger remainder takes the cent", 100, {{"x", "1"}, {"y", "2"}}, {33, 67}},
+      {"all weights zero: the first part takes it all", 5000, {{"z", "0"}, {"a", "0"}, {"m", "0"}}, {5000, 0, 0}},
+      {"thirds of a cent over many parts", 2, {{"c", "1"}, {"b", "1"}, {"a", "1"}}, {0, 1, 1}},
+      {"weights as decimals", 1000, {{"a", "0.1"}, {"b", "0.2"}, {"c", "0.3"}}, {167, 333, 500}},
+      {"millisecond weights of a long month", 999999, {{"a", "3600000"}, {"b", "1"}, {"c", "7199999"}},
+       {333333, 0, 666666}},
+      {"zero cents give zero shares", 0, {{"a", "1"}, {"b", "3"}}, {0, 0}},
+      {"one part takes everything", 12345, {{"a", "0.0001"}}, {12345}},
+  };
+  for (const ShareCase& c : cases) {
+    std::vector<Line> lines(c.parts.size());
+    std::vector<std::pair<Line*, PyDecimal>> parts;
+    for (std::size_t n = 0; n < c.parts.size(); ++n) {
+      lines[n].id = c.parts[n].first;
+      parts.emplace_back(&lines[n], *PyDecimal::fromText(c.parts[n].second));
+    }
+    const auto shared = share(c.cents, parts);
+    ASSERT_EQ(shared.size(), c.shares.size()) << c.name;
+    for (std::size_t n = 0; n < shared.size(); ++n) {
+      EXPECT_EQ(shared[n].first, &lines[n]) << c.name;
+      EXPECT_EQ(shared[n].second, c.shares[n]) << c.name << " part " << n;
+    }
+  }
+  EXPECT_TRUE(share(100, {}).empty());
+}
+
+TEST(ReportRowsLine, JSONWritesEveryKeyInOrder) {
+  Entry entry;
+  entry.id = "e1";
+  entry.client = "Acme";
+  entry.project = "Site";
+  entry.projectKind = "billable";
+  entry.task = "";
+  Line line(entry, "agent", Day{2025, 6, 2});
+  line.id = "agent:2025-06-02:e1";
+  line.tokens = {1, 2, 3, 4};
+  line.timeAmount = 1234;
+  line.usageAmount = 66;
+  line.amount = PyDecimal::money(1300);
+  line.models = {"gpt"};
+  EXPECT_EQ(line.json().pythonText(std::nullopt),
+            R"({"id": "agent:2025-06-02:e1", "who": "agent", "date": "2025-06-02", "started_at": null, )"
+            R"("ended_at": null, "client": "Acme", "project": "Site", "project_kind": "billable", "task": null, )"
+            R"("tags": [], "description": "", "provider": null, "models": ["gpt"], "thread": null, "millis": 0, )"
+            R"("billed_millis": 0, "tokens": {"input": 1, "cached": 2, "cache_write": 3, "output": 4}, )"
+            R"("api_usd": null, "tokens_without_api_price": 0, "agent_mode": null, "rate": null, )"
+            R"("time_amount": "12.34", "usage_amount": "0.66", "amount": "13.00", "reimbursable": false})");
+}
+
+TEST(ReportRowsLine, BillableNeedsTheExactKindAndAProject) {
+  const auto test = [](std::optional<std::string> kind, std::optional<std::string> project) {
+    Entry entry;
+    entry.projectKind = std::move(kind);
+    entry.project = std::move(project);
+    return billable(entry);
+  };
+  EXPECT_TRUE(test("billable", "Site"));
+  EXPECT_FALSE(test("Billable", "Site"));
+  EXPECT_FALSE(test("internal", "Site"));
+  EXPECT_FALSE(test("billable", ""));
+  EXPECT_FALSE(test("billable", std::nullopt));
+}
+
+TEST(ReportRowsDescription, FolderNamesAndAgentDescriptions) {
+  EXPECT_EQ(folderName("/Users/me/site/"), "site");
+  EXPECT_EQ(folderName("site"), "site");
+  EXPECT_EQ(folderName("/"), "");
+  EXPECT_EQ(folderName("///"), "");
+  EXPECT_EQ(folderName("a//b//"), "b");
+  EXPECT_EQ(folderName(""), "");
+
+  struct Case {
+    std::optional<std::string> task, branch, folder, project;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"T-1", "feature/login", "/Users/me/site", "Site", "T-1"},
+      {"", "feature/login", "/Users/me/site", std::nullopt, "feature/login"},
+      {std::nullopt, "main", "/Users/me/site", std::nullopt, "site"},
+      {std::nullopt, " HEAD\n", "/Users/me/site", std::nullopt, "site"},
+      {std::nullopt, "Develop", "/Users/me/site", std::nullopt, "site"},
+      {std::nullopt, "main", "/Users/me/site", "Site", ""},
+      {std::nullopt, std::nullopt, "/", std::nullopt, ""},
+      {std::nullopt, "", "", std::nullopt, ""},
+      {std::nullopt, "mainline", std::nullopt, "Site", "mainline"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(agentDescription(c.task, c.branch, c.folder, c.project), c.description)
+        << c.branch.value_or("-") << " " << c.folder.value_or("-");
+  }
+}
+
+TEST(ReportRowsPieces, CutAtLocalMidnightsIncludingClockChanges) {
+  const TimeZone berlin = Values::zone("Europe/Berlin");
+  const auto at = [&](const char* text) { return *Values::parseAt(text, berlin); };
+  const auto written = [&](std::int64_t start, std::int64_t end) {
+    std::string text;
+    for (const Piece& piece : pieces(start, end, berlin)) {
+      text += piece.day.iso() + " " + std::to_string((piece.end - piece.start) / 60000) + "m; ";
+    }
+    return text;
+  };
+  EXPECT_EQ(written(at("2025-06-02T23:50"), at("2025-06-03T00:20")), "2025-06-02 10m; 2025-06-03 20m; ");
+  EXPECT_EQ(written(at("2025-06-02T22:00"), at("2025-06-04T02:00")),
+            "2025-06-02 120m; 2025-06-03 1440m; 2025-06-04 120m; ");
+  // The spring change makes 30 March a day of 23 hours.
+  EXPECT_EQ(written(at("2025-03-29T23:00"), at("2025-03-31T01:00")),
+            "2025-03-29 60m; 2025-03-30 1380m; 2025-03-31 60m; ");
+  EXPECT_EQ(written(at("2025-06-02T09:00"), at("2025-06-02T09:00")), "2025-06-02 0m; ");
+  EXPECT_EQ(written(at("2025-06-02T23:00"), at("2025-06-03T00:00")), "2025-06-02 60m; ");
+}
+
+}  // namespace
+}  // namespace pendrel::ReportRows
