@@ -2,12 +2,14 @@
 #include "core/platform/collation.h"
 
 #include <unicode/ucol.h>
-#include <unicode/unistr.h>
 #include <unicode/usearch.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#include "core/platform/unicode.h"
 
 namespace pendrel::unicode {
 namespace {
@@ -37,9 +39,7 @@ UCollationStrength strengthOf(Collator::Strength strength) {
   return UCOL_TERTIARY;
 }
 
-icu::UnicodeString utf16(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length(text)));
-}
+int32_t length16(const std::u16string& text) { return static_cast<int32_t>(text.size()); }
 
 struct CloseCollator {
   void operator()(UCollator* collator) const { ucol_close(collator); }
@@ -76,19 +76,69 @@ int Collator::compare(std::string_view a, std::string_view b) const {
 
 bool Collator::contains(std::string_view text, std::string_view pattern) const {
   if (pattern.empty()) return true;
-  if (text.empty()) return false;
-  const icu::UnicodeString wide = utf16(text);
-  const icu::UnicodeString wanted = utf16(pattern);
+  return TextSearch(*this, pattern).find(SearchText(text)).has_value();
+}
+
+SearchText::SearchText(std::string_view text) : text_(isValidUTF8(text) ? std::string(text) : decodeLossy(text)) {
+  length(text_);  // refuses a text too long for ICU's 32-bit indexes
+  wide_.reserve(text_.size());
+  byteOffsets_.reserve(text_.size() + 1);
+  for (std::size_t offset = 0; offset < text_.size();) {
+    const auto start = static_cast<std::uint32_t>(offset);
+    const char32_t scalar = nextScalar(text_, offset);
+    if (scalar > 0xFFFF) {
+      wide_.push_back(static_cast<char16_t>(0xD7C0 + (scalar >> 10)));
+      wide_.push_back(static_cast<char16_t>(0xDC00 | (scalar & 0x3FF)));
+      byteOffsets_.push_back(start);
+    } else {
+      wide_.push_back(static_cast<char16_t>(scalar));
+    }
+    byteOffsets_.push_back(start);
+  }
+  byteOffsets_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+struct TextSearch::State {
+  std::u16string pattern;
+  // Declared before the search, which runs on it, so that it closes after.
+  std::unique_ptr<UCollator, CloseCollator> collator;
+  std::unique_ptr<UStringSearch, CloseSearch> search;
+};
+
+TextSearch::TextSearch(const Collator& collator, std::string_view pattern) {
+  if (pattern.empty()) return;
+  const SearchText prepared(pattern);
+  state_ = std::make_unique<State>();
+  state_->pattern = prepared.wide_;
   UErrorCode status = U_ZERO_ERROR;
   // A search may adjust the collator it runs on, so each one gets its own copy.
-  std::unique_ptr<UCollator, CloseCollator> copy(ucol_clone(state_->collator.get(), &status));
+  state_->collator.reset(ucol_clone(collator.state_->collator.get(), &status));
   check(status, "copying the collator");
-  std::unique_ptr<UStringSearch, CloseSearch> search(usearch_openFromCollator(
-      wanted.getBuffer(), wanted.length(), wide.getBuffer(), wide.length(), copy.get(), nullptr, &status));
+  // ICU refuses an empty text, so the search opens on a placeholder until find gives it one.
+  static constexpr UChar placeholder[] = u" ";
+  state_->search.reset(usearch_openFromCollator(state_->pattern.data(), length16(state_->pattern), placeholder, 1,
+                                                state_->collator.get(), nullptr, &status));
   check(status, "opening a text search");
-  const int32_t found = usearch_first(search.get(), &status);
+}
+
+TextSearch::~TextSearch() = default;
+TextSearch::TextSearch(TextSearch&&) noexcept = default;
+TextSearch& TextSearch::operator=(TextSearch&&) noexcept = default;
+
+std::optional<TextSearch::Range> TextSearch::find(const SearchText& text, std::size_t from) {
+  if (!state_ || text.wide_.empty() || from >= text.text_.size()) return std::nullopt;
+  const auto& offsets = text.byteOffsets_;
+  // The first UTF-16 index whose scalar starts at or after the byte.
+  const auto index = static_cast<int32_t>(
+      std::lower_bound(offsets.begin(), offsets.end(), static_cast<std::uint32_t>(from)) - offsets.begin());
+  UErrorCode status = U_ZERO_ERROR;
+  usearch_setText(state_->search.get(), text.wide_.data(), length16(text.wide_), &status);
+  check(status, "setting the searched text");
+  const int32_t found = usearch_following(state_->search.get(), index, &status);
   check(status, "searching a text");
-  return found != USEARCH_DONE;
+  if (found == USEARCH_DONE) return std::nullopt;
+  const int32_t matched = usearch_getMatchedLength(state_->search.get());
+  return Range{offsets[static_cast<std::size_t>(found)], offsets[static_cast<std::size_t>(found + matched)]};
 }
 
 }  // namespace pendrel::unicode

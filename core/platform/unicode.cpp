@@ -309,6 +309,37 @@ std::string_view graphemePrefix(std::string_view text, std::size_t count) {
   return text.substr(0, end);
 }
 
+std::vector<std::string_view> graphemes(std::string_view text) {
+  std::vector<std::string_view> clusters;
+  std::size_t start = 0;
+  forEachGraphemeEnd(text, [&](std::size_t end) {
+    clusters.push_back(text.substr(start, end - start));
+    start = end;
+    return true;
+  });
+  return clusters;
+}
+
+namespace {
+
+std::optional<char32_t> firstScalar(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t offset = 0;
+  return nextScalar(text, offset);
+}
+
+}  // namespace
+
+bool isLetterCharacter(std::string_view character) {
+  const auto scalar = firstScalar(character);
+  return scalar && u_hasBinaryProperty(static_cast<UChar32>(*scalar), UCHAR_ALPHABETIC);
+}
+
+bool isNumberCharacter(std::string_view character) {
+  const auto scalar = firstScalar(character);
+  return scalar && u_getIntPropertyValue(static_cast<UChar32>(*scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
 // --- Regular expressions ----------------------------------------------------
 
 struct Regex::Compiled {

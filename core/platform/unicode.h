@@ -108,6 +108,17 @@ std::size_t graphemeCount(std::string_view text);
 // The first `count` grapheme clusters of the text (all of it when it has no
 // more). The result is a view into `text`.
 std::string_view graphemePrefix(std::string_view text, std::size_t count);
+// The grapheme clusters of the text in order, as views into `text`.
+std::vector<std::string_view> graphemes(std::string_view text);
+
+// What a user-perceived character is, judged by its first scalar: the marks
+// that may follow a base letter or digit do not change what it is. An empty
+// text is neither.
+// A letter: the first scalar has the Alphabetic property.
+bool isLetterCharacter(std::string_view character);
+// A number: Unicode gives the first scalar a numeric type (decimal digits of
+// any script, other digits, fractions, Roman numerals and the like).
+bool isNumberCharacter(std::string_view character);
 
 // --- Regular expressions ----------------------------------------------------
 

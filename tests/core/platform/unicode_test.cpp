@@ -267,5 +267,53 @@ TEST(Graphemes, Prefix) {
   }
 }
 
+TEST(Graphemes, Split) {
+  struct Case {
+    std::string text;
+    std::vector<std::string_view> expected;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"ab", {"a", "b"}},
+      {"e\u0301x", {"e\u0301", "x"}},
+      {"🇫🇷🇩🇪", {"🇫🇷", "🇩🇪"}},
+      {"a\r\nb", {"a", "\r\n", "b"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(graphemes(c.text), c.expected) << c.text;
+  }
+}
+
+TEST(Graphemes, LettersAndNumbers) {
+  struct Case {
+    std::string character;
+    bool letter;
+    bool number;
+  };
+  const std::vector<Case> cases = {
+      {"a", true, false},
+      {"É", true, false},
+      {"e\u0301", true, false},
+      {"и", true, false},
+      {"丈", true, false},
+      {"7", false, true},
+      {"٣", false, true},    // Arabic-Indic digit three
+      {"²", false, true},    // superscript two
+      {"½", false, true},
+      {"Ⅻ", true, true},     // Roman numeral twelve: a letter-number
+      {"①", false, true},
+      {"-", false, false},
+      {" ", false, false},
+      {"–", false, false},
+      {"_", false, false},
+      {"😀", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isLetterCharacter(c.character), c.letter) << c.character;
+    EXPECT_EQ(isNumberCharacter(c.character), c.number) << c.character;
+  }
+}
+
 }  // namespace
 }  // namespace pendrel::unicode
