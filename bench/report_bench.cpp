@@ -20,9 +20,16 @@ namespace {
 // 2025-01-01T00:00:00Z, the end of the generated year.
 constexpr const char* yearEnd = "1735689600000";
 
+// The generated year, written once into a folder removed at exit; a ledger
+// the script filled with --reports before may be named in
+// PENDREL_REPORT_LEDGER instead, to time one input again and again.
 class ReportYear {
  public:
   ReportYear() {
+    if (const char* given = std::getenv("PENDREL_REPORT_LEDGER"); given && *given) {
+      path_ = given;
+      return;
+    }
     Schema::open(path_);
     const auto made =
         test::runProgram({"python3", std::string(PENDREL_SOURCE_DIR) + "/bench/make_year.py", path_, "--reports"});

@@ -2,6 +2,7 @@
 #include "core/engine/entry_store.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/toggl_intervals.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel::EntryStore {
 namespace {
@@ -81,12 +83,12 @@ std::optional<std::string> textOf(const SQLCursor& cursor, int column) {
 
 // The closed, kept blocks of a project that overlap [since, until), clipped
 // to it, then the imported Toggl intervals (already clipped), each in the
-// database's order. Only blocks that end before `until` plus the longest
-// block's length can start before `until`, which bounds the walk over the
-// index of ends; SQLite turns an overflowing sum into a real number, so the
-// bound cannot wrap.
-std::vector<HumanTime> readHumanTime(Database& db, std::int64_t since, std::int64_t until) {
-  std::vector<HumanTime> read;
+// database's order, in a deque, which grows without copying what it holds.
+// Only blocks that end before `until` plus the longest block's length can
+// start before `until`, which bounds the walk over the index of ends; SQLite
+// turns an overflowing sum into a real number, so the bound cannot wrap.
+std::deque<HumanTime> readHumanTime(Database& db, std::int64_t since, std::int64_t until) {
+  std::deque<HumanTime> read;
   db.forEachInPlace(
       "SELECT focus_blocks.id, started_at, ended_at, project, app_name, focus_matches.tag, focus_github.repo, "
       "focus_github.number FROM focus_blocks LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id "
@@ -319,13 +321,14 @@ std::vector<Entry> entries(Database& db, std::int64_t since, std::int64_t until,
   // ledger rows, read in order of time, are then built in place, each after
   // the human time that starts before it. An entry is large: none moves once
   // built, and the list has room for all from the start.
-  std::vector<HumanTime> human = readHumanTime(db, since, until);
+  std::deque<HumanTime> human = readHumanTime(db, since, until);
   std::vector<std::uint32_t> humanOrder(human.size());
   for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = i;
   std::stable_sort(humanOrder.begin(), humanOrder.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return human[a].at < human[b].at; });
   std::vector<Entry> list;
   list.reserve(recordCount(db, since, until) + human.size());
+  LargePages::prefer(list.data(), list.capacity() * sizeof(Entry));
   auto next = humanOrder.begin();
   const auto placeNextHumanTime = [&] {
     Entry& entry = list.emplace_back();
