@@ -35,8 +35,8 @@ JSON report(Database& db, const std::optional<std::string>& start, const std::op
   EntryStore::Scope scope = EntryStore::scope(db, start, end, period, worktreeRepos);
   const std::vector<Entry> entries = kept(std::move(scope.entries), project, client, task);
 
-  Ordered<std::optional<std::string>, std::vector<Entry>> groups;
-  for (const Entry& entry : entries) groups.append(entry, entry.project);
+  Ordered<std::optional<std::string>, std::vector<const Entry*>> groups;
+  for (const Entry& entry : entries) groups.append(&entry, entry.project);
   const Prices table = prices(db);
   const Catalog catalog(db);
   const auto order = stableSorted(groups.keys(), [](const auto& a, const auto& b) {
@@ -45,10 +45,10 @@ JSON report(Database& db, const std::optional<std::string>& start, const std::op
   });
   JSON projects = JSON::array();
   for (const auto& name : order) {
-    const std::vector<Entry>& members = *groups.find(name);
+    const std::vector<const Entry*>& members = *groups.find(name);
     JSON object = JSON::object({{"project", JSON::optional(name)},
-                                {"client", JSON::optional(members.front().client)},
-                                {"kind", JSON::optional(members.front().projectKind)}});
+                                {"client", JSON::optional(members.front()->client)},
+                                {"kind", JSON::optional(members.front()->projectKind)}});
     JSON summary = timeAndUsage(members, table, catalog);
     for (auto& [key, value] : *summary.mutablePairs()) object.set(key, std::move(value));
     projects.append(std::move(object));
@@ -58,7 +58,10 @@ JSON report(Database& db, const std::optional<std::string>& start, const std::op
   document.set("totals", timeAndUsage(entries, table, catalog));
   document.set("projects", std::move(projects));
   document.set("api_prices_fetched_at", catalog.fetchedAt());
-  document.set("billing", Billing::summary(db, entries, catalog, worktreeRepos));
+  // Filtered entries are not all of the period: their capped months are read whole.
+  const bool whole = !project && !client && !task;
+  document.set("billing", Billing::summary(db, entries, catalog, worktreeRepos,
+                                           whole ? std::optional(Billing::Span{scope.since, scope.until}) : std::nullopt));
   const std::string first = document["start"].stringValue().value_or("");
   const std::string last = document["end_exclusive"].stringValue().value_or("");
   if (project || client || task) {

@@ -51,7 +51,7 @@ JSON billingSummary(const JSON& params, Database& db, const OperationContext&) {
   const EntryStore::RepoLookup repos = EntryStore::cachedRepos();
   const EntryStore::Scope scope = EntryStore::scope(db, request.start, request.end, request.period, repos);
   const Catalog catalog(db);
-  return Billing::summary(db, scope.entries, catalog, repos);
+  return Billing::summary(db, scope.entries, catalog, repos, Billing::Span{scope.since, scope.until});
 }
 
 // The parameters of both usage report operations, read in order before the ledger is touched.

@@ -57,7 +57,7 @@ void addTokens(Tokens& sum, const Tokens& tokens) {
 
 }  // namespace
 
-JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const Catalog& catalog) {
+JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, const Catalog& catalog) {
   std::int64_t humanMillis = 0;
   std::map<std::string, std::int64_t, CodePointLess> activities;
   Ordered<std::string, Agent> agents;
@@ -69,7 +69,8 @@ JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const
   std::int64_t withoutAPIPrice = 0;
   std::int64_t quoted = 0;
 
-  for (const Entry& entry : entries) {
+  for (const Entry* member : entries) {
+    const Entry& entry = *member;
     if (entry.task && !entry.task->empty()) tasks.insert(*entry.task);
     if (entry.kind == "human") {
       const std::int64_t millis = entry.millis.value_or(0);
@@ -122,6 +123,13 @@ JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const
       {"api_equivalent_usd", quoted == 0 ? JSON() : JSON(usd(apiDollars))},
       {"tokens_without_api_price", withoutAPIPrice},
   });
+}
+
+JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const Catalog& catalog) {
+  std::vector<const Entry*> members;
+  members.reserve(entries.size());
+  for (const Entry& entry : entries) members.push_back(&entry);
+  return timeAndUsage(members, prices, catalog);
 }
 
 }  // namespace pendrel::Reports

@@ -26,6 +26,8 @@ namespace pendrel::Reports {
 // - "api_equivalent_usd": dollars of the catalogue quotes, null when the
 //   quoted entries hold no tokens;
 // - "tokens_without_api_price": tokens of usage entries the catalogue cannot quote.
+JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, const Catalog& catalog);
+// The same of a list held whole.
 JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const Catalog& catalog);
 
 }  // namespace pendrel::Reports

@@ -55,22 +55,24 @@ class FolderCache {
   std::unordered_map<std::string, std::pair<JSON, JSON>> sources_;
 };
 
-JSON activity(const GroupKey& key, const std::vector<Entry>& entries, FolderCache& folders,
+JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, FolderCache& folders,
               const Reports::Prices& prices, const Catalog& catalog) {
-  const Entry& last = entries.back();
+  const Entry& last = *entries.back();
   JSON sessions = JSON::array();
   if (key.provider == "codex" || key.provider == "claude") {
     std::unordered_map<std::string, bool> seen;
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-      if (!entry->session || entry->session->empty() || !seen.emplace(*entry->session, true).second) continue;
-      sessions.append(JSON::object({{"id", *entry->session}, {"last_at", entry->at}}));
+    for (auto member = entries.rbegin(); member != entries.rend(); ++member) {
+      const Entry& entry = **member;
+      if (!entry.session || entry.session->empty() || !seen.emplace(*entry.session, true).second) continue;
+      sessions.append(JSON::object({{"id", *entry.session}, {"last_at", entry.at}}));
     }
   }
   std::pair<JSON, JSON> source;
   if (key.folder && !key.folder->empty()) source = folders.source(*key.folder);
-  std::int64_t firstAt = entries.front().at;
-  std::int64_t endedAt = entries.front().at;
-  for (const Entry& entry : entries) {
+  std::int64_t firstAt = entries.front()->at;
+  std::int64_t endedAt = entries.front()->at;
+  for (const Entry* member : entries) {
+    const Entry& entry = *member;
     firstAt = std::min(firstAt, entry.at);
     endedAt = std::max(endedAt, entry.at + (entry.kind == "runtime" ? entry.millis.value_or(0) : 0));
   }
@@ -206,11 +208,12 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   FolderCache folders;
   EntryStore::Scope scope = EntryStore::scope(db, start, end, period, folders.repos);
 
-  Ordered<GroupKey, std::vector<Entry>, GroupKeyHash> groups;
-  Ordered<std::string, std::vector<Entry>> byProject;
+  // Groups point into the period's list, which outlives them.
+  Ordered<GroupKey, std::vector<const Entry*>, GroupKeyHash> groups;
+  Ordered<std::string, std::vector<const Entry*>> byProject;
   for (const Entry& entry : scope.entries) {
-    if (entry.provider && !entry.provider->empty()) groups.append(entry, GroupKey::of(entry));
-    if (entry.project && !entry.project->empty()) byProject.append(entry, *entry.project);
+    if (entry.provider && !entry.provider->empty()) groups.append(&entry, GroupKey::of(entry));
+    if (entry.project && !entry.project->empty()) byProject.append(&entry, *entry.project);
   }
   const Reports::Prices prices = Reports::prices(db);
   const Catalog catalog(db);
@@ -251,7 +254,7 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   document.set("ever_imported",
                !db.query("SELECT 1 FROM sources UNION ALL SELECT 1 FROM entries WHERE kind = 'usage' LIMIT 1").empty());
   document.set("subscriptions", Store::subscriptions(db));
-  document.set("billing", Billing::summary(db, scope.entries, catalog, folders.repos));
+  document.set("billing", Billing::summary(db, scope.entries, catalog, folders.repos, Billing::Span{scope.since, scope.until}));
   document.set("billing_terms", Billing::termsListing(db));
   document.set("toggl_account", togglAccount(db));
   document.set("appearance", Store::appearanceList(db));

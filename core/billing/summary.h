@@ -1,8 +1,10 @@
 // The billing summary: the bill of a period per client and project, with caps, totals and the two flags.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "core/billing/spans.h"
 #include "core/engine/base/json.h"
 #include "core/engine/entry_store.h"
 #include "core/engine/external/catalog.h"
@@ -17,8 +19,10 @@ namespace pendrel::Billing {
 // amount is rounded once, half away from zero; subtotals and totals are
 // exact sums of rounded amounts; a client's cap reduction is summed
 // unrounded and rounded once. Capped months are read whole through the
-// repository look-up. Throws the ledger's errors; never a partial document.
+// repository look-up, except a month that is `whole` when the entries are
+// all of it. Throws the ledger's errors; never a partial document.
 JSON summary(Database& db, const std::vector<Entry>& entries, const Catalog& catalog,
-             const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos);
+             const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos,
+             const std::optional<Span>& whole = std::nullopt);
 
 }  // namespace pendrel::Billing

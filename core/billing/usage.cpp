@@ -107,7 +107,7 @@ Span monthBounds(std::string_view month, const TimeZone& zone) {
 
 CapFactors capFactors(Database& db, const Usages& usages, const StoredTerms& stored,
                       const std::optional<PyDecimal>& rate, const Catalog& catalog, const TimeZone& zone,
-                      const EntryStore::RepoLookup& worktreeRepos) {
+                      const EntryStore::RepoLookup& worktreeRepos, const std::optional<Span>& whole) {
   CapFactors factors;
   std::unordered_set<CapKey, KeyHash> seen;
   // One read per month serves every capped client of it: the month's groups
@@ -118,18 +118,21 @@ CapFactors capFactors(Database& db, const Usages& usages, const StoredTerms& sto
     if (!seen.insert(capKey).second || !key.client) continue;
     const auto terms = stored.clients.find(*key.client);
     if (terms == stored.clients.end() || !terms->second.capCents) continue;
-    auto month = months.find(key.month);
-    if (month == months.end()) {
-      const Span bounds = monthBounds(key.month, zone);
-      month = months.emplace(key.month, collect(EntryStore::entries(db, bounds.start, bounds.end, worktreeRepos),
-                                                catalog, zone))
-                  .first;
+    const Span bounds = monthBounds(key.month, zone);
+    const Usages* month = &usages;
+    if (bounds != whole) {
+      auto found = months.find(key.month);
+      if (found == months.end()) {
+        found = months.emplace(key.month, collect(EntryStore::entries(db, bounds.start, bounds.end, worktreeRepos),
+                                                  catalog, zone))
+                    .first;
+      }
+      month = &found->second;
     }
     PyDecimal total = PyDecimal::zero();
-    for (const UsageKey& monthKey : month->second.keys()) {
+    for (const UsageKey& monthKey : month->keys()) {
       if (monthKey.client != key.client) continue;
-      const Charges charged =
-          charges(*month->second.find(monthKey), effective(stored, key.client, monthKey.project), rate);
+      const Charges charged = charges(*month->find(monthKey), effective(stored, key.client, monthKey.project), rate);
       total = total + (orZero(charged.time) + orZero(charged.usage));
     }
     const PyDecimal cap(*terms->second.capCents);

@@ -102,9 +102,12 @@ Span monthBounds(std::string_view month, const TimeZone& zone);
 // For each capped client and month among the groups: cap / the agent charges
 // of the client's whole calendar month, at most 1 (1 without charges). The
 // month's entries are read once per month, however many clients it caps,
-// through the caller's repository look-up. Throws the ledger's errors.
+// through the caller's repository look-up; when the groups are those of all
+// the entries of `whole`, a month with exactly those bounds is summed from
+// them instead. Throws the ledger's errors.
 CapFactors capFactors(Database& db, const Usages& usages, const StoredTerms& stored,
                       const std::optional<PyDecimal>& rate, const Catalog& catalog, const TimeZone& zone,
-                      const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos);
+                      const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos,
+                      const std::optional<Span>& whole = std::nullopt);
 
 }  // namespace pendrel::Billing

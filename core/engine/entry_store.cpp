@@ -312,7 +312,7 @@ Scope scope(Database& db, const std::optional<std::string>& start, const std::op
                               {"end_exclusive", range.endExclusive},
                               {"timezone", Store::timezoneName(db)},
                               {"currency", Store::currency(db)}});
-  return {std::move(bounds), entries(db, range.since, range.until, worktreeRepos)};
+  return {std::move(bounds), entries(db, range.since, range.until, worktreeRepos), range.since, range.until};
 }
 
 std::vector<Entry> entries(Database& db, std::int64_t since, std::int64_t until, const RepoLookup& worktreeRepos) {

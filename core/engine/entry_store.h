@@ -36,6 +36,9 @@ struct Scope {
   // {"start", "end_exclusive", "timezone", "currency"}.
   JSON bounds;
   std::vector<Entry> entries;
+  // The midnights that start the first day and the day after the last.
+  std::int64_t since = 0;
+  std::int64_t until = 0;
 };
 
 // The entry of one entries row, keeping the row.

@@ -113,6 +113,61 @@ TEST_F(DayTimelineTest, DaysOfClockChangesAndABlockAcrossMidnight) {
   EXPECT_EQ(day("2025-10-26")["agents"], JSON::array());
 }
 
+// The whole document of each day of a clock change in Berlin: a 23-hour and a
+// 25-hour day, with an hour of recorded work and a twenty-minute run over the
+// hour that is skipped or repeated; the same through the command line, the
+// built program and the MCP tool.
+TEST_F(DayTimelineTest, TheDocumentsOfTheDaysOfClockChanges) {
+  struct Case {
+    const char* day;
+    std::int64_t blockStart;
+    std::string expected;
+  };
+  const auto document = [](const char* day, const char* start, const char* end, const char* block,
+                           const char* blockEnd, const char* run, const char* runEnd) {
+    const std::string you = std::string(R"("project": "Site", "client": "Acme", "started_at": )") + block +
+                            R"(, "ended_at": )" + blockEnd;
+    const std::string runs = std::string(R"("started_at": )") + run + R"(, "ended_at": )" + runEnd;
+    return std::string(R"({"day": ")") + day + R"(", "timezone": "Europe/Berlin", "day_start": )" + start +
+           R"(, "day_end": )" + end + R"(, "blocks": [{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", )"
+           R"("app_id": "com.apple.Terminal", "app_name": "Terminal", "started_at": )" + block +
+           R"(, "ended_at": )" + blockEnd +
+           R"(, "closed": true, "project": "Site", "ignored": false, "keyword": null, "tag": null, )"
+           R"("client": "Acme", "github_repo": null, "github_pr": null, "slack_workspace_id": null, )"
+           R"("slack_workspace": null, "chrome_profile_id": null, "main_title": null, "main_address": null, )"
+           R"("time_source": "automatic"}], "agents": [{"provider": "codex", "project": "Site", "folder": null, )"
+           R"("client": "Acme", "tokens": 0, "runtime_millis": 1200000, "runtime_method": "turn elapsed"}], )"
+           R"("agent_threads": [{"id": "codex:N", "provider": "codex", "session": "N", "project": "Site", )"
+           R"("client": "Acme", "folder": null, "branch": null, "runs": [{)" + runs + R"(, "tokens": 0}], )" +
+           runs + R"(, "tokens": 0, "runtime_millis": 1200000, "lane": 0}], "billing": {"you": [{)" + you +
+           R"(, "billed_millis": 3600000, "amount": "60.00", "lane": 0}], "ai": [{"project": "Site", )"
+           R"("client": "Acme", )" + runs +
+           R"(, "billed_millis": 1200000, "threads": 1, "agent_mode": "time", "amount": "10.00", "lane": 0}]}})";
+  };
+  const Case cases[] = {
+      // 01:30 CET to 03:30 CEST, and a run from 01:40 CET.
+      {"2025-03-30", 1743294600000,
+       document("2025-03-30", "1743289200000", "1743372000000", "1743294600000", "1743298200000", "1743295200000",
+                "1743296400000")},
+      // 02:30 CEST to 02:30 CET, and a run from 02:40 CEST.
+      {"2025-10-26", 1761438600000,
+       document("2025-10-26", "1761429600000", "1761519600000", "1761438600000", "1761442200000", "1761439200000",
+                "1761440400000")},
+  };
+  for (const Case& item : cases) {
+    db.execute("DELETE FROM focus_blocks");
+    db.execute("DELETE FROM entries");
+    block(blockA, item.blockStart, item.blockStart + 60 * minute, "Site");
+    insert("r1", "runtime", item.blockStart + 10 * minute, ", provider, session, project, millis, label",
+           ", 'codex', 'N', 'Site', 1200000, 'turn elapsed'");
+    const JSON found = day(item.day);
+    EXPECT_EQ(found.pythonText(std::nullopt), item.expected) << item.day;
+    EXPECT_EQ(command({"focus", "timeline", "--day", item.day}), found.pythonText(2) + "\n") << item.day;
+    EXPECT_EQ(program({"focus", "timeline", "--day", item.day}, 0), found.pythonText(2) + "\n") << item.day;
+    EXPECT_EQ(tool("get_day", std::string(R"({"day": ")") + item.day + "\"}"), found) << item.day;
+  }
+}
+
 TEST_F(DayTimelineTest, BadInputWritesNothingAndIsRefused) {
   EXPECT_EQ(refusal("get_day", JSON::object({{"day", "2025-13-01"}})), "month must be in 1..12");
   EXPECT_EQ(refusal("get_day", JSON::object({{"day", 20250601}})), "Invalid isoformat string: '20250601'");

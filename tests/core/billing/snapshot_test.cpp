@@ -98,6 +98,19 @@ TEST_F(SnapshotTest, HumanTimeByLocalDay) {
             "api_prices_fetched_at models database");
 }
 
+// On the 25-hour day of the autumn change a block over its repeated hour and
+// Toggl time over the following midnight split at the local midnights.
+TEST_F(SnapshotTest, HumanTimeOnTheLongDay) {
+  project("Site", "Acme");
+  // 23:30 CEST on the 25th to 02:30 CET on the 26th.
+  block("b1", 1761427800000, 1761442200000, "Site");
+  // 23:00 CET on the 26th to 01:00 CET on the 27th.
+  db.execute("INSERT INTO toggl_time VALUES (1, 1, 7, 'Site', ?, ?)", {std::int64_t{1761519600000} - hour,
+                                                                       std::int64_t{1761519600000} + hour});
+  EXPECT_EQ(text(snapshot("2025-10-25", "2025-10-28", true)["daily_human_millis"]),
+            R"({"2025-10-25": 1800000, "2025-10-26": 16200000, "2025-10-27": 3600000})");
+}
+
 // Groups come newest first, ties in the order they first appeared; Codex
 // sessions newest first, once each.
 TEST_F(SnapshotTest, ActivityGroupsNewestFirst) {

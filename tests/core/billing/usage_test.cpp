@@ -128,7 +128,7 @@ class CapFactorsTest : public test::BillingLedger {
     terms({{"client", "Acme"}, {"agent_mode", "hybrid"}, {"agent_rate", "100"}, {"cap", "100"}});
     terms({{"client", "Globex"}, {"agent_mode", "time"}, {"agent_rate", "100"}});
   }
-  CapFactors factors(std::int64_t since, std::int64_t until, std::size_t* reads = nullptr) {
+  CapFactors factors(std::int64_t since, std::int64_t until, std::size_t* reads = nullptr, bool whole = false) {
     const Catalog catalog(db);
     const TimeZone zone = Store::timezone(db);
     const auto stored = storedTerms(db);
@@ -139,7 +139,8 @@ class CapFactorsTest : public test::BillingLedger {
       ++asked;
       return std::vector<std::string>{};
     };
-    auto result = capFactors(db, usages, stored, exchangeRate(db), catalog, zone, counting);
+    auto result = capFactors(db, usages, stored, exchangeRate(db), catalog, zone, counting,
+                             whole ? std::optional(Span{since, until}) : std::nullopt);
     if (reads) *reads = asked;
     return result;
   }
@@ -182,6 +183,13 @@ TEST_F(CapFactorsTest, ReadEachCappedMonthOnceHoweverManyClientsItCaps) {
   const CapFactors found = factors(at("2025-06-01T00:00"), at("2025-07-01T00:00"), &reads);
   EXPECT_EQ(found.at({"Acme", "2025-06"}), PyDecimal::one());
   EXPECT_EQ(found.at({"Globex", "2025-06"}).description(), "0.5");
+  EXPECT_EQ(reads, 1u);
+  // Groups of all of exactly that month give the same factors without a read.
+  EXPECT_EQ(factors(at("2025-06-01T00:00"), at("2025-07-01T00:00"), &reads, true), found);
+  EXPECT_EQ(reads, 0u);
+  // A period that is more than the month still reads the month.
+  const CapFactors longer = factors(at("2025-06-01T00:00"), at("2025-07-02T00:00"), &reads, true);
+  EXPECT_EQ(longer.at({"Globex", "2025-06"}).description(), "0.5");
   EXPECT_EQ(reads, 1u);
 }
 
