@@ -54,15 +54,15 @@ std::unordered_map<LineKey, std::optional<std::string>, LineKeyHash> amounts(con
 }
 
 // The invoice lines' amounts in cents over the billable lines that make them up.
-void shareAmounts(std::vector<WeightedLine>& rows, const JSON& summary) {
+void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
   Ordered<LineKey, std::vector<std::pair<Line*, PyDecimal>>, LineKeyHash> keyed;
-  for (WeightedLine& row : rows) {
-    Line& line = row.line;
+  for (WeightedLine* row : rows) {
+    Line& line = row->line;
     if (line.projectKind != "billable" || !nonEmpty(line.project)) continue;
     for (const auto& [item, who] : items) {
       if (who != line.who) continue;
-      const auto weight = row.weights.find(item);
-      keyed.append(std::pair{&line, weight == row.weights.end() ? PyDecimal::zero() : weight->second},
+      const auto weight = row->weights.find(item);
+      keyed.append(std::pair{&line, weight == row->weights.end() ? PyDecimal::zero() : weight->second},
                    LineKey{line.client, line.project, std::string(item)});
     }
   }
@@ -83,8 +83,8 @@ void shareAmounts(std::vector<WeightedLine>& rows, const JSON& summary) {
       (key.item == "agent_usage" ? line->usageAmount : line->timeAmount) = cut;
     }
   }
-  for (WeightedLine& row : rows) {
-    Line& line = row.line;
+  for (WeightedLine* row : rows) {
+    Line& line = row->line;
     if (line.timeAmount || line.usageAmount) {
       line.amount = PyDecimal::money(line.timeAmount.value_or(0) + line.usageAmount.value_or(0));
     }
@@ -124,39 +124,44 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
   EntryStore::Scope scope = EntryStore::scope(db, start, end, period, worktreeRepos);
-  std::vector<Entry> chosen;
-  for (Entry& entry : scope.entries) {
-    if (selected(entry, client, projects)) chosen.push_back(std::move(entry));
-  }
+  std::erase_if(scope.entries, [&](const Entry& entry) { return !selected(entry, client, projects); });
+  const std::vector<Entry>& chosen = scope.entries;
   const auto timezone = scope.bounds["timezone"].stringValue();
   const TimeZone zone = Values::zone(timezone ? *timezone : "UTC");
   const Catalog catalog(db);
   const Billing::StoredTerms stored = Billing::storedTerms(db);
-  const JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos);
+  JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos);
 
   std::vector<const Entry*> human;
   std::vector<const Entry*> agent;
+  std::vector<Line> expenses;
   for (const Entry& entry : chosen) {
     if (entry.kind == "human") {
       human.push_back(&entry);
-    } else if (entry.kind != "expense" && nonEmpty(entry.provider)) {
+    } else if (entry.kind == "expense") {
+      expenses.push_back(expenseRow(entry, zone));
+    } else if (nonEmpty(entry.provider)) {
       agent.push_back(&entry);
     }
   }
-  std::vector<WeightedLine> rows = humanRows(human, zone, stored);
+  // Lines stay where they were built; the steps below hold them by address.
+  std::vector<WeightedLine> humanLines = humanRows(human, zone, stored);
   std::vector<WeightedLine> agentLines = agentRows(agent, zone, stored, catalog);
-  std::move(agentLines.begin(), agentLines.end(), std::back_inserter(rows));
-  shareAmounts(rows, summary);
-
-  std::vector<Line> lines;
-  lines.reserve(rows.size());
-  for (WeightedLine& row : rows) lines.push_back(std::move(row.line));
-  for (const Entry& entry : chosen) {
-    if (entry.kind == "expense") lines.push_back(expenseRow(entry, zone));
+  std::vector<WeightedLine*> weighted;
+  weighted.reserve(humanLines.size() + agentLines.size());
+  for (auto* lines : {&humanLines, &agentLines}) {
+    for (WeightedLine& row : *lines) weighted.push_back(&row);
   }
-  std::stable_sort(lines.begin(), lines.end(), before);
-  JSON written = JSON::array();
-  for (const Line& line : lines) written.append(line.json());
+  shareAmounts(weighted, summary);
+
+  std::vector<const Line*> order;
+  order.reserve(weighted.size() + expenses.size());
+  for (const WeightedLine* row : weighted) order.push_back(&row->line);
+  for (const Line& line : expenses) order.push_back(&line);
+  std::stable_sort(order.begin(), order.end(), [](const Line* a, const Line* b) { return before(*a, *b); });
+  JSON::Array written;
+  written.reserve(order.size());
+  for (const Line* line : order) written.push_back(line->json());
 
   JSON document = std::move(scope.bounds);
   for (const char* key : {"usd_exchange_rate", "needs_exchange_rate", "missing_human_rate"}) {
@@ -164,9 +169,9 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
   }
   document.set("client", JSON::optional(client));
   document.set("projects", projects && !projects->empty() ? JSON::strings(*projects) : JSON());
-  document.set("rows", std::move(written));
+  document.set("rows", JSON(std::move(written)));
   document.set("adjustments", adjustments(summary));
-  document.set("billing", summary);
+  document.set("billing", std::move(summary));
   return document;
 }
 

@@ -23,32 +23,38 @@ Line::Line(const Entry& entry, std::string who, const Day& day)
       projectKind(entry.projectKind),
       task(nonEmpty(entry.task)) {}
 
+// Built pair by pair: a report holds hundreds of thousands of lines, and an
+// initialiser list would copy every value once more.
 JSON Line::json() const {
-  return JSON::object({{"id", JSON::optional(id)},
-                       {"who", who},
-                       {"date", date},
-                       {"started_at", JSON::optional(startedAt)},
-                       {"ended_at", JSON::optional(endedAt)},
-                       {"client", JSON::optional(client)},
-                       {"project", JSON::optional(project)},
-                       {"project_kind", JSON::optional(projectKind)},
-                       {"task", JSON::optional(task)},
-                       {"tags", JSON::strings(tags)},
-                       {"description", description},
-                       {"provider", JSON::optional(provider)},
-                       {"models", JSON::strings(models)},
-                       {"thread", JSON::optional(thread)},
-                       {"millis", millis},
-                       {"billed_millis", billedMillis},
-                       {"tokens", Reports::tokensJSON(tokens)},
-                       {"api_usd", JSON::optional(apiUSD)},
-                       {"tokens_without_api_price", tokensWithoutAPIPrice},
-                       {"agent_mode", JSON::optional(agentMode)},
-                       {"rate", JSON::optional(rate)},
-                       {"time_amount", money(timeAmount)},
-                       {"usage_amount", money(usageAmount)},
-                       {"amount", JSON::optional(amount)},
-                       {"reimbursable", reimbursable}});
+  JSON::Object pairs;
+  pairs.reserve(25);
+  const auto put = [&](const char* key, JSON value) { pairs.emplace_back(key, std::move(value)); };
+  put("id", JSON::optional(id));
+  put("who", who);
+  put("date", date);
+  put("started_at", JSON::optional(startedAt));
+  put("ended_at", JSON::optional(endedAt));
+  put("client", JSON::optional(client));
+  put("project", JSON::optional(project));
+  put("project_kind", JSON::optional(projectKind));
+  put("task", JSON::optional(task));
+  put("tags", JSON::strings(tags));
+  put("description", description);
+  put("provider", JSON::optional(provider));
+  put("models", JSON::strings(models));
+  put("thread", JSON::optional(thread));
+  put("millis", millis);
+  put("billed_millis", billedMillis);
+  put("tokens", Reports::tokensJSON(tokens));
+  put("api_usd", JSON::optional(apiUSD));
+  put("tokens_without_api_price", tokensWithoutAPIPrice);
+  put("agent_mode", JSON::optional(agentMode));
+  put("rate", JSON::optional(rate));
+  put("time_amount", money(timeAmount));
+  put("usage_amount", money(usageAmount));
+  put("amount", JSON::optional(amount));
+  put("reimbursable", reimbursable);
+  return JSON(std::move(pairs));
 }
 
 std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
