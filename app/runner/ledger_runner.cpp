@@ -1,66 +1,51 @@
-// Ledger::run: a runnable per command on its pool, settling its promise on the GUI thread.
+// Ledger::run: a runnable per command on its pool, its outcome posted to the GUI thread.
 #include "app/runner/ledger_runner.h"
 
 #include <QCoreApplication>
-#include <QPromise>
+#include <QPointer>
 #include <QRunnable>
 #include <QThread>
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 #include <utility>
 
 namespace pendrel::Ledger {
 namespace {
 
-using Promise = std::shared_ptr<QPromise<std::string>>;
-
-// Settles the promise on the application object's thread, or here when
-// there is no application (a program without an event loop).
-void settle(Promise promise, std::string bytes, std::exception_ptr error) {
-  auto finish = [promise, bytes = std::move(bytes), error]() mutable {
-    if (error) {
-      promise->setException(error);
-    } else {
-      promise->addResult(std::move(bytes));
-    }
-    promise->finish();
-  };
-  QCoreApplication* application = QCoreApplication::instance();
-  if (!application) {
-    finish();
-    return;
-  }
-  QMetaObject::invokeMethod(application, std::move(finish), Qt::QueuedConnection);
-}
-
 class CommandTask : public QRunnable {
  public:
   CommandTask(std::vector<std::string> arguments, std::optional<std::string> input,
-              std::optional<std::string> secretInput, Promise promise)
+              std::optional<std::string> secretInput, const QObject* receiver,
+              std::function<void(const Outcome&)> done)
       : arguments_(std::move(arguments)),
         input_(std::move(input)),
         secretInput_(std::move(secretInput)),
-        promise_(std::move(promise)) {}
+        receiver_(receiver),
+        done_(std::move(done)) {}
 
-  // Runs whatever became of the future: cancelling it never stops a command.
   void run() override {
-    std::string bytes;
-    std::exception_ptr error;
+    Outcome outcome;
     try {
-      bytes = runCommand(arguments_, input_, secretInput_);
+      outcome.output = runCommand(arguments_, input_, secretInput_);
     } catch (...) {
-      error = std::current_exception();
+      outcome.error = std::current_exception();
     }
-    settle(std::move(promise_), std::move(bytes), error);
+    // The receiver is only looked at on its own (the GUI) thread, where it
+    // cannot be deleted while the check runs.
+    auto deliver = [receiver = std::move(receiver_), done = std::move(done_), outcome = std::move(outcome)] {
+      if (receiver) done(outcome);
+    };
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(application, std::move(deliver), Qt::QueuedConnection);
+    }
   }
 
  private:
   std::vector<std::string> arguments_;
   std::optional<std::string> input_;
   std::optional<std::string> secretInput_;
-  Promise promise_;
+  QPointer<const QObject> receiver_;
+  std::function<void(const Outcome&)> done_;
 };
 
 QThreadPool* makePool(int maxThreads) {
@@ -71,6 +56,11 @@ QThreadPool* makePool(int maxThreads) {
 
 }  // namespace
 
+const std::string& Outcome::bytes() const {
+  if (error) std::rethrow_exception(error);
+  return output;
+}
+
 QThreadPool& threads(Pool pool) {
   // Made once and kept for the life of the process.
   static QThreadPool* const interactive = makePool(std::max(16, 4 * QThread::idealThreadCount()));
@@ -78,13 +68,10 @@ QThreadPool& threads(Pool pool) {
   return pool == Pool::interactive ? *interactive : *background;
 }
 
-QFuture<std::string> run(std::vector<std::string> arguments, std::optional<std::string> input,
-                         std::optional<std::string> secretInput, Pool pool) {
-  auto promise = std::make_shared<QPromise<std::string>>();
-  QFuture<std::string> future = promise->future();
-  promise->start();
-  threads(pool).start(new CommandTask(std::move(arguments), std::move(input), std::move(secretInput), promise));
-  return future;
+void run(std::vector<std::string> arguments, std::optional<std::string> input, std::optional<std::string> secretInput,
+         const QObject* receiver, std::function<void(const Outcome&)> done, Pool pool) {
+  threads(pool).start(
+      new CommandTask(std::move(arguments), std::move(input), std::move(secretInput), receiver, std::move(done)));
 }
 
 }  // namespace pendrel::Ledger
