@@ -66,6 +66,9 @@ std::string camelCase(std::string_view key) {
 }
 
 bool convertsTo(std::string_view key, std::string_view field) {
+  // Most keys differ from the field in their first letter, whatever its case.
+  if (!key.empty() && !field.empty() && key[0] != '_' && lower(key[0]) != lower(field[0])) return false;
+  if (key.find('_') == std::string_view::npos) return key == field;
   std::size_t at = 0;
   return convert(key, [&](char c) { return at < field.size() && field[at++] == c; }) && at == field.size();
 }
@@ -81,8 +84,12 @@ std::string Where::text() const {
         if (!out.empty()) out += '.';
         out += (*step)->name_;
         break;
-      case Step::element: out += "[" + std::to_string((*step)->index_) + "]"; break;
-      case Step::key: out += "[" + pythonRepr((*step)->name_) + "]"; break;
+      case Step::element:
+        out.append(1, '[').append(std::to_string((*step)->index_)).append(1, ']');
+        break;
+      case Step::key:
+        out.append(1, '[').append(pythonRepr((*step)->name_)).append(1, ']');
+        break;
       case Step::root: break;
     }
   }
