@@ -37,21 +37,31 @@ std::string outputBytes(Output output, const JSON& result) {
   return result.pythonText(2, false) + "\n";
 }
 
-std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
-                               const Environment& environment, const OperationTable& table) {
+std::optional<std::string> runInProcess(const std::vector<std::string>& arguments,
+                                        const std::optional<std::string>& input, const Environment& environment,
+                                        const OperationTable& table) {
   const std::optional<Parsed> parsed = parsedOrRefused(arguments, environment);
   if (!parsed) return std::nullopt;
   const OperationContext context{parsed->database, OperationContext::Actor::cli, input};
   const Target target = parsed->command.target(parsed->params);
   try {
     return outputBytes(parsed->command.output, Engine::call(table, target.operation, target.params, context));
-  } catch (const EngineError& error) {
-    throw prefixed(error.message());
   } catch (const SQLiteError& error) {
-    throw prefixed(error.message());
+    throw EngineError::invalid(error.message());
   } catch (const std::system_error& error) {
     // File-system failures (std::filesystem_error among them).
-    throw prefixed(error.what());
+    throw EngineError::invalid(error.what());
+  }
+}
+
+std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+                               const Environment& environment, const OperationTable& table) {
+  try {
+    return runInProcess(arguments, input, environment, table);
+  } catch (const UsageFailure&) {
+    throw;
+  } catch (const EngineError& error) {
+    throw prefixed(error.message());
   }
 }
 

@@ -35,6 +35,15 @@ std::string outputBytes(Output output, const JSON& result);
 std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
                                const Environment& environment, const OperationTable& table);
 
+// The same run for a caller inside the process, which shows a failure's
+// message alone: an engine error passes unchanged, a database or file-system
+// failure throws EngineError::invalid with its bare message. A refused
+// command line still throws UsageFailure, whose text keeps the
+// "pendrel: error: " that tells it from other failures.
+std::optional<std::string> runInProcess(const std::vector<std::string>& arguments,
+                                        const std::optional<std::string>& input, const Environment& environment,
+                                        const OperationTable& table);
+
 // Whether the command line consumes standard input, which the caller then
 // reads whole and passes to run(). False for a refused command line or one
 // that names no command. Reads the process environment.

@@ -145,6 +145,24 @@ TEST_F(RunnerEngine, FailuresArriveAsInvalidWithTheProgramPrefix) {
   EXPECT_THROW(runs({"client", "list"}), std::logic_error);
 }
 
+// In the process the same failures carry their message alone; only a
+// refused command line keeps the prefix that marks it as one.
+TEST_F(RunnerEngine, InProcessFailuresCarryTheBareMessage) {
+  const auto inProcess = [&](const std::vector<std::string>& arguments,
+                              EngineError::Kind kind = EngineError::Kind::invalid) {
+    return test::errorMessage([&] { runInProcess(arguments, std::nullopt, environment, table); }, kind);
+  };
+  EXPECT_EQ(inProcess({"remove", "4"}, EngineError::Kind::notFound), "Unknown project: P");
+  EXPECT_EQ(inProcess({"project", "list"}), "no such table: x");
+  EXPECT_EQ(inProcess({"export"}), "filesystem error: cannot open: No such file or directory [/nowhere/f.csv]");
+  EXPECT_EQ(inProcess({"project", "add", "X"}), "pendrel: error: the following arguments are required: --kind");
+  EXPECT_THROW(runInProcess({"time", "P"}, std::nullopt, environment, table), UsageFailure);
+  EXPECT_THROW(runInProcess({"client", "list"}, std::nullopt, environment, table), std::logic_error);
+  EXPECT_EQ(runInProcess({"frobnicate"}, std::nullopt, environment, table), std::nullopt);
+  EXPECT_EQ(runInProcess({"time", "P", "--minutes", "30"}, "bytes", environment, table), "entry-7\n");
+  EXPECT_EQ(received.context.input, "bytes");
+}
+
 TEST_F(RunnerEngine, UsageErrorsRunNothing) {
   EXPECT_EQ(failure({"project", "add", "X"}), "pendrel: error: the following arguments are required: --kind");
   EXPECT_THROW(runs({"time", "P"}), UsageFailure);

@@ -1,0 +1,141 @@
+// Activity and usage records of the snapshot: token counts, agent usage, summaries, activity groups and projects.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/core/decoding.h"
+
+namespace pendrel {
+
+// Four token counts; inside a model price the same four fields hold prices.
+struct Tokens {
+  std::int64_t input = 0;
+  std::int64_t cached = 0;
+  std::int64_t cacheWrite = 0;
+  std::int64_t output = 0;
+
+  std::int64_t total() const { return input + cached + cacheWrite + output; }
+};
+
+// One agent provider's usage within a summary. Money amounts are decimal
+// texts in US dollars; runtimeHours is an hour amount.
+struct AgentUsage {
+  Tokens tokens{};
+  std::optional<std::string> runtimeHours{};
+  std::optional<std::string> runtimeKind{};
+  std::map<std::string, Tokens, std::less<>> models{};
+  std::optional<std::string> apiEquivalentUsd{};
+  std::map<std::string, std::string, std::less<>> modelApiEquivalentUsd{};
+};
+
+// Time and usage of a set of ledger entries: a whole range, one project or one group.
+struct Summary {
+  std::string humanHours{};
+  std::map<std::string, AgentUsage, std::less<>> agents{};
+  std::string providerExpenses{};
+  std::string estimatedTokenValue{};
+  std::int64_t tokensWithoutPrice = 0;
+  std::optional<std::string> apiEquivalentUsd{};
+  std::int64_t tokensWithoutApiPrice = 0;
+
+  // Every provider's token total (its own counts, not its models').
+  std::int64_t allTokens() const;
+  std::int64_t pricedTokens() const { return allTokens() - tokensWithoutPrice; }
+};
+
+// One agent chat of a group: the document gives its id and last instant;
+// the chat metadata fills in the rest.
+struct AgentChat {
+  std::string id{};
+  double lastAt = 0;
+  std::optional<std::string> title{};
+  std::optional<std::string> sourceContext{};
+  std::optional<std::string> claudeDesktopID{};
+};
+
+// A pull request; its url was checked to be an absolute URL with a host.
+struct PullRequest {
+  std::int64_t number = 0;
+  std::string title{};
+  std::string state{};
+  std::string url{};
+};
+
+struct FolderSource {
+  std::string path{};
+  std::optional<std::string> repo{};
+
+  const std::string& id() const { return path; }
+};
+
+// One project of the ledger.
+struct Project {
+  std::string name{};
+  std::optional<std::string> client{};
+  std::string kind{};
+  std::vector<std::string> folders{};
+  std::optional<std::string> githubRepo{};
+  std::optional<double> githubRefreshedAt{};
+  std::optional<std::vector<std::int64_t>> githubRoutedPrs{};
+  std::optional<std::vector<PullRequest>> githubPullRequests{};
+  std::optional<std::vector<FolderSource>> folderSources{};
+
+  const std::string& id() const { return name; }
+  // "Client work" for billable, "Internal" for internal, "Personal" for any other kind.
+  std::string category() const;
+};
+
+// One group of agent ledger entries. Instants are Unix milliseconds.
+struct Activity {
+  std::string provider{};
+  std::optional<std::string> folder{};
+  std::optional<std::string> branch{};
+  std::optional<std::string> project{};
+  std::optional<std::string> task{};
+  std::optional<std::vector<AgentChat>> sessions{};
+  std::optional<double> firstAt{};
+  double lastAt = 0;
+  std::optional<double> endedAt{};
+  std::int64_t entryCount = 0;
+  Summary summary{};
+  std::optional<PullRequest> pullRequest{};
+  std::optional<std::string> githubRepo{};
+  std::optional<std::string> client{};
+  std::optional<std::string> folderRepo{};
+  std::optional<std::string> headCommit{};
+
+  // Provider, folder, branch, project and task; absent parts stay absent.
+  using ID = std::array<std::optional<std::string>, 5>;
+  ID id() const { return {provider, folder, branch, project, task}; }
+  // The linked GitHub repository, else the folder's.
+  std::optional<std::string> repo() const { return githubRepo ? githubRepo : folderRepo; }
+  // The folder's last path component, or "Unknown folder".
+  std::string folderName() const;
+  // The title of the one chat when there is exactly one and it has a title; else folderName().
+  std::string displayTitle() const;
+  // The context all chats share; else the folder's name when the title differs from it.
+  std::optional<std::string> sourceContext() const;
+  // The provider's own usage in the summary, or nullptr.
+  const AgentUsage* usage() const;
+};
+
+// The last component of a file path: trailing slashes are ignored, and the
+// root stays "/".
+std::string lastPathComponent(std::string_view path);
+
+void read(const Decoding::Value& value, Tokens& out);
+void read(const Decoding::Value& value, AgentUsage& out);
+void read(const Decoding::Value& value, Summary& out);
+void read(const Decoding::Value& value, AgentChat& out);
+// Fails unless the url is an absolute URL with a host.
+void read(const Decoding::Value& value, PullRequest& out);
+void read(const Decoding::Value& value, FolderSource& out);
+void read(const Decoding::Value& value, Project& out);
+void read(const Decoding::Value& value, Activity& out);
+
+}  // namespace pendrel
