@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds the Debug build with sanitizers (benchmarks included, so they cannot rot) and runs every test.
+# Sets up, builds the Debug build with sanitizers (benchmarks included, so they cannot rot) and runs every test,
+# then the thread stress test in a ThreadSanitizer build of the core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --test
@@ -15,3 +16,9 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The core again under ThreadSanitizer, with the thread stress test alone, so
+# that a data race between in-process commands fails the run.
+tsan="$root/build/tsan"
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_TSAN=ON
+cmake --build "$tsan" --target threads_test
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)"

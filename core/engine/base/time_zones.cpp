@@ -102,18 +102,20 @@ std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
   return TimeZone(rules);
 }
 
-TimeZone TimeZone::current() {
-  if (const char* variable = std::getenv("TZ"); variable && *variable) {
+TimeZone TimeZone::current() { return system(std::getenv("TZ"), "/etc/localtime", "/etc/timezone"); }
+
+TimeZone TimeZone::system(const char* variable, const std::string& localtimeLink, const std::string& timezoneFile) {
+  if (variable && *variable) {
     const std::string_view text = variable;
     if (auto zone = named(text.starts_with(':') ? text.substr(1) : text)) return *zone;
   }
   std::error_code error;
-  const std::string link = std::filesystem::read_symlink("/etc/localtime", error).string();
+  const std::string link = std::filesystem::read_symlink(localtimeLink, error).string();
   constexpr std::string_view database = "zoneinfo/";
   if (const auto at = link.find(database); !error && at != std::string::npos) {
     if (auto zone = named(std::string_view(link).substr(at + database.size()))) return *zone;
   }
-  if (auto text = readRegularFile("/etc/timezone", 256)) {
+  if (auto text = readRegularFile(timezoneFile, 256)) {
     while (!text->empty() && std::isspace(static_cast<unsigned char>(text->back()))) text->pop_back();
     if (auto zone = named(*text)) return *zone;
   }

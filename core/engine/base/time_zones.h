@@ -22,10 +22,15 @@ class TimeZone {
   // The zone the database knows by this identifier ("Europe/Berlin", "UTC");
   // nothing for an empty or unknown identifier.
   static std::optional<TimeZone> named(std::string_view identifier);
-  // The machine's zone: the TZ variable when it names a zone of the
-  // database (with or without a leading ":"), else the zone /etc/localtime
-  // links to, else the one /etc/timezone names, else UTC.
+  // The machine's zone, the one place that names it for every program and
+  // the app: the TZ variable when it names a zone of the database (with or
+  // without a leading ":"), else the zone /etc/localtime links to, else the
+  // one /etc/timezone names, else UTC.
   static TimeZone current();
+  // The same rule over given sources: the variable's value (nullptr when
+  // unset), the path of the link into a "zoneinfo/" folder, and the path of
+  // the file whose text (blanks around it dropped) names a zone.
+  static TimeZone system(const char* variable, const std::string& localtimeLink, const std::string& timezoneFile);
 
   const std::string& identifier() const;
   // Seconds east of UTC in force at the instant (Unix seconds).

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "tests/core/engine/zone_support.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -35,6 +37,47 @@ TEST(TimeZoneTest, TheMachinesZoneFollowsTZ) {
   // A variable that names no zone of the database leaves the system's choice.
   const test::ScopedVariable unknown("TZ", "Mars/Olympus");
   EXPECT_NE(TimeZone::current().identifier(), "Mars/Olympus");
+}
+
+// Each source counts only when it names a zone of the database; the next one is asked otherwise.
+TEST(TimeZoneTest, TheSystemsZoneComesFromTheFirstSourceThatNamesOne) {
+  const test::TempFolder folder;
+  const auto link = [&](const std::string& name, const std::string& target) {
+    std::filesystem::create_symlink(target, folder / name);
+    return folder / name;
+  };
+  const std::string berlin = link("absolute", "/usr/share/zoneinfo/Europe/Berlin");
+  const std::string relative = link("relative", "../../usr/share/zoneinfo/America/Argentina/Buenos_Aires");
+  const std::string unknown = link("unknown", "/usr/share/zoneinfo/Mars/Olympus");
+  const std::string outside = link("outside", "/etc/hostname");
+  const std::string tokyo = folder.write("tokyo", "Asia/Tokyo\n");
+  const std::string blank = folder.write("blank", "  \n");
+  const std::string none = folder / "missing";
+  struct Case {
+    const char* variable;
+    std::string link;
+    std::string file;
+    std::string zone;
+  };
+  const Case cases[] = {
+      {"Asia/Kolkata", berlin, tokyo, "Asia/Kolkata"},
+      {":Asia/Kolkata", berlin, tokyo, "Asia/Kolkata"},
+      {"Mars/Olympus", berlin, tokyo, "Europe/Berlin"},
+      {"", berlin, tokyo, "Europe/Berlin"},
+      {nullptr, berlin, tokyo, "Europe/Berlin"},
+      {nullptr, relative, tokyo, "America/Argentina/Buenos_Aires"},
+      {nullptr, unknown, tokyo, "Asia/Tokyo"},
+      {nullptr, outside, tokyo, "Asia/Tokyo"},
+      {nullptr, tokyo, tokyo, "Asia/Tokyo"},  // a plain file is no link
+      {nullptr, none, tokyo, "Asia/Tokyo"},
+      {nullptr, none, blank, "UTC"},
+      {nullptr, none, none, "UTC"},
+      {"UTC", berlin, tokyo, "UTC"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimeZone::system(c.variable, c.link, c.file).identifier(), c.zone)
+        << (c.variable ? c.variable : "(unset)") << " " << c.link << " " << c.file;
+  }
 }
 
 TEST(TimeZoneTest, OffsetsIncludingYearsPastTheListedChanges) {

@@ -1,0 +1,136 @@
+// Display texts through ICU number formatting on exact decimals, so no amount passes through a binary float.
+#include "app/model/core/display_format.h"
+
+#include <unicode/numberformatter.h>
+
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "core/engine/base/decimal.h"
+
+namespace pendrel {
+
+namespace {
+
+namespace number = icu::number;
+
+constexpr std::string_view noValue = "—";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> providerNames = {{
+    {"codex", "Codex"},
+    {"claude", "Claude Code"},
+    {"opencode", "OpenCode"},
+    {"amp", "Amp"},
+    {"droid", "Droid"},
+    {"codebuff", "Codebuff"},
+    {"cline", "Cline"},
+    {"hermes", "Hermes Agent"},
+    {"pi", "pi"},
+    {"openclaw", "OpenClaw"},
+    {"goose", "Goose"},
+    {"kilo", "Kilo"},
+    {"kimi", "Kimi"},
+    {"qwen", "Qwen Code"},
+    {"copilot", "GitHub Copilot CLI"},
+    {"gemini", "Gemini CLI"},
+    {"antigravity", "Antigravity"},
+    {"grok", "Grok Build"},
+    {"zcode", "ZCode"},
+    {"dsh", "DeepSeek Harness"},
+}};
+
+// A plain decimal number and nothing else: sign, digits, point, exponent.
+// The decimal reader alone would also take blanks and digit underscores.
+std::optional<PyDecimal> plainDecimal(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return std::nullopt;
+  return PyDecimal::fromText(text);
+}
+
+std::string utf8(const number::FormattedNumber& formatted, UErrorCode& status) {
+  const icu::UnicodeString text = formatted.toString(status);
+  std::string out;
+  if (U_SUCCESS(status)) text.toUTF8String(out);
+  return out;
+}
+
+number::LocalizedNumberFormatter formatter(std::string_view locale) {
+  return number::NumberFormatter::withLocale(icu::Locale(std::string(locale).c_str()));
+}
+
+// count ÷ 10^places as exact decimal text: 1050, 3 → "1.050".
+std::string quotientText(std::int64_t count, int places) {
+  std::string digits = std::to_string(count);
+  digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
+  return digits;
+}
+
+std::string scaled(std::int64_t count, int places, int fractionDigits, std::string_view unit,
+                   std::string_view locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::string decimal = quotientText(count, places);
+  const auto formatted = formatter(locale)
+                             .precision(number::Precision::minMaxFraction(0, fractionDigits))
+                             .roundingMode(UNUM_ROUND_HALFEVEN)
+                             .formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())),
+                                            status);
+  std::string text = utf8(formatted, status);
+  // A formatter that fails leaves the exact quotient, which still reads right.
+  return (U_SUCCESS(status) ? text : decimal) + std::string(unit);
+}
+
+}  // namespace
+
+std::string providerName(std::string_view identifier) {
+  for (const auto& [id, name] : providerNames) {
+    if (id == identifier) return std::string(name);
+  }
+  return std::string(identifier);
+}
+
+std::string tokensText(std::int64_t count, std::string_view locale) {
+  if (count < 1000) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::string text = utf8(formatter(locale).formatInt(count, status), status);
+    return U_SUCCESS(status) ? text : std::to_string(count);
+  }
+  if (count < 1000000) return scaled(count, 3, 1, "K", locale);
+  if (count < 1000000000) return scaled(count, 6, 2, "M", locale);
+  return scaled(count, 9, 2, "B", locale);
+}
+
+std::string hoursText(const std::optional<std::string>& hours) {
+  const auto value = hours ? plainDecimal(*hours) : std::nullopt;
+  if (!value) return std::string(noValue);
+  const PyDecimal minutes =
+      PyDecimal(value->negative, value->coefficient * BigUInt(60), value->exponent).rescaled(0, PyDecimal::Rounding::halfUp);
+  const PyDecimal limit(std::numeric_limits<std::int64_t>::max());
+  if (minutes > limit || minutes < -limit) return std::string(noValue);
+  const std::int64_t total = minutes.truncated();
+  if (total == 0 && !value->negative && !value->isZero()) return "< 1 min";
+  if (total <= 59) return std::to_string(total) + " min";
+  const std::int64_t rest = total % 60;
+  const std::string whole = std::to_string(total / 60) + " h";
+  return rest == 0 ? whole : whole + " " + std::to_string(rest) + " min";
+}
+
+std::string costText(std::string_view amount, std::string_view currency, std::string_view locale) {
+  const auto value = plainDecimal(amount);
+  if (!value) return std::string(noValue);
+  const std::string decimal = value->plain();
+  const icu::StringPiece digits(decimal.data(), static_cast<int32_t>(decimal.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::CurrencyUnit unit(icu::StringPiece(currency.data(), static_cast<int32_t>(currency.size())), status);
+  if (U_SUCCESS(status)) {
+    std::string text = utf8(formatter(locale).unit(unit).formatDecimal(digits, status), status);
+    if (U_SUCCESS(status)) return text;
+  }
+  // No ISO code ICU accepts: the locale's number with two decimals, then the code as given.
+  status = U_ZERO_ERROR;
+  std::string text =
+      utf8(formatter(locale).precision(number::Precision::fixedFraction(2)).formatDecimal(digits, status), status);
+  if (!U_SUCCESS(status)) text = decimal;
+  return currency.empty() ? text : text + " " + std::string(currency);
+}
+
+}  // namespace pendrel
