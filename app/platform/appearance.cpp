@@ -45,7 +45,9 @@ Appearance::Appearance(QDBusConnection bus) {
     return;
   }
   if (!bus.isConnected()) return;
-  bus.connect(portalService, portalPath, settingsInterface, "SettingChanged", this,
+  // Matched by path and interface, not by the portal's name, whose owner the
+  // bus library would otherwise have to learn first and might miss.
+  bus.connect(QString(), portalPath, settingsInterface, "SettingChanged", this,
               SLOT(settingChanged(QString,QString,QDBusVariant)));
   QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, "Read");
   read << QString(appearanceGroup) << QString(colorSchemeKey);

@@ -10,6 +10,7 @@
 #include "app/model/ledger_model.h"
 #include "app/navigation/page.h"
 #include "app/navigation/project_tab.h"
+#include "app/navigation/sheet.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/inspector.h"
 
@@ -41,6 +42,8 @@ class Dashboard : public QWidget {
   bool showsTodayPanel() const;
 
   const QString& projectFilter() const { return projectFilter_; }
+  // The editor open over the page, if any.
+  const std::optional<Sheet>& sheet() const { return sheet_; }
   bool showWelcome() const { return showWelcome_; }
   ProjectTab projectTab() const { return projectTab_; }
   const QString& filter() const { return filter_; }
@@ -70,6 +73,7 @@ class Dashboard : public QWidget {
 
   std::optional<Page> page_ = Page::overview();
   QString projectFilter_;
+  std::optional<Sheet> sheet_;
   bool showWelcome_ = false;
   ProjectTab projectTab_ = ProjectTab::activity;
   QString filter_;

@@ -65,13 +65,19 @@ class AppearanceTest : public ::testing::Test {
     QDBusConnection bus = QDBusConnection::connectToBus(address(), "portal");
     ASSERT_TRUE(bus.registerService(service));
     ASSERT_TRUE(bus.registerVirtualObject(path, &portal));
+    // The first call to a fresh service can be slow on a busy machine; the
+    // appearance gives the portal only a moment, so wait for it here once.
+    QDBusMessage read = QDBusMessage::createMethodCall(service, path, interface, "Read");
+    read << QString("org.freedesktop.appearance") << QString("color-scheme");
+    ASSERT_NE(appBus->call(read, QDBus::Block, 30000).type(), QDBusMessage::ErrorMessage);
   }
 
-  void announce(uint scheme) {
-    QDBusMessage changed = QDBusMessage::createSignal(path, interface, "SettingChanged");
-    changed << QString("org.freedesktop.appearance") << QString("color-scheme")
-            << QVariant::fromValue(QDBusVariant(scheme));
-    QDBusConnection(QDBusConnection::connectToBus(address(), "portal")).send(changed);
+  // The portal's change signal, sent by another process as a desktop would.
+  static void announce(uint scheme) {
+    const test::ProgramRun run = test::runProgram(
+        {"dbus-send", "--session", "--type=signal", path, std::string(interface) + ".SettingChanged",
+         "string:org.freedesktop.appearance", "string:color-scheme", "variant:uint32:" + std::to_string(scheme)});
+    ASSERT_EQ(run.status, 0) << run.err;
   }
 
   static QPalette lightPalette() {
@@ -113,9 +119,14 @@ TEST_F(AppearanceTest, WithoutAPortalThePaletteDecides) {
 TEST_F(AppearanceTest, FollowsThePortalsChanges) {
   servePortal(1);
   Appearance appearance(*appBus);
+  ASSERT_TRUE(appearance.dark());
   QSignalSpy changed(&appearance, &Appearance::changed);
-  announce(2);
-  ASSERT_TRUE(changed.wait(5000));
+  // The subscription reaches the bus in the background: announce until it is there.
+  for (int attempt = 0; attempt < 50 && changed.isEmpty(); ++attempt) {
+    announce(2);
+    changed.wait(200);
+  }
+  ASSERT_EQ(changed.count(), 1);
   EXPECT_FALSE(appearance.dark());
   EXPECT_EQ(changed.takeFirst().at(0).toBool(), false);
   announce(2);

@@ -40,6 +40,7 @@ TEST_F(DashboardTest, StartsFromEmptySettingsOnTheOverview) {
   EXPECT_EQ(dashboard.projectTab(), ProjectTab::activity);
   EXPECT_TRUE(dashboard.filter().isEmpty());
   EXPECT_TRUE(dashboard.projectFilter().isEmpty());
+  EXPECT_FALSE(dashboard.sheet().has_value());
   EXPECT_FALSE(dashboard.searchFocused());
   EXPECT_TRUE(dashboard.backStack().empty());
   EXPECT_TRUE(dashboard.forwardStack().empty());
