@@ -26,3 +26,12 @@ function(pendrel_tests target)
     PENDREL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# pendrel_qt_tests(<target> DEPS <targets...>)
+# A test program of the desktop application: linked like Quillfen, and with
+# LeakSanitizer told of what the system libraries under Qt keep for good.
+function(pendrel_qt_tests target)
+  pendrel_tests(${target} ${ARGN})
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app/leak_suppressions.cpp)
+  pendrel_shared_runtime(${target})
+endfunction()

@@ -1,0 +1,16 @@
+// Quillfen: starts the application with its one recorder and model, and opens the main window.
+#include <QApplication>
+
+#include "app/program/pendrel_app.h"
+#include "app/program/pendrel_lifecycle.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setOrganizationName("velmorrow");
+  QApplication::setApplicationName("Quillfen");
+  pendrel::PendrelLifecycle lifecycle;
+  pendrel::PendrelApp app(lifecycle);
+  app.openWindow("main");
+  application.exec();
+  return 0;
+}

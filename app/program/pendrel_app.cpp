@@ -1,0 +1,54 @@
+// The windows of the application and how they are opened.
+#include "app/program/pendrel_app.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+
+#include "app/platform/appearance.h"
+#include "app/program/app_menu_commands.h"
+#include "app/program/menu_bar_extra.h"
+#include "app/program/settings_window.h"
+#include "app/ui/main/main_window.h"
+
+namespace pendrel {
+
+PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
+    : QObject(parent),
+      lifecycle_(lifecycle),
+      main_(std::make_unique<MainWindow>(lifecycle.recorder(), lifecycle.ledger())),
+      settings_(std::make_unique<SettingsWindow>(lifecycle.recorder(), lifecycle.ledger())) {
+  const auto openMain = [this] { openWindow("main"); };
+  const auto openSettings = [this] { this->openSettings(); };
+  const auto quit = [this] { this->quit(); };
+  new AppMenuCommands(lifecycle_.recorder(), {openMain, openSettings, quit}, *main_->menuBar());
+
+  // The theme colours are resolved when painting, so a switch only needs every widget painted again.
+  connect(&Appearance::shared(), &Appearance::changed, this, [] {
+    for (QWidget* widget : QApplication::allWidgets()) widget->update();
+  });
+
+  const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (tray) {
+    extra_ = std::make_unique<MenuBarExtra>(lifecycle_.recorder(), lifecycle_.ledger(), openMain, openSettings, quit);
+  } else {
+    connect(main_.get(), &MainWindow::closed, this, &PendrelApp::quit);
+  }
+}
+
+PendrelApp::~PendrelApp() = default;
+
+void PendrelApp::openWindow(const QString& id) {
+  if (id != main_->objectName()) return;
+  if (main_->isMinimized()) main_->showNormal();
+  main_->show();
+  main_->raise();
+  main_->activateWindow();
+}
+
+void PendrelApp::openSettings() { settings_->open(); }
+
+void PendrelApp::quit() { QApplication::quit(); }
+
+}  // namespace pendrel

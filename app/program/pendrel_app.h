@@ -1,0 +1,43 @@
+// PendrelApp: the application's windows: the main window, the settings window and the tray icon.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "app/program/pendrel_lifecycle.h"
+
+namespace pendrel {
+
+class MainWindow;
+class MenuBarExtra;
+class SettingsWindow;
+
+// Every window gets the lifecycle's one recorder and one model. Nothing here
+// starts recording or loads the ledger. With a system tray the program keeps
+// running when the main window closes; without one, closing the main window
+// quits, since nothing could open it again.
+class PendrelApp : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PendrelApp(PendrelLifecycle& lifecycle, QObject* parent = nullptr);
+  ~PendrelApp() override;
+
+  // Opens the window with the id ("main"), or brings the open one to the front.
+  void openWindow(const QString& id);
+  void openSettings();
+  void quit();
+
+  MainWindow& mainWindow() { return *main_; }
+  SettingsWindow& settingsWindow() { return *settings_; }
+  // Nothing when the desktop has no system tray.
+  MenuBarExtra* menuBarExtra() { return extra_.get(); }
+
+ private:
+  PendrelLifecycle& lifecycle_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<SettingsWindow> settings_;
+  std::unique_ptr<MenuBarExtra> extra_;
+};
+
+}  // namespace pendrel

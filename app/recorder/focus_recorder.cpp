@@ -1,0 +1,118 @@
+// The recorder's published state, its snooze and the stored snooze end.
+#include "app/recorder/focus_recorder.h"
+
+#include <QDateTime>
+#include <QSettings>
+
+#include "app/navigation/settings_keys.h"
+
+namespace pendrel {
+
+namespace {
+
+const QString snoozeKey = QString::fromUtf8(SettingsKeys::snoozedUntil.data(), SettingsKeys::snoozedUntil.size());
+
+Instant instant(const QDateTime& moment) {
+  return Instant(std::chrono::milliseconds(moment.toMSecsSinceEpoch()));
+}
+
+QDateTime moment(Instant instant) {
+  return QDateTime::fromMSecsSinceEpoch(
+      std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count(), Qt::UTC);
+}
+
+std::optional<Instant> storedSnooze() {
+  const QVariant value = QSettings().value(snoozeKey);
+  if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid()) return std::nullopt;
+  return instant(value.toDateTime());
+}
+
+
+}  // namespace
+
+FocusRecorder::FocusRecorder(QObject* parent) : QObject(parent), snoozedUntil_(storedSnooze()) {
+  resumeTimer_.setSingleShot(true);
+  resumeTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&resumeTimer_, &QTimer::timeout, this, &FocusRecorder::resume);
+}
+
+void FocusRecorder::snooze(std::optional<int> minutes) {
+  if (!ready_) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime end = minutes ? now.addSecs(qint64(*minutes) * 60) : now.addSecs(86400).date().startOfDay();
+  setSnoozedUntil(instant(end));
+  QSettings().setValue(snoozeKey, end.toUTC());
+  scheduleResume(instant(end));
+}
+
+void FocusRecorder::resume() { clearSnooze(); }
+
+void FocusRecorder::clearSnooze() {
+  resumeTimer_.stop();
+  setSnoozedUntil(std::nullopt);
+  QSettings().remove(snoozeKey);
+}
+
+void FocusRecorder::scheduleResume(Instant at) {
+  const qint64 wait = QDateTime::currentDateTime().msecsTo(moment(at));
+  resumeTimer_.start(std::chrono::milliseconds(std::max<qint64>(0, wait)));
+}
+
+void FocusRecorder::setEnabled(bool value) {
+  enabled_ = value;
+  emit enabledChanged();
+}
+void FocusRecorder::setSnoozedUntil(std::optional<Instant> value) {
+  snoozedUntil_ = value;
+  emit snoozedUntilChanged();
+}
+void FocusRecorder::setStatus(Status value) {
+  status_ = std::move(value);
+  emit statusChanged();
+}
+void FocusRecorder::setRevision(long long value) {
+  revision_ = value;
+  emit revisionChanged();
+}
+void FocusRecorder::setError(std::optional<std::string> value) {
+  error_ = std::move(value);
+  emit errorChanged();
+}
+void FocusRecorder::setReady(bool value) {
+  ready_ = value;
+  emit readyChanged();
+}
+void FocusRecorder::setAutoRulesOff(std::set<std::string> value) {
+  autoRulesOff_ = std::move(value);
+  emit autoRulesOffChanged();
+}
+void FocusRecorder::setChanging(bool value) {
+  changing_ = value;
+  emit changingChanged();
+}
+void FocusRecorder::setChromeProfileCatalog(ChromeProfile::Catalog value) {
+  chromeProfileCatalog_ = std::move(value);
+  emit chromeProfileCatalogChanged();
+}
+void FocusRecorder::setChromeProfileClients(std::map<std::string, std::string> value) {
+  chromeProfileClients_ = std::move(value);
+  emit chromeProfileClientsChanged();
+}
+void FocusRecorder::setSlackWorkspaceClients(std::vector<SlackWorkspaceClient> value) {
+  slackWorkspaceClients_ = std::move(value);
+  emit slackWorkspaceClientsChanged();
+}
+void FocusRecorder::setLastSlackContext(std::optional<SlackTrackingContext> value) {
+  lastSlackContext_ = std::move(value);
+  emit lastSlackContextChanged();
+}
+void FocusRecorder::setKeepDetails(bool value) {
+  keepDetails_ = value;
+  emit keepDetailsChanged();
+}
+void FocusRecorder::setChromeExtensionReply(std::optional<Instant> value) {
+  chromeExtensionReply_ = value;
+  emit chromeExtensionReplyChanged();
+}
+
+}  // namespace pendrel

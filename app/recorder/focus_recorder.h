@@ -1,0 +1,109 @@
+// FocusRecorder: the application's one activity recorder, as the windows observe it.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/navigation/tracking_status.h"
+#include "core/tracking/chrome_profiles.h"
+#include "core/tracking/slack.h"
+
+namespace pendrel {
+
+// Every window observes the same recorder: each published value has a getter
+// and a change signal, emitted on every assignment. Until the recorder has
+// started, the values are those it is created with: not ready, not
+// sampling, status paused, and the snooze end stored in the user settings.
+class FocusRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  using Status = RecorderStatus;
+
+  explicit FocusRecorder(QObject* parent = nullptr);
+
+  bool enabled() const { return enabled_; }
+  const std::optional<Instant>& snoozedUntil() const { return snoozedUntil_; }
+  const Status& status() const { return status_; }
+  long long revision() const { return revision_; }
+  const std::optional<std::string>& error() const { return error_; }
+  bool ready() const { return ready_; }
+  const std::set<std::string>& autoRulesOff() const { return autoRulesOff_; }
+  bool changing() const { return changing_; }
+  const ChromeProfile::Catalog& chromeProfileCatalog() const { return chromeProfileCatalog_; }
+  const std::vector<ChromeProfile>& chromeProfiles() const { return chromeProfileCatalog_.profiles; }
+  const std::map<std::string, std::string>& chromeProfileClients() const { return chromeProfileClients_; }
+  const std::vector<SlackWorkspaceClient>& slackWorkspaceClients() const { return slackWorkspaceClients_; }
+  const std::optional<SlackTrackingContext>& lastSlackContext() const { return lastSlackContext_; }
+  bool keepDetails() const { return keepDetails_; }
+  const std::optional<Instant>& chromeExtensionReply() const { return chromeExtensionReply_; }
+
+  // What the status text and the snooze menu read.
+  TrackingState trackingState() const { return {enabled_, snoozedUntil_, status_}; }
+
+  // Snoozes until now plus the minutes, or with none until the start of the
+  // day that holds the instant a day from now. Does nothing before `ready`.
+  void snooze(std::optional<int> minutes);
+  // Ends the snooze.
+  void resume();
+
+ signals:
+  void enabledChanged();
+  void snoozedUntilChanged();
+  void statusChanged();
+  void revisionChanged();
+  void errorChanged();
+  void readyChanged();
+  void autoRulesOffChanged();
+  void changingChanged();
+  void chromeProfileCatalogChanged();
+  void chromeProfileClientsChanged();
+  void slackWorkspaceClientsChanged();
+  void lastSlackContextChanged();
+  void keepDetailsChanged();
+  void chromeExtensionReplyChanged();
+
+ protected:
+  void setEnabled(bool value);
+  void setSnoozedUntil(std::optional<Instant> value);
+  void setStatus(Status value);
+  void setRevision(long long value);
+  void setError(std::optional<std::string> value);
+  void setReady(bool value);
+  void setAutoRulesOff(std::set<std::string> value);
+  void setChanging(bool value);
+  void setChromeProfileCatalog(ChromeProfile::Catalog value);
+  void setChromeProfileClients(std::map<std::string, std::string> value);
+  void setSlackWorkspaceClients(std::vector<SlackWorkspaceClient> value);
+  void setLastSlackContext(std::optional<SlackTrackingContext> value);
+  void setKeepDetails(bool value);
+  void setChromeExtensionReply(std::optional<Instant> value);
+
+ private:
+  void clearSnooze();
+  void scheduleResume(Instant at);
+
+  bool enabled_ = false;
+  std::optional<Instant> snoozedUntil_;
+  Status status_;
+  long long revision_ = 0;
+  std::optional<std::string> error_;
+  bool ready_ = false;
+  std::set<std::string> autoRulesOff_;
+  bool changing_ = false;
+  ChromeProfile::Catalog chromeProfileCatalog_;
+  std::map<std::string, std::string> chromeProfileClients_;
+  std::vector<SlackWorkspaceClient> slackWorkspaceClients_;
+  std::optional<SlackTrackingContext> lastSlackContext_;
+  bool keepDetails_ = false;
+  std::optional<Instant> chromeExtensionReply_;
+
+  QTimer resumeTimer_;
+};
+
+}  // namespace pendrel

@@ -1,0 +1,52 @@
+// Symbols drawn from the SVG resources and tinted by composition.
+#include "app/ui/kit/symbols.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <array>
+
+// Resources of a static library must be registered by hand, from the global namespace.
+static void registerSymbols() { Q_INIT_RESOURCE(symbols); }
+
+namespace pendrel::Symbols {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> names = {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz",
+                                                   "play.fill"};
+
+QString resource(std::string_view name) {
+  static const bool registered = (registerSymbols(), true);
+  (void)registered;
+  return ":/symbols/" + QString::fromUtf8(name.data(), qsizetype(name.size())) + ".svg";
+}
+
+}  // namespace
+
+bool exists(std::string_view name) {
+  for (std::string_view known : names) {
+    if (known == name) return true;
+  }
+  return false;
+}
+
+QPixmap pixmap(std::string_view name, const QColor& color, int size, qreal devicePixelRatio) {
+  if (!exists(name)) return {};
+  QSvgRenderer renderer(resource(name));
+  const int pixels = qRound(size * devicePixelRatio);
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+  // The drawing's own colour is replaced, keeping only its coverage.
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(image.rect(), color);
+  painter.end();
+  QPixmap result = QPixmap::fromImage(image);
+  result.setDevicePixelRatio(devicePixelRatio);
+  return result;
+}
+
+}  // namespace pendrel::Symbols

@@ -1,0 +1,17 @@
+// Symbols: the monochrome icons the views draw, by name, in any colour.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <string_view>
+
+namespace pendrel::Symbols {
+
+// The names of the drawn symbols: "magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill".
+bool exists(std::string_view name);
+
+// The symbol `size` pixels square (times the device pixel ratio), filled with `color`.
+// An unknown name gives an empty pixmap.
+QPixmap pixmap(std::string_view name, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+
+}  // namespace pendrel::Symbols

@@ -1,0 +1,27 @@
+// A label recoloured on every appearance switch.
+#include "app/ui/kit/themed_label.h"
+
+#include "app/platform/appearance.h"
+
+namespace pendrel {
+
+ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight,
+                         QWidget* parent)
+    : QLabel(text, parent), theme_(color) {
+  setFont(textFont(style, weight));
+  recolor();
+  connect(&Appearance::shared(), &Appearance::changed, this, &ThemedLabel::recolor);
+}
+
+void ThemedLabel::setColor(const QColor& color) {
+  color_ = color;
+  recolor();
+}
+
+void ThemedLabel::recolor() {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, color_.value_or(theme_.current()));
+  setPalette(palette);
+}
+
+}  // namespace pendrel

@@ -1,0 +1,84 @@
+#include "app/program/pendrel_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+#include "app/platform/appearance.h"
+#include "app/program/settings_window.h"
+#include "app/ui/kit/search_pill.h"
+#include "app/ui/main/main_window.h"
+#include "tests/app/qt_application.h"
+
+namespace pendrel {
+namespace {
+
+int mainWindows() {
+  int count = 0;
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "main" && widget->isVisible()) ++count;
+  }
+  return count;
+}
+
+class PendrelAppTest : public ::testing::Test {
+ protected:
+  // Made first: the members below read the user settings.
+  QApplication& app = test::freshApplication();
+  PendrelLifecycle lifecycle;
+};
+
+TEST_F(PendrelAppTest, OpeningTheMainWindowTwiceRaisesTheOneThere) {
+  PendrelApp app(lifecycle);
+  EXPECT_EQ(mainWindows(), 0);
+  app.openWindow("main");
+  app.openWindow("main");
+  EXPECT_EQ(mainWindows(), 1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app.mainWindow()));
+  // The window takes the first focus itself, not the search field.
+  EXPECT_FALSE(app.mainWindow().dashboard().searchPill()->focused());
+  EXPECT_EQ(app.mainWindow().size(), QSize(1100, 750));
+  EXPECT_EQ(app.mainWindow().dashboard().minimumSize(), QSize(870, 620));
+  EXPECT_NE(app.mainWindow().menuBar(), nullptr);
+}
+
+TEST_F(PendrelAppTest, SettingsOpenOnTheRememberedPage) {
+  PendrelApp app(lifecycle);
+  app.openSettings();
+  EXPECT_TRUE(app.settingsWindow().isVisible());
+  EXPECT_EQ(app.settingsWindow().section(), "General");
+  QSettings().setValue("settingsTab", "Integrations");
+  app.openSettings();
+  EXPECT_EQ(app.settingsWindow().section(), "Integrations");
+}
+
+TEST_F(PendrelAppTest, WithoutATrayClosingTheMainWindowQuits) {
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+  PendrelApp app(lifecycle);
+  EXPECT_EQ(app.menuBarExtra(), nullptr);
+  app.openWindow("main");
+  QTimer::singleShot(0, &app.mainWindow(), &QWidget::close);
+  // Should closing not quit, the fallback ends the loop with another status.
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST_F(PendrelAppTest, ColoursFollowAnAppearanceSwitch) {
+  Appearance::shared().force(false);
+  PendrelApp app(lifecycle);
+  app.openWindow("main");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.mainWindow()));
+  Dashboard& dashboard = app.mainWindow().dashboard();
+  // On the page's card, right of the sidebar and below the toolbar.
+  const QPoint pageCentre(500, 400);
+  EXPECT_EQ(dashboard.grab().toImage().pixelColor(pageCentre), QColor("#FBFAF8"));
+  Appearance::shared().force(true);
+  EXPECT_EQ(dashboard.grab().toImage().pixelColor(pageCentre), QColor("#1C1C1F"));
+  EXPECT_EQ(dashboard.grab().toImage().pixelColor(100, 400), QColor("#111113"));
+}
+
+}  // namespace
+}  // namespace pendrel
