@@ -28,7 +28,7 @@ namespace {
 constexpr std::size_t maxSourceErrors = 20;
 // Files each worker may be ahead of the writer: enough that one long file
 // does not idle the others, few enough that waiting outcomes stay small.
-constexpr std::size_t readAhead = 16;
+constexpr std::size_t readAhead = 4;
 
 std::string lastComponent(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
