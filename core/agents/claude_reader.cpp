@@ -93,12 +93,39 @@ Log::Columns claudeDetail(const JSON& usage, const JSON& record) {
   };
 }
 
+const JSONFilter& claudeKeys() {
+  static const JSONFilter nothing;
+  static const JSONFilter blockType{{{"type", nullptr}}};
+  static const JSONFilter message{
+      {{"model", nullptr}, {"usage", nullptr}, {"id", nullptr}, {"role", nullptr}, {"content", &blockType}}};
+  static const JSONFilter holder{{{"requestId", nullptr}, {"message", &message}}};
+  static const JSONFilter data{{{"message", &holder}}};
+  // Only whether a tool result is there counts, not what it holds.
+  static const JSONFilter record{{{"type", nullptr},
+                                  {"timestamp", nullptr},
+                                  {"isSidechain", nullptr},
+                                  {"id", nullptr},
+                                  {"message", &message},
+                                  {"requestId", nullptr},
+                                  {"uuid", nullptr},
+                                  {"sessionId", nullptr},
+                                  {"cwd", nullptr},
+                                  {"gitBranch", nullptr},
+                                  {"requestRef", nullptr},
+                                  {"costUSD", nullptr},
+                                  {"advisorModel", nullptr},
+                                  {"isMeta", nullptr},
+                                  {"isCompactSummary", nullptr},
+                                  {"toolUseResult", &nothing},
+                                  {"data", &data}}};
+  return record;
+}
+
 bool humanPrompt(const JSON& record) {
   if (record["isMeta"].isTruthy() || record["isCompactSummary"].isTruthy() || !record["toolUseResult"].isNull()) {
     return false;
   }
-  const JSON message = Log::obj(record["message"]);
-  const JSON& content = message["content"];
+  const JSON& content = record["message"]["content"];
   if (content.kind() == JSON::Kind::string) return true;
   const JSON::Array* blocks = content.arrayValue();
   if (blocks == nullptr) return false;
@@ -128,23 +155,23 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       if (const auto id = Log::text(record["id"])) requestStarts[*id] = *at;
       continue;
     }
-    JSON message;
-    JSON holder;
+    const JSON* message = nullptr;
+    const JSON* holder = nullptr;
     if (*type == "assistant") {
-      message = Log::obj(record["message"]);
-      holder = record;
+      message = &Log::obj(record["message"]);
+      holder = &record;
     } else if (*type == "progress") {
-      holder = Log::obj(Log::obj(record["data"])["message"]);
-      message = Log::obj(holder["message"]);
-      if (message["role"].stringValue() != "assistant") continue;
+      holder = &Log::obj(Log::obj(record["data"])["message"]);
+      message = &Log::obj((*holder)["message"]);
+      if ((*message)["role"].stringValue() != "assistant") continue;
     } else {
       continue;
     }
 
-    const auto model = Log::text(message["model"]);
-    const JSON usage = Log::obj(message["usage"]);
-    const auto messageID = Log::text(message["id"]);
-    std::optional<std::string> key = Log::text(holder["requestId"]);
+    const auto model = Log::text((*message)["model"]);
+    const JSON& usage = Log::obj((*message)["usage"]);
+    const auto messageID = Log::text((*message)["id"]);
+    std::optional<std::string> key = Log::text((*holder)["requestId"]);
     if (!key) key = Log::text(record["requestId"]);
     if (!key) key = messageID;
     if (!key) key = Log::text(record["uuid"]);
@@ -182,7 +209,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
 
     if (const JSON::Array* iterations = usage["iterations"].arrayValue()) {
       for (std::size_t i = 0; i < iterations->size(); ++i) {
-        const JSON element = Log::obj((*iterations)[i]);
+        const JSON& element = Log::obj((*iterations)[i]);
         if (element["type"].stringValue() != "advisor_message") continue;
         const Log::TokenCounts advisorCounts = Log::normalizedUsage(element, provider);
         if (allZero(advisorCounts)) continue;

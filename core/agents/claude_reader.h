@@ -7,6 +7,7 @@
 #include "core/agents/import.h"
 #include "core/agents/log_records.h"
 #include "core/agents/log_values.h"
+#include "core/engine/base/json_filter.h"
 
 namespace pendrel::AgentLogs {
 
@@ -17,6 +18,9 @@ namespace pendrel::AgentLogs {
 // active-session estimates in front instead. Throws only what reading the
 // records throws.
 std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID);
+// The members of a transcript record that claudeEntries reads; records
+// parsed through it give the same items.
+const JSONFilter& claudeKeys();
 
 // A user record that a human typed: not meta, not a compaction summary, no
 // tool result, and content that is text or an array without tool_result blocks.

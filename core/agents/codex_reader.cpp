@@ -40,7 +40,7 @@ class Reader {
   void take(const JSON& record) {
     const auto type = record["type"].stringValue();
     if (!type) return;
-    const JSON payload = Log::obj(record["payload"]);
+    const JSON& payload = Log::obj(record["payload"]);
     const auto at = Values::parseAt(record["timestamp"]);
     if (*type == "session_meta") sessionMeta(payload, at);
     else if (*type == "turn_context") turnContext(payload);
@@ -91,7 +91,7 @@ class Reader {
 
   void responseObservation(const JSON& payload, std::optional<std::int64_t> at) {
     const auto response = Log::text(payload["response_id"]);
-    const JSON usage = Log::obj(payload["usage"]);
+    const JSON& usage = Log::obj(payload["usage"]);
     if (!response || isEmptyObject(usage)) return;
     const auto when = at ? at : turnStart_;
     if (!when) return;
@@ -113,7 +113,7 @@ class Reader {
     const auto kind = payload["type"].stringValue();
     if (!kind) return;
     if (*kind == "thread_settings_applied") {
-      const JSON settings = Log::obj(payload["thread_settings"]);
+      const JSON& settings = Log::obj(payload["thread_settings"]);
       if (!hasMember(settings, "service_tier")) return;
       tier_.reset();
       if (const auto value = Log::text(settings["service_tier"])) {
@@ -169,8 +169,8 @@ class Reader {
       latestLimits_ = limits;
       latestLimits_->set("observed_at", *at);
     }
-    const JSON info = Log::obj(payload["info"]);
-    const JSON total = Log::obj(info["total_token_usage"]);
+    const JSON& info = Log::obj(payload["info"]);
+    const JSON& total = Log::obj(info["total_token_usage"]);
     JSON last = Log::obj(info["last_token_usage"]);
     if (!isEmptyObject(total) && previousTotal_ && total == *previousTotal_) return;
     if (!isEmptyObject(last)) {
@@ -286,6 +286,32 @@ const std::map<std::string, std::optional<std::string>>& codexTiers() {
       {"ultrafast", "ultrafast"}, {"default", std::nullopt}, {"standard", std::nullopt},
   };
   return tiers;
+}
+
+const JSONFilter& codexKeys() {
+  static const JSONFilter branch{{{"branch", nullptr}}};
+  static const JSONFilter tier{{{"service_tier", nullptr}}};
+  static const JSONFilter info{
+      {{"total_token_usage", nullptr}, {"last_token_usage", nullptr}, {"last_usage_includes_reasoning", nullptr}}};
+  static const JSONFilter payload{{{"id", nullptr},
+                                   {"session_id", nullptr},
+                                   {"cwd", nullptr},
+                                   {"git", &branch},
+                                   {"forked_from_id", nullptr},
+                                   {"timestamp", nullptr},
+                                   {"turn_id", nullptr},
+                                   {"model", nullptr},
+                                   {"response_id", nullptr},
+                                   {"usage", nullptr},
+                                   {"type", nullptr},
+                                   {"thread_settings", &tier},
+                                   {"started_at", nullptr},
+                                   {"completed_at", nullptr},
+                                   {"duration_ms", nullptr},
+                                   {"rate_limits", nullptr},
+                                   {"info", &info}}};
+  static const JSONFilter record{{{"type", nullptr}, {"payload", &payload}, {"timestamp", nullptr}}};
+  return record;
 }
 
 bool realTurn(const std::string& turn) { return !turn.empty() && turn != "session" && !turn.starts_with("at-"); }

@@ -9,6 +9,7 @@
 
 #include "core/agents/import.h"
 #include "core/agents/log_records.h"
+#include "core/engine/base/json_filter.h"
 
 namespace pendrel::AgentLogs {
 
@@ -27,5 +28,8 @@ bool realTurn(const std::string& turn);
 // removals; then the last rate-limit snapshot. Throws only what reading the
 // records throws.
 std::vector<ImportItem> codexEntries(Log::Records& records, const std::string& fileID);
+// The members of a rollout record that codexEntries reads; records parsed
+// through it give the same items.
+const JSONFilter& codexKeys();
 
 }  // namespace pendrel::AgentLogs

@@ -51,10 +51,15 @@ std::vector<std::string> FileSource::list() const {
   return files ? files() : Log::transcriptFiles(directories);
 }
 
-std::string FileSource::signature(const std::string& path) const {
-  std::string result = Log::signature(path);
-  const std::string wal = path + "-wal";
-  if (database && Log::exists(wal)) result += "+" + Log::signature(wal);
+std::string FileSource::signature(const std::string& path) const { return signature(path, Log::status(path)); }
+
+std::string FileSource::signature(const std::string& path, const Log::FileStatus& status) const {
+  std::string result = status.signature();
+  if (!database) return result;
+  try {
+    result += "+" + Log::status(path + "-wal").signature();
+  } catch (const Log::FileError&) {
+  }
   return result;
 }
 

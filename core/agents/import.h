@@ -1,6 +1,7 @@
 // The import contract: what a reader yields (ImportItem), one importable history (FileSource), the counters of one import (ImportStats) and the error of an undecodable file (UnreadableSource).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/agents/log_files.h"
 #include "core/engine/base/json.h"
 #include "core/engine/ledger/store.h"
 
@@ -60,6 +62,8 @@ struct ImportStats {
   // The existing folders of each source, in the order sources were first reported.
   std::vector<std::pair<std::string, std::vector<std::string>>> directories;
   std::vector<std::string> sourceErrors;
+  // Raised by the driver to end reading early: record streams then throw.
+  const std::atomic<bool>* stop = nullptr;
 
   // Replaces the paths of the first pair with that name in place, or appends a pair.
   void setDirectories(const std::string& name, std::vector<std::string> paths);
@@ -84,6 +88,9 @@ struct FileSource {
   // Log::signature of the file, then for a database with a "-wal" file "+"
   // and that file's signature. Throws the file errors of either.
   std::string signature(const std::string& path) const;
+  // The same from the file's own status, taken already: only a "-wal"
+  // companion costs a status call (a failing one means there is none).
+  std::string signature(const std::string& path, const Log::FileStatus& status) const;
 };
 
 // A compressed history that cannot be decoded; the description is fit for the user.

@@ -20,9 +20,16 @@ bool endsWith(std::string_view text, std::string_view suffix) { return text.ends
 
 bool isTranscriptName(std::string_view name) { return endsWith(name, ".jsonl") || endsWith(name, ".jsonl.zst"); }
 
+// A transcript name below a folder, and what the listing said of its kind.
+struct Found {
+  std::string relative;
+  // The listing's kind: a regular file, something else, or not told.
+  unsigned char type;
+};
+
 // Every transcript file below `folder + "/" + relative`, as relative paths;
 // folders are entered only when they are folders themselves, not links.
-void collect(const std::string& folder, const std::string& relative, std::vector<std::string>& found) {
+void collect(const std::string& folder, const std::string& relative, std::vector<Found>& found) {
   const std::string path = relative.empty() ? folder : folder + "/" + relative;
   DIR* listing = ::opendir(path.c_str());
   if (listing == nullptr) return;
@@ -36,7 +43,7 @@ void collect(const std::string& folder, const std::string& relative, std::vector
       folderEntry = ::lstat((folder + "/" + child).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     }
     if (folderEntry) collect(folder, child, found);
-    else if (isTranscriptName(name)) found.push_back(child);
+    else if (isTranscriptName(name)) found.push_back({child, entry->d_type});
   }
   ::closedir(listing);
 }
@@ -68,18 +75,19 @@ std::vector<std::string> transcriptFiles(const std::vector<std::string>& directo
   std::set<std::string> keys;
   for (const std::string& folder : directories) {
     if (!isDirectory(folder)) continue;
-    std::vector<std::string> relatives;
+    std::vector<Found> relatives;
     collect(folder, "", relatives);
-    std::stable_sort(relatives.begin(), relatives.end(), [](const std::string& a, const std::string& b) {
-      const bool aPacked = endsWith(a, ".zst");
-      const bool bPacked = endsWith(b, ".zst");
+    std::stable_sort(relatives.begin(), relatives.end(), [](const Found& a, const Found& b) {
+      const bool aPacked = endsWith(a.relative, ".zst");
+      const bool bPacked = endsWith(b.relative, ".zst");
       if (aPacked != bPacked) return bPacked;
-      return pyLess(a, b);
+      return pyLess(a.relative, b.relative);
     });
     const std::string parent = parentFolder(folder);
-    for (const std::string& relative : relatives) {
+    for (const auto& [relative, type] : relatives) {
       const std::string path = folder + "/" + relative;
-      if (!isRegularFile(path)) continue;
+      // The listing's kind spares a status call; only an untold kind needs one.
+      if (type == DT_UNKNOWN ? !isRegularFile(path) : type != DT_REG) continue;
       const auto slash = relative.find_last_of('/');
       const std::string id = transcriptID(relative);
       std::string key = parent + '\0';
@@ -117,13 +125,28 @@ std::string transcriptID(const std::string& path) {
 }
 
 bool pathLess(const std::string& a, const std::string& b) {
-  const auto left = components(a);
-  const auto right = components(b);
-  const std::size_t common = std::min(left.size(), right.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    if (left[i] != right[i]) return pyLess(left[i], right[i]);
+  // Part by part without building lists: a sort of thousands of paths calls
+  // this often. The parts before the last "/" both paths share are equal.
+  const std::size_t same = static_cast<std::size_t>(
+      std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin()).first -
+      a.begin());
+  const std::size_t slash = same == 0 ? std::string::npos : a.rfind('/', same - 1);
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string_view left = std::string_view(a).substr(start);
+  std::string_view right = std::string_view(b).substr(start);
+  const auto nextPart = [](std::string_view& rest) {
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    const std::size_t end = std::min(rest.find('/'), rest.size());
+    const std::string_view part = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return part;
+  };
+  for (;;) {
+    const std::string_view l = nextPart(left);
+    const std::string_view r = nextPart(right);
+    if (l.empty() || r.empty()) return l.empty() && !r.empty();
+    if (l != r) return pyLess(l, r);
   }
-  return left.size() < right.size();
 }
 
 bool exists(const std::string& path) {
@@ -146,19 +169,33 @@ bool isRegularFileFollowing(const std::string& path) {
   return statOf(path, info) && S_ISREG(info.st_mode);
 }
 
-std::string signature(const std::string& path) {
-  struct stat info {};
-  if (!statOf(path, info)) throw FileError::fromErrno(path, errno);
-  const std::int64_t nanoseconds =
-      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-  return std::to_string(static_cast<std::int64_t>(info.st_size)) + ":" + std::to_string(nanoseconds) + ":" +
-         std::to_string(static_cast<std::uint64_t>(info.st_ino));
+std::string FileStatus::signature() const {
+  return std::to_string(size) + ":" + std::to_string(modifiedNanoseconds) + ":" + std::to_string(inode);
 }
 
-double modified(const std::string& path) {
+double FileStatus::modified() const {
+  return static_cast<double>(modifiedNanoseconds / 1000000000) +
+         static_cast<double>(modifiedNanoseconds % 1000000000) / 1e9;
+}
+
+FileStatus status(const std::string& path, bool followLinks) {
   struct stat info {};
-  if (!statOf(path, info)) throw FileError(FileError::Kind::noSuchFile, path, errno);
-  return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+  if ((followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
+    throw FileError::fromErrno(path, errno);
+  }
+  return {static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(info.st_ino), S_ISLNK(info.st_mode)};
+}
+
+std::string signature(const std::string& path) { return status(path).signature(); }
+
+double modified(const std::string& path) {
+  try {
+    return status(path).modified();
+  } catch (const FileError& error) {
+    throw FileError(FileError::Kind::noSuchFile, path, error.error());
+  }
 }
 
 }  // namespace pendrel::Log

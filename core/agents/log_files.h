@@ -1,6 +1,7 @@
 // Log: finding transcript files, their order, and what a file's status says (existence, kind, signature, age).
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +55,22 @@ bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
 // The path, links followed, is a regular file.
 bool isRegularFileFollowing(const std::string& path);
+
+// What one status call says of a file: its age for the window and its signature.
+struct FileStatus {
+  std::int64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::uint64_t inode = 0;
+  // The path itself is a symbolic link (only a status that does not follow links says so).
+  bool link = false;
+
+  // "size:mtimeNanoseconds:inode".
+  std::string signature() const;
+  // Seconds since 1970 with the nanoseconds as fraction.
+  double modified() const;
+};
+// The status of the path, links followed or not; throws FileError by the call's errno.
+FileStatus status(const std::string& path, bool followLinks = true);
 
 // "size:mtimeNanoseconds:inode" from the file's status, links followed.
 // Throws FileError by the status call's errno.

@@ -11,10 +11,10 @@ namespace pendrel::Log {
 namespace {
 
 // The object the line holds, or nothing when it is not JSON (`invalid` set) or not an object.
-std::optional<JSON> parsed(std::string_view line, bool& invalid) {
+std::optional<JSON> parsed(std::string_view line, const JSONFilter* filter, bool& invalid) {
   invalid = false;
   try {
-    JSON value = JSON::parse(line);
+    JSON value = filter != nullptr ? parseFiltered(line, *filter) : JSON::parse(line);
     if (value.kind() == JSON::Kind::object) return value;
   } catch (const EngineError&) {
     invalid = true;
@@ -25,8 +25,9 @@ std::optional<JSON> parsed(std::string_view line, bool& invalid) {
 }  // namespace
 
 Records::Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit,
-                 std::size_t readSize)
+                 std::size_t readSize, const JSONFilter* filter)
     : source_(std::move(source)),
+      filter_(filter),
       stats_(stats),
       lineLimit_(lineLimit),
       readSize_(std::max<std::size_t>(readSize, 2)),
@@ -34,6 +35,7 @@ Records::Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::si
       capacity_(readSize_) {}
 
 bool Records::fill() {
+  if (stats_.stop != nullptr && stats_.stop->load(std::memory_order_relaxed)) throw Stopped();
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -70,7 +72,7 @@ std::optional<JSON> Records::next() {
         ++stats_.ignoredLines;
         continue;
       }
-      if (auto record = parsed(line, invalid)) return record;
+      if (auto record = parsed(line, filter_, invalid)) return record;
       if (invalid) ++stats_.ignoredLines;
       continue;
     }
@@ -85,11 +87,13 @@ std::optional<JSON> Records::next() {
       if (skipping_ || begin_ == end_) return std::nullopt;
       const std::string_view last(buffer_.get() + begin_, end_ - begin_);
       begin_ = scanned_ = end_;
-      return parsed(last, invalid);
+      return parsed(last, filter_, invalid);
     }
   }
 }
 
-Records records(const std::string& path, ImportStats& stats) { return Records(open(path), stats); }
+Records records(const std::string& path, ImportStats& stats, const JSONFilter* filter) {
+  return Records(open(path), stats, longestLine, chunkSize, filter);
+}
 
 }  // namespace pendrel::Log

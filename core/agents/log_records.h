@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "core/agents/import.h"
 #include "core/agents/log_reading.h"
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_filter.h"
 
 namespace pendrel::Log {
 
@@ -27,10 +29,13 @@ inline constexpr std::size_t longestLine = 64u << 20;
 class Records {
  public:
   // Reads ask the source for about `readSize` bytes at a time.
+  // With a filter, records hold only the members it names (lines fail or
+  // pass exactly as without).
   Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit = longestLine,
-          std::size_t readSize = chunkSize);
+          std::size_t readSize = chunkSize, const JSONFilter* filter = nullptr);
 
-  // The next record, or nothing at the end. Throws what the source throws.
+  // The next record, or nothing at the end. Throws what the source throws,
+  // and Stopped once the import's stop flag is raised.
   std::optional<JSON> next();
 
  private:
@@ -38,6 +43,7 @@ class Records {
   bool fill();
 
   std::unique_ptr<ByteSource> source_;
+  const JSONFilter* filter_;
   ImportStats& stats_;
   std::size_t lineLimit_;
   std::size_t readSize_;
@@ -53,7 +59,13 @@ class Records {
   bool skipping_ = false;
 };
 
+// Thrown by a record stream whose import asked it to stop.
+class Stopped : public std::runtime_error {
+ public:
+  Stopped() : std::runtime_error("reading stopped") {}
+};
+
 // The records of the file that open(path) reads; opening errors are thrown here.
-Records records(const std::string& path, ImportStats& stats);
+Records records(const std::string& path, ImportStats& stats, const JSONFilter* filter = nullptr);
 
 }  // namespace pendrel::Log

@@ -18,9 +18,23 @@ std::unordered_map<std::string, std::string> folderCache;
 
 SQLValue optionalText(const std::optional<std::string>& text) { return text ? SQLValue(*text) : SQLValue(); }
 
+// Every record of a session carries the same branch, and the ticket search
+// runs a regular expression; each reading thread keeps its own answers.
+std::optional<std::string> taskOf(const std::optional<std::string>& branch) {
+  if (!branch) return std::nullopt;
+  thread_local std::unordered_map<std::string, std::optional<std::string>> tasks;
+  if (tasks.size() > folderCacheSize) tasks.clear();
+  const auto [found, added] = tasks.try_emplace(*branch);
+  if (added) found->second = Store::taskFromBranch(branch);
+  return found->second;
+}
+
 }  // namespace
 
-JSON obj(const JSON& value) { return value.kind() == JSON::Kind::object ? value : JSON::object(); }
+const JSON& obj(const JSON& value) {
+  static const JSON empty = JSON::object();
+  return value.kind() == JSON::Kind::object ? value : empty;
+}
 
 std::optional<std::string> text(const JSON& value) {
   const std::string* string = value.string();
@@ -40,7 +54,7 @@ Columns metadata(const std::string& provider, const std::optional<std::string>& 
           {"session", optionalText(session)},
           {"folder", optionalText(canonicalFolder(folder))},
           {"branch", optionalText(branch)},
-          {"task", optionalText(Store::taskFromBranch(branch))}};
+          {"task", optionalText(taskOf(branch))}};
 }
 
 std::optional<std::string> canonicalFolder(const std::optional<std::string>& folder) {

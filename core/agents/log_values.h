@@ -21,8 +21,9 @@ inline constexpr std::int64_t largestCount = 1000000000000;
 
 inline constexpr std::array<const char*, 4> tokenFields = {"input", "cached", "cache_write", "output"};
 
-// The value when it is an object, else an empty object.
-JSON obj(const JSON& value);
+// The value when it is an object, else an empty object; no copy is made, so
+// the result lives as long as the argument (or for ever).
+const JSON& obj(const JSON& value);
 // The untrimmed string of a string value that is not blank after trimming.
 std::optional<std::string> text(const JSON& value);
 // A JSON integer from 0 to 10^12 inclusive; anything else is 0.

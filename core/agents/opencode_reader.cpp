@@ -169,7 +169,8 @@ std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t si
   return items;
 }
 
-void syncOpenCode(Database& db, ImportStats& stats, const std::optional<std::string>& path, std::int64_t since) {
+void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optional<std::string>& path,
+                  std::int64_t since) {
   std::vector<std::string> databases;
   for (std::string& candidate : openCodeDatabases(path)) {
     if (existsAsFile(candidate)) databases.push_back(std::move(candidate));
@@ -192,8 +193,10 @@ void syncOpenCode(Database& db, ImportStats& stats, const std::optional<std::str
       const auto& row = std::get<ImportItem::Entry>(item.value).row;
       const auto id = row.at("id").stringValue();
       if (!id || !stored.insert(*id).second) continue;
-      Store::addEntry(db, row, true);
+      Store::addEntry(batches.open(), row, true);
+      batches.wroteEntry();
       ++stats.eventsProcessed;
+      batches.endIfDue();
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/agents/import.h"
+#include "core/agents/sync_batches.h"
 #include "core/engine/ledger/database.h"
 
 namespace pendrel::AgentLogs {
@@ -22,8 +23,10 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since);
 // Per message its usage row and, when its end is known, its runtime row.
 // The database is only read; every error is thrown.
 std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since);
-// Stores the rows of every existing database, each id once. A database
-// that cannot be read adds a source error; only errors of storing are thrown.
-void syncOpenCode(Database& db, ImportStats& stats, const std::optional<std::string>& path, std::int64_t since);
+// Stores the rows of every existing database, each id once, through the
+// import's batches. A database that cannot be read adds a source error; only
+// errors of storing are thrown.
+void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optional<std::string>& path,
+                  std::int64_t since);
 
 }  // namespace pendrel::AgentLogs

@@ -1,8 +1,11 @@
 // Sync: the per-file reading step, applying outcomes in listing order, and the ledger writes of an import.
 #include "core/agents/sync.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include "core/agents/agent_folders.h"
 #include "core/agents/claude_reader.h"
@@ -11,6 +14,9 @@
 #include "core/agents/log_files.h"
 #include "core/agents/log_records.h"
 #include "core/agents/opencode_reader.h"
+#include "core/agents/ordered_pool.h"
+#include "core/agents/sync_batches.h"
+#include "core/agents/sync_paths.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/settings.h"
@@ -20,6 +26,9 @@ namespace {
 
 // At most this many failure messages are kept; later failures are only counted.
 constexpr std::size_t maxSourceErrors = 20;
+// Files each worker may be ahead of the writer: enough that one long file
+// does not idle the others, few enough that waiting outcomes stay small.
+constexpr std::size_t readAhead = 4;
 
 std::string lastComponent(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
@@ -42,10 +51,11 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
 }
 
 template <class Reader>
-FileSource transcriptSource(const std::string& name, std::vector<std::string> directories, Reader reader) {
+FileSource transcriptSource(const std::string& name, std::vector<std::string> directories, Reader reader,
+                            const JSONFilter& keys) {
   return FileSource{name, std::move(directories),
-                    [reader](const std::string& path, ImportStats& stats) {
-                      auto records = Log::records(path, stats);
+                    [reader, &keys](const std::string& path, ImportStats& stats) {
+                      auto records = Log::records(path, stats, &keys);
                       return reader(records, Log::transcriptID(path));
                     },
                     {}, false};
@@ -65,27 +75,50 @@ const std::vector<std::string>& providers() {
 std::vector<FileSource> fileSources(const std::optional<std::string>& codex, const std::optional<std::string>& claude) {
   auto roots = AgentLogs::roots(codex, claude);
   std::vector<FileSource> sources = {
-      transcriptSource("codex", std::move(roots["codex"]), AgentLogs::codexEntries),
-      transcriptSource("claude", std::move(roots["claude"]), AgentLogs::claudeEntries)};
+      transcriptSource("codex", std::move(roots["codex"]), AgentLogs::codexEntries, AgentLogs::codexKeys()),
+      transcriptSource("claude", std::move(roots["claude"]), AgentLogs::claudeEntries, AgentLogs::claudeKeys())};
   for (FileSource& source : Harnesses::fileSources()) sources.push_back(std::move(source));
   return sources;
 }
 
-FileOutcome readFile(const FileSource& source, const std::string& path, double windowStart,
-                     const std::map<std::string, std::string>& signatures) {
+FileOutcome checkFile(const FileSource& source, const std::string& path, const FileCheck& check) {
   FileOutcome outcome;
-  outcome.key = source.name + ":" + Values::resolvedPath(path);
   try {
-    if (Log::modified(path) < windowStart) {
+    Log::FileStatus own;
+    Log::FileStatus status;
+    try {
+      own = Log::status(path, false);
+      status = own.link ? Log::status(path) : own;
+    } catch (const Log::FileError& error) {
+      // As the window test, which comes first, reports any failure.
+      throw Log::FileError(Log::FileError::Kind::noSuchFile, path, error.error());
+    }
+    outcome.key = source.name + ":" + check.folders->resolved(path, own);
+    if (status.modified() < check.windowStart) {
       outcome.status = FileOutcome::Status::outsideWindow;
       return outcome;
     }
-    outcome.signature = source.signature(path);
-    if (const auto known = signatures.find(outcome.key); known != signatures.end() && known->second == outcome.signature) {
-      outcome.status = FileOutcome::Status::unchanged;
-      return outcome;
-    }
+    outcome.signature = source.signature(path, status);
+    const auto known = [&](const Signatures* map) {
+      const auto found = map != nullptr ? map->find(outcome.key) : Signatures::const_iterator();
+      return map != nullptr && found != map->end() ? &found->second : nullptr;
+    };
+    const std::string* before = known(check.applied);
+    if (before == nullptr) before = known(check.stored);
+    outcome.status = before != nullptr && *before == outcome.signature ? FileOutcome::Status::unchanged
+                                                                       : FileOutcome::Status::toRead;
+  } catch (const std::exception&) {
+    outcome.status = FileOutcome::Status::deferred;
+    outcome.error = failureMessage(source.name, path);
+  }
+  return outcome;
+}
+
+void readChecked(const FileSource& source, const std::string& path, FileOutcome& outcome,
+                 const std::atomic<bool>* stop) {
+  try {
     ImportStats stats;
+    stats.stop = stop;
     outcome.items = source.read(path, stats);
     outcome.ignoredLines = stats.ignoredLines;
     // A file that changed while it was read is left whole for the next import.
@@ -95,37 +128,95 @@ FileOutcome readFile(const FileSource& source, const std::string& path, double w
   } catch (const std::exception&) {
     outcome.status = FileOutcome::Status::deferred;
     outcome.items.clear();
+    outcome.ignoredLines = 0;
     outcome.error = failureMessage(source.name, path);
   }
+}
+
+FileOutcome readFile(const FileSource& source, const std::string& path, const FileCheck& check) {
+  FileOutcome outcome = checkFile(source, path, check);
+  if (outcome.status == FileOutcome::Status::toRead) readChecked(source, path, outcome, nullptr);
   return outcome;
 }
 
-JSON run(Database& db, const Options& options, const std::vector<FileSource>& sources) {
-  if (options.recentDays && *options.recentDays < 1) throw EngineError::invalid("Recent days must be positive");
-  const double windowStart =
-      options.recentDays ? nowSeconds() - static_cast<double>(*options.recentDays) * 86400 : 0;
-  ImportStats stats;
-  db.beginImmediate();
+namespace {
+
+struct Job {
+  const FileSource* source;
+  std::string path;
+};
+
+// The version of the last full import, when the setting holds a whole number.
+std::optional<int> storedVersion(Database& db) {
   const std::string stored = Store::setting(db, "importer_version", "1");
-  std::optional<int> version;
   try {
     std::size_t used = 0;
-    version = std::stoi(stored, &used);
-    if (used != stored.size()) version.reset();
+    const int version = std::stoi(stored, &used);
+    if (used == stored.size()) return version;
   } catch (const std::exception&) {
-    version.reset();
   }
-  const bool upgrade = options.provider == "all" && (!version || *version < importerVersion) && !options.recentDays;
+  return std::nullopt;
+}
 
-  std::map<std::string, std::string> signatures;
-  if (!options.rescan && !upgrade) {
-    for (const Row& row : db.query("SELECT * FROM sources")) {
-      const auto path = row["path"].stringValue();
-      const auto signature = row["signature"].stringValue();
-      if (path && signature) signatures[*path] = *signature;
+Signatures storedSignatures(Database& db) {
+  Signatures signatures;
+  db.forEachInPlace("SELECT path, signature FROM sources", {}, [&](const SQLCursor& row) {
+    const auto path = row.text(0);
+    const auto signature = row.text(1);
+    if (path && signature) signatures.emplace(*path, *signature);
+  });
+  return signatures;
+}
+
+bool hasEntry(const std::vector<ImportItem>& items) {
+  return std::any_of(items.begin(), items.end(),
+                     [](const ImportItem& item) { return std::holds_alternative<ImportItem::Entry>(item.value); });
+}
+
+// The calling thread's side of an import: outcomes applied in listing order.
+class Writer {
+ public:
+  Writer(ImportStats& stats, Batches& batches) : stats_(stats), batches_(batches) {}
+
+  Signatures& applied() { return applied_; }
+
+  void apply(FileOutcome& outcome) {
+    stats_.ignoredLines += outcome.ignoredLines;
+    switch (outcome.status) {
+      case FileOutcome::Status::outsideWindow: ++stats_.filesOutsideWindow; break;
+      case FileOutcome::Status::unchanged: ++stats_.filesUnchanged; break;
+      case FileOutcome::Status::toRead:
+      case FileOutcome::Status::pending:
+      case FileOutcome::Status::deferred:
+        ++stats_.filesDeferred;
+        if (outcome.error && stats_.sourceErrors.size() < maxSourceErrors) stats_.sourceErrors.push_back(*outcome.error);
+        break;
+      case FileOutcome::Status::read: {
+        Database& db = batches_.open();
+        store(db, outcome.items);
+        if (hasEntry(outcome.items)) batches_.wroteEntry();
+        db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {outcome.key, outcome.signature});
+        ++stats_.filesRead;
+        stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
+        applied_[outcome.key] = outcome.signature;
+        break;
+      }
     }
   }
 
+ private:
+  ImportStats& stats_;
+  Batches& batches_;
+  Signatures applied_;
+};
+
+JSON importAll(Database& db, const Options& options, const std::vector<FileSource>& sources, double windowStart) {
+  ImportStats stats;
+  const auto version = storedVersion(db);
+  const bool upgrade = options.provider == "all" && (!version || *version < importerVersion) && !options.recentDays;
+  const Signatures stored = options.rescan || upgrade ? Signatures() : storedSignatures(db);
+
+  std::vector<Job> jobs;
   for (const FileSource& source : sources) {
     if (options.provider != "all" && options.provider != source.name) continue;
     std::vector<std::string> existing;
@@ -133,32 +224,69 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
       if (Log::exists(folder)) existing.push_back(folder);
     }
     stats.setDirectories(source.name, std::move(existing));
-    for (const std::string& path : source.list()) {
-      FileOutcome outcome = readFile(source, path, windowStart, signatures);
-      stats.ignoredLines += outcome.ignoredLines;
-      switch (outcome.status) {
-        case FileOutcome::Status::outsideWindow: ++stats.filesOutsideWindow; break;
-        case FileOutcome::Status::unchanged: ++stats.filesUnchanged; break;
-        case FileOutcome::Status::deferred:
-          ++stats.filesDeferred;
-          if (outcome.error && stats.sourceErrors.size() < maxSourceErrors) stats.sourceErrors.push_back(*outcome.error);
-          break;
-        case FileOutcome::Status::read:
-          store(db, outcome.items);
-          db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {outcome.key, outcome.signature});
-          ++stats.filesRead;
-          stats.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
-          signatures[outcome.key] = outcome.signature;
-          break;
+    for (std::string& path : source.list()) jobs.push_back({&source, std::move(path)});
+  }
+
+  Batches batches(db, options.batchSpan);
+  Writer writer(stats, batches);
+  // Status calls and signature look-ups are cheap: the calling thread makes
+  // them in listing order, and only files that must be read go to the pool.
+  ResolvedFolders folders;
+  const FileCheck check{windowStart, &stored, nullptr, &folders};
+  std::vector<FileOutcome> checked;
+  checked.reserve(jobs.size());
+  std::vector<std::size_t> toRead;
+  std::unordered_set<std::string> keysToRead;
+  for (const Job& job : jobs) {
+    FileOutcome& outcome = checked.emplace_back(checkFile(*job.source, job.path, check));
+    if (outcome.status != FileOutcome::Status::toRead) continue;
+    // A second file of a key is decided once the first is applied.
+    if (!keysToRead.insert(outcome.key).second) outcome.status = FileOutcome::Status::pending;
+    else toRead.push_back(checked.size() - 1);
+  }
+  {
+    const unsigned workers = options.workers > 0 ? options.workers : std::max(1u, std::thread::hardware_concurrency());
+    OrderedPool<FileOutcome> pool(toRead.size(), workers, readAhead * workers,
+                                  [&](std::size_t index, const std::atomic<bool>& stop) {
+                                    const std::size_t at = toRead[index];
+                                    FileOutcome outcome = checked[at];
+                                    readChecked(*jobs[at].source, jobs[at].path, outcome, &stop);
+                                    return outcome;
+                                  });
+    const FileCheck writerCheck{windowStart, &stored, &writer.applied(), &folders};
+    for (std::size_t at = 0; at < jobs.size(); ++at) {
+      // A worker reads the checked outcome of a file it reads: that one is left alone here.
+      FileOutcome outcome;
+      if (checked[at].status == FileOutcome::Status::toRead) {
+        std::optional<FileOutcome> read;
+        while (!(read = pool.next(batches.deadline()))) batches.endIfDue();
+        outcome = std::move(*read);
+      } else {
+        outcome = std::move(checked[at]);
       }
+      // A file whose key an earlier file holds is decided now that that one is applied.
+      if (outcome.status == FileOutcome::Status::pending || writer.applied().contains(outcome.key)) {
+        outcome = readFile(*jobs[at].source, jobs[at].path, writerCheck);
+      }
+      writer.apply(outcome);
+      batches.endIfDue();
     }
   }
   if (options.provider == "all" || options.provider == "opencode") {
-    AgentLogs::syncOpenCode(db, stats, options.opencode, static_cast<std::int64_t>(windowStart * 1000));
+    AgentLogs::syncOpenCode(batches, stats, options.opencode, static_cast<std::int64_t>(windowStart * 1000));
   }
-  dropReplicas(db);
-  if (upgrade) Store::setSetting(db, "importer_version", std::to_string(importerVersion));
+  batches.finish(upgrade);
   return stats.json();
+}
+
+}  // namespace
+
+JSON run(Database& db, const Options& options, const std::vector<FileSource>& sources) {
+  if (options.recentDays && *options.recentDays < 1) throw EngineError::invalid("Recent days must be positive");
+  const double windowStart =
+      options.recentDays ? nowSeconds() - static_cast<double>(*options.recentDays) * 86400 : 0;
+  if (db.inTransaction()) return importAll(db, options, sources, windowStart);
+  return db.endingTransaction([&] { return importAll(db, options, sources, windowStart); });
 }
 
 void store(Database& db, const std::vector<ImportItem>& items) {

@@ -1,11 +1,13 @@
 // Sync: one import of the agents' histories into the ledger, incremental by file signatures.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/agents/import.h"
@@ -26,14 +28,24 @@ struct Options {
   std::optional<std::int64_t> recentDays;
   std::optional<std::string> opencode;
   bool rescan = false;
+  // Threads reading files; 0: one per core.
+  unsigned workers = 0;
+  // A write batch ends once it has been open this long.
+  std::chrono::milliseconds batchSpan{1000};
 };
+
+// Sources key -> signature.
+using Signatures = std::unordered_map<std::string, std::string>;
+class ResolvedFolders;
 
 // The file sources in processing order: Codex, Claude Code, then the harnesses.
 std::vector<FileSource> fileSources(const std::optional<std::string>& codex, const std::optional<std::string>& claude);
 
 // What reading one listed file came to, before anything touches the ledger.
 struct FileOutcome {
-  enum class Status { outsideWindow, unchanged, read, deferred };
+  // toRead: checked, to be read. pending: another file of this import has
+  // the same key; it is decided only after that one is applied.
+  enum class Status { outsideWindow, unchanged, read, deferred, toRead, pending };
   Status status = Status::deferred;
   // The sources key and the signature taken before reading.
   std::string key;
@@ -44,14 +56,34 @@ struct FileOutcome {
   std::optional<std::string> error;
 };
 
-// The window test, the two signatures and the read of one file. Any failure
-// of reading the file defers it; nothing here writes to the ledger or to
-// shared state.
-FileOutcome readFile(const FileSource& source, const std::string& path, double windowStart,
-                     const std::map<std::string, std::string>& signatures);
+// What checking one file needs from its import.
+struct FileCheck {
+  double windowStart = 0;
+  // The signatures stored before the import, and those it has applied since
+  // (only the writer passes these).
+  const Signatures* stored = nullptr;
+  const Signatures* applied = nullptr;
+  ResolvedFolders* folders = nullptr;
+};
+
+// The window test and the signature of one file: one status call serves the
+// key, the window and the signature. Gives toRead when the file must be read;
+// a failure defers it.
+FileOutcome checkFile(const FileSource& source, const std::string& path, const FileCheck& check);
+// Reads a file that checkFile gave toRead, then takes its signature again
+// (a file that changed meanwhile is deferred whole). Any failure defers it;
+// nothing here writes to the ledger. Raising `stop` ends a read early.
+void readChecked(const FileSource& source, const std::string& path, FileOutcome& outcome,
+                 const std::atomic<bool>* stop);
+// checkFile, then readChecked when the file must be read.
+FileOutcome readFile(const FileSource& source, const std::string& path, const FileCheck& check);
 
 // One import over the given sources (fileSources() for the operation), then
-// the OpenCode databases; opens an immediate transaction that the caller commits. Returns the statistics document.
+// the OpenCode databases. Files are read on worker threads; the calling
+// thread alone writes, applying them in listing order in batches of about
+// `batchSpan` (inside an open transaction, everything joins it). On a failure
+// the workers stop, the open batch is rolled back and the error rethrown.
+// Returns the statistics document.
 JSON run(Database& db, const Options& options, const std::vector<FileSource>& sources);
 
 // Applies items in order: entries upserted (taking an inherited project),

@@ -12,6 +12,7 @@
 
 #include "core/engine/base/error.h"
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_filter.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel {
@@ -102,6 +103,12 @@ class KeyIndex {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+// How a value is read: built whole, built through a filter, or only checked.
+struct Shape {
+  bool build = true;
+  const JSONFilter* filter = nullptr;
+};
+
 class Parser {
  public:
   Parser(std::string_view bytes, bool decimalFloats)
@@ -112,8 +119,8 @@ class Parser {
     members_.reserve(16);
   }
 
-  JSON document() {
-    JSON result = value();
+  JSON document(Shape shape = {}) {
+    JSON result = value(shape);
     skipWhitespace();
     if (pos_ < size_) fail("Extra data", pos_);
     return result;
@@ -129,13 +136,13 @@ class Parser {
     while (pos_ < size_ && isWhitespace(data_[pos_])) ++pos_;
   }
 
-  JSON value() {
+  JSON value(Shape shape = {}) {
     skipWhitespace();
     if (pos_ >= size_) fail("Expecting value", pos_);
     switch (data_[pos_]) {
-      case '[': return array();
-      case '{': return object();
-      case '"': return JSON(string());
+      case '[': return array(shape);
+      case '{': return object(shape);
+      case '"': return shape.build ? JSON(string()) : (skipString(), JSON());
       case 'f': return literal("false", JSON(false));
       case 'n': return literal("null", JSON());
       case 't': return literal("true", JSON(true));
@@ -204,31 +211,44 @@ class Parser {
   }
 
   std::string string() {
+    const std::size_t start = pos_ + 1;
+    if (stringEnd(true)) return scratch_;
+    // No escapes: the text is the input's bytes as they stand.
+    return std::string(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+  }
+
+  // Checks a string as string() does, building nothing.
+  void skipString() { stringEnd(false); }
+
+  // Moves past the string that starts here, checking it. True when it held
+  // escapes; when decoding, the scratch text then holds it decoded.
+  bool stringEnd(bool decode) {
     ++pos_;
     bool malformed = false;
     const std::size_t start = pos_;
     plainRun(malformed);
     if (pos_ < size_ && data_[pos_] == '"') {
-      // No escapes: the text is the input's bytes as they stand.
       ++pos_;
       if (malformed) invalidUTF8();
-      return std::string(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+      return false;
     }
-    // Escapes: decode into the reused scratch text, then copy it out at its final size.
-    scratch_.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+    // Escapes: decoded into the reused scratch text.
+    scratch_.clear();
+    if (decode) scratch_.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
     for (;;) {
       if (pos_ >= size_) fail("Unterminated string", size_);
       const unsigned char c = data_[pos_];
       if (c == '"') {
         ++pos_;
         if (malformed) invalidUTF8();
-        return scratch_;
+        return true;
       }
       if (c < 0x20) fail("Invalid control character", pos_);
+      if (!decode) scratch_.clear();
       escape(scratch_);
       const std::size_t run = pos_;
       plainRun(malformed);
-      scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
+      if (decode) scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
     }
   }
 
@@ -287,30 +307,33 @@ class Parser {
 
   // Elements and members collect on scratch stacks shared by all levels, so each
   // finished container is allocated once at its final size.
-  JSON array() {
+  // A filter applies to each element alike.
+  JSON array(Shape shape) {
     const Level level(*this);
     ++pos_;
     const std::size_t base = items_.size();
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == ']') {
       ++pos_;
-      return JSON(JSON::Array());
+      return shape.build ? JSON(JSON::Array()) : JSON();
     }
     for (;;) {
-      items_.push_back(value());
+      if (shape.build) items_.push_back(value(shape));
+      else value(shape);
       skipWhitespace();
       if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
       const unsigned char c = data_[pos_];
       if (c == ']') {
         ++pos_;
-        return JSON(take(items_, base));
+        return shape.build ? JSON(take(items_, base)) : JSON();
       }
       if (c != ',') fail("Expecting ',' delimiter", pos_);
       ++pos_;
     }
   }
 
-  JSON object() {
+  // Through a filter, only the members it names are built; the others are checked.
+  JSON object(Shape shape) {
     const Level level(*this);
     ++pos_;
     const std::size_t base = members_.size();
@@ -318,28 +341,35 @@ class Parser {
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == '}') {
       ++pos_;
-      return JSON(JSON::Object());
+      return shape.build ? JSON(JSON::Object()) : JSON();
     }
     for (;;) {
       if (pos_ >= size_ || data_[pos_] != '"') fail("Expecting property name", pos_);
-      std::string key = string();
+      std::string key;
+      if (shape.build) key = string();
+      else skipString();
       skipWhitespace();
       if (pos_ >= size_ || data_[pos_] != ':') fail("Expecting ':'", pos_);
       ++pos_;
-      JSON member = value();
-      // A repeated key keeps its first position and takes its last value.
-      if (const auto existing = keys.find(members_, base, key)) {
-        members_[*existing].second = std::move(member);
+      const JSONFilter::Member* named = shape.filter != nullptr ? shape.filter->find(key) : nullptr;
+      if (!shape.build || (shape.filter != nullptr && named == nullptr)) {
+        value(Shape{false, nullptr});
       } else {
-        keys.add(key, members_.size());
-        members_.emplace_back(std::move(key), std::move(member));
+        JSON member = value(Shape{true, named != nullptr ? named->second : nullptr});
+        // A repeated key keeps its first position and takes its last value.
+        if (const auto existing = keys.find(members_, base, key)) {
+          members_[*existing].second = std::move(member);
+        } else {
+          keys.add(key, members_.size());
+          members_.emplace_back(std::move(key), std::move(member));
+        }
       }
       skipWhitespace();
       if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
       const unsigned char c = data_[pos_];
       if (c == '}') {
         ++pos_;
-        return JSON(take(members_, base));
+        return shape.build ? JSON(take(members_, base)) : JSON();
       }
       if (c != ',') fail("Expecting ',' delimiter", pos_);
       ++pos_;
@@ -386,6 +416,10 @@ class Parser {
 
 JSON JSON::parse(std::string_view bytes, bool decimalFloats) {
   return Parser(bytes, decimalFloats).document();
+}
+
+JSON parseFiltered(std::string_view bytes, const JSONFilter& filter) {
+  return Parser(bytes, false).document(Shape{true, &filter});
 }
 
 }  // namespace pendrel

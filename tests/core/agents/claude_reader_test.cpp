@@ -9,8 +9,10 @@ namespace pendrel {
 namespace {
 
 TEST(ClaudeReaderTest, TranscriptsGiveTheirGoldenItems) {
-  test::expectGolden(AgentLogs::claudeEntries, "claude", "requests", 1);
-  test::expectGolden(AgentLogs::claudeEntries, "claude", "session", 0);
+  for (const JSONFilter* filter : {static_cast<const JSONFilter*>(nullptr), &AgentLogs::claudeKeys()}) {
+    test::expectGolden(AgentLogs::claudeEntries, "claude", "requests", 1, filter);
+    test::expectGolden(AgentLogs::claudeEntries, "claude", "session", 0, filter);
+  }
 }
 
 TEST(ClaudeReaderTest, HumanPrompt) {
@@ -28,7 +30,10 @@ TEST(ClaudeReaderTest, HumanPrompt) {
       {R"({"toolUseResult": {}, "message": {"content": "x"}})", false},
       {R"({"toolUseResult": null, "message": {"content": "x"}})", true},
   };
-  for (const auto& [record, human] : cases) EXPECT_EQ(AgentLogs::humanPrompt(JSON::parse(record)), human) << record;
+  for (const auto& [record, human] : cases) {
+    EXPECT_EQ(AgentLogs::humanPrompt(JSON::parse(record)), human) << record;
+    EXPECT_EQ(AgentLogs::humanPrompt(parseFiltered(record, AgentLogs::claudeKeys())), human) << record;
+  }
 }
 
 TEST(ClaudeReaderTest, RecordedDollarsAndTier) {

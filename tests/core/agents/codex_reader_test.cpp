@@ -9,8 +9,10 @@ namespace pendrel {
 namespace {
 
 TEST(CodexReaderTest, RolloutsGiveTheirGoldenItems) {
-  test::expectGolden(AgentLogs::codexEntries, "codex", "rollout", 1);
-  test::expectGolden(AgentLogs::codexEntries, "codex", "fork", 0);
+  for (const JSONFilter* filter : {static_cast<const JSONFilter*>(nullptr), &AgentLogs::codexKeys()}) {
+    test::expectGolden(AgentLogs::codexEntries, "codex", "rollout", 1, filter);
+    test::expectGolden(AgentLogs::codexEntries, "codex", "fork", 0, filter);
+  }
 }
 
 TEST(CodexReaderTest, RealTurns) {

@@ -64,7 +64,9 @@ class OpenCodeTest : public ::testing::Test {
 
   JSON sync(const std::optional<std::string>& path = std::nullopt, std::int64_t since = 0) {
     ImportStats stats;
-    AgentLogs::syncOpenCode(ledger_, stats, path, since);
+    Sync::Batches batches(ledger_, std::chrono::milliseconds(1000));
+    AgentLogs::syncOpenCode(batches, stats, path, since);
+    batches.finish(false);
     return stats.json();
   }
 

@@ -71,13 +71,14 @@ inline std::vector<std::string> entryColumns(const std::vector<ImportItem>& item
   return lines;
 }
 
-// Reads tests/fixtures/agents/<agent>/<name>.jsonl with the reader and
-// compares its items with <name>.golden.json and its ignored lines with `ignored`.
+// Reads tests/fixtures/agents/<agent>/<name>.jsonl with the reader (records
+// parsed through the filter when one is given) and compares its items with
+// <name>.golden.json and its ignored lines with `ignored`.
 inline void expectGolden(const Reader& reader, const std::string& agent, const std::string& name,
-                         std::int64_t ignored) {
-  SCOPED_TRACE(agent + "/" + name);
+                         std::int64_t ignored, const JSONFilter* filter = nullptr) {
+  SCOPED_TRACE(agent + "/" + name + (filter != nullptr ? " filtered" : ""));
   ImportStats stats;
-  auto records = Log::records(fixtureFolder(agent) + name + ".jsonl", stats);
+  auto records = Log::records(fixtureFolder(agent) + name + ".jsonl", stats, filter);
   expectGoldenItems(reader(records, Log::transcriptID(name + ".jsonl")), agent, name);
   EXPECT_EQ(stats.ignoredLines, ignored);
 }

@@ -1,0 +1,49 @@
+// Sync: the write side of one import, in short immediate transactions that each hold whole files.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "core/engine/ledger/database.h"
+
+namespace pendrel::Sync {
+
+// The setting that says an import committed a batch and has not finished:
+// the import that finds it runs the replica clean-up even when it writes nothing.
+inline constexpr const char* interruptedKey = "agent_import_interrupted";
+
+// The batches of one import. A batch opens at its first write and ends once
+// it has been open for its span, so other writers of the ledger never wait
+// long. The first batch to end early sets the interrupted marker; the last
+// batch runs the replica clean-up and clears it. When the connection had a
+// transaction open already, every write joins it and nothing is committed here.
+class Batches {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  Batches(Database& db, std::chrono::milliseconds span);
+
+  // The connection with a batch open, opening one when none is.
+  Database& open();
+  // An entries row was written, so the clean-up is due at the end.
+  void wroteEntry() { wroteEntries_ = true; }
+  // When the open batch must end; nothing when none is open.
+  std::optional<Clock::time_point> deadline() const;
+  // Ends the open batch when its span has passed.
+  void endIfDue();
+  // The last batch: the clean-up when due, the marker cleared, and for an
+  // upgrade the importer version; then committed.
+  void finish(bool upgrade);
+
+ private:
+  Database& db_;
+  std::chrono::milliseconds span_;
+  bool joined_;
+  bool interrupted_;
+  bool markerSet_ = false;
+  bool wroteEntries_ = false;
+  std::optional<Clock::time_point> opened_;
+};
+
+}  // namespace pendrel::Sync

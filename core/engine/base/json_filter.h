@@ -1,0 +1,29 @@
+// JSONFilter: parsing only the members a reader uses, checking the rest as the whole parse would.
+#pragma once
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/engine/base/json.h"
+
+namespace pendrel {
+
+// The members of an object worth building, each with the filter of its value
+// (nullptr: the value whole). It applies to every element of an array alike.
+struct JSONFilter {
+  using Member = std::pair<std::string_view, const JSONFilter*>;
+  std::vector<Member> members;
+
+  // The named member, or nullptr.
+  const Member* find(std::string_view key) const;
+};
+
+// Parses as JSON::parse does (no exact decimals): the same texts fail with
+// the same messages. Only the members the filter names are built; long texts
+// and outputs the reader never looks at are checked and passed over.
+JSON parseFiltered(std::string_view bytes, const JSONFilter& filter);
+// The value as parseFiltered builds it from the value's text.
+JSON filtered(const JSON& value, const JSONFilter& filter);
+
+}  // namespace pendrel

@@ -1,0 +1,31 @@
+// Fuzz target: parsing through a filter must fail exactly where the whole parse fails, with its message, and otherwise give the whole value cut down by the filter.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/engine/base/error.h"
+#include "core/engine/base/json_filter.h"
+
+namespace {
+
+std::string outcome(const auto& parse) {
+  try {
+    return parse().pythonText(std::nullopt);
+  } catch (const pendrel::EngineError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const pendrel::JSONFilter inner{{{"a", nullptr}, {"t", nullptr}}};
+  static const pendrel::JSONFilter nested{{{"a", &inner}, {"b", nullptr}}};
+  static const pendrel::JSONFilter record{{{"a", nullptr}, {"b", &nested}, {"c", &inner}, {"d", nullptr}}};
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string whole = outcome([&] { return pendrel::filtered(pendrel::JSON::parse(text), record); });
+  if (outcome([&] { return pendrel::parseFiltered(text, record); }) != whole) std::abort();
+  return 0;
+}

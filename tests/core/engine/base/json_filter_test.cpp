@@ -1,0 +1,50 @@
+// parseFiltered against the whole parse: the same failures with the same messages, and the whole value cut down by the filter.
+#include "core/engine/base/json_filter.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engine/base/error.h"
+
+namespace pendrel {
+namespace {
+
+const JSONFilter& sample() {
+  static const JSONFilter inner{{{"keep", nullptr}}};
+  static const JSONFilter record{{{"type", nullptr}, {"list", &inner}, {"nested", &inner}, {"whole", nullptr}}};
+  return record;
+}
+
+// The value printed, or the failure's message.
+std::string outcome(const std::function<JSON()>& parse) {
+  try {
+    return parse().pythonText(std::nullopt);
+  } catch (const EngineError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+TEST(JSONFilterTest, AgreesWithTheWholeParse) {
+  const std::vector<std::string> texts = {
+      R"({"type": "a", "text": "long \"skipped\" text \u00e9\ud83d\ude00", "whole": {"x": [1, 2.5, null]}})",
+      R"({"list": [{"keep": 1, "drop": 2}, 3, "s", [{"keep": {"drop": 1}}]], "nested": {"keep": [1], "drop": {}}})",
+      R"({"type": 1, "type": 2, "skip": 0, "whole": true, "type": 3})",
+      R"({"nested": "not an object", "list": {"keep": true}})",
+      R"([{"type": 1}, {"other": 2}])",
+      R"("just a string")", "12", "-0.5e3", " {} \r\n",
+      // Failures inside members that are passed over must still fail, at the same offset.
+      R"({"skip": "unterminated)", R"({"skip": "bad \x escape"})", R"({"skip": "\ud83d\u12"})",
+      "{\"skip\": \"tab\there\"}", "{\"skip\": \"\xC3\x28\"}", R"({"skip": [1, 2,]})", R"({"skip": {"a" 1}})",
+      R"({"skip": tru})", R"({"skip": -})", R"({"skip": 1}  x)", R"({"skip": {"a": 1,}})", R"({"skip": 1,})",
+      std::string(600, '[') + std::string(600, ']'), "{\"skip\": " + std::string(600, '[') + std::string(600, ']') + "}",
+      "", "  ", R"({"type": "a",)",
+  };
+  for (const std::string& text : texts) {
+    const std::string whole = outcome([&] { return filtered(JSON::parse(text), sample()); });
+    EXPECT_EQ(outcome([&] { return parseFiltered(text, sample()); }), whole) << text;
+  }
+  EXPECT_EQ(parseFiltered(texts[0], sample()), JSON::parse(R"({"type": "a", "whole": {"x": [1, 2.5, null]}})"));
+  EXPECT_EQ(parseFiltered(texts[2], sample()).pythonText(std::nullopt), R"({"type": 3, "whole": true})");
+}
+
+}  // namespace
+}  // namespace pendrel
