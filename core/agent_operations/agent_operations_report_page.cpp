@@ -1,5 +1,6 @@
 // AgentOperations: report_page, the report rows of a period one page at a time, the billing summary on the first page only.
 #include <algorithm>
+#include <iterator>
 
 #include "core/agent_operations/agent_operations.h"
 #include "core/billing/report_operations.h"
@@ -17,12 +18,18 @@ JSON reportPage(const Params& params, Database& db) {
   const auto projects = params.strings("project");
   JSON report = ReportRows::build(db, request.start, request.end, request.period, client, projects);
 
-  const JSON::Array* rows = report["rows"].arrayValue();
-  const JSON::Array all = rows ? *rows : JSON::Array{};
+  // The page is moved out of the whole list, which is never copied.
+  JSON::Array all;
+  if (JSON::Object* pairs = report.mutablePairs()) {
+    const auto rows =
+        std::find_if(pairs->begin(), pairs->end(), [](const JSON::Pair& pair) { return pair.first == "rows"; });
+    if (rows != pairs->end() && rows->second.mutableArray()) all = std::move(*rows->second.mutableArray());
+  }
   const std::int64_t count = std::ssize(all);
   const std::int64_t first = std::min(offset, count);
   const std::int64_t last = first + std::min(limit, count - first);
-  report.set("rows", JSON::Array(all.begin() + first, all.begin() + last));
+  report.set("rows",
+             JSON::Array(std::make_move_iterator(all.begin() + first), std::make_move_iterator(all.begin() + last)));
   report.set("row_count", count);
   report.set("offset", offset);
   report.set("next_offset", last < count ? JSON(last) : JSON());
