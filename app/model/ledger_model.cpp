@@ -1,10 +1,231 @@
-// The model's published state.
+// The model's published state, its busy wrapper, and the loading and display of the selected period's snapshot.
 #include "app/model/ledger_model.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <utility>
+
+#include "app/model/core/ledger.h"
+#include "app/model/core/ledger_snapshots.h"
+#include "app/model/core/snapshot.h"
+#include "app/recorder/core/codex_threads.h"
+#include "app/runner/app_notifications.h"
+#include "app/runner/ledger_runner.h"
 
 namespace pendrel {
 
-LedgerModel::LedgerModel(QObject* parent) : QObject(parent) {}
+// One run of loadSelectedPeriod: what it was asked for, and by whom.
+struct LedgerModel::Load {
+  std::uint64_t id = 0;
+  Period period;
+  QPointer<const QObject> caller;
+  bool hasCaller = false;
+  bool useCache = false;
+  double deferChangedLedgerFor = 0;
+  Done done;
+  // What the cache was asked, once it answered.
+  std::optional<LedgerSnapshots::Request> request;
+};
 
+namespace {
+
+// Runs `then` on the GUI thread, unless the receiver (an object of that
+// thread) is gone by then. The receiver is only looked at there, where it
+// cannot be deleted while the check runs.
+void deliver(QPointer<const QObject> receiver, std::function<void()> then) {
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(
+        application, [receiver = std::move(receiver), then = std::move(then)] {
+          if (receiver) then();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+// Runs `work` on the interactive pool, then `then` with its result on the GUI thread.
+template <class Work, class Then>
+void offload(const QObject* receiver, Work work, Then then) {
+  Ledger::threads(Ledger::Pool::interactive)
+      .start([receiver = QPointer<const QObject>(receiver), work = std::move(work), then = std::move(then)]() mutable {
+        deliver(std::move(receiver), [then = std::move(then), result = work()]() mutable { then(std::move(result)); });
+      });
+}
+
+// Builds run on the runner's pools: a window's on the interactive one, warming on the background one.
+LedgerSnapshots::Launch poolLaunch() {
+  return [](LedgerSnapshots::Priority priority, std::function<void()> work) {
+    Ledger::threads(priority == LedgerSnapshots::Priority::utility ? Ledger::Pool::background
+                                                                   : Ledger::Pool::interactive)
+        .start(std::move(work));
+  };
+}
+
+std::optional<std::string> runInProcess(const std::vector<std::string>& arguments) {
+  return Ledger::runCommand(arguments, std::nullopt, std::nullopt);
+}
+
+// Each project as name, U+0001 and client, in order: the recorder's tracking
+// configuration depends on exactly these.
+std::vector<std::string> projectKeys(const Snapshot& snapshot) {
+  std::vector<std::string> keys;
+  keys.reserve(snapshot.projects.size());
+  for (const Project& project : snapshot.projects) keys.push_back(project.name + '\x01' + project.client.value_or(""));
+  return keys;
+}
+
+// The titled Codex chats of activities with a project, as (title, project).
+std::vector<std::pair<std::string, std::string>> codexThreads(const Snapshot& snapshot) {
+  std::vector<std::pair<std::string, std::string>> threads;
+  for (const Activity& activity : snapshot.activity) {
+    if (activity.provider != "codex" || !activity.project || !activity.sessions) continue;
+    for (const AgentChat& chat : *activity.sessions) {
+      if (chat.title) threads.emplace_back(*chat.title, *activity.project);
+    }
+  }
+  return threads;
+}
+
+}  // namespace
+
+std::string failureText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(std::move(error));
+  } catch (const Ledger::CommandError& failure) {
+    return failure.message();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  }
+}
+
+LedgerModel::LedgerModel(QObject* parent)
+    : LedgerModel(std::make_shared<LedgerSnapshots>(Values::databasePath(), LedgerSnapshots::defaultCacheRoot(),
+                                                    runInProcess, poolLaunch()),
+                  parent) {}
+
+LedgerModel::LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, QObject* parent)
+    : QObject(parent), snapshots_(std::move(snapshots)) {}
+
+LedgerModel::~LedgerModel() = default;
+
+bool LedgerModel::showingSelectedPeriod() const {
+  return snapshot_ && period_.range(snapshot_->timezone).matches(*snapshot_);
+}
+
+void LedgerModel::perform(std::string status, Action action) {
+  if (busy_) return;
+  setBusy(std::move(status));
+  setError(std::nullopt);
+  setNotice(std::nullopt);
+  action([this](std::exception_ptr error) {
+    if (error) setError(failureText(error));
+    setBusy(std::nullopt);
+  });
+}
+
+void LedgerModel::update(Done done) {
+  lastExplicitRefresh_ = Values::nowMillis();
+  loadSelectedPeriod(false, 0, nullptr, std::move(done));
+}
+
+void LedgerModel::reload() {
+  if (busy_) return;
+  setBusy("Loading usage\u2026");
+  setError(std::nullopt);
+  setNotice(std::nullopt);
+  lastExplicitRefresh_ = Values::nowMillis();
+  loadSelectedPeriod(false, 0, nullptr, [this](std::exception_ptr error) {
+    if (error) setError(failureText(error));
+    setBusy(std::nullopt);
+  });
+}
+
+void LedgerModel::selectPeriod(bool automatically, const QObject* caller) {
+  // The first snapshot comes from the start sequence, not from a choice.
+  if (!snapshot_ || busy_) return;
+  if (automatically && loadingPeriod_) return;
+  loadSelectedPeriod(true, automatically ? 300 : 60, caller,
+                     [this, automatically, watched = QPointer<const QObject>(caller),
+                      hasCaller = caller != nullptr](std::exception_ptr error) {
+                       if (!error || automatically || (hasCaller && !watched)) return;
+                       setError(failureText(error));
+                     });
+}
+
+void LedgerModel::loadSelectedPeriod(bool useCache, double deferChangedLedgerFor, const QObject* caller, Done done) {
+  auto load = std::make_shared<Load>(
+      Load{++lastLoad_, period_, caller, caller != nullptr, useCache, deferChangedLedgerFor, std::move(done)});
+  selectionLoad_ = load->id;
+  setLoadingPeriod(true);
+  const std::string zone = snapshot_ ? snapshot_->timezone : TimeZone::current().identifier();
+  using Found = std::pair<LedgerSnapshots::Request, std::optional<LedgerSnapshots::Cached>>;
+  offload(
+      this,
+      [snapshots = snapshots_, period = load->period, zone, useCache] {
+        Found found{snapshots->request(period, zone), std::nullopt};
+        if (useCache) found.second = snapshots->cached(found.first);
+        return found;
+      },
+      [this, load](Found found) {
+        const auto& [request, cached] = found;
+        if (cached && cached->createdAt >= lastExplicitRefresh_) {
+          if (!current(*load)) return finish(*load, nullptr);
+          // A snapshot of the same days and zone is already on screen.
+          if (!showingSelectedPeriod() || snapshot_->timezone != cached->snapshot->timezone) display(cached->snapshot);
+          const std::int64_t now = Values::nowMillis();
+          if (cached->madeToday(now) &&
+              ((request.version && cached->version == *request.version) ||
+               static_cast<double>(now - cached->createdAt) < load->deferChangedLedgerFor * 1000)) {
+            return finish(*load, nullptr);
+          }
+        }
+        if (!current(*load)) return finish(*load, nullptr);
+        load->request = request;
+        rebuild(load);
+      });
+}
+
+void LedgerModel::rebuild(const std::shared_ptr<Load>& load) {
+  snapshots_->rebuild(
+      *load->request,
+      [receiver = QPointer<const QObject>(this), model = this, load](const LedgerSnapshots::Outcome& outcome) {
+        deliver(receiver, [model, load, outcome] {
+          if (outcome.error) return model->finish(*load, outcome.error);
+          // A superseded load's snapshot stays in the cache only.
+          if (model->current(*load)) model->display(outcome.snapshot);
+          model->finish(*load, nullptr);
+        });
+      },
+      LedgerSnapshots::Priority::userInitiated, !load->useCache, lastExplicitRefresh_);
+}
+
+bool LedgerModel::current(const Load& load) const {
+  return selectionLoad_ == load.id && period_ == load.period && !(load.hasCaller && !load.caller);
+}
+
+void LedgerModel::finish(const Load& load, std::exception_ptr error) {
+  if (selectionLoad_ == load.id) {
+    selectionLoad_ = 0;
+    setLoadingPeriod(false);
+  }
+  if (load.done) load.done(std::move(error));
+}
+
+void LedgerModel::display(std::shared_ptr<const Snapshot> snapshot) {
+  if (updateProjectColors) updateProjectColors(*snapshot);
+  const bool projectsChanged = snapshot_ && projectKeys(*snapshot_) != projectKeys(*snapshot);
+  snapshot_ = std::move(snapshot);
+  emit snapshotChanged();
+  AppNotifications& notifications = AppNotifications::instance();
+  if (projectsChanged) emit notifications.projectsChanged();
+  emit notifications.codexThreadsChanged(CodexThreads::projects(codexThreads(*snapshot_)));
+  setRevision(revision_ + 1);
+}
+
+void LedgerModel::setPeriod(Period value) {
+  period_ = std::move(value);
+  emit periodChanged();
+}
 void LedgerModel::setBusy(std::optional<std::string> value) {
   busy_ = std::move(value);
   emit busyChanged();
@@ -29,7 +250,7 @@ void LedgerModel::setOpenRouterMessage(std::optional<std::string> value) {
   openRouterMessage_ = std::move(value);
   emit openRouterMessageChanged();
 }
-void LedgerModel::setProviderUsageMessages(std::map<AIProvider, std::string> value) {
+void LedgerModel::setProviderUsageMessages(ProviderMessages value) {
   providerUsageMessages_ = std::move(value);
   emit providerUsageMessagesChanged();
 }
@@ -40,6 +261,14 @@ void LedgerModel::setTogglConnected(bool value) {
 void LedgerModel::setTogglKeychainMessage(std::optional<std::string> value) {
   togglKeychainMessage_ = std::move(value);
   emit togglKeychainMessageChanged();
+}
+void LedgerModel::setTogglProjects(std::optional<std::vector<TogglProject>> value) {
+  togglProjects_ = std::move(value);
+  emit togglProjectsChanged();
+}
+void LedgerModel::setGitHubStatus(std::optional<GitHubStatus> value) {
+  gitHubStatus_ = value;
+  emit gitHubStatusChanged();
 }
 void LedgerModel::setGitHubLogin(std::optional<std::string> value) {
   gitHubLogin_ = std::move(value);

@@ -63,6 +63,8 @@ struct TogglProject {
 
   // "Website · #42", or "Website (archived) · #42".
   std::string label() const;
+
+  friend bool operator==(const TogglProject&, const TogglProject&) = default;
 };
 
 // The sign-in state of the GitHub command-line tool.

@@ -4,11 +4,32 @@
 #include <QCloseEvent>
 #include <QSettings>
 
+#include <functional>
+
 namespace pendrel {
 
 namespace {
 
 const QString geometryKey = QStringLiteral("mainWindowGeometry");
+
+// Runs its action the first time the watched object is shown, then goes.
+class FirstShow : public QObject {
+ public:
+  FirstShow(QObject* watched, std::function<void()> action) : QObject(watched), action_(std::move(action)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      deleteLater();
+      action_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -19,6 +40,8 @@ MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* par
   setCentralWidget(dashboard_);
   dashboard_->setMinimumSize(minimumContentSize);
   if (!restoreGeometry(QSettings().value(geometryKey).toByteArray())) resize(defaultSize);
+  // Until the model's start sequence exists, the first showing loads this week's snapshot.
+  new FirstShow(this, [&model] { model.reload(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

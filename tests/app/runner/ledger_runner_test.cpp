@@ -4,34 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
-#include <QTimer>
 
 #include <functional>
 
 #include "app/model/core/command_arguments.h"
 #include "core/engine/base/json.h"
+#include "tests/app/wait_for.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
-
-// Spins the application's event loop until the condition holds or 20 seconds pass.
-bool waitFor(const std::function<bool()>& condition) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (condition()) loop.quit();
-  });
-  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-  poll.start(5);
-  if (!condition()) loop.exec();
-  return condition();
-}
 
 // What a delivery saw.
 struct Seen {
@@ -62,7 +48,7 @@ class LedgerRunner : public ::testing::Test {
       }
       seen.done = true;
     }, pool);
-    EXPECT_TRUE(waitFor([&] { return seen.done; }));
+    EXPECT_TRUE(test::waitFor([&] { return seen.done; }));
     return seen;
   }
   static std::vector<std::string> projectNames() {
