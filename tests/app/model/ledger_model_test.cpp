@@ -1,3 +1,4 @@
+// The ledger model: published state, the busy wrapper, period loads through the snapshot cache, and its notifications.
 #include "app/model/ledger_model.h"
 
 #include <gtest/gtest.h>
