@@ -106,7 +106,12 @@ LedgerModel::LedgerModel(QObject* parent)
 LedgerModel::LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, QObject* parent)
     : QObject(parent), snapshots_(std::move(snapshots)) {}
 
-LedgerModel::~LedgerModel() = default;
+LedgerModel::~LedgerModel() {
+  // Look-ups and builds this model handed to the pools read process-wide
+  // state (zones, the ledger library); they end before the model does, so
+  // none can outlive the process's static objects.
+  for (Ledger::Pool pool : {Ledger::Pool::interactive, Ledger::Pool::background}) Ledger::threads(pool).waitForDone();
+}
 
 bool LedgerModel::showingSelectedPeriod() const {
   return snapshot_ && period_.range(snapshot_->timezone).matches(*snapshot_);

@@ -61,6 +61,7 @@ class LedgerModel : public QObject {
   explicit LedgerModel(QObject* parent = nullptr);
   // The model over a given snapshot cache.
   explicit LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, QObject* parent = nullptr);
+  // Waits for the work it started on the runner's pools.
   ~LedgerModel() override;
 
   // The snapshot every view draws from; only a display sets it.
