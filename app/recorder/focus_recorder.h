@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/navigation/tracking_status.h"
+#include "app/recorder/core/chrome_observation.h"
+#include "app/recorder/core/focus_rule.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/slack.h"
 
@@ -33,8 +35,13 @@ class FocusRecorder : public QObject {
   long long revision() const { return revision_; }
   const std::optional<std::string>& error() const { return error_; }
   bool ready() const { return ready_; }
+  // Saved tracking rules, and the automatic ones built from project names.
+  const std::vector<FocusRule>& rules() const { return rules_; }
+  const std::vector<FocusRule>& autoRules() const { return autoRules_; }
   const std::set<std::string>& autoRulesOff() const { return autoRulesOff_; }
   bool changing() const { return changing_; }
+  // The last browser tab seen, with how the rules resolved it.
+  const std::optional<ChromeObservation>& lastChromeTab() const { return lastChromeTab_; }
   const ChromeProfile::Catalog& chromeProfileCatalog() const { return chromeProfileCatalog_; }
   const std::vector<ChromeProfile>& chromeProfiles() const { return chromeProfileCatalog_.profiles; }
   const std::map<std::string, std::string>& chromeProfileClients() const { return chromeProfileClients_; }
@@ -59,8 +66,11 @@ class FocusRecorder : public QObject {
   void revisionChanged();
   void errorChanged();
   void readyChanged();
+  void rulesChanged();
+  void autoRulesChanged();
   void autoRulesOffChanged();
   void changingChanged();
+  void lastChromeTabChanged();
   void chromeProfileCatalogChanged();
   void chromeProfileClientsChanged();
   void slackWorkspaceClientsChanged();
@@ -75,8 +85,11 @@ class FocusRecorder : public QObject {
   void setRevision(long long value);
   void setError(std::optional<std::string> value);
   void setReady(bool value);
+  void setRules(std::vector<FocusRule> value);
+  void setAutoRules(std::vector<FocusRule> value);
   void setAutoRulesOff(std::set<std::string> value);
   void setChanging(bool value);
+  void setLastChromeTab(std::optional<ChromeObservation> value);
   void setChromeProfileCatalog(ChromeProfile::Catalog value);
   void setChromeProfileClients(std::map<std::string, std::string> value);
   void setSlackWorkspaceClients(std::vector<SlackWorkspaceClient> value);
@@ -94,8 +107,11 @@ class FocusRecorder : public QObject {
   long long revision_ = 0;
   std::optional<std::string> error_;
   bool ready_ = false;
+  std::vector<FocusRule> rules_;
+  std::vector<FocusRule> autoRules_;
   std::set<std::string> autoRulesOff_;
   bool changing_ = false;
+  std::optional<ChromeObservation> lastChromeTab_;
   ChromeProfile::Catalog chromeProfileCatalog_;
   std::map<std::string, std::string> chromeProfileClients_;
   std::vector<SlackWorkspaceClient> slackWorkspaceClients_;
