@@ -122,6 +122,10 @@ void FocusRecorder::setKeepDetails(bool value) {
   keepDetails_ = value;
   emit keepDetailsChanged();
 }
+void FocusRecorder::setChromeSetup(std::optional<ChromeBridge::Setup> value) {
+  chromeSetup_ = std::move(value);
+  emit chromeSetupChanged();
+}
 void FocusRecorder::setChromeExtensionReply(std::optional<Instant> value) {
   chromeExtensionReply_ = value;
   emit chromeExtensionReplyChanged();

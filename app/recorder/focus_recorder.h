@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/navigation/tracking_status.h"
+#include "app/recorder/core/chrome_bridge.h"
 #include "app/recorder/core/chrome_observation.h"
 #include "app/recorder/core/focus_rule.h"
 #include "core/tracking/chrome_profiles.h"
@@ -48,6 +49,8 @@ class FocusRecorder : public QObject {
   const std::vector<SlackWorkspaceClient>& slackWorkspaceClients() const { return slackWorkspaceClients_; }
   const std::optional<SlackTrackingContext>& lastSlackContext() const { return lastSlackContext_; }
   bool keepDetails() const { return keepDetails_; }
+  // The outcome of the browser host installation; nothing until the first one ends.
+  const std::optional<ChromeBridge::Setup>& chromeSetup() const { return chromeSetup_; }
   const std::optional<Instant>& chromeExtensionReply() const { return chromeExtensionReply_; }
 
   // What the status text and the snooze menu read.
@@ -76,6 +79,7 @@ class FocusRecorder : public QObject {
   void slackWorkspaceClientsChanged();
   void lastSlackContextChanged();
   void keepDetailsChanged();
+  void chromeSetupChanged();
   void chromeExtensionReplyChanged();
 
  protected:
@@ -95,6 +99,7 @@ class FocusRecorder : public QObject {
   void setSlackWorkspaceClients(std::vector<SlackWorkspaceClient> value);
   void setLastSlackContext(std::optional<SlackTrackingContext> value);
   void setKeepDetails(bool value);
+  void setChromeSetup(std::optional<ChromeBridge::Setup> value);
   void setChromeExtensionReply(std::optional<Instant> value);
 
  private:
@@ -117,6 +122,7 @@ class FocusRecorder : public QObject {
   std::vector<SlackWorkspaceClient> slackWorkspaceClients_;
   std::optional<SlackTrackingContext> lastSlackContext_;
   bool keepDetails_ = false;
+  std::optional<ChromeBridge::Setup> chromeSetup_;
   std::optional<Instant> chromeExtensionReply_;
 
   QTimer resumeTimer_;

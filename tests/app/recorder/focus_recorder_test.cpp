@@ -37,6 +37,7 @@ TEST_F(FocusRecorderTest, StartsNotReadyAndPaused) {
   EXPECT_TRUE(recorder.rules().empty());
   EXPECT_TRUE(recorder.autoRules().empty());
   EXPECT_EQ(recorder.lastChromeTab(), std::nullopt);
+  EXPECT_EQ(recorder.chromeSetup(), std::nullopt);
 }
 
 TEST_F(FocusRecorderTest, ReadsTheStoredSnoozeOnlyWhenItIsADate) {
