@@ -10,11 +10,11 @@ namespace {
 
 constexpr std::string_view slackScope = "Slack";
 
-std::string slackWebClientPrefix() {
+}  // namespace
+
+std::string AlwaysSendTarget::slackWebClientPrefix() {
   return "https://" + std::string(SlackTrackingContext::webClientHost) + "/client/";
 }
-
-}  // namespace
 
 AlwaysSendTarget AlwaysSendTarget::make(std::string_view appName, const std::optional<std::string>& appID,
                                         const std::optional<SlackWorkspace>& slack,

@@ -29,6 +29,9 @@ struct AlwaysSendTarget {
 
   friend bool operator==(const AlwaysSendTarget&, const AlwaysSendTarget&) = default;
 
+  // "https://app.slack.com/client/": a workspace's web-client addresses begin with it and its id.
+  static std::string slackWebClientPrefix();
+
   // The longest keyword of a Slack window target, in user-perceived characters.
   static constexpr std::size_t maxSlackWindowKeyword = 150;
 
