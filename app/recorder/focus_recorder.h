@@ -1,6 +1,7 @@
 // FocusRecorder: the application's one activity recorder, as the windows observe it.
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QTimer>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/navigation/tracking_status.h"
+#include "app/recorder/core/always_send_target.h"
 #include "app/recorder/core/chrome_bridge.h"
 #include "app/recorder/core/chrome_observation.h"
 #include "app/recorder/core/focus_rule.h"
@@ -61,6 +63,13 @@ class FocusRecorder : public QObject {
   void snooze(std::optional<int> minutes);
   // Ends the snooze.
   void resume();
+
+  // Assigns to `project` the closed, unassigned blocks of the current and
+  // the seven earlier weeks that the target's saved rule wins under the
+  // current rules, all but `except`; gives how many, or the first failing
+  // command's error (batches already run stay assigned). Without a saved
+  // rule sending to `project` it gives 0 and runs nothing.
+  QFuture<int> assignPastBlocks(AlwaysSendTarget target, std::string project, std::optional<std::string> except);
 
  signals:
   void enabledChanged();
