@@ -133,10 +133,13 @@ void SheetFrame::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void SheetFrame::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (QWidget* parent = parentWidget()) parent->window()->installEventFilter(this);
-  fitBody();
+void SheetFrame::setVisible(bool visible) {
+  // Measured before the dialog places itself over its parent, so that it is centred at its real height.
+  if (visible) {
+    if (QWidget* parent = parentWidget()) parent->window()->installEventFilter(this);
+    fitBody();
+  }
+  QDialog::setVisible(visible);
 }
 
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {

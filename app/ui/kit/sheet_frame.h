@@ -50,6 +50,7 @@ class SheetFrame : public QDialog {
 
  public slots:
   void reject() override;
+  void setVisible(bool visible) override;
 
  protected:
   // The height of the window the sheet is shown over, and of the screen's
@@ -59,7 +60,6 @@ class SheetFrame : public QDialog {
 
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -15,11 +15,11 @@ class ElidedLabel;
 struct SheetHeading {
   QString title;
   // A coloured dot before the title.
-  std::optional<QColor> dot;
+  std::optional<QColor> dot = std::nullopt;
   // Small labels under the title, in order.
-  QStringList chips;
+  QStringList chips = {};
   // A line of detail under the chips.
-  std::optional<QString> subtitle;
+  std::optional<QString> subtitle = std::nullopt;
   // Draws the subtitle in the monospaced face.
   bool monoSubtitle = false;
 };
