@@ -26,8 +26,27 @@ void paintSheetBox(QWidget* widget, const QColor& fill, qreal radius, std::optio
   painter.drawPath(roundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
 }
 
+SheetChoiceRow::SheetChoiceRow(QVariant selection, QWidget* parent)
+    : QWidget(parent), selection_(std::move(selection)) {}
+
+void SheetChoiceRow::addChoice(QAbstractButton* button, const QVariant& value) {
+  buttons_.append(button);
+  values_.append(value);
+  button->setChecked(value == selection_);
+  connect(button, &QAbstractButton::clicked, this, [this, value] {
+    setSelection(value);
+    emit selectionChanged(value);
+  });
+}
+
+void SheetChoiceRow::setSelection(const QVariant& value) {
+  selection_ = value;
+  for (qsizetype index = 0; index < buttons_.size(); ++index) buttons_[index]->setChecked(values_[index] == value);
+  update();
+}
+
 SheetSegments::SheetSegments(QList<SheetChoice> options, QVariant selection, QWidget* parent)
-    : QWidget(parent), selection_(std::move(selection)) {
+    : SheetChoiceRow(std::move(selection), parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 4, 4, 4);
@@ -35,21 +54,9 @@ SheetSegments::SheetSegments(QList<SheetChoice> options, QVariant selection, QWi
   for (const SheetChoice& option : options) {
     auto* segment = new SheetSegment(option.title, this);
     segments_.append(segment);
-    values_.append(option.value);
     row->addWidget(segment, 1);
-    connect(segment, &SheetSegment::clicked, this, [this, value = option.value] {
-      setSelection(value);
-      emit selectionChanged(value);
-    });
+    addChoice(segment, option.value);
   }
-  setSelection(selection_);
-}
-
-void SheetSegments::setSelection(const QVariant& value) {
-  selection_ = value;
-  // Every option that carries the selected value is drawn selected.
-  for (qsizetype index = 0; index < segments_.size(); ++index) segments_[index]->setSelected(values_[index] == value);
-  update();
 }
 
 SheetSegment::SheetSegment(const QString& title, QWidget* parent) : QAbstractButton(parent) {
@@ -57,13 +64,12 @@ SheetSegment::SheetSegment(const QString& title, QWidget* parent) : QAbstractBut
   setCheckable(true);
   setFixedHeight(30);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  setSelected(false);
-}
-
-void SheetSegment::setSelected(bool selected) {
-  setChecked(selected);
-  setFont(systemFont(13, selected ? QFont::DemiBold : QFont::Medium));
-  update();
+  const auto restyle = [this](bool selected) {
+    setFont(systemFont(13, selected ? QFont::DemiBold : QFont::Medium));
+    update();
+  };
+  restyle(false);
+  connect(this, &SheetSegment::toggled, this, restyle);
 }
 
 QColor SheetSegment::titleColor() const { return (selected() ? Theme::text : SheetTheme::label).current(); }

@@ -17,30 +17,45 @@ struct SheetChoice {
   QString title;
 };
 
-// Equal-width segments on a soft track; the segments whose value equals the
-// selection are drawn selected, on the focused field colour with a faint
-// shadow. Pressing a segment sets the selection to its value, even when it
-// already is that value.
-class SheetSegments : public QWidget {
+// A row of buttons that each stand for a value; those whose value equals the
+// selection are checked. Pressing one sets the selection to its value, even
+// when it already is that value.
+class SheetChoiceRow : public QWidget {
   Q_OBJECT
 
  public:
-  SheetSegments(QList<SheetChoice> options, QVariant selection, QWidget* parent = nullptr);
-
   QVariant selection() const { return selection_; }
   void setSelection(const QVariant& value);
-  QList<SheetSegment*> segments() const { return segments_; }
 
  signals:
   void selectionChanged(const QVariant& value);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  SheetChoiceRow(QVariant selection, QWidget* parent);
+  void addChoice(QAbstractButton* button, const QVariant& value);
 
  private:
   QVariant selection_;
-  QList<SheetSegment*> segments_;
+  QList<QAbstractButton*> buttons_;
   QList<QVariant> values_;
+};
+
+// Equal-width segments on a soft track; selected segments sit on the focused
+// field colour with a faint shadow, and every option that carries the
+// selected value is drawn selected.
+class SheetSegments : public SheetChoiceRow {
+  Q_OBJECT
+
+ public:
+  SheetSegments(QList<SheetChoice> options, QVariant selection, QWidget* parent = nullptr);
+
+  QList<SheetSegment*> segments() const { return segments_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QList<SheetSegment*> segments_;
 };
 
 // One segment: its title, semibold in the text colour when selected.
@@ -51,7 +66,6 @@ class SheetSegment : public QAbstractButton {
   SheetSegment(const QString& title, QWidget* parent);
 
   bool selected() const { return isChecked(); }
-  void setSelected(bool selected);
   QColor titleColor() const;
 
  protected:

@@ -43,11 +43,6 @@ SheetModeCard::SheetModeCard(const SheetModeOption& option, QWidget* parent)
   setAccessibleDescription(option.detail);
 }
 
-void SheetModeCard::setCurrent(bool current) {
-  setChecked(current);
-  update();
-}
-
 QColor SheetModeCard::titleColor() const { return (current() ? Theme::text : SheetTheme::label).current(); }
 
 QSize SheetModeCard::sizeHint() const {
@@ -98,7 +93,7 @@ void SheetModeCard::paintEvent(QPaintEvent*) {
 }
 
 SheetModePicker::SheetModePicker(QList<SheetModeOption> options, QVariant selection, QWidget* parent)
-    : QWidget(parent) {
+    : SheetChoiceRow(std::move(selection), parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(3, 3, 3, 3);
@@ -110,19 +105,9 @@ SheetModePicker::SheetModePicker(QList<SheetModeOption> options, QVariant select
     }
     auto* card = new SheetModeCard(option, this);
     cards_.append(card);
-    values_.append(option.value);
     row->addWidget(card, 1);
-    connect(card, &SheetModeCard::clicked, this, [this, value = option.value] {
-      setSelection(value);
-      emit selectionChanged(value);
-    });
+    addChoice(card, option.value);
   }
-  setSelection(selection);
-}
-
-void SheetModePicker::setSelection(const QVariant& value) {
-  selection_ = value;
-  for (qsizetype index = 0; index < cards_.size(); ++index) cards_[index]->setCurrent(values_[index] == value);
 }
 
 void SheetModePicker::paintEvent(QPaintEvent*) {

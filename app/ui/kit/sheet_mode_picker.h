@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <string>
 
+#include "app/ui/kit/sheet_controls.h"
+
 namespace pendrel {
 
 struct SheetModeOption {
@@ -25,7 +27,6 @@ class SheetModeCard : public QAbstractButton {
   SheetModeCard(const SheetModeOption& option, QWidget* parent);
 
   bool current() const { return isChecked(); }
-  void setCurrent(bool current);
   QColor titleColor() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -41,27 +42,20 @@ class SheetModeCard : public QAbstractButton {
 
 // Cards share the width equally, a thin separator between every two. Picking
 // a card sets the selection to its value.
-class SheetModePicker : public QWidget {
+class SheetModePicker : public SheetChoiceRow {
   Q_OBJECT
 
  public:
   SheetModePicker(QList<SheetModeOption> options, QVariant selection, QWidget* parent = nullptr);
 
-  QVariant selection() const { return selection_; }
-  void setSelection(const QVariant& value);
   QList<SheetModeCard*> cards() const { return cards_; }
   QList<QWidget*> separators() const { return separators_; }
-
- signals:
-  void selectionChanged(const QVariant& value);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QVariant selection_;
   QList<SheetModeCard*> cards_;
-  QList<QVariant> values_;
   QList<QWidget*> separators_;
 };
 
