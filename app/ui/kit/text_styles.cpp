@@ -1,6 +1,7 @@
 // Sizes and default weights of the text styles.
 #include "app/ui/kit/text_styles.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace pendrel {
@@ -29,6 +30,12 @@ Style styleOf(TextStyle style) {
   return {13, QFont::Normal};
 }
 
+QFont::Weight drawnWeight(QFont::Weight weight) {
+  if (weight == QFont::Medium) return QFont::Normal;
+  if (weight == QFont::DemiBold) return QFont::Bold;
+  return weight;
+}
+
 }  // namespace
 
 QFont textFont(TextStyle style, std::optional<QFont::Weight> weight) {
@@ -36,6 +43,20 @@ QFont textFont(TextStyle style, std::optional<QFont::Weight> weight) {
   QFont font = QGuiApplication::font();
   font.setPixelSize(chosen.size);
   font.setWeight(weight.value_or(chosen.weight));
+  return font;
+}
+
+QFont systemFont(int pixelSize, QFont::Weight weight) {
+  QFont font = QGuiApplication::font();
+  font.setPixelSize(pixelSize);
+  font.setWeight(drawnWeight(weight));
+  return font;
+}
+
+QFont monospacedFont(int pixelSize, QFont::Weight weight) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(pixelSize);
+  font.setWeight(drawnWeight(weight));
   return font;
 }
 
