@@ -13,8 +13,8 @@ namespace pendrel::Symbols {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> names = {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz",
-                                                   "play.fill"};
+constexpr std::array<std::string_view, 6> names = {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz",
+                                                   "play.fill", "pencil"};
 
 QString resource(std::string_view name) {
   static const bool registered = (registerSymbols(), true);

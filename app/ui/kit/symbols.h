@@ -7,7 +7,8 @@
 
 namespace pendrel::Symbols {
 
-// The names of the drawn symbols: "magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill".
+// The names of the drawn symbols: "magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill",
+// "pencil".
 bool exists(std::string_view name);
 
 // The symbol `size` pixels square (times the device pixel ratio), filled with `color`.
