@@ -179,6 +179,32 @@ TEST_F(PagePiecesTest, DaysToComeAreDisabledAndFaded) {
   EXPECT_EQ(inert.layout()->spacing(), 8);
 }
 
+TEST_F(PagePiecesTest, BoxedCellsAreOutlinedExceptTheSelectedOne) {
+  const TimeZone zone = TimeZone::utc();
+  const std::vector<DateStripDay> days = {{dayStart(zone, -1), std::nullopt, std::nullopt},
+                                          {dayStart(zone, 0), std::nullopt, std::nullopt}};
+  // A cell's left edge, and a point inside it above its text.
+  const auto edgeAndInside = [](DateStrip& strip, std::size_t index) {
+    const QImage image = strip.grab().toImage();
+    const QRect cell = strip.cells()[index]->geometry();
+    return std::pair(image.pixelColor(cell.left(), cell.center().y()), image.pixelColor(cell.center().x(), cell.top() + 3));
+  };
+  DateStrip boxed(days, dayStart(zone, 0), zone, true, [](std::int64_t) {});
+  boxed.resize(200, boxed.sizeHint().height());
+  boxed.show();
+  const auto [outline, inside] = edgeAndInside(boxed, 0);
+  EXPECT_NE(outline, inside);
+  const auto [selectedEdge, selectedInside] = edgeAndInside(boxed, 1);
+  EXPECT_EQ(selectedEdge, Theme::accent.current());
+  EXPECT_EQ(selectedInside, Theme::accent.current());
+
+  DateStrip plain(days, std::nullopt, zone, false, [](std::int64_t) {});
+  plain.resize(200, plain.sizeHint().height());
+  plain.show();
+  const auto [plainEdge, plainInside] = edgeAndInside(plain, 0);
+  EXPECT_EQ(plainEdge, plainInside);
+}
+
 TEST_F(PagePiecesTest, SelectionIsJudgedInTheStripsZone) {
   const TimeZone tokyo = *TimeZone::named("Asia/Tokyo");
   const std::int64_t today = dayStart(tokyo, 0);
