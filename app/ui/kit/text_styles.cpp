@@ -30,7 +30,7 @@ Style styleOf(TextStyle style) {
   return {13, QFont::Normal};
 }
 
-QFont::Weight drawnWeight(QFont::Weight weight) {
+QFont::Weight installedWeight(QFont::Weight weight) {
   if (weight == QFont::Medium) return QFont::Normal;
   if (weight == QFont::DemiBold) return QFont::Bold;
   return weight;
@@ -40,23 +40,25 @@ QFont::Weight drawnWeight(QFont::Weight weight) {
 
 QFont textFont(TextStyle style, std::optional<QFont::Weight> weight) {
   const Style chosen = styleOf(style);
+  return systemFont(chosen.size, weight.value_or(chosen.weight));
+}
+
+QFont systemFont(int size, QFont::Weight weight) {
   QFont font = QGuiApplication::font();
-  font.setPixelSize(chosen.size);
-  font.setWeight(weight.value_or(chosen.weight));
+  font.setPixelSize(size);
+  font.setWeight(installedWeight(weight));
   return font;
 }
 
-QFont systemFont(int pixelSize, QFont::Weight weight) {
-  QFont font = QGuiApplication::font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(drawnWeight(weight));
-  return font;
-}
-
-QFont monospacedFont(int pixelSize, QFont::Weight weight) {
+QFont monospacedFont(int size, QFont::Weight weight) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPixelSize(pixelSize);
-  font.setWeight(drawnWeight(weight));
+  font.setPixelSize(size);
+  font.setWeight(installedWeight(weight));
+  return font;
+}
+
+QFont withTabularDigits(QFont font) {
+  font.setFamilies({QStringLiteral("DejaVu Sans")});
   return font;
 }
 
