@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/flow_layout.h"
 #include "app/ui/kit/sheet_label.h"
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/surfaces.h"
@@ -116,11 +117,10 @@ SheetHeader::SheetHeader(const SheetHeading& heading, std::function<void()> clos
 
   if (!heading.chips.isEmpty()) {
     chips_ = new QWidget(this);
-    auto* row = new QHBoxLayout(chips_);
+    // Many chips wrap onto further lines rather than widening the sheet.
+    auto* row = new FlowLayout(chips_, 6, 6);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     for (const QString& chip : heading.chips) row->addWidget(new HeaderChip(chip, chips_));
-    row->addStretch(1);
     stack->addWidget(chips_);
   }
 

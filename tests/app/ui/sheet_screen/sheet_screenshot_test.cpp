@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
-#include <filesystem>
 
 #include "app/platform/appearance.h"
 #include "app/ui/kit/sheet_controls.h"
@@ -17,19 +16,10 @@
 #include "app/ui/kit/sheet_menu.h"
 #include "app/ui/kit/sheet_mode_picker.h"
 #include "app/ui/kit/sheet_step.h"
-#include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
+#include "tests/support/virtual_display.h"
 
 namespace pendrel {
 namespace {
-
-using namespace std::chrono_literals;
-
-std::string artefact(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::path(PENDREL_BIN_DIR) / ".." / "test-artefacts";
-  std::filesystem::create_directories(folder);
-  return (folder / name).lexically_normal().string();
-}
 
 struct Sample {
   SheetFrame* sheet;
@@ -77,13 +67,9 @@ Sample sampleSheet(QWidget* host) {
 }
 
 TEST(SheetScreenshot, ASampleSheetDrawsItsFixedColoursInBothAppearances) {
-  test::BackgroundProgram xvfb({"Xvfb", "-displayfd", "1", "-screen", "0", "1400x1300x24", "-nolisten", "tcp"});
-  const auto display = xvfb.readLine(20s);
-  ASSERT_TRUE(display) << "Xvfb did not start";
-  const test::ScopedVariable displayVariable("DISPLAY", ":" + *display);
-  const test::ScopedVariable platform("QT_QPA_PLATFORM", "xcb");
   // No session bus: the appearance is only what the test forces.
-  const test::ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  const test::VirtualDisplay display("1400x1300x24");
+  ASSERT_TRUE(display.started()) << "Xvfb did not start";
   static int argc = 1;
   static char name[] = "sheet-screen-test";
   static char* argv[] = {name, nullptr};
@@ -118,7 +104,7 @@ TEST(SheetScreenshot, ASampleSheetDrawsItsFixedColoursInBothAppearances) {
         5000));
     QTest::qWait(300);
     const QImage image = grab();
-    const std::string path = artefact(std::string("sheet-") + c.name + ".png");
+    const std::string path = test::artefact(std::string("sheet-") + c.name + ".png");
     EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     EXPECT_EQ(image.width(), 520);
     const int headerHeight = sample.sheet->header()->height();
