@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <filesystem>
 #include <regex>
 #include <thread>
 
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
 
 namespace pendrel {
 namespace {
@@ -50,20 +50,9 @@ std::optional<T> waitFor(const std::function<std::optional<T>()>& probe, std::ch
   return std::nullopt;
 }
 
-std::string artefact(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::path(PENDREL_BIN_DIR) / ".." / "test-artefacts";
-  std::filesystem::create_directories(folder);
-  return (folder / name).lexically_normal().string();
-}
-
 TEST(Screenshot, QuillfenOpensItsMainWindowAndDrawsTheChrome) {
-  test::BackgroundProgram xvfb({"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-  const auto display = xvfb.readLine(20s);
-  ASSERT_TRUE(display) << "Xvfb did not start";
-  const test::ScopedVariable displayVariable("DISPLAY", ":" + *display);
-  const test::ScopedVariable platform("QT_QPA_PLATFORM", "xcb");
-  // No session bus: no tray and no desktop appearance, so the program stands alone.
-  const test::ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  const test::VirtualDisplay display("1600x1000x24");
+  ASSERT_TRUE(display.started()) << "Xvfb did not start";
 
   static int argc = 1;
   static char name[] = "screen-test";
@@ -100,7 +89,7 @@ TEST(Screenshot, QuillfenOpensItsMainWindowAndDrawsTheChrome) {
       // The program ends with the object, by its process id.
     }
     ASSERT_FALSE(image.isNull());
-    const std::string path = artefact(std::string("quillfen-") + c.appearance + ".png");
+    const std::string path = test::artefact(std::string("quillfen-") + c.appearance + ".png");
     EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     EXPECT_EQ(image.size(), QSize(1100, 750));
     EXPECT_EQ(image.pixelColor(100, 400), QColor("#111113")) << path;
