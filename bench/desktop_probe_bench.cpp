@@ -15,21 +15,31 @@ namespace {
 
 using namespace pendrel;
 
+// A few hundred installed applications, as on a desktop, in place of this machine's.
+class Applications {
+ public:
+  Applications() {
+    for (int i = 0; i < 300; ++i) {
+      data_.write("applications/org.example.App" + std::to_string(i) + ".desktop",
+                  "[Desktop Entry]\nType=Application\nName=App " + std::to_string(i) + "\nExec=app" +
+                      std::to_string(i) + " %U\nStartupWMClass=App" + std::to_string(i) + "\n");
+    }
+  }
+
+ private:
+  test::TempFolder data_;
+  test::ScopedVariable dataHome_{"XDG_DATA_HOME", data_.path()};
+  test::ScopedVariable dataDirs_{"XDG_DATA_DIRS", data_ / "none"};
+};
+
 void DesktopProbeRead(benchmark::State& state) {
   static int argc = 1;
   static char name[] = "desktop-probe-bench";
   static char* argv[] = {name, nullptr};
   const QCoreApplication application(argc, argv);
-  // A few hundred installed applications, as on a desktop.
-  test::TempFolder data;
-  for (int i = 0; i < 300; ++i) {
-    data.write("applications/org.example.App" + std::to_string(i) + ".desktop",
-               "[Desktop Entry]\nType=Application\nName=App " + std::to_string(i) + "\nExec=app" +
-                   std::to_string(i) + " %U\nStartupWMClass=App" + std::to_string(i) + "\n");
-  }
-  const test::ScopedVariable dataHome("XDG_DATA_HOME", data.path());
-  const test::ScopedVariable dataDirs("XDG_DATA_DIRS", data / "none");
+  // The window manager finds its theme through the real data folders.
   const test::VirtualDisplay display(true);
+  const Applications applications;
   test::BackgroundProgram window({std::string(PENDREL_BIN_DIR) + "/x11_test_window", "--class", "app150", "App150",
                                   "--name", "Quarterly report \u2014 Editor"});
   const auto line = window.readLine(std::chrono::seconds(20));
@@ -71,5 +81,16 @@ void DesktopProbeRead(benchmark::State& state) {
   state.counters["max_us"] = micros.back();
 }
 BENCHMARK(DesktopProbeRead)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// The look-up the probe builds on the GUI thread when it first meets a
+// window, and again every few minutes.
+void DesktopIdentitiesBuild(benchmark::State& state) {
+  const Applications applications;
+  for (auto _ : state) {
+    const DesktopIdentities identities(InstalledMacApp::catalog());
+    benchmark::DoNotOptimize(identities.identify({}));
+  }
+}
+BENCHMARK(DesktopIdentitiesBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
