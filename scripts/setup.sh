@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libicu-dev libhowardhinnant-date-dev tzdata
   libcurl4-openssl-dev libssl-dev libsystemd-dev libzstd-dev zstd
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev fonts-dejavu-core libsecret-1-dev
+  qt6-base-dev qt6-svg-dev fonts-dejavu-core libsecret-1-dev libx11-dev libxss-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin sqlite3 systemd

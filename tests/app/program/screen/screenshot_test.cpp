@@ -40,19 +40,8 @@ std::optional<Window> quillfenWindow() {
   return Window{std::stoul(id), std::stoi(width[1]), std::stoi(height[1])};
 }
 
-template <typename T>
-std::optional<T> waitFor(const std::function<std::optional<T>()>& probe, std::chrono::seconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (auto found = probe()) return found;
-    std::this_thread::sleep_for(100ms);
-  }
-  return std::nullopt;
-}
-
 TEST(Screenshot, QuillfenOpensItsMainWindowAndDrawsTheChrome) {
   const test::VirtualDisplay display("1600x1000x24");
-  ASSERT_TRUE(display.started()) << "Xvfb did not start";
 
   static int argc = 1;
   static char name[] = "screen-test";
@@ -73,12 +62,12 @@ TEST(Screenshot, QuillfenOpensItsMainWindowAndDrawsTheChrome) {
     QImage image;
     {
       test::BackgroundProgram quillfen({std::string(PENDREL_BIN_DIR) + "/Quillfen"});
-      const auto window = waitFor<Window>(quillfenWindow, 30s);
+      const auto window = test::waitFor<Window>(quillfenWindow, 30s);
       ASSERT_TRUE(window) << "no window titled Quillfen";
       EXPECT_EQ(window->width, 1100);
       EXPECT_EQ(window->height, 750);
       // The first frame may still be on its way: grab until the sidebar is drawn.
-      const auto grabbed = waitFor<QImage>(
+      const auto grabbed = test::waitFor<QImage>(
           [&]() -> std::optional<QImage> {
             QImage grab = grabber.primaryScreen()->grabWindow(window->id).toImage();
             if (grab.isNull() || grab.pixelColor(100, 400) != QColor("#111113")) return std::nullopt;

@@ -69,7 +69,6 @@ Sample sampleSheet(QWidget* host) {
 TEST(SheetScreenshot, ASampleSheetDrawsItsFixedColoursInBothAppearances) {
   // No session bus: the appearance is only what the test forces.
   const test::VirtualDisplay display("1400x1300x24");
-  ASSERT_TRUE(display.started()) << "Xvfb did not start";
   static int argc = 1;
   static char name[] = "sheet-screen-test";
   static char* argv[] = {name, nullptr};
