@@ -6,31 +6,17 @@
 
 #include "core/all/core.h"
 #include "core/engine/engine.h"
-#include "core/engine/ledger/schema.h"
+#include "bench/bench_ledger.h"
 #include "tests/support/run_program.h"
-#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
 // A ledger with a few projects, created once and removed at exit.
-class BenchLedger {
- public:
-  BenchLedger() {
-    Database db = Schema::open(path_);
-    db.script("INSERT INTO clients VALUES ('Acme'), ('Me');"
-              "INSERT INTO projects VALUES ('Atlas', 'Acme', 'billable'), ('Garden', 'Me', 'personal'),"
-              " ('Notes', 'Me', 'internal')");
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  test::TempFolder folder_;
-  std::string path_ = folder_ / "ledger.sqlite3";
-};
-
-const BenchLedger& ledger() {
-  static const BenchLedger instance;
+const bench::BenchLedger& ledger() {
+  static const bench::BenchLedger instance("INSERT INTO clients VALUES ('Acme'), ('Me');"
+                                           "INSERT INTO projects VALUES ('Atlas', 'Acme', 'billable'),"
+                                           " ('Garden', 'Me', 'personal'), ('Notes', 'Me', 'internal')");
   return instance;
 }
 

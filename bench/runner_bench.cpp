@@ -9,32 +9,21 @@
 
 #include "app/runner/ledger_runner.h"
 #include "core/all/core.h"
-#include "core/engine/ledger/schema.h"
-#include "tests/support/temp_folder.h"
+#include "bench/bench_ledger.h"
 
 namespace pendrel {
 namespace {
 
 // A ledger of 20 projects, named by PENDREL_DB for the commands; made once.
-class BenchLedger {
- public:
-  BenchLedger() {
-    Database db = Schema::open(path_);
-    db.execute("INSERT INTO clients VALUES ('Acme')");
+const bench::BenchLedger& ledger() {
+  static const bench::BenchLedger instance = [] {
+    std::string seed = "INSERT INTO clients VALUES ('Acme');";
     for (int i = 0; i < 20; ++i) {
-      db.execute("INSERT INTO projects VALUES (?, 'Acme', 'billable')", {"Project " + std::to_string(i)});
+      seed += "INSERT INTO projects VALUES ('Project " + std::to_string(i) + "', 'Acme', 'billable');";
     }
-    ::setenv("PENDREL_DB", path_.c_str(), 1);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  test::TempFolder folder_;
-  std::string path_ = folder_ / "ledger.sqlite3";
-};
-
-const BenchLedger& ledger() {
-  static const BenchLedger instance;
+    return bench::BenchLedger(seed);
+  }();
+  ::setenv("PENDREL_DB", instance.path().c_str(), 1);
   return instance;
 }
 

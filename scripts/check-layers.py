@@ -22,6 +22,7 @@ LAYERS = [
     ["app/model/core"],
     ["app/recorder/core"],
     ["app/navigation"],
+    ["app/ui/kit/core"],
     ["app/runner"],
     ["app/platform"],
     ["app/recorder"],

@@ -82,6 +82,14 @@ void FocusRecorder::setReady(bool value) {
   ready_ = value;
   emit readyChanged();
 }
+void FocusRecorder::setRules(std::vector<FocusRule> value) {
+  rules_ = std::move(value);
+  emit rulesChanged();
+}
+void FocusRecorder::setAutoRules(std::vector<FocusRule> value) {
+  autoRules_ = std::move(value);
+  emit autoRulesChanged();
+}
 void FocusRecorder::setAutoRulesOff(std::set<std::string> value) {
   autoRulesOff_ = std::move(value);
   emit autoRulesOffChanged();
@@ -89,6 +97,10 @@ void FocusRecorder::setAutoRulesOff(std::set<std::string> value) {
 void FocusRecorder::setChanging(bool value) {
   changing_ = value;
   emit changingChanged();
+}
+void FocusRecorder::setLastChromeTab(std::optional<ChromeObservation> value) {
+  lastChromeTab_ = std::move(value);
+  emit lastChromeTabChanged();
 }
 void FocusRecorder::setChromeProfileCatalog(ChromeProfile::Catalog value) {
   chromeProfileCatalog_ = std::move(value);
@@ -109,6 +121,10 @@ void FocusRecorder::setLastSlackContext(std::optional<SlackTrackingContext> valu
 void FocusRecorder::setKeepDetails(bool value) {
   keepDetails_ = value;
   emit keepDetailsChanged();
+}
+void FocusRecorder::setChromeSetup(std::optional<ChromeBridge::Setup> value) {
+  chromeSetup_ = std::move(value);
+  emit chromeSetupChanged();
 }
 void FocusRecorder::setChromeExtensionReply(std::optional<Instant> value) {
   chromeExtensionReply_ = value;

@@ -1,6 +1,7 @@
 // FocusRecorder: the application's one activity recorder, as the windows observe it.
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QTimer>
 #include <map>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "app/navigation/tracking_status.h"
+#include "app/recorder/core/always_send_target.h"
+#include "app/recorder/core/chrome_bridge.h"
+#include "app/recorder/core/chrome_observation.h"
+#include "app/recorder/core/focus_rule.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/slack.h"
 
@@ -33,14 +38,21 @@ class FocusRecorder : public QObject {
   long long revision() const { return revision_; }
   const std::optional<std::string>& error() const { return error_; }
   bool ready() const { return ready_; }
+  // Saved tracking rules, and the automatic ones built from project names.
+  const std::vector<FocusRule>& rules() const { return rules_; }
+  const std::vector<FocusRule>& autoRules() const { return autoRules_; }
   const std::set<std::string>& autoRulesOff() const { return autoRulesOff_; }
   bool changing() const { return changing_; }
+  // The last browser tab seen, with how the rules resolved it.
+  const std::optional<ChromeObservation>& lastChromeTab() const { return lastChromeTab_; }
   const ChromeProfile::Catalog& chromeProfileCatalog() const { return chromeProfileCatalog_; }
   const std::vector<ChromeProfile>& chromeProfiles() const { return chromeProfileCatalog_.profiles; }
   const std::map<std::string, std::string>& chromeProfileClients() const { return chromeProfileClients_; }
   const std::vector<SlackWorkspaceClient>& slackWorkspaceClients() const { return slackWorkspaceClients_; }
   const std::optional<SlackTrackingContext>& lastSlackContext() const { return lastSlackContext_; }
   bool keepDetails() const { return keepDetails_; }
+  // The outcome of the browser host installation; nothing until the first one ends.
+  const std::optional<ChromeBridge::Setup>& chromeSetup() const { return chromeSetup_; }
   const std::optional<Instant>& chromeExtensionReply() const { return chromeExtensionReply_; }
 
   // What the status text and the snooze menu read.
@@ -52,6 +64,13 @@ class FocusRecorder : public QObject {
   // Ends the snooze.
   void resume();
 
+  // Assigns to `project` the closed, unassigned blocks of the current and
+  // the seven earlier weeks that the target's saved rule wins under the
+  // current rules, all but `except`; gives how many, or the first failing
+  // command's error (batches already run stay assigned). Without a saved
+  // rule sending to `project` it gives 0 and runs nothing.
+  QFuture<int> assignPastBlocks(AlwaysSendTarget target, std::string project, std::optional<std::string> except);
+
  signals:
   void enabledChanged();
   void snoozedUntilChanged();
@@ -59,13 +78,17 @@ class FocusRecorder : public QObject {
   void revisionChanged();
   void errorChanged();
   void readyChanged();
+  void rulesChanged();
+  void autoRulesChanged();
   void autoRulesOffChanged();
   void changingChanged();
+  void lastChromeTabChanged();
   void chromeProfileCatalogChanged();
   void chromeProfileClientsChanged();
   void slackWorkspaceClientsChanged();
   void lastSlackContextChanged();
   void keepDetailsChanged();
+  void chromeSetupChanged();
   void chromeExtensionReplyChanged();
 
  protected:
@@ -75,13 +98,17 @@ class FocusRecorder : public QObject {
   void setRevision(long long value);
   void setError(std::optional<std::string> value);
   void setReady(bool value);
+  void setRules(std::vector<FocusRule> value);
+  void setAutoRules(std::vector<FocusRule> value);
   void setAutoRulesOff(std::set<std::string> value);
   void setChanging(bool value);
+  void setLastChromeTab(std::optional<ChromeObservation> value);
   void setChromeProfileCatalog(ChromeProfile::Catalog value);
   void setChromeProfileClients(std::map<std::string, std::string> value);
   void setSlackWorkspaceClients(std::vector<SlackWorkspaceClient> value);
   void setLastSlackContext(std::optional<SlackTrackingContext> value);
   void setKeepDetails(bool value);
+  void setChromeSetup(std::optional<ChromeBridge::Setup> value);
   void setChromeExtensionReply(std::optional<Instant> value);
 
  private:
@@ -94,13 +121,17 @@ class FocusRecorder : public QObject {
   long long revision_ = 0;
   std::optional<std::string> error_;
   bool ready_ = false;
+  std::vector<FocusRule> rules_;
+  std::vector<FocusRule> autoRules_;
   std::set<std::string> autoRulesOff_;
   bool changing_ = false;
+  std::optional<ChromeObservation> lastChromeTab_;
   ChromeProfile::Catalog chromeProfileCatalog_;
   std::map<std::string, std::string> chromeProfileClients_;
   std::vector<SlackWorkspaceClient> slackWorkspaceClients_;
   std::optional<SlackTrackingContext> lastSlackContext_;
   bool keepDetails_ = false;
+  std::optional<ChromeBridge::Setup> chromeSetup_;
   std::optional<Instant> chromeExtensionReply_;
 
   QTimer resumeTimer_;

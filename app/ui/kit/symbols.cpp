@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <array>
 
 // Resources of a static library must be registered by hand, from the global namespace.
 static void registerSymbols() { Q_INIT_RESOURCE(symbols); }
@@ -12,9 +11,6 @@ static void registerSymbols() { Q_INIT_RESOURCE(symbols); }
 namespace pendrel::Symbols {
 
 namespace {
-
-constexpr std::array<std::string_view, 5> names = {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz",
-                                                   "play.fill"};
 
 QString resource(std::string_view name) {
   static const bool registered = (registerSymbols(), true);
@@ -24,12 +20,7 @@ QString resource(std::string_view name) {
 
 }  // namespace
 
-bool exists(std::string_view name) {
-  for (std::string_view known : names) {
-    if (known == name) return true;
-  }
-  return false;
-}
+bool exists(std::string_view name) { return !name.empty() && QFile::exists(resource(name)); }
 
 QPixmap pixmap(std::string_view name, const QColor& color, int size, qreal devicePixelRatio) {
   if (!exists(name)) return {};

@@ -7,7 +7,8 @@
 
 namespace pendrel::Symbols {
 
-// The names of the drawn symbols: "magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill".
+// Whether a symbol of that name is bundled ("magnifyingglass", "xmark", "checkmark", ...): every
+// SVG listed in symbols.qrc is one, so the desktop's icon theme never matters.
 bool exists(std::string_view name);
 
 // The symbol `size` pixels square (times the device pixel ratio), filled with `color`.

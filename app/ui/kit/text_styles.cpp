@@ -1,6 +1,7 @@
 // Sizes and default weights of the text styles.
 #include "app/ui/kit/text_styles.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace pendrel {
@@ -29,13 +30,35 @@ Style styleOf(TextStyle style) {
   return {13, QFont::Normal};
 }
 
+QFont::Weight installedWeight(QFont::Weight weight) {
+  if (weight == QFont::Medium) return QFont::Normal;
+  if (weight == QFont::DemiBold) return QFont::Bold;
+  return weight;
+}
+
 }  // namespace
 
 QFont textFont(TextStyle style, std::optional<QFont::Weight> weight) {
   const Style chosen = styleOf(style);
+  return systemFont(chosen.size, weight.value_or(chosen.weight));
+}
+
+QFont systemFont(int size, QFont::Weight weight) {
   QFont font = QGuiApplication::font();
-  font.setPixelSize(chosen.size);
-  font.setWeight(weight.value_or(chosen.weight));
+  font.setPixelSize(size);
+  font.setWeight(installedWeight(weight));
+  return font;
+}
+
+QFont monospacedFont(int size, QFont::Weight weight) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(size);
+  font.setWeight(installedWeight(weight));
+  return font;
+}
+
+QFont withTabularDigits(QFont font) {
+  font.setFamilies({QStringLiteral("DejaVu Sans")});
   return font;
 }
 

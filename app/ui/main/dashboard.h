@@ -3,10 +3,12 @@
 
 #include <QByteArray>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "app/model/app_route.h"
+#include "app/model/core/period.h"
 #include "app/model/ledger_model.h"
 #include "app/navigation/page.h"
 #include "app/navigation/project_tab.h"
@@ -52,6 +54,10 @@ class Dashboard : public QWidget {
   const std::vector<Page>& backStack() const { return backStack_; }
   const std::vector<Page>& forwardStack() const { return forwardStack_; }
   bool movingInHistory() const { return movingInHistory_; }
+  // The custom period chosen last, offered again by the period menu.
+  const std::optional<Period>& lastCustomPeriod() const { return lastCustomPeriod_; }
+  // The instant the timeline should scroll to next, in Unix milliseconds.
+  std::optional<std::int64_t> timelineJump() const { return timelineJump_; }
 
   SearchPill* searchPill() const { return search_; }
   TrackingPill* trackingPill() const { return tracking_; }
@@ -82,6 +88,8 @@ class Dashboard : public QWidget {
   std::vector<Page> backStack_;
   std::vector<Page> forwardStack_;
   bool movingInHistory_ = false;
+  std::optional<Period> lastCustomPeriod_;
+  std::optional<std::int64_t> timelineJump_;
 
   SearchPill* search_;
   TrackingPill* tracking_;

@@ -14,6 +14,7 @@
 #include "core/platform/folders.h"
 #include "core/platform/unicode.h"
 #include "core/platform/files.h"
+#include "core/platform/process.h"
 
 namespace pendrel {
 namespace {
@@ -116,6 +117,20 @@ std::vector<std::string> localizedNameKeys() {
   return keys;
 }
 
+// The first argument of an Exec value: a word up to the first space, or a
+// double-quoted argument whose backslashes escape the next character.
+std::string execProgram(std::string_view exec) {
+  std::size_t i = exec.find_first_not_of(' ');
+  if (i == std::string_view::npos) return {};
+  if (exec[i] != '"') return std::string(exec.substr(i, exec.find(' ', i) - i));
+  std::string program;
+  for (++i; i < exec.size() && exec[i] != '"'; ++i) {
+    if (exec[i] == '\\' && i + 1 < exec.size()) ++i;
+    program += exec[i];
+  }
+  return program;
+}
+
 const unicode::Collator& nameOrder() {
   static const unicode::Collator collator(unicode::Collator::Strength::secondary, true);
   return collator;
@@ -147,16 +162,23 @@ std::optional<InstalledMacApp> readEntry(const std::string& path, std::string_vi
   const std::string id = AppIdentity::canonicalID(desktopFileID);
   if (id.empty() || id == ownID) return std::nullopt;
 
+  const auto unescapedValue = [&](std::string_view key) -> std::optional<std::string> {
+    if (const auto found = value(key)) return unescaped(*found);
+    return std::nullopt;
+  };
+  InstalledMacApp app{id, {}, resolved.string(), unescapedValue("StartupWMClass"), unescapedValue("Exec"),
+                      unescapedValue("TryExec")};
   std::vector<std::string> candidates = nameKeys;
   candidates.push_back("Name");
   for (const auto& key : candidates) {
-    if (const auto name = value(key)) {
-      std::string stripped = pythonStripped(unescaped(*name));
-      if (!stripped.empty()) return InstalledMacApp{id, std::move(stripped), resolved.string()};
+    if (const auto name = unescapedValue(key)) {
+      app.name = pythonStripped(*name);
+      if (!app.name.empty()) return app;
     }
   }
   const std::string resolvedName = resolved.filename().string();
-  return InstalledMacApp{id, resolvedName.substr(0, resolvedName.size() - extension.size()), resolved.string()};
+  app.name = resolvedName.substr(0, resolvedName.size() - extension.size());
+  return app;
 }
 
 // Walks one folder depth first in name order, skipping hidden names and never
@@ -221,6 +243,26 @@ std::vector<InstalledMacApp> InstalledMacApp::catalog() {
     return byName != 0 ? byName < 0 : a.id < b.id;
   });
   return apps;
+}
+
+std::vector<std::string> InstalledMacApp::programPaths() const {
+  std::vector<std::string> paths;
+  const auto add = [&](const std::string& program) {
+    // A relative path with folders names no program the entry could rely on.
+    if (program.empty() || (program.front() != '/' && program.find('/') != std::string::npos)) return;
+    const std::vector<std::string> candidates =
+        program.front() == '/' ? std::vector<std::string>{program} : Process::pathCandidates(program);
+    for (const auto& candidate : candidates) {
+      if (!Process::isExecutableFile(candidate)) continue;
+      std::error_code error;
+      const std::string resolved = fs::canonical(candidate, error).string();
+      if (!error && std::find(paths.begin(), paths.end(), resolved) == paths.end()) paths.push_back(resolved);
+      return;
+    }
+  };
+  if (tryExec) add(*tryExec);
+  if (exec) add(execProgram(*exec));
+  return paths;
 }
 
 bool InstalledMacApp::matches(std::string_view query) const {

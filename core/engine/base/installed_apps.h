@@ -16,6 +16,12 @@ struct InstalledMacApp {
   std::string name;
   // The entry's path with symbolic links resolved.
   std::string url;
+  // The keys that tie a running program's windows to its entry, with their
+  // escapes undone: the WM_CLASS its windows carry, the command line it
+  // starts with, and the program whose presence the entry depends on.
+  std::optional<std::string> startupWMClass = {};
+  std::optional<std::string> exec = {};
+  std::optional<std::string> tryExec = {};
 
   friend bool operator==(const InstalledMacApp&, const InstalledMacApp&) = default;
 
@@ -40,6 +46,12 @@ struct InstalledMacApp {
   // then "applications" in each folder of $XDG_DATA_DIRS (by default
   // /usr/local/share and /usr/share), without repeats.
   static std::vector<std::string> applicationFolders();
+
+  // The programs the entry starts, as absolute paths with symbolic links
+  // resolved: TryExec's, then the first argument of Exec (double quotes and
+  // their backslash escapes undone); a bare name is looked for in the
+  // absolute folders of PATH. Programs that are not there are left out.
+  std::vector<std::string> programPaths() const;
 
   // True when the query is empty, or the name or id contains it without
   // regard to case or diacritics.

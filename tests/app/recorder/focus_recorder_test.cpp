@@ -34,6 +34,10 @@ TEST_F(FocusRecorderTest, StartsNotReadyAndPaused) {
   EXPECT_EQ(recorder.snoozedUntil(), std::nullopt);
   EXPECT_FALSE(recorder.keepDetails());
   EXPECT_TRUE(recorder.chromeProfiles().empty());
+  EXPECT_TRUE(recorder.rules().empty());
+  EXPECT_TRUE(recorder.autoRules().empty());
+  EXPECT_EQ(recorder.lastChromeTab(), std::nullopt);
+  EXPECT_EQ(recorder.chromeSetup(), std::nullopt);
 }
 
 TEST_F(FocusRecorderTest, ReadsTheStoredSnoozeOnlyWhenItIsADate) {
@@ -89,10 +93,14 @@ TEST_F(FocusRecorderTest, EveryAssignmentIsPublished) {
   test::TestRecorder recorder;
   QSignalSpy ready(&recorder, &FocusRecorder::readyChanged);
   QSignalSpy status(&recorder, &FocusRecorder::statusChanged);
+  QSignalSpy rules(&recorder, &FocusRecorder::rulesChanged);
   recorder.setReady(false);
   recorder.setStatus(RecorderStatus{});
+  recorder.setRules({FocusRule{.id = "r1", .field = "app", .keyword = "Figma", .project = "Website"}});
   EXPECT_EQ(ready.count(), 1);
   EXPECT_EQ(status.count(), 1);
+  ASSERT_EQ(rules.count(), 1);
+  EXPECT_EQ(recorder.rules().front().keyword, "Figma");
 }
 
 }  // namespace

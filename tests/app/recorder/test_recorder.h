@@ -11,6 +11,7 @@ class TestRecorder : public FocusRecorder {
   using FocusRecorder::setEnabled;
   using FocusRecorder::setError;
   using FocusRecorder::setReady;
+  using FocusRecorder::setRules;
   using FocusRecorder::setSnoozedUntil;
   using FocusRecorder::setStatus;
 };

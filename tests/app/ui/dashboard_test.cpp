@@ -41,6 +41,8 @@ TEST_F(DashboardTest, StartsFromEmptySettingsOnTheOverview) {
   EXPECT_TRUE(dashboard.filter().isEmpty());
   EXPECT_TRUE(dashboard.projectFilter().isEmpty());
   EXPECT_FALSE(dashboard.sheet().has_value());
+  EXPECT_FALSE(dashboard.lastCustomPeriod().has_value());
+  EXPECT_FALSE(dashboard.timelineJump().has_value());
   EXPECT_FALSE(dashboard.searchFocused());
   EXPECT_TRUE(dashboard.backStack().empty());
   EXPECT_TRUE(dashboard.forwardStack().empty());

@@ -60,7 +60,7 @@ TEST(Theme, HexColoursReadTheLowTwentyFourBits) {
 
 TEST(Symbols, EveryNamedSymbolIsDrawnInTheColourAsked) {
   test::application();
-  for (const char* name : {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill"}) {
+  for (const char* name : {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill", "pencil"}) {
     const QImage image = Symbols::pixmap(name, QColor(255, 0, 0), 24).toImage();
     ASSERT_FALSE(image.isNull()) << name;
     int painted = 0;
@@ -81,8 +81,11 @@ TEST(Symbols, EveryNamedSymbolIsDrawnInTheColourAsked) {
 TEST(TextStyles, SizesFollowTheTable) {
   test::application();
   EXPECT_EQ(textFont(TextStyle::callout).pixelSize(), 12);
-  EXPECT_EQ(textFont(TextStyle::caption, QFont::Medium).weight(), QFont::Medium);
-  EXPECT_EQ(textFont(TextStyle::headline).weight(), QFont::DemiBold);
+  // The installed faces are book and bold: medium is drawn as book, semibold as bold.
+  EXPECT_EQ(textFont(TextStyle::caption, QFont::Medium).weight(), QFont::Normal);
+  EXPECT_EQ(textFont(TextStyle::caption, QFont::DemiBold).weight(), QFont::Bold);
+  EXPECT_EQ(textFont(TextStyle::headline).weight(), QFont::Bold);
+  EXPECT_EQ(systemFont(17, QFont::DemiBold).weight(), QFont::Bold);
   EXPECT_GT(textFont(TextStyle::title).pixelSize(), textFont(TextStyle::body).pixelSize());
 }
 

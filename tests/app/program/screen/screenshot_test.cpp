@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <filesystem>
 #include <regex>
 #include <thread>
 
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
 
 namespace pendrel {
 namespace {
@@ -40,30 +40,8 @@ std::optional<Window> quillfenWindow() {
   return Window{std::stoul(id), std::stoi(width[1]), std::stoi(height[1])};
 }
 
-template <typename T>
-std::optional<T> waitFor(const std::function<std::optional<T>()>& probe, std::chrono::seconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (auto found = probe()) return found;
-    std::this_thread::sleep_for(100ms);
-  }
-  return std::nullopt;
-}
-
-std::string artefact(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::path(PENDREL_BIN_DIR) / ".." / "test-artefacts";
-  std::filesystem::create_directories(folder);
-  return (folder / name).lexically_normal().string();
-}
-
 TEST(Screenshot, QuillfenOpensItsMainWindowAndDrawsTheChrome) {
-  test::BackgroundProgram xvfb({"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-  const auto display = xvfb.readLine(20s);
-  ASSERT_TRUE(display) << "Xvfb did not start";
-  const test::ScopedVariable displayVariable("DISPLAY", ":" + *display);
-  const test::ScopedVariable platform("QT_QPA_PLATFORM", "xcb");
-  // No session bus: no tray and no desktop appearance, so the program stands alone.
-  const test::ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  const test::VirtualDisplay display("1600x1000x24");
 
   static int argc = 1;
   static char name[] = "screen-test";
@@ -84,12 +62,12 @@ TEST(Screenshot, QuillfenOpensItsMainWindowAndDrawsTheChrome) {
     QImage image;
     {
       test::BackgroundProgram quillfen({std::string(PENDREL_BIN_DIR) + "/Quillfen"});
-      const auto window = waitFor<Window>(quillfenWindow, 30s);
+      const auto window = test::waitFor<Window>(quillfenWindow, 30s);
       ASSERT_TRUE(window) << "no window titled Quillfen";
       EXPECT_EQ(window->width, 1100);
       EXPECT_EQ(window->height, 750);
       // The first frame may still be on its way: grab until the sidebar is drawn.
-      const auto grabbed = waitFor<QImage>(
+      const auto grabbed = test::waitFor<QImage>(
           [&]() -> std::optional<QImage> {
             QImage grab = grabber.primaryScreen()->grabWindow(window->id).toImage();
             if (grab.isNull() || grab.pixelColor(100, 400) != QColor("#111113")) return std::nullopt;
@@ -100,7 +78,7 @@ TEST(Screenshot, QuillfenOpensItsMainWindowAndDrawsTheChrome) {
       // The program ends with the object, by its process id.
     }
     ASSERT_FALSE(image.isNull());
-    const std::string path = artefact(std::string("quillfen-") + c.appearance + ".png");
+    const std::string path = test::artefact(std::string("quillfen-") + c.appearance + ".png");
     EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     EXPECT_EQ(image.size(), QSize(1100, 750));
     EXPECT_EQ(image.pixelColor(100, 400), QColor("#111113")) << path;

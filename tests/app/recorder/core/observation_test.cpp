@@ -70,10 +70,11 @@ TEST(ActivityDetailTest, EqualDetailsHashAlike) {
 
 TEST(FocusObservationTest, LaterFieldsStartEmpty) {
   const auto now = std::chrono::system_clock::now();
-  const FocusObservation sample{now, 12.5, ForegroundApp{"id", "App"}, 3};
+  const FocusObservation sample{now, std::chrono::milliseconds(12500), ForegroundApp{"id", "App"},
+                                std::chrono::seconds(3)};
   EXPECT_EQ(sample.at, now);
-  EXPECT_EQ(sample.uptime, 12.5);
-  EXPECT_EQ(sample.idle, 3);
+  EXPECT_EQ(sample.uptime, std::chrono::milliseconds(12500));
+  EXPECT_EQ(sample.idle, std::chrono::seconds(3));
   EXPECT_FALSE(sample.match || sample.github || sample.client || sample.slack || sample.chromeProfileID ||
                sample.detail);
 }

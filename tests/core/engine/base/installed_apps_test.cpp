@@ -139,13 +139,44 @@ TEST_F(InstalledAppsTest, ReadsEntriesThroughLinksButNotPipes) {
   EXPECT_EQ(InstalledMacApp::read(pipe, "org.example.Pipe"), std::nullopt);
 }
 
+TEST_F(InstalledAppsTest, ReadsTheKeysThatTieWindowsToEntries) {
+  // Programs: a real file behind a link on PATH, and one in a folder with a space.
+  const std::string tool = fs::canonical(folder.write("opt/tool-1.2/tool", "#!/bin/sh\n", 0755)).string();
+  fs::create_directories(folder / "bin");
+  fs::create_symlink(tool, folder / "bin/tool");
+  const std::string spaced = fs::canonical(folder.write("opt/my app/run", "#!/bin/sh\n", 0755)).string();
+  folder.write("opt/plain.txt", "not a program\n", 0644);
+  ScopedVariable path{"PATH", folder / "bin"};
+
+  write(user, "a.desktop", entry("Name=A\nStartupWMClass=Fen\\sApp\nTryExec=tool\nExec=\"" + spaced +
+                                  "\" --new-window %U\n"));
+  write(user, "b.desktop", entry("Name=B\nExec=\"" + folder.path() + "/opt/my\\\\ app/run\"\n"));
+  write(user, "c.desktop", entry("Name=C\nExec=  tool %F\nTryExec=" + tool + "\n"));
+  write(user, "d.desktop", entry("Name=D\nExec=missing-tool\nTryExec=" + folder.path() + "/opt/plain.txt\n"));
+  write(user, "e.desktop", entry("Name=E\nExec=bin/tool\n"));
+  write(user, "f.desktop", entry("Name=F\n"));
+
+  const auto apps = InstalledMacApp::catalog();
+  ASSERT_EQ(apps.size(), 6u);
+  EXPECT_EQ(apps[0].startupWMClass, "Fen App");
+  EXPECT_EQ(apps[0].tryExec, "tool");
+  EXPECT_EQ(apps[0].exec, "\"" + spaced + "\" --new-window %U");
+  EXPECT_EQ(apps[0].programPaths(), (std::vector<std::string>{tool, spaced}));
+  EXPECT_EQ(apps[1].programPaths(), (std::vector<std::string>{spaced})) << "a backslash-escaped character";
+  EXPECT_EQ(apps[2].programPaths(), (std::vector<std::string>{tool})) << "one path once";
+  EXPECT_EQ(apps[3].programPaths(), (std::vector<std::string>{})) << "missing and not executable";
+  EXPECT_EQ(apps[4].programPaths(), (std::vector<std::string>{})) << "relative with a folder";
+  EXPECT_EQ(apps[5].startupWMClass, std::nullopt);
+  EXPECT_EQ(apps[5].programPaths(), (std::vector<std::string>{}));
+}
+
 TEST_F(InstalledAppsTest, MissingFoldersGiveNothing) {
   EXPECT_TRUE(InstalledMacApp::catalog().empty());
 }
 
 TEST(InstalledAppMatchTest, MatchesNameOrIdLoosely) {
-  const InstalledMacApp safari{"org.webkit.Safari", "Safari", "/x"};
-  const InstalledMacApp cafe{"org.example.Cafe", "Café Olé", "/y"};
+  const InstalledMacApp safari{.id = "org.webkit.Safari", .name = "Safari", .url = "/x"};
+  const InstalledMacApp cafe{.id = "org.example.Cafe", .name = "Café Olé", .url = "/y"};
   struct Case {
     const InstalledMacApp& app;
     const char* query;

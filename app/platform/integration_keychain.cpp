@@ -1,0 +1,137 @@
+// IntegrationKeychain: generic items of one schema in the Secret Service, through libsecret.
+#include "app/platform/integration_keychain.h"
+
+// glib names a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include <QtConcurrent/QtConcurrent>
+#include <array>
+#include <memory>
+
+#include "app/model/core/ledger.h"
+#include "core/platform/sha256.h"
+#include "core/platform/unicode.h"
+
+namespace pendrel {
+namespace {
+
+struct Case {
+  IntegrationKeychain::Kind kind;
+  std::string_view raw;
+  std::string_view label;
+};
+
+constexpr std::array<Case, 6> cases{{
+    {IntegrationKeychain::Kind::openRouter, "openrouter", "OpenRouter management key"},
+    {IntegrationKeychain::Kind::toggl, "toggl", "Toggl Track API token"},
+    {IntegrationKeychain::Kind::fal, "fal", "fal billing key"},
+    {IntegrationKeychain::Kind::higgsfield, "higgsfield", "Higgsfield API credential"},
+    {IntegrationKeychain::Kind::replicate, "replicate", "Replicate API token"},
+    {IntegrationKeychain::Kind::ollama, "ollama", "Ollama Cloud API key"},
+}};
+
+const Case& caseOf(IntegrationKeychain::Kind kind) { return cases[static_cast<std::size_t>(kind)]; }
+
+const SecretSchema schema = {"com.velmorrow.pendrel",
+                             SECRET_SCHEMA_NONE,
+                             {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                              {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                              {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                             0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+struct ErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+using Error = std::unique_ptr<GError, ErrorFree>;
+
+// The two attributes of an item: the service of the case, and the label,
+// followed for a ledger by the digest of its exact path text.
+struct Item {
+  std::string service;
+  std::string account;
+
+  Item(const Case& of, const std::optional<std::string>& ledger)
+      : service("com.velmorrow.pendrel." + std::string(of.raw)),
+        account(ledger ? std::string(of.label) + " " + SHA256::hex(*ledger) : std::string(of.label)) {}
+};
+
+[[noreturn]] void fail(const Case& of, const GError& error) {
+  const std::string detail = error.message && *error.message ? error.message : "Error " + std::to_string(error.code);
+  throw Ledger::CommandError("Could not access the " + std::string(of.label) + " in the keyring. " + detail);
+}
+
+}  // namespace
+
+IntegrationKeychain::IntegrationKeychain(AIProvider provider)
+    : kind_(fromRawValue(pendrel::rawValue(provider))->kind_) {}
+
+std::optional<IntegrationKeychain> IntegrationKeychain::fromRawValue(std::string_view raw) {
+  for (const auto& c : cases) {
+    if (c.raw == raw) return IntegrationKeychain(c.kind);
+  }
+  return std::nullopt;
+}
+
+std::string_view IntegrationKeychain::rawValue() const { return caseOf(kind_).raw; }
+std::string_view IntegrationKeychain::label() const { return caseOf(kind_).label; }
+
+std::optional<std::string> IntegrationKeychain::load(const std::optional<std::string>& ledger) const {
+  const Item item(caseOf(kind_), ledger);
+  GError* error = nullptr;
+  SecretValue* value = secret_password_lookup_binary_sync(&schema, nullptr, &error, "service", item.service.c_str(),
+                                                          "account", item.account.c_str(), nullptr);
+  if (error) fail(caseOf(kind_), *Error(error));
+  if (!value) return std::nullopt;
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value, &length);
+  std::optional<std::string> secret(std::in_place, bytes, length);
+  secret_value_unref(value);
+  if (!unicode::isValidUTF8(*secret)) return std::nullopt;
+  return secret;
+}
+
+bool IntegrationKeychain::hasSavedItem() const {
+  const Item item(caseOf(kind_), std::nullopt);
+  GHashTable* attributes = secret_attributes_build(&schema, "service", item.service.c_str(), "account",
+                                                   item.account.c_str(), nullptr);
+  GError* error = nullptr;
+  // No unlock and no secrets: the search alone never prompts.
+  GList* found = secret_service_search_sync(nullptr, &schema, attributes, SECRET_SEARCH_ALL, nullptr, &error);
+  g_hash_table_unref(attributes);
+  if (error) {
+    g_error_free(error);
+    return false;
+  }
+  bool unlocked = false;
+  for (GList* each = found; each; each = each->next) unlocked = unlocked || !secret_item_get_locked(SECRET_ITEM(each->data));
+  g_list_free_full(found, g_object_unref);
+  return unlocked;
+}
+
+QFuture<std::optional<std::string>> IntegrationKeychain::loadInBackground() const {
+  return QtConcurrent::run([keychain = *this] { return keychain.load(); });
+}
+
+void IntegrationKeychain::save(std::string_view secret, const std::optional<std::string>& ledger) const {
+  const Item item(caseOf(kind_), ledger);
+  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
+  GError* error = nullptr;
+  // Storing under the same attributes replaces the item's secret.
+  secret_password_store_binary_sync(&schema, SECRET_COLLECTION_DEFAULT, item.account.c_str(), value, nullptr, &error,
+                                    "service", item.service.c_str(), "account", item.account.c_str(), nullptr);
+  secret_value_unref(value);
+  if (error) fail(caseOf(kind_), *Error(error));
+}
+
+void IntegrationKeychain::remove(const std::optional<std::string>& ledger) const {
+  const Item item(caseOf(kind_), ledger);
+  GError* error = nullptr;
+  secret_password_clear_sync(&schema, nullptr, &error, "service", item.service.c_str(), "account",
+                             item.account.c_str(), nullptr);
+  if (error) fail(caseOf(kind_), *Error(error));
+}
+
+}  // namespace pendrel

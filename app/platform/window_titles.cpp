@@ -1,0 +1,12 @@
+// WindowTitles: title reads moved off the caller's thread.
+#include "app/platform/window_titles.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace pendrel::WindowTitles {
+
+QFuture<std::optional<std::string>> readFocusedTitle(DesktopProbe& probe, pid_t pid) {
+  return QtConcurrent::run([&probe, pid] { return probe.focusedTitle(pid); });
+}
+
+}  // namespace pendrel::WindowTitles

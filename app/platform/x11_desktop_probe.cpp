@@ -1,0 +1,103 @@
+// X11DesktopProbe: the application in front, titles, idle time and activations, read over two X connections.
+#include "app/platform/x11_desktop_probe.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace pendrel {
+namespace {
+
+bool waylandSession() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  return (display && *display) || (session && std::string_view(session) == "wayland");
+}
+
+// The installed applications are read again at a window not seen before
+// once they are this old, so that newly installed ones are named.
+constexpr std::chrono::minutes catalogLife{5};
+// Windows come and go; their identities are kept up to this many at a time.
+constexpr std::size_t knownWindows = 512;
+
+}  // namespace
+
+X11DesktopProbe::X11DesktopProbe(QObject* parent) : DesktopProbe(parent) {
+  gui_ = X11Connection::open();
+  if (gui_) reads_ = X11Connection::open();
+  if (!gui_ || !reads_) {
+    gui_.reset();
+    reads_.reset();
+    reason_ = std::string(waylandSession() ? waylandReason : noDisplayReason);
+    return;
+  }
+  gui_->watchRootProperties();
+  notifier_ = std::make_unique<QSocketNotifier>(gui_->socket(), QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, &X11DesktopProbe::readEvents);
+}
+
+X11DesktopProbe::~X11DesktopProbe() = default;
+
+std::optional<std::string> X11DesktopProbe::unavailableReason() const {
+  if (!reason_ && gui_->lost()) return std::string(noDisplayReason);
+  return reason_;
+}
+
+void X11DesktopProbe::readEvents() {
+  const bool changed = gui_->takeActiveWindowChanges();
+  if (gui_->lost()) notifier_->setEnabled(false);
+  if (changed) emit activated();
+}
+
+void X11DesktopProbe::readQueuedEventsLater() {
+  if (gui_->eventsQueued()) QMetaObject::invokeMethod(this, &X11DesktopProbe::readEvents, Qt::QueuedConnection);
+}
+
+std::optional<FrontmostApplication> X11DesktopProbe::frontmost() {
+  if (reason_) return std::nullopt;
+  std::optional<FrontmostApplication> front;
+  if (const auto window = gui_->activeWindow()) {
+    const auto process = gui_->pid(*window);
+    if (process != ::getpid()) {
+      if (auto identity = identify(*window, process)) {
+        front = FrontmostApplication{std::move(identity->id), std::move(identity->name), process};
+      }
+    }
+  }
+  readQueuedEventsLater();
+  return front;
+}
+
+std::optional<DesktopIdentity> X11DesktopProbe::identify(X11Connection::WindowID window,
+                                                          std::optional<pid_t> process) {
+  const auto key = std::make_pair(window, process);
+  if (const auto found = known_.find(key); found != known_.end()) return found->second;
+  const auto now = std::chrono::steady_clock::now();
+  if (!identities_ || now - identitiesRead_ >= catalogLife) {
+    identities_ = std::make_unique<DesktopIdentities>(InstalledMacApp::catalog());
+    identitiesRead_ = now;
+    known_.clear();
+  }
+  if (known_.size() >= knownWindows) known_.clear();
+  const WindowHints hints = gui_->hints(window, process);
+  // A window that vanished while it was asked about has no class: it is not remembered.
+  if (gui_->lost() || !hints.windowClass) return identities_->identify(hints);
+  return known_[key] = identities_->identify(hints);
+}
+
+std::optional<std::string> X11DesktopProbe::focusedTitle(pid_t pid) {
+  const std::lock_guard lock(readsMutex_);
+  if (!reads_) return std::nullopt;
+  const auto window = reads_->activeWindow();
+  if (!window || reads_->pid(*window) != pid) return std::nullopt;
+  return reads_->title(*window);
+}
+
+std::optional<std::int64_t> X11DesktopProbe::idleMilliseconds() {
+  if (reason_) return std::nullopt;
+  auto idle = gui_->idleMilliseconds();
+  readQueuedEventsLater();
+  return idle;
+}
+
+}  // namespace pendrel

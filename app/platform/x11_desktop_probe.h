@@ -1,0 +1,55 @@
+// X11DesktopProbe: the desktop probe of an X11 session (and of the X11 windows under XWayland).
+#pragma once
+
+#include <QSocketNotifier>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "app/platform/desktop_identity.h"
+#include "app/platform/desktop_probe.h"
+#include "app/platform/x11_connection.h"
+
+namespace pendrel {
+
+// Opens two connections to the display DISPLAY names: one for the GUI
+// thread (the application in front, idle time, activations) and one, held
+// under a lock, for title reads from any thread. Windows of this process
+// are never the application in front.
+class X11DesktopProbe final : public DesktopProbe {
+  Q_OBJECT
+
+ public:
+  static constexpr std::string_view waylandReason =
+      "Activity recording needs an X11 display. This is a Wayland session without one, so Quillfen can\u2019t see "
+      "which window is in front.";
+  static constexpr std::string_view noDisplayReason = "Activity recording needs an X11 display, and none is reachable.";
+
+  explicit X11DesktopProbe(QObject* parent = nullptr);
+  ~X11DesktopProbe() override;
+
+  std::optional<std::string> unavailableReason() const override;
+  std::optional<FrontmostApplication> frontmost() override;
+  std::optional<std::string> focusedTitle(pid_t pid) override;
+  std::optional<std::int64_t> idleMilliseconds() override;
+
+ private:
+  void readEvents();
+  // Events that arrived with the answer to a request wait in Xlib's queue,
+  // where the socket notifier cannot see them.
+  void readQueuedEventsLater();
+  std::optional<DesktopIdentity> identify(X11Connection::WindowID window, std::optional<pid_t> process);
+
+  std::unique_ptr<X11Connection> gui_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::mutex readsMutex_;
+  std::unique_ptr<X11Connection> reads_;
+  std::optional<std::string> reason_;
+
+  std::unique_ptr<DesktopIdentities> identities_;
+  std::chrono::steady_clock::time_point identitiesRead_;
+  std::map<std::pair<X11Connection::WindowID, std::optional<pid_t>>, std::optional<DesktopIdentity>> known_;
+};
+
+}  // namespace pendrel

@@ -1,0 +1,59 @@
+// FakeDesktopProbe: a desktop whose front application, titles and idle time a test sets.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/platform/desktop_probe.h"
+
+namespace pendrel::test {
+
+// Titles may be read from any thread, as from the real probe; every read is
+// remembered with the thread it ran on.
+class FakeDesktopProbe final : public DesktopProbe {
+ public:
+  std::optional<std::string> reason;
+  std::optional<FrontmostApplication> front;
+  std::optional<std::int64_t> idle = 0;
+
+  std::optional<std::string> unavailableReason() const override { return reason; }
+  std::optional<FrontmostApplication> frontmost() override { return reason ? std::nullopt : front; }
+  std::optional<std::int64_t> idleMilliseconds() override { return reason ? std::nullopt : idle; }
+
+  std::optional<std::string> focusedTitle(pid_t pid) override {
+    const std::lock_guard lock(mutex_);
+    titleReads_.push_back(std::this_thread::get_id());
+    if (reason) return std::nullopt;
+    const auto found = titles_.find(pid);
+    if (found == titles_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  void setTitle(pid_t pid, std::optional<std::string> title) {
+    const std::lock_guard lock(mutex_);
+    if (title) {
+      titles_[pid] = std::move(*title);
+    } else {
+      titles_.erase(pid);
+    }
+  }
+  std::vector<std::thread::id> titleReads() {
+    const std::lock_guard lock(mutex_);
+    return titleReads_;
+  }
+
+  // Brings another application to the front, as a window manager would.
+  void activate(std::optional<FrontmostApplication> app) {
+    front = std::move(app);
+    emit activated();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<pid_t, std::string> titles_;
+  std::vector<std::thread::id> titleReads_;
+};
+
+}  // namespace pendrel::test

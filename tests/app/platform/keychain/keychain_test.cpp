@@ -1,0 +1,182 @@
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <libsecret/secret.h>
+#include <systemd/sd-bus.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <thread>
+
+#include "app/model/core/ledger.h"
+#include "app/platform/integration_keychain.h"
+#include "core/platform/sha256.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/session_bus.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+bool secretServiceRunning() {
+  sd_bus* bus = nullptr;
+  if (sd_bus_open_user(&bus) < 0) return false;
+  sd_bus_message* reply = nullptr;
+  int owned = 0;
+  const bool asked = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                        "NameHasOwner", nullptr, &reply, "s", "org.freedesktop.secrets") >= 0 &&
+                     sd_bus_message_read(reply, "b", &owned) >= 0;
+  sd_bus_message_unref(reply);
+  sd_bus_flush_close_unref(bus);
+  return asked && owned;
+}
+
+// An unlocked login keyring in a temporary home, served on a private bus.
+// libsecret and GDBus keep one connection per process, so the keyring lives
+// as long as the test program.
+class Keyring : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    home_ = std::make_unique<test::TempFolder>();
+    variables_.push_back(std::make_unique<test::ScopedVariable>("HOME", home_->path()));
+    variables_.push_back(std::make_unique<test::ScopedVariable>("XDG_DATA_HOME", *home_ / "data"));
+    variables_.push_back(std::make_unique<test::ScopedVariable>("XDG_RUNTIME_DIR", home_->path()));
+    bus_ = std::make_unique<test::SessionBus>();
+    daemon_ = std::make_unique<test::BackgroundProgram>(std::vector<std::string>{
+        "sh", "-c", "exec gnome-keyring-daemon --foreground --unlock --components=secrets <<END\nkeyring\nEND"});
+    for (int tries = 0; tries < 200 && !secretServiceRunning(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(secretServiceRunning()) << "gnome-keyring-daemon did not start";
+    // The daemons go before this process ends; that must not end it first.
+    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    g_object_unref(connection);
+  }
+  void TearDown() override {
+    secret_service_disconnect();
+    daemon_.reset();
+    bus_.reset();
+    variables_.clear();
+    home_.reset();
+  }
+
+ private:
+  std::unique_ptr<test::TempFolder> home_;
+  std::vector<std::unique_ptr<test::ScopedVariable>> variables_;
+  std::unique_ptr<test::SessionBus> bus_;
+  std::unique_ptr<test::BackgroundProgram> daemon_;
+};
+
+const auto* const keyring = ::testing::AddGlobalTestEnvironment(new Keyring);
+
+// The attributes an item of the case is stored under, read from the service itself.
+std::vector<std::string> accountsOf(const IntegrationKeychain& keychain) {
+  const std::string service = "com.velmorrow.pendrel." + std::string(keychain.rawValue());
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>(service.c_str()));
+  GList* found = secret_service_search_sync(nullptr, nullptr, attributes, SECRET_SEARCH_ALL, nullptr, nullptr);
+  g_hash_table_unref(attributes);
+  std::vector<std::string> accounts;
+  for (GList* each = found; each; each = each->next) {
+    GHashTable* stored = secret_item_get_attributes(SECRET_ITEM(each->data));
+    accounts.emplace_back(static_cast<const char*>(g_hash_table_lookup(stored, "account")));
+    g_hash_table_unref(stored);
+  }
+  g_list_free_full(found, g_object_unref);
+  return accounts;
+}
+
+TEST(IntegrationKeychain, CasesByRawValueAndProvider) {
+  const struct {
+    const char* raw;
+    const char* label;
+  } table[] = {{"openrouter", "OpenRouter management key"}, {"toggl", "Toggl Track API token"},
+               {"fal", "fal billing key"},                   {"higgsfield", "Higgsfield API credential"},
+               {"replicate", "Replicate API token"},         {"ollama", "Ollama Cloud API key"}};
+  for (const auto& row : table) {
+    const auto keychain = IntegrationKeychain::fromRawValue(row.raw);
+    ASSERT_TRUE(keychain) << row.raw;
+    EXPECT_EQ(keychain->rawValue(), row.raw);
+    EXPECT_EQ(keychain->label(), row.label);
+  }
+  EXPECT_FALSE(IntegrationKeychain::fromRawValue("OpenRouter"));
+  EXPECT_EQ(IntegrationKeychain(AIProvider::ollama).kind(), IntegrationKeychain::Kind::ollama);
+  EXPECT_EQ(IntegrationKeychain(AIProvider::openrouter).kind(), IntegrationKeychain::Kind::openRouter);
+}
+
+TEST(IntegrationKeychain, SavingReplacesTheOneItemAndRemovingTwiceSucceeds) {
+  const IntegrationKeychain toggl(IntegrationKeychain::Kind::toggl);
+  EXPECT_EQ(toggl.load(), std::nullopt);
+  toggl.save("token-1");
+  toggl.save("token-1");
+  EXPECT_EQ(toggl.load(), "token-1");
+  toggl.save("tökén-2");
+  EXPECT_EQ(toggl.load(), "tökén-2");
+  EXPECT_EQ(accountsOf(toggl), std::vector<std::string>{"Toggl Track API token"});
+  EXPECT_TRUE(toggl.hasSavedItem());
+
+  toggl.remove();
+  EXPECT_NO_THROW(toggl.remove());
+  EXPECT_EQ(toggl.load(), std::nullopt);
+  EXPECT_FALSE(toggl.hasSavedItem());
+}
+
+TEST(IntegrationKeychain, LedgerItemsAreKeptPerExactPath) {
+  const IntegrationKeychain fal(IntegrationKeychain::Kind::fal);
+  fal.save("key-for-ab", "/a/b");
+  EXPECT_EQ(fal.load("/a/b"), "key-for-ab");
+  EXPECT_EQ(fal.load("/a/b/"), std::nullopt);
+  EXPECT_EQ(fal.load(), std::nullopt);
+  EXPECT_EQ(accountsOf(fal), std::vector<std::string>{"fal billing key " + SHA256::hex("/a/b")});
+  fal.remove("/a/b");
+}
+
+TEST(IntegrationKeychain, BytesThatAreNotUTF8ReadAsNothing) {
+  const IntegrationKeychain replicate(IntegrationKeychain::Kind::replicate);
+  replicate.save(std::string("token\xff", 6));
+  EXPECT_EQ(replicate.load(), std::nullopt);
+  replicate.remove();
+}
+
+TEST(IntegrationKeychain, LoadsInTheBackground) {
+  int argc = 1;
+  char name[] = "keychain_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  const IntegrationKeychain openRouter(IntegrationKeychain::Kind::openRouter);
+  openRouter.save("sk-or-v1-secret");
+  auto loading = openRouter.loadInBackground();
+  EXPECT_EQ(loading.result(), "sk-or-v1-secret");
+  openRouter.remove();
+}
+
+// Locks the keyring for good (it cannot be unlocked without a prompt), so it comes last.
+TEST(IntegrationKeychain, ALockedItemIsNotReportedAndFailuresNameTheSecret) {
+  const IntegrationKeychain toggl(IntegrationKeychain::Kind::toggl);
+  toggl.save("token");
+  ASSERT_TRUE(toggl.hasSavedItem());
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, nullptr);
+  ASSERT_NE(service, nullptr);
+  SecretCollection* collection =
+      secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr);
+  ASSERT_NE(collection, nullptr);
+  GList* objects = g_list_append(nullptr, collection);
+  ASSERT_GE(secret_service_lock_sync(service, objects, nullptr, nullptr, nullptr), 1);
+  g_list_free(objects);
+  g_object_unref(collection);
+  g_object_unref(service);
+  EXPECT_FALSE(toggl.hasSavedItem());
+
+  // Writing would need the keyring's password, and nothing here can ask for it.
+  try {
+    toggl.save("another token");
+    ADD_FAILURE() << "the save went through";
+  } catch (const Ledger::CommandError& error) {
+    EXPECT_TRUE(error.message().starts_with("Could not access the Toggl Track API token in the keyring. "))
+        << error.message();
+  }
+}
+
+}  // namespace
+}  // namespace pendrel
