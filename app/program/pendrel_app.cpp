@@ -5,7 +5,7 @@
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/program/app_menu_commands.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/settings_window.h"
@@ -24,7 +24,7 @@ PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
   new AppMenuCommands(lifecycle_.recorder(), {openMain, openSettings, quit}, *main_->menuBar());
 
   // The theme colours are resolved when painting, so a switch only needs every widget painted again.
-  connect(&Appearance::shared(), &Appearance::changed, this, [] {
+  connect(&AppearanceService::shared(), &AppearanceService::changed, this, [] {
     for (QWidget* widget : QApplication::allWidgets()) widget->update();
   });
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/text_styles.h"
@@ -60,7 +60,7 @@ SheetField::SheetField(const QString& label, const std::optional<QString>& note,
   stack->addWidget(caption_);
   stack->addWidget(content);
   restyle();
-  connect(&Appearance::shared(), &Appearance::changed, this, &SheetField::restyle);
+  connect(&AppearanceService::shared(), &AppearanceService::changed, this, &SheetField::restyle);
 }
 
 void SheetField::restyle() {

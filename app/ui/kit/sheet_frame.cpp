@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/ui/kit/core/sheet_rules.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_theme.h"
@@ -78,7 +78,7 @@ SheetFrame::SheetFrame(const SheetHeading& heading, const QString& primary, QWid
   });
 
   applyPalette();
-  connect(&Appearance::shared(), &Appearance::changed, this, &SheetFrame::applyPalette);
+  connect(&AppearanceService::shared(), &AppearanceService::changed, this, &SheetFrame::applyPalette);
 }
 
 void SheetFrame::addContent(QWidget* widget) { rows_->addWidget(widget); }

@@ -1,7 +1,7 @@
 // Theme colours: the hex constructor, the tints and resolving for the current appearance.
 #include "app/ui/kit/theme.h"
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 
 namespace pendrel {
 
@@ -11,7 +11,7 @@ QColor hexColor(std::uint32_t rgb, qreal alpha) {
   return color;
 }
 
-QColor ThemeColor::current() const { return resolve(Appearance::shared().dark()); }
+QColor ThemeColor::current() const { return resolve(AppearanceService::shared().dark()); }
 
 namespace Theme {
 

@@ -1,7 +1,7 @@
 // A label recoloured on every appearance switch.
 #include "app/ui/kit/themed_label.h"
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 
 namespace pendrel {
 
@@ -10,7 +10,7 @@ ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color,
     : QLabel(text, parent), theme_(color) {
   setFont(textFont(style, weight));
   recolor();
-  connect(&Appearance::shared(), &Appearance::changed, this, &ThemedLabel::recolor);
+  connect(&AppearanceService::shared(), &AppearanceService::changed, this, &ThemedLabel::recolor);
 }
 
 void ThemedLabel::setColor(const QColor& color) {

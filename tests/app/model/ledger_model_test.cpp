@@ -12,7 +12,7 @@
 #include "app/runner/app_notifications.h"
 #include "tests/app/model/core/snapshot_cache_support.h"
 #include "tests/app/qt_application.h"
-#include "tests/app/wait_for.h"
+#include "tests/app/process_events_until.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
@@ -71,7 +71,7 @@ class LedgerModelLoading : public ::testing::Test {
 
   // Waits until the model has shown `count` snapshots in all.
   void waitForRevision(long long count) {
-    ASSERT_TRUE(test::waitFor([&] { return model.revision() >= count && !model.loadingPeriod(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return model.revision() >= count && !model.loadingPeriod(); }));
     EXPECT_EQ(model.revision(), count);
   }
   void choose(Period period) {
@@ -114,14 +114,14 @@ TEST_F(LedgerModelLoading, OnlyTheLastOfTwoQuickChoicesIsShown) {
 
   command.hold();
   choose(Period::Kind::lastMonth);
-  ASSERT_TRUE(test::waitFor([&] { return command.calls() >= 2; }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return command.calls() >= 2; }));
   choose(Period::Kind::lastWeek);
-  ASSERT_TRUE(test::waitFor([&] { return command.calls() >= 3; }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return command.calls() >= 3; }));
   command.release(2);
   // The first choice's build is stored, but its delivery shows nothing.
   const auto lastMonth = snapshots->request(Period::Kind::lastMonth, TimeZone::current().identifier());
-  ASSERT_TRUE(test::waitFor([&] { return snapshots->cached(lastMonth).has_value(); }));
-  test::waitFor([] { return false; }, 200);
+  ASSERT_TRUE(test::processEventsUntil([&] { return snapshots->cached(lastMonth).has_value(); }));
+  test::processEventsUntil([] { return false; }, 200);
   EXPECT_EQ(model.revision(), 1);
   EXPECT_EQ(shownStart(), week);
   EXPECT_TRUE(model.loadingPeriod());
@@ -209,7 +209,7 @@ TEST_F(LedgerModelLoading, AFailedReloadKeepsTheShownSnapshotAndShowsTheError) {
   waitForRevision(1);
   command.answer([](int, const std::vector<std::string>&) -> std::optional<std::string> { return "not json"; });
   model.reload();
-  ASSERT_TRUE(test::waitFor([&] { return !model.busy(); }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !model.busy(); }));
   EXPECT_NE(model.error(), std::nullopt);
   EXPECT_EQ(model.revision(), 1);
   EXPECT_FALSE(model.loadingPeriod());

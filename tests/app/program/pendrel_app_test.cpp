@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/program/settings_window.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/main/main_window.h"
@@ -67,7 +67,7 @@ TEST_F(PendrelAppTest, WithoutATrayClosingTheMainWindowQuits) {
 }
 
 TEST_F(PendrelAppTest, ColoursFollowAnAppearanceSwitch) {
-  Appearance::shared().force(false);
+  AppearanceService::shared().force(false);
   PendrelApp app(lifecycle);
   app.openWindow("main");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.mainWindow()));
@@ -75,7 +75,7 @@ TEST_F(PendrelAppTest, ColoursFollowAnAppearanceSwitch) {
   // On the page's card, right of the sidebar and below the toolbar.
   const QPoint pageCentre(500, 400);
   EXPECT_EQ(dashboard.grab().toImage().pixelColor(pageCentre), QColor("#FBFAF8"));
-  Appearance::shared().force(true);
+  AppearanceService::shared().force(true);
   EXPECT_EQ(dashboard.grab().toImage().pixelColor(pageCentre), QColor("#1C1C1F"));
   EXPECT_EQ(dashboard.grab().toImage().pixelColor(100, 400), QColor("#111113"));
 }

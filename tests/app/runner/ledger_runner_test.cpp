@@ -12,7 +12,7 @@
 
 #include "app/model/core/command_arguments.h"
 #include "core/engine/base/json.h"
-#include "tests/app/wait_for.h"
+#include "tests/app/process_events_until.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
@@ -48,7 +48,7 @@ class LedgerRunner : public ::testing::Test {
       }
       seen.done = true;
     }, pool);
-    EXPECT_TRUE(test::waitFor([&] { return seen.done; }));
+    EXPECT_TRUE(test::processEventsUntil([&] { return seen.done; }));
     return seen;
   }
   static std::vector<std::string> projectNames() {

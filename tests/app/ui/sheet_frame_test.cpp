@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_label.h"
@@ -161,12 +161,12 @@ TEST_F(SheetFrameTest, TheHeaderShowsOnlyTheRowsItIsGivenAndStaysDark) {
   EXPECT_GT(subtitle->height(), subtitle->fontMetrics().lineSpacing());
 
   for (bool dark : {true, false}) {
-    Appearance::shared().force(dark);
+    AppearanceService::shared().force(dark);
     const QImage image = sheet.grab().toImage();
     EXPECT_EQ(image.pixelColor(4, 4), QColor("#111113"));
     EXPECT_EQ(image.pixelColor(4, sheet.header()->height() + 4), SheetTheme::body.resolve(dark));
   }
-  Appearance::shared().force(std::nullopt);
+  AppearanceService::shared().force(std::nullopt);
 }
 
 TEST_F(SheetFrameTest, ButtonsDrawTheirKindAndStateAndAreAlways32High) {

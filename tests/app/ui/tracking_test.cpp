@@ -4,7 +4,7 @@
 
 #include <QMenu>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/ui/kit/theme.h"
 #include "tests/app/qt_application.h"
 #include "tests/app/recorder/test_recorder.h"
@@ -62,7 +62,7 @@ TEST_F(TrackingTest, TheMenuOffersResumingWhileSnoozedAndTheRulesEntryWhenGiven)
 }
 
 TEST_F(TrackingTest, TheDotAndSymbolFollowTheRecorder) {
-  Appearance::shared().force(false);
+  AppearanceService::shared().force(false);
   TrackingPill pill(recorder);
   const QColor white = trackingDotColor(recorder);
   EXPECT_EQ(white.rgb(), QColor(Qt::white).rgb());
@@ -76,7 +76,7 @@ TEST_F(TrackingTest, TheDotAndSymbolFollowTheRecorder) {
   EXPECT_EQ(pill.accessibleName(), "Tracking Code");
   recorder.setStatus(RecorderStatus{RecorderStatus::Kind::idle, {}});
   EXPECT_EQ(trackingDotColor(recorder), QColor("#FF9500"));
-  Appearance::shared().force(true);
+  AppearanceService::shared().force(true);
   EXPECT_EQ(trackingDotColor(recorder), QColor("#FF9F0A"));
 }
 

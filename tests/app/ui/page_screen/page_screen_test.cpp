@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/date_strip.h"
@@ -131,7 +131,7 @@ TEST(PageScreenshot, PagePiecesInTheDarkAndTheLightAppearance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    Appearance::shared().force(c.dark);
+    AppearanceService::shared().force(c.dark);
     SamplePage page;
     page.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.window));

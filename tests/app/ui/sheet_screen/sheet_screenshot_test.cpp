@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_copy_row.h"
 #include "app/ui/kit/sheet_field.h"
@@ -83,7 +83,7 @@ TEST(SheetScreenshot, ASampleSheetDrawsItsFixedColoursInBothAppearances) {
   for (const Case& c : {Case{true, "dark", QColor("#1C1C1F"), QColor("#26262A")},
                         Case{false, "light", QColor("#FFFFFF"), QColor("#F7F7F8")}}) {
     SCOPED_TRACE(c.name);
-    Appearance::shared().force(c.dark);
+    AppearanceService::shared().force(c.dark);
     QWidget host;
     host.resize(900, 1250);
     host.show();
@@ -117,7 +117,7 @@ TEST(SheetScreenshot, ASampleSheetDrawsItsFixedColoursInBothAppearances) {
     EXPECT_EQ(image.pixelColor(inFocused), c.body) << path;
     delete sample.sheet;
   }
-  Appearance::shared().force(std::nullopt);
+  AppearanceService::shared().force(std::nullopt);
 }
 
 }  // namespace

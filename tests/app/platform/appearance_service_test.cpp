@@ -1,4 +1,4 @@
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 
 #include <gtest/gtest.h>
 
@@ -101,26 +101,26 @@ class AppearanceTest : public ::testing::Test {
 
 TEST_F(AppearanceTest, ThePortalsSchemeDecides) {
   servePortal(1);
-  EXPECT_TRUE(Appearance(*appBus).dark());
+  EXPECT_TRUE(AppearanceService(*appBus).dark());
   portal.scheme = 2;
   QApplication::setPalette(darkPalette());
-  EXPECT_FALSE(Appearance(*appBus).dark());
+  EXPECT_FALSE(AppearanceService(*appBus).dark());
   // No preference: the palette's lightness.
   portal.scheme = 0;
-  EXPECT_TRUE(Appearance(*appBus).dark());
+  EXPECT_TRUE(AppearanceService(*appBus).dark());
 }
 
 TEST_F(AppearanceTest, WithoutAPortalThePaletteDecides) {
-  EXPECT_FALSE(Appearance(*appBus).dark());
+  EXPECT_FALSE(AppearanceService(*appBus).dark());
   QApplication::setPalette(darkPalette());
-  EXPECT_TRUE(Appearance(*appBus).dark());
+  EXPECT_TRUE(AppearanceService(*appBus).dark());
 }
 
 TEST_F(AppearanceTest, FollowsThePortalsChanges) {
   servePortal(1);
-  Appearance appearance(*appBus);
+  AppearanceService appearance(*appBus);
   ASSERT_TRUE(appearance.dark());
-  QSignalSpy changed(&appearance, &Appearance::changed);
+  QSignalSpy changed(&appearance, &AppearanceService::changed);
   // The subscription reaches the bus in the background: announce until it is there.
   for (int attempt = 0; attempt < 50 && changed.isEmpty(); ++attempt) {
     announce(2);
@@ -140,17 +140,17 @@ TEST_F(AppearanceTest, FollowsThePortalsChanges) {
 TEST_F(AppearanceTest, NoSessionBusMeansLight) {
   QApplication::setPalette(darkPalette());
   const QDBusConnection none = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none");
-  EXPECT_FALSE(Appearance(none).dark());
+  EXPECT_FALSE(AppearanceService(none).dark());
 }
 
 TEST_F(AppearanceTest, TheEnvironmentAndTestsCanFixIt) {
   servePortal(1);
   {
     const test::ScopedVariable fixed("QUILLFEN_APPEARANCE", "light");
-    EXPECT_FALSE(Appearance(*appBus).dark());
+    EXPECT_FALSE(AppearanceService(*appBus).dark());
   }
-  Appearance appearance(*appBus);
-  QSignalSpy changed(&appearance, &Appearance::changed);
+  AppearanceService appearance(*appBus);
+  QSignalSpy changed(&appearance, &AppearanceService::changed);
   appearance.force(false);
   appearance.force(false);
   EXPECT_FALSE(appearance.dark());

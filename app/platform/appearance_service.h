@@ -1,4 +1,4 @@
-// Appearance: whether the windows draw in the dark or the light appearance, following the desktop's setting.
+// AppearanceService: whether the windows draw in the dark or the light appearance, following the desktop's setting.
 #pragma once
 
 #include <QObject>
@@ -15,15 +15,15 @@ namespace pendrel {
 // lightness decides, and without a session bus the appearance is light.
 // QUILLFEN_APPEARANCE=dark|light in the environment fixes it, for tests and
 // screenshots.
-class Appearance : public QObject {
+class AppearanceService : public QObject {
   Q_OBJECT
 
  public:
   // The process's one appearance, made on first use in the GUI thread.
-  static Appearance& shared();
+  static AppearanceService& shared();
 
   // Reads the desktop's preference from the portal on `bus` now; the windows use `shared()`.
-  explicit Appearance(QDBusConnection bus);
+  explicit AppearanceService(QDBusConnection bus);
 
   bool dark() const { return forced_.value_or(dark_); }
 

@@ -1,4 +1,4 @@
-// waitFor: spins the application's event loop until a condition holds.
+// processEventsUntil: spins the application's event loop until a condition holds.
 #pragma once
 
 #include <QEventLoop>
@@ -9,7 +9,7 @@
 namespace pendrel::test {
 
 // Runs the event loop until the condition holds or `limit` milliseconds pass; the condition's last answer.
-inline bool waitFor(const std::function<bool()>& condition, int limit = 20000) {
+inline bool processEventsUntil(const std::function<bool()>& condition, int limit = 20000) {
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {

@@ -1,5 +1,5 @@
 // The appearance from the desktop portal over the session bus, the palette, or the environment.
-#include "app/platform/appearance.h"
+#include "app/platform/appearance_service.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -33,12 +33,12 @@ QVariant unwrapped(QVariant value) {
 
 }  // namespace
 
-Appearance& Appearance::shared() {
-  static Appearance* appearance = new Appearance(QDBusConnection::sessionBus());
+AppearanceService& AppearanceService::shared() {
+  static AppearanceService* appearance = new AppearanceService(QDBusConnection::sessionBus());
   return *appearance;
 }
 
-Appearance::Appearance(QDBusConnection bus) {
+AppearanceService::AppearanceService(QDBusConnection bus) {
   const QByteArray fixed = qgetenv("QUILLFEN_APPEARANCE");
   if (fixed == "dark" || fixed == "light") {
     forced_ = fixed == "dark";
@@ -57,7 +57,7 @@ Appearance::Appearance(QDBusConnection bus) {
   dark_ = preferred.value_or(paletteIsDark());
 }
 
-std::optional<bool> Appearance::fromPortal(const QVariant& value) {
+std::optional<bool> AppearanceService::fromPortal(const QVariant& value) {
   const QVariant scheme = unwrapped(value);
   bool ok = false;
   const uint number = scheme.toUInt(&ok);
@@ -65,18 +65,18 @@ std::optional<bool> Appearance::fromPortal(const QVariant& value) {
   return number == 1;
 }
 
-void Appearance::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+void AppearanceService::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
   if (group != appearanceGroup || key != colorSchemeKey) return;
   follow(fromPortal(value.variant()).value_or(paletteIsDark()));
 }
 
-void Appearance::follow(bool dark) {
+void AppearanceService::follow(bool dark) {
   const bool before = this->dark();
   dark_ = dark;
   if (this->dark() != before) emit changed(this->dark());
 }
 
-void Appearance::force(std::optional<bool> dark) {
+void AppearanceService::force(std::optional<bool> dark) {
   const bool before = this->dark();
   forced_ = dark;
   if (this->dark() != before) emit changed(this->dark());
