@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/model/core/snapshot.h"
 #include "app/navigation/settings_keys.h"
+#include "app/ui/kit/overview_week_strip.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
@@ -68,6 +70,21 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, QWidget* paren
   pageColumn->setContentsMargins(24, 20, 24, 20);
   title_ = new ThemedLabel(QString(), TextStyle::title, Theme::text, QFont::DemiBold, page);
   pageColumn->addWidget(title_);
+  overview_ = new QWidget(page);
+  auto* overviewColumn = new QVBoxLayout(overview_);
+  overviewColumn->setContentsMargins(0, 4, 0, 0);
+  overviewColumn->setSpacing(12);
+  dateLabel_ = new ThemedLabel(QString(), TextStyle::subheadline, Theme::secondary, std::nullopt, overview_);
+  overviewColumn->addWidget(dateLabel_);
+  // A day of the strip opens the timeline at that day.
+  weekStrip_ = new OverviewWeekStrip(
+      [this](std::int64_t midnight) {
+        timelineJump_ = midnight;
+        showPage(Page::timeline());
+      },
+      overview_);
+  overviewColumn->addWidget(weekStrip_);
+  pageColumn->addWidget(overview_);
   pageColumn->addStretch(1);
   cards->addWidget(page, 1);
 
@@ -88,6 +105,8 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, QWidget* paren
   connect(search_, &SearchPill::focusedChanged, this, [this](bool focused) { searchFocused_ = focused; });
   connect(&inspector_, &Inspector::contentChanged, this, &Dashboard::arrangeRightColumn);
   arrangeRightColumn();
+  connect(&model_, &LedgerModel::snapshotChanged, this, &Dashboard::showSnapshot);
+  showSnapshot();
   showPage(page_);
 
   AppRoute::shared().observeRequest(this, [this](const std::optional<AppRoute::Request>& request) {
@@ -105,6 +124,7 @@ void Dashboard::take(const AppRoute::Request& request) {
 void Dashboard::showPage(std::optional<Page> page) {
   page_ = std::move(page);
   title_->setText(pageTitle());
+  overview_->setVisible(page_ == Page::overview());
   emit pageChanged();
 }
 
@@ -124,6 +144,13 @@ bool Dashboard::showsTodayPanel() const { return QSettings().value(key(SettingsK
 
 bool Dashboard::showsInspectorPanel() const {
   return rightColumn_->isVisibleTo(this) && rightContent_->currentWidget() == inspectorPanel_;
+}
+
+void Dashboard::showSnapshot() {
+  const auto& snapshot = model_.snapshot();
+  if (!snapshot) return;
+  dateLabel_->setText(QString::fromStdString(snapshot->dateLabel()));
+  weekStrip_->setWeek(snapshot->start, snapshot->timezone, snapshot->dailyHumanMillis);
 }
 
 void Dashboard::arrangeRightColumn() {

@@ -20,6 +20,7 @@ class QStackedWidget;
 
 namespace pendrel {
 
+class OverviewWeekStrip;
 class SearchPill;
 class ThemedLabel;
 class TrackingPill;
@@ -73,6 +74,7 @@ class Dashboard : public QWidget {
  private:
   void take(const AppRoute::Request& request);
   void arrangeRightColumn();
+  void showSnapshot();
 
   FocusRecorder& recorder_;
   LedgerModel& model_;
@@ -94,6 +96,10 @@ class Dashboard : public QWidget {
   SearchPill* search_;
   TrackingPill* tracking_;
   ThemedLabel* title_;
+  // The overview's content until its page is built: the period's label and its week of human time.
+  QWidget* overview_;
+  ThemedLabel* dateLabel_;
+  OverviewWeekStrip* weekStrip_;
   QWidget* rightColumn_;
   QStackedWidget* rightContent_;
   InspectorPanel* inspectorPanel_;

@@ -225,7 +225,7 @@ TEST_F(ManagedProbeTest, IdleTimeStartsAgainWithInput) {
 }
 
 TEST_F(ProbeTest, WithoutAWindowManagerTheInputFocusDecides) {
-  display.emplace(false);
+  display.emplace();
   install("org.example.Fenpad.desktop", "Name=Fenpad\nStartupWMClass=Fenpad\n");
   X11DesktopProbe probe;
   // Focus on a window inside the test window: its top-level client counts.
@@ -245,7 +245,7 @@ TEST_F(ProbeTest, WithoutAWindowManagerTheInputFocusDecides) {
 }
 
 TEST_F(ProbeTest, ALostServerEndsTheAnswersNotTheProgram) {
-  display.emplace(false);
+  display.emplace();
   X11DesktopProbe probe;
   ASSERT_TRUE(probe.idleMilliseconds());
   display.reset();
@@ -279,7 +279,7 @@ TEST_F(ProbeTest, SaysWhyItCannotSeeTheDesktop) {
     EXPECT_EQ(probe.idleMilliseconds(), std::nullopt);
   }
   // Under XWayland the X11 windows can be seen.
-  display.emplace(false);
+  display.emplace();
   ScopedVariable wayland("WAYLAND_DISPLAY", "wayland-0");
   EXPECT_TRUE(X11DesktopProbe().authorized());
   EXPECT_EQ(X11DesktopProbe::waylandReason,
