@@ -38,7 +38,7 @@ void DesktopProbeRead(benchmark::State& state) {
   static char* argv[] = {name, nullptr};
   const QCoreApplication application(argc, argv);
   // The window manager finds its theme through the real data folders.
-  const test::VirtualDisplay display(true);
+  const test::VirtualDisplay display("1280x800x24", true);
   const Applications applications;
   test::BackgroundProgram window({std::string(PENDREL_BIN_DIR) + "/x11_test_window", "--class", "app150", "App150",
                                   "--name", "Quarterly report \u2014 Editor"});

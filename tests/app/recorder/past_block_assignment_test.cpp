@@ -34,7 +34,6 @@ FocusRule savedRule(std::string project) {
 class PastBlockAssignmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::freshApplication();
     run({"init", "--timezone", "UTC"});
     run({"project", "add", "Atlas", "--kind", "internal"});
   }
@@ -60,6 +59,8 @@ class PastBlockAssignmentTest : public ::testing::Test {
     return row ? (*row)["project"].stringValue() : "(missing)";
   }
 
+  // The application first: made on first use, it names its own ledger, which this one replaces.
+  QApplication& application = test::freshApplication();
   test::TempFolder folder;
   std::string ledger = folder / "ledger.db";
   test::ScopedVariable database{"PENDREL_DB", ledger};
