@@ -101,6 +101,18 @@ TEST_F(BlockDeliveryTest, AFailedDeliveryKeepsItsBlocksUntilRetry) {
   EXPECT_EQ(rows(), expected);
 }
 
+TEST_F(BlockDeliveryTest, ABlockQueuedThreeTimesBeforeTheDeliveryStartsIsSentOnceInItsLastVersion) {
+  FocusBlock block = blocks(1)[0];
+  block.closed = false;
+  for (int checkpoint = 0; checkpoint < 3; ++checkpoint) {
+    block.end += minutes(1);
+    recorder.queue({block});
+  }
+  waitForDelivery();
+  EXPECT_EQ(recorder.revision(), 1);
+  EXPECT_EQ(rows(), (std::map<std::string, std::int64_t>{{key(block), endOf(block)}}));
+}
+
 // A second version queued while the first is out: after a failure it stays
 // pending in place of the first; after a success it goes in a second pass.
 TEST_F(BlockDeliveryTest, ANewerVersionQueuedDuringADeliveryIsNotLost) {
@@ -122,6 +134,9 @@ TEST_F(BlockDeliveryTest, ANewerVersionQueuedDuringADeliveryIsNotLost) {
       recorder.queue(queued);
       ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.pending().empty(); }, 10000));
       recorder.queue({newer});
+      // A second delivery must not start beside the running one.
+      recorder.flush();
+      QTest::qWait(50);
       EXPECT_EQ(recorder.pending().size(), 1u);
       holder.execute("COMMIT");
     }
