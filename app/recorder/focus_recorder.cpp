@@ -47,6 +47,9 @@ void FocusRecorder::snooze(std::optional<int> minutes) {
 
 void FocusRecorder::resume() { clearSnooze(); }
 
+// The recorder's lifecycle fills this in; until then setting up again does nothing.
+void FocusRecorder::prepare() {}
+
 void FocusRecorder::clearSnooze() {
   resumeTimer_.stop();
   setSnoozedUntil(std::nullopt);

@@ -12,6 +12,7 @@
 
 #include "app/navigation/tracking_status.h"
 #include "app/recorder/core/always_send_target.h"
+#include "app/recorder/core/block_queue.h"
 #include "app/recorder/core/chrome_bridge.h"
 #include "app/recorder/core/chrome_observation.h"
 #include "app/recorder/core/focus_rule.h"
@@ -71,6 +72,20 @@ class FocusRecorder : public QObject {
   // rule sending to `project` it gives 0 and runs nothing.
   QFuture<int> assignPastBlocks(AlwaysSendTarget target, std::string project, std::optional<std::string> except);
 
+  // Blocks reach the ledger only through this queue, in deliveries of one
+  // `focus record` call at a time; a failed delivery keeps its blocks for
+  // the next one and shows the error.
+  const BlockQueue& pending() const { return pending_; }
+  bool flushing() const { return flushing_; }
+  // Stores the blocks for delivery and starts one; an empty list starts nothing.
+  void queue(std::vector<FocusBlock> blocks);
+  // Starts a delivery unless one runs (it takes what was queued meanwhile) or nothing waits.
+  void flush();
+  // Delivers what waits, or sets the recorder up again when it is not ready.
+  void retry();
+  // Sets the recorder up: reads the configuration and starts recording.
+  void prepare();
+
  signals:
   void enabledChanged();
   void snoozedUntilChanged();
@@ -114,6 +129,8 @@ class FocusRecorder : public QObject {
  private:
   void clearSnooze();
   void scheduleResume(Instant at);
+  void deliverBatch();
+  void deliveryFailed(std::vector<FocusBlock> batch, const std::exception_ptr& failure);
 
   bool enabled_ = false;
   std::optional<Instant> snoozedUntil_;
@@ -135,6 +152,8 @@ class FocusRecorder : public QObject {
   std::optional<Instant> chromeExtensionReply_;
 
   QTimer resumeTimer_;
+  BlockQueue pending_;
+  bool flushing_ = false;
 };
 
 }  // namespace pendrel
