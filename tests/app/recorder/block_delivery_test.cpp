@@ -23,7 +23,6 @@ const std::string noRoom = "CREATE TRIGGER no_room BEFORE INSERT ON focus_blocks
 class BlockDeliveryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::freshApplication();
     CLI::run({"init", "--timezone", "UTC"}, std::nullopt, {{"PENDREL_DB", ledger}, {"HOME", folder.path()}},
              Core::operations());
   }
@@ -50,6 +49,8 @@ class BlockDeliveryTest : public ::testing::Test {
   static std::string key(const FocusBlock& block) { return *block.toJSON()["id"].string(); }
   static std::int64_t endOf(const FocusBlock& block) { return *block.toJSON()["ended_at"].intValue(); }
 
+  // The application first: made on first use, it names its own ledger, which this one replaces.
+  QApplication& application = test::freshApplication();
   test::TempFolder folder;
   std::string ledger = folder / "ledger.db";
   test::ScopedVariable database{"PENDREL_DB", ledger};
