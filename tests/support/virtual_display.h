@@ -34,15 +34,20 @@ class VirtualDisplay {
     variables_.push_back(std::make_unique<ScopedVariable>("QT_QPA_PLATFORM", "xcb"));
     variables_.push_back(std::make_unique<ScopedVariable>("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus"));
     if (!windowManager) return;
-    manager_ = std::make_unique<BackgroundProgram>(std::vector<std::string>{"openbox", "--sm-disable"});
-    const auto managed = waitFor<bool>(
-        []() -> std::optional<bool> {
-          const ProgramRun check = runProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-          if (check.status != 0 || check.out.find("window id") == std::string::npos) return std::nullopt;
-          return true;
-        },
-        std::chrono::seconds(20));
-    if (!managed) throw std::runtime_error("openbox did not start");
+    // On a loaded machine a window manager that starts beside others now and
+    // then never takes the screen: it is started again rather than waited for.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      manager_ = std::make_unique<BackgroundProgram>(std::vector<std::string>{"openbox", "--sm-disable"});
+      const auto managed = waitFor<bool>(
+          []() -> std::optional<bool> {
+            const ProgramRun check = runProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+            if (check.status != 0 || check.out.find("window id") == std::string::npos) return std::nullopt;
+            return true;
+          },
+          std::chrono::seconds(15));
+      if (managed) return;
+    }
+    throw std::runtime_error("openbox did not start");
   }
 
   // ":N", as DISPLAY holds it.
