@@ -15,6 +15,8 @@
 #include "app/recorder/core/block_queue.h"
 #include "app/recorder/core/chrome_bridge.h"
 #include "app/recorder/core/chrome_observation.h"
+#include "app/recorder/core/focus_config.h"
+#include "app/recorder/core/github_page.h"
 #include "app/recorder/core/focus_rule.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/slack.h"
@@ -127,6 +129,15 @@ class FocusRecorder : public QObject {
   void setChromeExtensionReply(std::optional<Instant> value);
 
  private:
+  // Runs a tracking command and decodes the configuration it answers with;
+  // the runner's or the decoding's failure reaches the caller unchanged.
+  QFuture<FocusConfig> config(std::vector<std::string> arguments);
+  // Takes the configuration's values, each written even when equal, and
+  // resolves the last browser tab again under them.
+  void apply(const FocusConfig& config);
+  // One step of sampling: what is in front now, recorded.
+  void sample();
+
   void clearSnooze();
   void scheduleResume(Instant at);
   void deliverBatch();
@@ -151,6 +162,7 @@ class FocusRecorder : public QObject {
   std::optional<ChromeBridge::Setup> chromeSetup_;
   std::optional<Instant> chromeExtensionReply_;
 
+  GitHubRoutes githubRoutes_;
   QTimer resumeTimer_;
   BlockQueue pending_;
   bool flushing_ = false;
