@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "app/navigation/settings_keys.h"
+#include "app/platform/x11_desktop_probe.h"
 
 namespace pendrel {
 
@@ -30,7 +31,10 @@ std::optional<Instant> storedSnooze() {
 
 }  // namespace
 
-FocusRecorder::FocusRecorder(QObject* parent) : QObject(parent), snoozedUntil_(storedSnooze()) {
+FocusRecorder::FocusRecorder(QObject* parent) : FocusRecorder(std::make_unique<X11DesktopProbe>(), parent) {}
+
+FocusRecorder::FocusRecorder(std::unique_ptr<DesktopProbe> desktop, QObject* parent)
+    : QObject(parent), snoozedUntil_(storedSnooze()), desktop_(std::move(desktop)) {
   resumeTimer_.setSingleShot(true);
   resumeTimer_.setTimerType(Qt::PreciseTimer);
   connect(&resumeTimer_, &QTimer::timeout, this, &FocusRecorder::resume);

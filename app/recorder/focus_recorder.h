@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/navigation/tracking_status.h"
+#include "app/platform/desktop_probe.h"
 #include "app/recorder/core/always_send_target.h"
 #include "app/recorder/core/block_queue.h"
 #include "app/recorder/core/chrome_bridge.h"
@@ -33,7 +35,10 @@ class FocusRecorder : public QObject {
  public:
   using Status = RecorderStatus;
 
+  // The recorder of this X11 desktop.
   explicit FocusRecorder(QObject* parent = nullptr);
+  // The recorder of the desktop the probe sees.
+  explicit FocusRecorder(std::unique_ptr<DesktopProbe> desktop, QObject* parent = nullptr);
 
   bool enabled() const { return enabled_; }
   const std::optional<Instant>& snoozedUntil() const { return snoozedUntil_; }
@@ -162,6 +167,7 @@ class FocusRecorder : public QObject {
   std::optional<ChromeBridge::Setup> chromeSetup_;
   std::optional<Instant> chromeExtensionReply_;
 
+  std::unique_ptr<DesktopProbe> desktop_;
   GitHubRoutes githubRoutes_;
   QTimer resumeTimer_;
   BlockQueue pending_;
