@@ -88,16 +88,6 @@ std::vector<std::pair<std::string, std::string>> codexThreads(const Snapshot& sn
 
 }  // namespace
 
-std::string failureText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(std::move(error));
-  } catch (const Ledger::CommandError& failure) {
-    return failure.message();
-  } catch (const std::exception& failure) {
-    return failure.what();
-  }
-}
-
 LedgerModel::LedgerModel(QObject* parent)
     : LedgerModel(std::make_shared<LedgerSnapshots>(Values::databasePath(), LedgerSnapshots::defaultCacheRoot(),
                                                     runInProcess, poolLaunch()),
@@ -123,7 +113,7 @@ void LedgerModel::perform(std::string status, Action action) {
   setError(std::nullopt);
   setNotice(std::nullopt);
   action([this](std::exception_ptr error) {
-    if (error) setError(failureText(error));
+    if (error) setError(Ledger::failureDescription(error));
     setBusy(std::nullopt);
   });
 }
@@ -140,7 +130,7 @@ void LedgerModel::reload() {
   setNotice(std::nullopt);
   lastExplicitRefresh_ = Values::nowMillis();
   loadSelectedPeriod(false, 0, nullptr, [this](std::exception_ptr error) {
-    if (error) setError(failureText(error));
+    if (error) setError(Ledger::failureDescription(error));
     setBusy(std::nullopt);
   });
 }
@@ -153,13 +143,13 @@ void LedgerModel::selectPeriod(bool automatically, const QObject* caller) {
                      [this, automatically, watched = QPointer<const QObject>(caller),
                       hasCaller = caller != nullptr](std::exception_ptr error) {
                        if (!error || automatically || (hasCaller && !watched)) return;
-                       setError(failureText(error));
+                       setError(Ledger::failureDescription(error));
                      });
 }
 
 void LedgerModel::loadSelectedPeriod(bool useCache, double deferChangedLedgerFor, const QObject* caller, Done done) {
   auto load = std::make_shared<Load>(
-      Load{++lastLoad_, period_, caller, caller != nullptr, useCache, deferChangedLedgerFor, std::move(done)});
+      Load{++lastLoad_, period_, caller, caller != nullptr, useCache, deferChangedLedgerFor, std::move(done), std::nullopt});
   selectionLoad_ = load->id;
   setLoadingPeriod(true);
   const std::string zone = snapshot_ ? snapshot_->timezone : TimeZone::current().identifier();

@@ -187,7 +187,4 @@ class LedgerModel : public QObject {
   std::int64_t lastExplicitRefresh_ = std::numeric_limits<std::int64_t>::min();
 };
 
-// The text a failure shows: its message.
-std::string failureText(std::exception_ptr error);
-
 }  // namespace pendrel

@@ -4,6 +4,9 @@
 #include <QFuture>
 #include <QObject>
 #include <QTimer>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,9 +20,11 @@
 #include "app/recorder/core/block_queue.h"
 #include "app/recorder/core/chrome_bridge.h"
 #include "app/recorder/core/chrome_observation.h"
+#include "app/recorder/core/focus_clocks.h"
 #include "app/recorder/core/focus_config.h"
 #include "app/recorder/core/github_page.h"
 #include "app/recorder/core/focus_rule.h"
+#include "app/recorder/core/focus_session.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/slack.h"
 
@@ -63,6 +68,10 @@ class FocusRecorder : public QObject {
   const std::optional<ChromeBridge::Setup>& chromeSetup() const { return chromeSetup_; }
   const std::optional<Instant>& chromeExtensionReply() const { return chromeExtensionReply_; }
 
+  // Whether this process runs in demo mode: QUILLFEN_DEMO is exactly "1".
+  // A demo never samples and never installs the browser host.
+  static bool isDemo();
+
   // What the status text and the snooze menu read.
   TrackingState trackingState() const { return {enabled_, snoozedUntil_, status_}; }
 
@@ -71,6 +80,14 @@ class FocusRecorder : public QObject {
   void snooze(std::optional<int> minutes);
   // Ends the snooze.
   void resume();
+
+  // Saves a tracking change (the command words after "focus") and applies
+  // the configuration the command answers with; ["config"] alone reads it
+  // again. Changes run one at a time in the order asked for, and each
+  // caller sees only its own failure; while sampling, one sample follows.
+  QFuture<void> applyRuleChange(std::vector<std::string> words);
+  // Reads the Chrome profiles again, unless an import holds them.
+  void refreshChromeProfiles();
 
   // Assigns to `project` the closed, unassigned blocks of the current and
   // the seven earlier weeks that the target's saved rule wins under the
@@ -133,15 +150,25 @@ class FocusRecorder : public QObject {
   void setChromeSetup(std::optional<ChromeBridge::Setup> value);
   void setChromeExtensionReply(std::optional<Instant> value);
 
+  // The clocks samples are stamped with; tests drive their own.
+  void useClocks(FocusClocks clocks) { clocks_ = std::move(clocks); }
+
  private:
+  struct RuleChange;
+  // The command's failure or the configuration it answered with.
+  using ConfigDone = std::function<void(std::exception_ptr, FocusConfig)>;
+
   // Runs a tracking command and decodes the configuration it answers with;
-  // the runner's or the decoding's failure reaches the caller unchanged.
-  QFuture<FocusConfig> config(std::vector<std::string> arguments);
+  // the runner's or the decoding's failure reaches `done` unchanged.
+  void config(std::vector<std::string> arguments, ConfigDone done);
   // Takes the configuration's values, each written even when equal, and
   // resolves the last browser tab again under them.
   void apply(const FocusConfig& config);
   // One step of sampling: what is in front now, recorded.
   void sample();
+  void nextRuleChange();
+  // Saves the tracking preference in the background; a failure shows in `error`.
+  void savePreference(bool enabled);
 
   void clearSnooze();
   void scheduleResume(Instant at);
@@ -168,7 +195,19 @@ class FocusRecorder : public QObject {
   std::optional<Instant> chromeExtensionReply_;
 
   std::unique_ptr<DesktopProbe> desktop_;
+  FocusClocks clocks_ = FocusClocks::system();
+  std::map<std::string, std::string> codexThreadProjects_;
+  FocusSession session_;
   GitHubRoutes githubRoutes_;
+  // The suspensions in force (sleep, locked screens, an inactive session); samples report `away` meanwhile.
+  std::set<std::string> suspended_;
+  // Uptime seconds of the open block's last checkpoint.
+  double lastCheckpoint_ = 0;
+  std::optional<QFuture<void>> preferenceUpdate_;
+  std::deque<std::shared_ptr<RuleChange>> ruleChanges_;
+  bool shuttingDown_ = false;
+  // The token of the tab read whose answer is still wanted.
+  std::optional<UUID> pendingTabRead_;
   QTimer resumeTimer_;
   BlockQueue pending_;
   bool flushing_ = false;

@@ -32,4 +32,14 @@ Snapshot decodeSnapshot(std::string_view data) {
   return snapshot;
 }
 
+std::string failureDescription(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace pendrel::Ledger

@@ -1,6 +1,7 @@
 // Ledger: grammar commands run inside the app, their errors, and the snapshot document decoded.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,9 @@ class CommandError : public std::runtime_error {
   explicit CommandError(const std::string& message) : std::runtime_error(message) {}
   std::string message() const { return what(); }
 };
+
+// What a failure says to the user: its message, empty for one that is not a standard exception.
+std::string failureDescription(const std::exception_ptr& failure);
 
 // Runs one argument vector of the grammar on the calling thread, over the
 // process's environment, and returns the bytes the command prints. The

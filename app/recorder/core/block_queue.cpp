@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/model/core/ledger.h"
+
 namespace pendrel {
 
 void BlockQueue::add(std::vector<FocusBlock> blocks) {
@@ -35,14 +37,7 @@ void BlockQueue::putBack(std::vector<FocusBlock> batch) {
 }
 
 std::string BlockQueue::failureText(const std::exception_ptr& failure) {
-  std::string description;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    description = error.what();
-  } catch (...) {
-  }
-  return "Couldn’t save activity. " + description;
+  return "Couldn’t save activity. " + Ledger::failureDescription(failure);
 }
 
 }  // namespace pendrel
