@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-svg-dev fonts-dejavu-core libsecret-1-dev libx11-dev libxss-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin sqlite3 systemd
+  packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin python3-dbusmock sqlite3 systemd
              xvfb x11-utils xdotool openbox gnome-keyring)
   # The MCP end-to-end test runs the SDK client with Node.js and npm; a
   # Node.js that already brings its own npm is kept.

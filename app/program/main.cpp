@@ -9,8 +9,11 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("velmorrow");
   QApplication::setApplicationName("Quillfen");
   pendrel::PendrelLifecycle lifecycle;
+  lifecycle.quitOnSignals();
   pendrel::PendrelApp app(lifecycle);
   app.openWindow("main");
+  // Recording starts with the first window shown; a second call does nothing.
+  lifecycle.recorder().prepare();
   application.exec();
   return 0;
 }

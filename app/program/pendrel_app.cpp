@@ -49,6 +49,7 @@ void PendrelApp::openWindow(const QString& id) {
 
 void PendrelApp::openSettings() { settings_->open(); }
 
-void PendrelApp::quit() { QApplication::quit(); }
+// The lifecycle quits once the recorder has handed the ledger its last blocks.
+void PendrelApp::quit() { lifecycle_.requestQuit(); }
 
 }  // namespace pendrel

@@ -3,9 +3,12 @@
 
 #include <QDateTime>
 #include <QSettings>
+#include <algorithm>
+#include <limits>
 
 #include "app/navigation/settings_keys.h"
 #include "app/platform/x11_desktop_probe.h"
+#include "app/recorder/core/snooze.h"
 
 namespace pendrel {
 
@@ -38,21 +41,25 @@ FocusRecorder::FocusRecorder(std::unique_ptr<DesktopProbe> desktop, QObject* par
   resumeTimer_.setSingleShot(true);
   resumeTimer_.setTimerType(Qt::PreciseTimer);
   connect(&resumeTimer_, &QTimer::timeout, this, &FocusRecorder::resume);
+  // Precise, so the rhythm holds; Qt timers also fire in the nested event loops of open menus.
+  timer_.setInterval(1000);
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &FocusRecorder::sample);
 }
 
 void FocusRecorder::snooze(std::optional<int> minutes) {
   if (!ready_) return;
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDateTime end = minutes ? now.addSecs(qint64(*minutes) * 60) : now.addSecs(86400).date().startOfDay();
-  setSnoozedUntil(instant(end));
-  QSettings().setValue(snoozeKey, end.toUTC());
-  scheduleResume(instant(end));
+  const Instant end = Snooze::end(clocks_.wall(), minutes, TimeZone::current());
+  stopSampling();
+  setSnoozedUntil(end);
+  QSettings().setValue(snoozeKey, moment(end));
+  scheduleResume(end);
 }
 
-void FocusRecorder::resume() { clearSnooze(); }
-
-// The recorder's lifecycle fills this in; until then setting up again does nothing.
-void FocusRecorder::prepare() {}
+void FocusRecorder::resume() {
+  clearSnooze();
+  if (ready_ && !enabled_ && !shuttingDown_) beginSampling();
+}
 
 void FocusRecorder::clearSnooze() {
   resumeTimer_.stop();
@@ -61,8 +68,9 @@ void FocusRecorder::clearSnooze() {
 }
 
 void FocusRecorder::scheduleResume(Instant at) {
-  const qint64 wait = QDateTime::currentDateTime().msecsTo(moment(at));
-  resumeTimer_.start(std::chrono::milliseconds(std::max<qint64>(0, wait)));
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(at - clocks_.wall());
+  resumeTimer_.start(std::clamp<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0),
+                                                           std::chrono::milliseconds(std::numeric_limits<int>::max())));
 }
 
 void FocusRecorder::setEnabled(bool value) {

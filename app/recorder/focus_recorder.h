@@ -16,6 +16,7 @@
 
 #include "app/navigation/tracking_status.h"
 #include "app/platform/desktop_probe.h"
+#include "app/platform/system_events.h"
 #include "app/recorder/core/always_send_target.h"
 #include "app/recorder/core/block_queue.h"
 #include "app/recorder/core/chrome_bridge.h"
@@ -23,6 +24,7 @@
 #include "app/recorder/core/focus_clocks.h"
 #include "app/recorder/core/focus_config.h"
 #include "app/recorder/core/github_page.h"
+#include "app/recorder/core/recording_lease.h"
 #include "app/recorder/core/focus_rule.h"
 #include "app/recorder/core/focus_session.h"
 #include "core/tracking/chrome_profiles.h"
@@ -75,10 +77,10 @@ class FocusRecorder : public QObject {
   // What the status text and the snooze menu read.
   TrackingState trackingState() const { return {enabled_, snoozedUntil_, status_}; }
 
-  // Snoozes until now plus the minutes, or with none until the start of the
-  // day that holds the instant a day from now. Does nothing before `ready`.
+  // Stops sampling until now plus the minutes, or with none until the start
+  // of the next local calendar day. Does nothing before `ready`.
   void snooze(std::optional<int> minutes);
-  // Ends the snooze.
+  // Ends the snooze, and samples again once ready.
   void resume();
 
   // Saves a tracking change (the command words after "focus") and applies
@@ -211,6 +213,49 @@ class FocusRecorder : public QObject {
   QTimer resumeTimer_;
   BlockQueue pending_;
   bool flushing_ = false;
+
+  // How the recorder starts, hears the system, samples and finishes.
+ public:
+  // Stops sampling for good (one last sample, the open block closed and
+  // queued), waits for a running save of the tracking preference and a
+  // running delivery, then delivers once more what is still pending. Ends
+  // when that is done, however it went; there is no time limit.
+  QFuture<void> finish();
+  // A system event by its Suspensions name, handled from the event loop:
+  // suspensions close the open block, and while sampling a sample follows.
+  void systemEvent(const QString& name);
+  // Hands the ledger a copy of the open block and what waits, without
+  // stopping anything: for a session manager that is about to save.
+  void deliverPending();
+
+ protected:
+  // The system's events that the start listens to; tests give their own
+  // on private buses. Without one the machine's buses are used.
+  void useSystemEvents(std::unique_ptr<SystemEvents> events) { systemEvents_ = std::move(events); }
+
+ private:
+  void observe();
+  void recover();
+  void started(const FocusConfig& config);
+  void listenToSystem();
+  void handleSystemEvent(const std::string& name);
+  void beginSampling();
+  void stopSampling();
+  // A demo shows "Tracking" but never looks at the desktop.
+  void sampleUnlessDemo();
+  // Runs `next` once no delivery runs.
+  void afterDelivery(std::function<void()> next);
+  // Installs the browser tab host in the background, once, never in a demo.
+  void installChromeBridge();
+  void releaseLease(const std::exception_ptr& failure);
+
+  std::unique_ptr<RecordingLease> lease_;
+  std::unique_ptr<SystemEvents> systemEvents_;
+  // The one-second sampling timer.
+  QTimer timer_;
+  bool observing_ = false;
+  bool listening_ = false;
+  bool installingChromeBridge_ = false;
 };
 
 }  // namespace pendrel

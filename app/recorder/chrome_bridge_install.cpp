@@ -1,0 +1,24 @@
+// The browser tab host installation in the background, and the recorder's one outcome of it.
+#include "app/recorder/chrome_bridge_install.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/recorder/focus_recorder.h"
+#include "core/platform/folders.h"
+
+namespace pendrel {
+
+QFuture<ChromeBridge::Setup> ChromeBridge::install() {
+  return QtConcurrent::run([] { return installNow(Bundle::running(), homeFolder()); });
+}
+
+void FocusRecorder::installChromeBridge() {
+  if (chromeSetup_ || isDemo() || installingChromeBridge_) return;
+  installingChromeBridge_ = true;
+  ChromeBridge::install().then(this, [this](ChromeBridge::Setup setup) {
+    installingChromeBridge_ = false;
+    setChromeSetup(std::move(setup));
+  });
+}
+
+}  // namespace pendrel
