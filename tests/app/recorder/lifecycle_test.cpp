@@ -13,6 +13,7 @@
 #include "app/recorder/core/suspensions.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/runner/app_notifications.h"
+#include "app/runner/ledger_runner.h"
 #include "core/all/core.h"
 #include "core/cli/runner.h"
 #include "core/engine/base/time_zones.h"
@@ -53,6 +54,13 @@ class LifecycleTest : public ::testing::Test {
   LifecycleTest() {
     CLI::run({"init", "--timezone", "UTC"}, std::nullopt, {{"PENDREL_DB", ledger}, {"HOME", folder.path()}},
              Core::operations());
+  }
+  // Commands and the installation may still run when a test ends; they must
+  // not outlive the ledger, the environment or the process's statics.
+  ~LifecycleTest() override {
+    Ledger::threads(Ledger::Pool::interactive).waitForDone();
+    Ledger::threads(Ledger::Pool::background).waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
   }
 
   // A recorder on the fake desktop, with an editor in front; made when the
