@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -287,6 +288,19 @@ TEST_F(LifecycleTest, TheRulesChangedSignalReadsTheConfigurationAgainUntilTheFin
   QTest::qWait(500);
   EXPECT_EQ(rules.count(), 0);
   QDBusConnection::disconnectFromBus("lifecycle-session");
+}
+
+TEST_F(LifecycleTest, ComingBackToTheApplicationReadsTheConfigurationAgain) {
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder().changing(); }, 20000));
+  CLI::run({"focus", "save-rule", "--ignore", "--field", "app", "--keyword", "Editor"}, std::nullopt,
+           {{"PENDREL_DB", ledger}}, Core::operations());
+  // The offscreen platform has no other application to switch to, so the change is announced as the platform would.
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  QTest::qWait(300);
+  EXPECT_TRUE(recorder().rules().empty());
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return recorder().rules().size() == 1; }, 20000));
 }
 
 // isDemo is worked out once per process, so the demo runs in a process of its own.
