@@ -118,4 +118,9 @@ class ModelFixture : public ::testing::Test {
   }
 };
 
+// A further model inside one test, with its own runner, cache and texts.
+struct ModelHarness : ModelFixture {
+  void TestBody() override {}
+};
+
 }  // namespace pendrel::test

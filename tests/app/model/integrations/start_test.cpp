@@ -25,7 +25,9 @@ TEST_F(Start, RunsItsStepsInOrderOnceAndThenNoMore) {
   settle();
   ASSERT_NE(model->snapshot(), nullptr);
   EXPECT_EQ(model->error(), std::nullopt);
-  const Vectors head(runner.vectors().begin(), runner.vectors().begin() + 4);
+  const Vectors all = runner.vectors();
+  ASSERT_GE(all.size(), 4u);
+  const Vectors head(all.begin(), all.begin() + 4);
   EXPECT_EQ(head, (Vectors{init, {"github", "autolink"}, {"sync", "--recent-days", "64"}, {"focus", "assign-agents"}}));
   EXPECT_EQ(runner.callsOf({"init"}).size(), 1u);
   EXPECT_EQ(model->notice(), "Usage refreshed");
@@ -80,11 +82,6 @@ TEST_F(Start, TheCachedSnapshotIsShownBeforeRepositoriesAreLinked) {
   EXPECT_EQ(snapshotCommand.calls(), 6) << "the first build, then the five presets not built today";
 }
 
-// A second model in the same test, with its own runner and cache.
-struct Harness : test::ModelFixture {
-  void TestBody() override {}
-};
-
 TEST_F(Start, TogglIsConnectedFromTheSnapshotOrTheKeyring) {
   const struct {
     bool account;
@@ -93,7 +90,7 @@ TEST_F(Start, TogglIsConnectedFromTheSnapshotOrTheKeyring) {
   } table[] = {{true, false, true}, {false, true, true}, {false, false, false}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.account * 2 + row.stored);
-    auto fixture = std::make_unique<Harness>();
+    auto fixture = std::make_unique<test::ModelHarness>();
     if (row.stored) test::togglItem.save("toggl-start-secret");
     if (!row.account) {
       fixture->snapshotCommand.answer([&fixture = *fixture](int call, const std::vector<std::string>& arguments) {

@@ -9,51 +9,50 @@ using Vectors = std::vector<std::vector<std::string>>;
 
 class UsageImport : public test::ModelFixture {};
 
+// Each row on a model that shows no snapshot yet, so no price refresh runs.
+void expectImport(const char* output, bool openRouterKey, std::optional<std::string> message,
+                  std::optional<std::string> notice) {
+  SCOPED_TRACE(output);
+  test::ModelHarness fixture;
+  if (openRouterKey) test::openRouterItem.save("sk-or-stored");
+  fixture.runner.answer({"sync"}, output);
+  fixture.model->refresh();
+  EXPECT_EQ(fixture.model->busy(), "Importing local agent history\u2026");
+  fixture.settle();
+  EXPECT_EQ(fixture.model->sourceMessage(), message);
+  EXPECT_EQ(fixture.model->notice(), notice);
+  EXPECT_EQ(fixture.model->error(), std::nullopt);
+  Vectors expected = {{"sync", "--recent-days", "64"}, {"focus", "assign-agents"}};
+  if (openRouterKey) expected.push_back({"openrouter-sync", "--key-stdin"});
+  EXPECT_EQ(fixture.runner.vectors(), expected);
+  // The four other providers in order, after OpenRouter's with its key when there is one.
+  std::vector<std::pair<AIProvider, std::optional<std::string>>> reads = {
+      {AIProvider::fal, std::nullopt}, {AIProvider::higgsfield, std::nullopt},
+      {AIProvider::replicate, std::nullopt}, {AIProvider::ollama, std::nullopt}};
+  if (openRouterKey) reads.insert(reads.begin(), {AIProvider::openrouter, "sk-or-stored"});
+  EXPECT_EQ(fixture.usage->reads, reads);
+  fixture.expectNowhere("sk-or-stored");
+}
+
 TEST_F(UsageImport, WarningsAndNoticeFollowTheSyncOutput) {
+  test::ScopedVariable demo("QUILLFEN_DEMO", "0");
   const std::string noHistory = "No local agent history found.";
-  const struct {
-    const char* output;
-    bool demo;
-    bool openRouterKey;
-    std::optional<std::string> message;
-    std::optional<std::string> notice;
-  } table[] = {
-      {R"({"source_errors": ["Codex: unreadable", "Claude: gone"], "files_deferred": 3})", false, false,
-       "Codex: unreadable", std::nullopt},
-      {R"({"directories": {"codex": [], "claude": []}})", false, false, noHistory, std::nullopt},
-      {R"({"directories": {"codex": [], "claude": []}, "files_deferred": 0})", true, false, std::nullopt,
-       "Usage refreshed"},
-      {R"({"directories": {"codex": ["/a"]}, "files_deferred": 2})", false, false,
-       "2 history files are still changing. Refresh again when the runs finish.", std::nullopt},
-      {"[]", false, false, noHistory, std::nullopt},
-      // OpenRouter's activity counts as history.
-      {R"({"directories": {"codex": []}})", false, true, std::nullopt, "Usage refreshed"},
-  };
-  for (const auto& row : table) {
-    SCOPED_TRACE(row.output);
-    test::ScopedVariable demo("QUILLFEN_DEMO", row.demo ? "1" : "0");
-    if (row.openRouterKey) test::openRouterItem.save("sk-or-stored");
-    runner.answer({"sync"}, row.output);
-    const std::size_t before = runner.calls.size();
-    model->refresh();
-    EXPECT_EQ(model->busy(), "Importing local agent history\u2026");
-    settle();
-    EXPECT_EQ(model->sourceMessage(), row.message);
-    EXPECT_EQ(model->notice(), row.notice);
-    EXPECT_EQ(model->error(), std::nullopt);
-    Vectors expected = {{"sync", "--recent-days", "64"}, {"focus", "assign-agents"}};
-    if (row.openRouterKey) expected.push_back({"openrouter-sync", "--key-stdin"});
-    EXPECT_EQ(commandsAfter(before), expected);
-    test::openRouterItem.remove();
-  }
-  // Each run read the four other providers in order, and OpenRouter's with its key once.
-  std::vector<AIProvider> providers;
-  for (const auto& read : usage->reads) providers.push_back(read.first);
-  const std::vector<AIProvider> run = {AIProvider::fal, AIProvider::higgsfield, AIProvider::replicate,
-                                       AIProvider::ollama};
-  EXPECT_EQ(std::vector<AIProvider>(providers.begin(), providers.begin() + 4), run);
-  EXPECT_EQ(std::count(providers.begin(), providers.end(), AIProvider::openrouter), 1);
-  expectNowhere("sk-or-stored");
+  expectImport(R"({"source_errors": ["Codex: unreadable", "Claude: gone"], "files_deferred": 3})", false,
+               "Codex: unreadable", std::nullopt);
+  expectImport(R"({"directories": {"codex": [], "claude": []}})", false, noHistory, std::nullopt);
+  expectImport(R"({"directories": {"codex": ["/a"]}, "files_deferred": 2})", false,
+               "2 history files are still changing. Refresh again when the runs finish.", std::nullopt);
+  expectImport("[]", false, noHistory, std::nullopt);
+  // OpenRouter's activity counts as history.
+  expectImport(R"({"directories": {"codex": []}})", true, std::nullopt, "Usage refreshed");
+}
+
+// The demo mode is read once per process: this test has its own.
+TEST_F(UsageImport, InTheDemoEmptyFoldersAreNoWarning) {
+  test::ScopedVariable demo("QUILLFEN_DEMO", "1");
+  expectImport(R"({"directories": {"codex": [], "claude": []}, "files_deferred": 0})", false, std::nullopt,
+               "Usage refreshed");
+  expectImport("[]", false, std::nullopt, "Usage refreshed");
 }
 
 TEST_F(UsageImport, OutputThatIsNotJsonFailsAfterAgentAppsWereAssigned) {
@@ -75,8 +74,6 @@ TEST_F(UsageImport, OutputThatIsNotJsonFailsAfterAgentAppsWereAssigned) {
 }
 
 TEST_F(UsageImport, StalePricesAreFetchedForShownModelsOrReadEvents) {
-  runner.fail({"focus", "assign-agents"}, "no apps");
-  runner.fail({"refresh-prices"}, "offline");
   const struct {
     bool shown;
     const char* output;
@@ -89,16 +86,21 @@ TEST_F(UsageImport, StalePricesAreFetchedForShownModelsOrReadEvents) {
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.output);
-    if (row.shown) showSnapshot();
-    ASSERT_EQ(model->snapshot() != nullptr, row.shown);
-    runner.answer({"sync"}, row.output);
-    runner.calls.clear();
-    model->refresh();
-    settle();
-    EXPECT_EQ(runner.ran({"refresh-prices", "--if-stale"}), row.refreshes);
+    test::ModelHarness fixture;
+    fixture.runner.fail({"focus", "assign-agents"}, "no apps");
+    fixture.runner.fail({"refresh-prices"}, "offline");
+    if (row.shown) fixture.showSnapshot();
+    ASSERT_EQ(fixture.model->snapshot() != nullptr, row.shown);
+    if (row.shown) {
+      ASSERT_FALSE(fixture.model->snapshot()->models.empty());
+    }
+    fixture.runner.answer({"sync"}, row.output);
+    fixture.model->refresh();
+    fixture.settle();
+    EXPECT_EQ(fixture.runner.ran({"refresh-prices", "--if-stale"}), row.refreshes);
     // Neither failure stops the import.
-    EXPECT_EQ(model->error(), std::nullopt);
-    EXPECT_EQ(model->notice(), "Usage refreshed");
+    EXPECT_EQ(fixture.model->error(), std::nullopt);
+    EXPECT_EQ(fixture.model->notice(), "Usage refreshed");
   }
 }
 
