@@ -320,12 +320,15 @@ TEST_F(TodayPanelTest, Screenshots) {
       panel->setTimezone("Europe/Berlin");
       window.show();
       c.reach(*panel);
+      // The layout follows the state on the next turn, as it does before a repaint.
+      QCoreApplication::processEvents();
       const QImage image = window.grab().toImage();
       EXPECT_TRUE(image.save(QString::fromStdString(test::artefact(file))));
       EXPECT_EQ(image.pixelColor(panel->mapTo(&window, QPoint(150, 2))), Theme::card.resolve(dark));
       if (panel->calendar()->isVisibleTo(panel)) {
-        const QPoint inside = panel->calendar()->mapTo(&window, QPoint(150, 100));
-        EXPECT_EQ(image.pixelColor(inside), Theme::block.resolve(dark));
+        // The calendar's block takes the column's height below the header.
+        const QPoint bottom = panel->mapTo(&window, QPoint(150, panel->height() - 12));
+        EXPECT_EQ(image.pixelColor(bottom), Theme::block.resolve(dark));
       }
     }
   }
