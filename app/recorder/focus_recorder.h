@@ -24,6 +24,8 @@
 #include "app/recorder/core/focus_clocks.h"
 #include "app/recorder/core/focus_config.h"
 #include "app/recorder/core/github_page.h"
+#include "app/recorder/core/observation_completion.h"
+#include "app/recorder/core/rule_matcher.h"
 #include "app/recorder/core/focus_rule.h"
 #include "app/recorder/core/focus_session.h"
 #include "app/recorder/core/profile_catalog_sync.h"
@@ -240,6 +242,43 @@ class FocusRecorder : public QObject {
   QTimer resumeTimer_;
   BlockQueue pending_;
   bool flushing_ = false;
+
+  // Sampling: the browser tab read and the recording of a sample.
+ protected:
+  // One sample at once, as the sampling timer takes it.
+  void sampleNow() { sample(); }
+
+ private:
+  struct TabRead;
+  // Finds out which page the browser in front shows, then records the
+  // sample with it. One read at a time: a browser tick that finds one
+  // running is dropped, and an answer that comes back after the foreground
+  // moved on is dropped too.
+  void readChromeTab(FocusObservation observation, pid_t pid);
+  void askTabHosts(std::shared_ptr<TabRead> read);
+  void askChrome(std::shared_ptr<TabRead> read);
+  void confirmTitle(std::shared_ptr<TabRead> read);
+  void finishTabRead(const std::shared_ptr<TabRead>& read);
+  // Completes the sample, feeds the session, queues what it closed and a due
+  // checkpoint, and brings the published tab, Slack context and status up to date.
+  void record(FocusObservation observation, std::optional<pid_t> pid,
+              const ObservationCompletion::BrowserView& browser);
+  // Queues a copy of the open block when the last checkpoint is 15 or more
+  // uptime seconds old; nothing while no block is open.
+  void checkpoint(std::chrono::nanoseconds uptime);
+  // The rules' resolution of a sample, from matchers prepared once per rule set.
+  FocusRule::Resolution resolveLive(const FocusRule::Sample& sample, const std::optional<FocusRule>& githubMatch,
+                                    bool automatic);
+
+  // A tab read is running.
+  bool tabReadInFlight_ = false;
+  // Uptime seconds from which a Chrome tab read refreshes the profile catalogue first.
+  double profileRefreshAfter_ = 0;
+  // Prepared matchers of the saved rules with and without the automatic ones;
+  // built when first needed after the rules change.
+  std::optional<RuleMatcher> liveMatcher_;
+  std::optional<RuleMatcher> savedRulesMatcher_;
+  bool watchingRules_ = false;
 };
 
 }  // namespace pendrel
