@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <chrono>
-#include <sstream>
 
 #include "app/platform/x11_desktop_probe.h"
+#include "bench/front_window.h"
+#include "bench/percentiles.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/virtual_display.h"
 
@@ -40,24 +40,9 @@ void DesktopProbeRead(benchmark::State& state) {
   // The window manager finds its theme through the real data folders.
   const test::VirtualDisplay display("1280x800x24", true);
   const Applications applications;
-  test::BackgroundProgram window({std::string(PENDREL_BIN_DIR) + "/x11_test_window", "--class", "app150", "App150",
-                                  "--name", "Quarterly report \u2014 Editor"});
-  const auto line = window.readLine(std::chrono::seconds(20));
-  if (!line) {
-    state.SkipWithError("the test window did not open");
-    return;
-  }
-  pid_t pid = 0;
-  unsigned long id = 0;
-  std::istringstream(*line) >> id >> pid;
-
+  const bench::FrontWindow window("app150", "App150", "Quarterly report \u2014 Editor");
   X11DesktopProbe probe;
-  const auto front = test::waitFor<FrontmostApplication>(
-      [&]() -> std::optional<FrontmostApplication> {
-        auto app = probe.frontmost();
-        return app && app->pid == pid ? app : std::nullopt;
-      },
-      std::chrono::seconds(20));
+  const auto front = window.inFront(probe);
   if (!front || front->id != "org.example.App150") {
     state.SkipWithError("the window never came to the front");
     return;
@@ -74,11 +59,7 @@ void DesktopProbeRead(benchmark::State& state) {
     benchmark::DoNotOptimize(idle);
     QCoreApplication::processEvents();
   }
-  std::sort(micros.begin(), micros.end());
-  const auto at = [&](double share) { return micros[static_cast<std::size_t>(share * (micros.size() - 1))]; };
-  state.counters["p50_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
-  state.counters["max_us"] = micros.back();
+  bench::reportPercentiles(state, std::move(micros));
 }
 BENCHMARK(DesktopProbeRead)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/navigation/tracking_status.h"
@@ -25,8 +26,11 @@
 #include "app/recorder/core/focus_config.h"
 #include "app/recorder/core/github_page.h"
 #include "app/recorder/core/recording_lease.h"
+#include "app/recorder/core/observation_completion.h"
+#include "app/recorder/core/rule_matcher.h"
 #include "app/recorder/core/focus_rule.h"
 #include "app/recorder/core/focus_session.h"
+#include "app/recorder/core/profile_catalog_sync.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/slack.h"
 
@@ -88,8 +92,32 @@ class FocusRecorder : public QObject {
   // again. Changes run one at a time in the order asked for, and each
   // caller sees only its own failure; while sampling, one sample follows.
   QFuture<void> applyRuleChange(std::vector<std::string> words);
-  // Reads the Chrome profiles again, unless an import holds them.
-  void refreshChromeProfiles();
+  // Chrome profiles, and the client mappings and detail keeping that go
+  // through rule changes (their failures reach the caller; the published
+  // configuration then stays as it was).
+  //
+  // Reads the Chrome profiles again and publishes them when they changed;
+  // does nothing while a discovery or an import runs. Never fails.
+  QFuture<void> refreshChromeProfiles();
+  // Imports the profiles of a Local State file the user chose and publishes
+  // them; returns at once while another import runs. A failure leaves the
+  // catalogue as it was.
+  QFuture<void> importChromeProfiles(std::string from);
+  // Asks for Chrome's Local State file in a dialog that does not block, and
+  // imports the chosen one; cancelling changes nothing and is no failure.
+  QFuture<void> chooseChromeProfiles();
+  // The name of the profile with this id, else the id itself.
+  std::string chromeProfileName(std::string_view id) const;
+  // Sets the profile's fallback client, or clears it with none.
+  QFuture<void> setChromeProfileClient(std::optional<std::string> client, std::string profileID);
+  // Saves a Slack workspace's client, or removes the mapping with none;
+  // `id` names an existing mapping.
+  QFuture<void> setSlackWorkspaceClient(std::optional<std::string> id, std::optional<std::string> workspace,
+                                        std::optional<std::string> desktopName, std::optional<std::string> client);
+  // Whether new blocks keep window titles and addresses.
+  QFuture<void> setKeepDetails(bool on);
+  // Deletes every kept detail; not queued behind rule changes.
+  QFuture<void> deleteDetails();
 
   // Assigns to `project` the closed, unassigned blocks of the current and
   // the seven earlier weeks that the target's saved rule wins under the
@@ -148,12 +176,15 @@ class FocusRecorder : public QObject {
   void setChromeProfileClients(std::map<std::string, std::string> value);
   void setSlackWorkspaceClients(std::vector<SlackWorkspaceClient> value);
   void setLastSlackContext(std::optional<SlackTrackingContext> value);
-  void setKeepDetails(bool value);
+  // Only the published flag; setKeepDetails saves the setting in the ledger.
+  void publishKeepDetails(bool value);
   void setChromeSetup(std::optional<ChromeBridge::Setup> value);
   void setChromeExtensionReply(std::optional<Instant> value);
 
   // The clocks samples are stamped with; tests drive their own.
   void useClocks(FocusClocks clocks) { clocks_ = std::move(clocks); }
+  // Saves the tracking preference in the background; a failure shows in `error`.
+  void savePreference(bool enabled);
 
  private:
   struct RuleChange;
@@ -169,8 +200,6 @@ class FocusRecorder : public QObject {
   // One step of sampling: what is in front now, recorded.
   void sample();
   void nextRuleChange();
-  // Saves the tracking preference in the background; a failure shows in `error`.
-  void savePreference(bool enabled);
 
   void clearSnooze();
   void scheduleResume(Instant at);
@@ -210,6 +239,8 @@ class FocusRecorder : public QObject {
   bool shuttingDown_ = false;
   // The token of the tab read whose answer is still wanted.
   std::optional<UUID> pendingTabRead_;
+  // Chrome profile discovery against import.
+  ProfileCatalogSync profileSync_;
   QTimer resumeTimer_;
   BlockQueue pending_;
   bool flushing_ = false;
@@ -256,6 +287,43 @@ class FocusRecorder : public QObject {
   bool observing_ = false;
   bool listening_ = false;
   bool installingChromeBridge_ = false;
+
+  // Sampling: the browser tab read and the recording of a sample.
+ protected:
+  // One sample at once, as the sampling timer takes it.
+  void sampleNow() { sample(); }
+
+ private:
+  struct TabRead;
+  // Finds out which page the browser in front shows, then records the
+  // sample with it. One read at a time: a browser tick that finds one
+  // running is dropped, and an answer that comes back after the foreground
+  // moved on is dropped too.
+  void readChromeTab(FocusObservation observation, pid_t pid);
+  void askTabHosts(std::shared_ptr<TabRead> read);
+  void askChrome(std::shared_ptr<TabRead> read);
+  void confirmTitle(std::shared_ptr<TabRead> read);
+  void finishTabRead(const std::shared_ptr<TabRead>& read);
+  // Completes the sample, feeds the session, queues what it closed and a due
+  // checkpoint, and brings the published tab, Slack context and status up to date.
+  void record(FocusObservation observation, std::optional<pid_t> pid,
+              const ObservationCompletion::BrowserView& browser);
+  // Queues a copy of the open block when the last checkpoint is 15 or more
+  // uptime seconds old; nothing while no block is open.
+  void checkpoint(std::chrono::nanoseconds uptime);
+  // The rules' resolution of a sample, from matchers prepared once per rule set.
+  FocusRule::Resolution resolveLive(const FocusRule::Sample& sample, const std::optional<FocusRule>& githubMatch,
+                                    bool automatic);
+
+  // A tab read is running.
+  bool tabReadInFlight_ = false;
+  // Uptime seconds from which a Chrome tab read refreshes the profile catalogue first.
+  double profileRefreshAfter_ = 0;
+  // Prepared matchers of the saved rules with and without the automatic ones;
+  // built when first needed after the rules change.
+  std::optional<RuleMatcher> liveMatcher_;
+  std::optional<RuleMatcher> savedRulesMatcher_;
+  bool watchingRules_ = false;
 };
 
 }  // namespace pendrel
