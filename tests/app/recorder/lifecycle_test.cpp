@@ -246,7 +246,9 @@ TEST_F(LifecycleTest, FinishWaitsForTheRunningSaveThenSendsWhatItLeft) {
   EXPECT_EQ(recorder().status().label(), "Snoozed");
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.isFinished(); }, 30000));
-  EXPECT_EQ(storedBlocks().size(), 2u);
+  // The two queued blocks and the editor's own, which the finish closed.
+  EXPECT_EQ(storedBlocks().size(), 3u);
+  EXPECT_EQ(Database(ledger).query("SELECT id FROM focus_blocks WHERE closed = 0").size(), 0u);
   EXPECT_TRUE(recorder().pending().empty());
   EXPECT_EQ(recorder().error(), std::nullopt);
 
