@@ -225,6 +225,26 @@ TEST_F(LifecycleTest, UntilTomorrowOnTheLongDayInBerlinEndsAtTheNextMidnight) {
   EXPECT_EQ(recorder().snoozedUntil(), std::nullopt);
 }
 
+TEST_F(LifecycleTest, SleepClosesTheOpenBlockAndOnlyTheLastResumeEndsTheSuspension) {
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder().status().label() == "Tracking Editor"; }, 10000));
+  // A block holds the time between samples: two ticks make one.
+  QTest::qWait(2200);
+  recorder().systemEvent(name(Suspensions::sleep));
+  recorder().systemEvent(name(Suspensions::screenSaverOn));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder().status().label() == "Session inactive"; }, 5000));
+  // The block open at the sleep is closed in the ledger at once.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return storedBlocks().size() == 1 && !recorder().flushing(); }, 20000));
+  EXPECT_EQ(Database(ledger).query("SELECT id FROM focus_blocks WHERE closed = 1").size(), 1u);
+
+  // The screens wake while the machine's own sleep still holds.
+  recorder().systemEvent(name(Suspensions::screenSaverOff));
+  QTest::qWait(1500);
+  EXPECT_EQ(recorder().status().label(), "Session inactive");
+  recorder().systemEvent(name(Suspensions::wake));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return recorder().status().label() == "Tracking Editor"; }, 5000));
+}
+
 TEST_F(LifecycleTest, SnoozeBeforeTheStartDoesNothing) {
   recorder().snooze(15);
   EXPECT_EQ(recorder().snoozedUntil(), std::nullopt);
