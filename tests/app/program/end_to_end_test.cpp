@@ -1,0 +1,92 @@
+// The real Quillfen on a virtual display of its own: the window in front recorded, a switch, and the last block closed on SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/engine/ledger/database.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/session_bus.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
+
+extern char** environ;
+
+namespace pendrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
+
+TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontSwitchesAtOnceAndClosesItsLastBlockOnSigterm) {
+  test::VirtualDisplay display("1280x800x24", true);
+  test::SessionBus bus;
+  test::TempFolder home;
+  const std::string ledger = home / "ledger.db";
+  test::ScopedVariable variables[] = {{"HOME", home.path()},
+                                      {"XDG_CONFIG_HOME", home / "config"},
+                                      {"XDG_DATA_HOME", home / "data"},
+                                      {"XDG_CACHE_HOME", home / "cache"},
+                                      {"PENDREL_DB", ledger},
+                                      {"QUILLFEN_DEMO", std::optional<std::string>()}};
+  ASSERT_EQ(test::runProgram({program("PendrelCLI"), "init", "--timezone", "UTC"}).status, 0);
+
+  test::BackgroundProgram alpha({program("x11_test_window"), "--class", "testapp", "TestApp", "--name", "Alpha"});
+  const auto announced = alpha.readLine(std::chrono::seconds(20));
+  ASSERT_TRUE(announced);
+  const std::string window = announced->substr(0, announced->find(' '));
+
+  pid_t quillfen = -1;
+  std::string path = program("Quillfen");
+  char* argv[] = {path.data(), nullptr};
+  ASSERT_EQ(posix_spawn(&quillfen, path.c_str(), nullptr, nullptr, argv, environ), 0);
+  // Once the program holds the lock it samples; the test window then comes to the front.
+  const auto started = std::chrono::steady_clock::now();
+  while (!std::filesystem::exists(ledger + ".focus.lock") && std::chrono::steady_clock::now() - started < 20s) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const auto sampling = std::chrono::steady_clock::now();
+  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", window}).status, 0);
+  // Input now and then, and time for the first checkpoint of the open block (15 s).
+  while (std::chrono::steady_clock::now() - sampling < 17s) {
+    test::runProgram({"xdotool", "mousemove_relative", "--", "3", "2"});
+    std::this_thread::sleep_for(3s);
+  }
+  const test::ProgramRun timeline = test::runProgram({program("PendrelCLI"), "focus", "timeline", "--week"});
+  EXPECT_EQ(timeline.status, 0) << timeline.err;
+  EXPECT_NE(timeline.out.find("TestApp"), std::string::npos) << timeline.out;
+  const auto open = Database(ledger).query("SELECT id FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 0");
+  ASSERT_EQ(open.size(), 1u);
+
+  // Another window in front closes the block at the switch, under the same id.
+  test::BackgroundProgram gamma({program("x11_test_window"), "--class", "otherapp", "OtherApp", "--name", "Gamma"});
+  const auto other = gamma.readLine(std::chrono::seconds(20));
+  ASSERT_TRUE(other);
+  const auto switched = std::chrono::system_clock::now();
+  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", other->substr(0, other->find(' '))}).status, 0);
+  std::this_thread::sleep_for(2s);
+  const auto closed =
+      Database(ledger).query("SELECT id, ended_at FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 1");
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(*closed.front()["id"].stringValue(), *open.front()["id"].stringValue());
+  const auto switchMillis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(switched.time_since_epoch()).count();
+  EXPECT_NEAR(double(*closed.front()["ended_at"].intValue()), double(switchMillis), 1000.0);
+
+  ASSERT_EQ(::kill(quillfen, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(quillfen, &status, 0), quillfen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The last block, the other window's, is closed in the ledger.
+  EXPECT_EQ(Database(ledger).query("SELECT id FROM focus_blocks WHERE closed = 0").size(), 0u);
+  EXPECT_EQ(Database(ledger).query("SELECT id FROM focus_blocks WHERE app_name = 'OtherApp' AND closed = 1").size(), 1u);
+}
+
+}  // namespace
+}  // namespace pendrel
