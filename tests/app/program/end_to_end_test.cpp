@@ -1,4 +1,5 @@
-// The real Quillfen on a virtual display of its own: the window in front recorded, a switch, and the last block closed on SIGTERM.
+// The real Quillfen on a virtual display of its own: the window in front recorded, a switch, a rule made by an
+// agent taking effect at once, and the last block closed on SIGTERM.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 
 std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
-TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontSwitchesAtOnceAndClosesItsLastBlockOnSigterm) {
+TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAndClosesItsLastBlockOnSigterm) {
   test::VirtualDisplay display("1280x800x24", true);
   test::SessionBus bus;
   test::TempFolder home;
@@ -36,6 +37,7 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontSwitchesAtOnceAndClosesItsLa
                                       {"PENDREL_DB", ledger},
                                       {"QUILLFEN_DEMO", std::optional<std::string>()}};
   ASSERT_EQ(test::runProgram({program("PendrelCLI"), "init", "--timezone", "UTC"}).status, 0);
+  ASSERT_EQ(test::runProgram({program("PendrelCLI"), "project", "add", "Launch", "--kind", "internal"}).status, 0);
 
   test::BackgroundProgram alpha({program("x11_test_window"), "--class", "testapp", "TestApp", "--name", "Alpha"});
   const auto announced = alpha.readLine(std::chrono::seconds(20));
@@ -79,13 +81,41 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontSwitchesAtOnceAndClosesItsLa
       std::chrono::duration_cast<std::chrono::milliseconds>(switched.time_since_epoch()).count();
   EXPECT_NEAR(double(*closed.front()["ended_at"].intValue()), double(switchMillis), 1000.0);
 
+  // A window rule made by an agent reaches the program through the rules-changed signal; the window taking
+  // that title then closes the unassigned block and opens one of the rule's project.
+  test::ProgramOptions calls;
+  calls.input =
+      R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"clientInfo": {"name": "agent"}}})"
+      "\n"
+      R"({"jsonrpc": "2.0", "id": 2, "method": "tools/call", "params": {"name": "create_tracking_rule", )"
+      R"("arguments": {"field": "window", "keyword": "Beta", "project": "Launch"}}})"
+      "\n";
+  const test::ProgramRun agent = test::runProgram({program("PendrelCLI"), "mcp", "--access=write"}, calls);
+  ASSERT_EQ(agent.status, 0) << agent.err;
+  ASSERT_EQ(agent.out.find("\"isError\": true"), std::string::npos) << agent.out;
+  std::this_thread::sleep_for(2s);
+  const auto renamed = std::chrono::system_clock::now();
+  ASSERT_EQ(test::runProgram({"xdotool", "set_window", "--name", "Beta", other->substr(0, other->find(' '))}).status,
+            0);
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(Database(ledger)
+                .query("SELECT id FROM focus_blocks WHERE app_name = 'OtherApp' AND project IS NULL AND closed = 1")
+                .size(),
+            1u);
+
   ASSERT_EQ(::kill(quillfen, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(quillfen, &status, 0), quillfen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  // The last block, the other window's, is closed in the ledger.
+  // The last block, the rule's, is closed in the ledger.
   EXPECT_EQ(Database(ledger).query("SELECT id FROM focus_blocks WHERE closed = 0").size(), 0u);
-  EXPECT_EQ(Database(ledger).query("SELECT id FROM focus_blocks WHERE app_name = 'OtherApp' AND closed = 1").size(), 1u);
+  // The rule's block is written at its first checkpoint or at its end, whichever comes first: here its end.
+  const auto launch =
+      Database(ledger).query("SELECT started_at FROM focus_blocks WHERE app_name = 'OtherApp' AND project = 'Launch' "
+                             "AND closed = 1");
+  ASSERT_EQ(launch.size(), 1u);
+  const auto renameMillis = std::chrono::duration_cast<std::chrono::milliseconds>(renamed.time_since_epoch()).count();
+  EXPECT_NEAR(double(*launch.front()["started_at"].intValue()), double(renameMillis), 1500.0);
 }
 
 }  // namespace
