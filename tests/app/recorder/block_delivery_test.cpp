@@ -20,7 +20,7 @@ using std::chrono::minutes;
 
 const std::string noRoom = "CREATE TRIGGER no_room BEFORE INSERT ON focus_blocks BEGIN SELECT RAISE(ABORT, 'no room'); END";
 
-class BlockDeliveryTest : public ::testing::Test {
+class BlockDeliveryTest : public ::testing::Test, protected test::RecorderOnLedger {
  protected:
   void SetUp() override {
     CLI::run({"init", "--timezone", "UTC"}, std::nullopt, {{"PENDREL_DB", ledger}, {"HOME", folder.path()}},
@@ -48,13 +48,6 @@ class BlockDeliveryTest : public ::testing::Test {
   }
   static std::string key(const FocusBlock& block) { return *block.toJSON()["id"].string(); }
   static std::int64_t endOf(const FocusBlock& block) { return *block.toJSON()["ended_at"].intValue(); }
-
-  // The application first: made on first use, it names its own ledger, which this one replaces.
-  QApplication& application = test::freshApplication();
-  test::TempFolder folder;
-  std::string ledger = folder / "ledger.db";
-  test::ScopedVariable database{"PENDREL_DB", ledger};
-  test::TestRecorder recorder;
 };
 
 TEST_F(BlockDeliveryTest, ManyBlocksGoInBatchesOfAThousandEachRaisingTheRevision) {

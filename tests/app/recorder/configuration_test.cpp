@@ -42,7 +42,7 @@ class CountingProbe final : public DesktopProbe {
   }
 };
 
-class ConfigurationTest : public ::testing::Test {
+class ConfigurationTest : public ::testing::Test, protected test::RecorderOnLedger {
  protected:
   void SetUp() override {
     run({"init", "--timezone", "UTC"});
@@ -53,13 +53,6 @@ class ConfigurationTest : public ::testing::Test {
     return CLI::run(arguments, std::nullopt, {{"PENDREL_DB", ledger}, {"HOME", folder.path()}}, Core::operations())
         .value_or("");
   }
-
-  // The application first: made on first use, it names its own ledger, which this one replaces.
-  QApplication& application = test::freshApplication();
-  test::TempFolder folder;
-  std::string ledger = folder / "ledger.db";
-  test::ScopedVariable database{"PENDREL_DB", ledger};
-  test::TestRecorder recorder;
 };
 
 TEST_F(ConfigurationTest, AppliesWhatTheLedgerHoldsAndWritesEveryValueEachTime) {

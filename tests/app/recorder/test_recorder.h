@@ -1,11 +1,15 @@
 // TestRecorder: a recorder whose published state a test sets directly.
 #pragma once
 
+#include <QApplication>
 #include <QTest>
 #include <exception>
 #include <string>
 
 #include "app/recorder/focus_recorder.h"
+#include "tests/app/qt_application.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel::test {
 
@@ -20,6 +24,16 @@ class TestRecorder : public FocusRecorder {
   using FocusRecorder::setStatus;
   using FocusRecorder::savePreference;
   using FocusRecorder::setLastChromeTab;
+};
+
+// A test recorder over a ledger of its own in a temporary folder.
+struct RecorderOnLedger {
+  // The application first: made on first use, it names its own ledger, which this one replaces.
+  QApplication& application = freshApplication();
+  TempFolder folder;
+  std::string ledger = folder / "ledger.db";
+  ScopedVariable database{"PENDREL_DB", ledger};
+  TestRecorder recorder;
 };
 
 // Waits up to a minute for a recorder operation; its failure's message,
