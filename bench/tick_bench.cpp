@@ -38,7 +38,6 @@ void RecorderTick(benchmark::State& state) {
   // Blocks the ticks close and checkpoint are delivered to a ledger of the benchmark's own.
   const test::TempFolder folder;
   const test::ScopedVariable ledger{"PENDREL_DB", folder / "ledger.sqlite3"};
-  const test::ScopedVariable settings{"XDG_CONFIG_HOME", folder / "config"};
   const test::VirtualDisplay display("1280x800x24", true);
   // The title holds none of the rules' keywords as a whole word, so every tick tests them all.
   const bench::FrontWindow window("editor", "Editor", "Weekly planning \u2014 projekt ñame 1999 and the roadmap draft");

@@ -108,6 +108,8 @@ TEST_F(RecorderTabReadTest, AnAnswerForAForegroundThatMovedOnIsDropped) {
   clock = 2s;
   tick();
   EXPECT_EQ(recorder.status().label(), "Tracking Editor");
+  // Back in the browser before the answer: still, a tick came in between.
+  probe->front = brave;
   ASSERT_TRUE(QTest::qWaitFor([&] { return replies.count() == 1; }, 10000));
   EXPECT_EQ(recorder.lastChromeTab(), std::nullopt) << "a later tick recorded directly";
   EXPECT_EQ(recorder.status().label(), "Tracking Editor");
