@@ -9,11 +9,15 @@
 #include "app/model/core/ledger.h"
 #include "app/model/core/ledger_snapshots.h"
 #include "app/model/core/snapshot.h"
+#include "app/model/model_tasks.h"
 #include "app/recorder/core/codex_threads.h"
 #include "app/runner/app_notifications.h"
 #include "app/runner/ledger_runner.h"
 
 namespace pendrel {
+
+using ModelTasks::deliver;
+using ModelTasks::offload;
 
 // One run of loadSelectedPeriod: what it was asked for, and by whom.
 struct LedgerModel::Load {
@@ -29,28 +33,6 @@ struct LedgerModel::Load {
 };
 
 namespace {
-
-// Runs `then` on the GUI thread, unless the receiver (an object of that
-// thread) is gone by then. The receiver is only looked at there, where it
-// cannot be deleted while the check runs.
-void deliver(QPointer<const QObject> receiver, std::function<void()> then) {
-  if (QCoreApplication* application = QCoreApplication::instance()) {
-    QMetaObject::invokeMethod(
-        application, [receiver = std::move(receiver), then = std::move(then)] {
-          if (receiver) then();
-        },
-        Qt::QueuedConnection);
-  }
-}
-
-// Runs `work` on the interactive pool, then `then` with its result on the GUI thread.
-template <class Work, class Then>
-void offload(const QObject* receiver, Work work, Then then) {
-  Ledger::threads(Ledger::Pool::interactive)
-      .start([receiver = QPointer<const QObject>(receiver), work = std::move(work), then = std::move(then)]() mutable {
-        deliver(std::move(receiver), [then = std::move(then), result = work()]() mutable { then(std::move(result)); });
-      });
-}
 
 // Builds run on the runner's pools: a window's on the interactive one, warming on the background one.
 LedgerSnapshots::Launch poolLaunch() {
@@ -94,7 +76,21 @@ LedgerModel::LedgerModel(QObject* parent)
                   parent) {}
 
 LedgerModel::LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, QObject* parent)
-    : QObject(parent), snapshots_(std::move(snapshots)) {}
+    : LedgerModel(std::move(snapshots), Ledger::run, ProviderUsageStore::none(), parent) {}
+
+LedgerModel::LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, Runner runner,
+                         std::shared_ptr<ProviderUsageStore> usage, QObject* parent)
+    : QObject(parent),
+      clock(Values::nowMillis),
+      snapshots_(std::move(snapshots)),
+      runner_(std::move(runner)),
+      usage_(std::move(usage)) {}
+
+void LedgerModel::command(std::vector<std::string> arguments, std::optional<std::string> secretInput,
+                          std::function<void(const Ledger::Outcome&)> done) {
+  runner_(std::move(arguments), std::nullopt, std::move(secretInput), this, std::move(done),
+          Ledger::Pool::interactive);
+}
 
 LedgerModel::~LedgerModel() {
   // Look-ups and builds this model handed to the pools read process-wide

@@ -3,6 +3,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -15,6 +16,8 @@
 
 #include "app/model/core/integration_records.h"
 #include "app/model/core/period.h"
+#include "app/model/provider_usage_store.h"
+#include "app/runner/ledger_runner.h"
 #include "core/billing/provider_usage.h"
 
 namespace pendrel {
@@ -22,7 +25,9 @@ namespace pendrel {
 // Only declared here: windows that include this header need not see the
 // snapshot's records.
 struct Snapshot;
+struct Project;
 class LedgerSnapshots;
+class FocusRecorder;
 
 // Every window observes the same model: each published value has a getter
 // and a change signal, emitted on every assignment, also of an equal value.
@@ -56,11 +61,18 @@ class LedgerModel : public QObject {
   using Done = std::function<void(std::exception_ptr)>;
   // An asynchronous action: it calls `done` once, on the GUI thread, when it ends.
   using Action = std::function<void(Done)>;
+  // Runs a grammar command off the GUI thread, as Ledger::run does.
+  using Runner = std::function<void(std::vector<std::string> arguments, std::optional<std::string> input,
+                                    std::optional<std::string> secretInput, const QObject* receiver,
+                                    std::function<void(const Ledger::Outcome&)> done, Ledger::Pool pool)>;
 
   // The model of the default ledger, with the snapshot cache under the user's cache folder.
   explicit LedgerModel(QObject* parent = nullptr);
   // The model over a given snapshot cache.
   explicit LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, QObject* parent = nullptr);
+  // The model over a given snapshot cache, command runner and provider usage.
+  LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, Runner runner, std::shared_ptr<ProviderUsageStore> usage,
+              QObject* parent = nullptr);
   // Waits for the work it started on the runner's pools.
   ~LedgerModel() override;
 
@@ -108,6 +120,48 @@ class LedgerModel : public QObject {
   // the load shows nothing more.
   void selectPeriod(bool automatically, const QObject* caller = nullptr);
 
+  // Starts the model once, when a window first appears: initialises the
+  // ledger, shows the selected period's cached snapshot or builds one, links
+  // project folders to GitHub, imports agent history and usage, then warms
+  // the preset periods. Does nothing once a snapshot is shown, or while
+  // another operation (an earlier start too) runs; after a failure before
+  // any snapshot, the next call runs it all again.
+  void start();
+  // Every `every` while `owner` lives, on a clock that counts through
+  // suspend: re-selects the period automatically and warms the presets.
+  // The first pass comes one interval after the call.
+  void maintainSnapshots(QObject* owner, std::chrono::milliseconds every = std::chrono::seconds(60));
+
+  // The toolbar's refresh: the usage import, its failure shown as the error.
+  void refresh();
+  // Fetches every model price again and rebuilds the shown period.
+  void refreshPrices();
+  // Fetches the pull requests of shown projects with a repository that were
+  // never refreshed, one after another; reloads once if any succeeded.
+  // Reports nothing.
+  void loadNewLinks();
+
+  // Connects OpenRouter with the management key, or disconnects it without
+  // one. The key reaches the core only as secret input and is kept in the
+  // keyring only after the core accepted it.
+  void setOpenRouterKey(std::optional<std::string> key);
+  // Connects Toggl Track with the API token, or disconnects it without one;
+  // the token is kept only after the link and the project list succeeded.
+  void setTogglKey(std::optional<std::string> token);
+  void chooseTogglWorkspace(std::int64_t id);
+  void loadTogglProjects();
+  // Imports the Toggl project's time entries between the dates into the ledger project `into`.
+  void importToggl(const TogglProject& project, std::string into, std::string start, std::string end);
+
+  // Asks whether the GitHub client is installed and signed in; never shows an error.
+  void checkGitHub();
+  // Links the project to the repository and fetches its pull requests, or
+  // unlinks it without one; the recorder then reads its configuration again.
+  void updateRepository(const Project& project, std::optional<std::string> repo, FocusRecorder& recorder);
+
+  // The clock warming reads (Unix milliseconds); tests set their own.
+  std::function<std::int64_t()> clock;
+
   // Receives each snapshot about to be shown, so that project colours follow
   // its appearance list; empty until the colour choices are wired in.
   std::function<void(const Snapshot&)> updateProjectColors;
@@ -154,6 +208,38 @@ class LedgerModel : public QObject {
 
  private:
   struct Load;
+  // A list of Toggl projects, or the failure that kept it.
+  using Projects = std::function<void(std::optional<std::vector<TogglProject>>, std::exception_ptr)>;
+  // A secret, or the failure that kept it.
+  using Secret = std::function<void(std::optional<std::string>, std::exception_ptr)>;
+
+  // Runs a grammar command; `done` gets its outcome unless the model is gone.
+  void command(std::vector<std::string> arguments, std::optional<std::string> secretInput,
+               std::function<void(const Ledger::Outcome&)> done);
+
+  // Imports agent history, assigns agent apps, refreshes stale prices,
+  // imports OpenRouter and the other providers' usage and loads the period.
+  void importUsage(bool useCache, Done done);
+  // Imports the OpenRouter activity with the stored key; whether it did.
+  void importOpenRouter(std::function<void(bool)> done);
+  // Reads the usage of the providers from `next` on, one after another, each outcome in its message.
+  void importOtherProviders(std::size_t next, std::function<void()> done);
+  // Reads one provider's usage; never fails: the outcome lands in providerUsageMessages.
+  void importProviderUsage(AIProvider provider, std::optional<std::string> credential, std::function<void()> done);
+  void setProviderUsageMessage(AIProvider provider, std::optional<std::string> message);
+  void refreshLinks(std::vector<std::string> names, std::size_t next, bool refreshed);
+
+  void syncOpenRouter(const std::string& key, Done done);
+  void fetchTogglProjects(const std::string& token, Projects done);
+  // The session's Toggl token, else the keyring's.
+  void togglKey(Secret done);
+
+  // The steps of start() after the ledger is initialised.
+  void startWithLedger(Done done);
+  void startImports(Done done);
+  // Builds the presets' snapshots in the background once per day and zone.
+  void warmPeriods();
+  void warmPreset(std::size_t next, std::string zone);
   // Whether the load still owns the shown state: the newest, for the same
   // period, and wanted by its caller.
   bool current(const Load& load) const;
@@ -185,6 +271,13 @@ class LedgerModel : public QObject {
   std::uint64_t lastLoad_ = 0;
   // When reload() or update() last began (Unix milliseconds): cached snapshots made earlier are not shown.
   std::int64_t lastExplicitRefresh_ = std::numeric_limits<std::int64_t>::min();
+  Runner runner_;
+  std::shared_ptr<ProviderUsageStore> usage_;
+  // The zone and day of the last warming, and whether one runs.
+  std::optional<std::string> lastWarmDay_;
+  bool warming_ = false;
+  // The Toggl token read or connected in this run; never published or written anywhere.
+  std::optional<std::string> togglSessionKey_;
 };
 
 }  // namespace pendrel

@@ -47,6 +47,8 @@ MenuBarPopup::MenuBarPopup(FocusRecorder& recorder, LedgerModel& model, std::fun
 }
 
 void MenuBarPopup::showNear(const QRect& iconArea) {
+  // Whichever appears first, this or the main window, starts the model.
+  model_.start();
   adjustSize();
   const QPoint anchor = iconArea.isValid() ? iconArea.bottomLeft() : QCursor::pos();
   QRect frame(anchor, size());

@@ -125,7 +125,7 @@ void FocusRecorder::setLastSlackContext(std::optional<SlackTrackingContext> valu
   lastSlackContext_ = std::move(value);
   emit lastSlackContextChanged();
 }
-void FocusRecorder::setKeepDetails(bool value) {
+void FocusRecorder::publishKeepDetails(bool value) {
   keepDetails_ = value;
   emit keepDetailsChanged();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/navigation/tracking_status.h"
@@ -27,6 +28,7 @@
 #include "app/recorder/core/rule_matcher.h"
 #include "app/recorder/core/focus_rule.h"
 #include "app/recorder/core/focus_session.h"
+#include "app/recorder/core/profile_catalog_sync.h"
 #include "core/tracking/chrome_profiles.h"
 #include "core/tracking/slack.h"
 
@@ -88,8 +90,32 @@ class FocusRecorder : public QObject {
   // again. Changes run one at a time in the order asked for, and each
   // caller sees only its own failure; while sampling, one sample follows.
   QFuture<void> applyRuleChange(std::vector<std::string> words);
-  // Reads the Chrome profiles again, unless an import holds them.
-  void refreshChromeProfiles();
+  // Chrome profiles, and the client mappings and detail keeping that go
+  // through rule changes (their failures reach the caller; the published
+  // configuration then stays as it was).
+  //
+  // Reads the Chrome profiles again and publishes them when they changed;
+  // does nothing while a discovery or an import runs. Never fails.
+  QFuture<void> refreshChromeProfiles();
+  // Imports the profiles of a Local State file the user chose and publishes
+  // them; returns at once while another import runs. A failure leaves the
+  // catalogue as it was.
+  QFuture<void> importChromeProfiles(std::string from);
+  // Asks for Chrome's Local State file in a dialog that does not block, and
+  // imports the chosen one; cancelling changes nothing and is no failure.
+  QFuture<void> chooseChromeProfiles();
+  // The name of the profile with this id, else the id itself.
+  std::string chromeProfileName(std::string_view id) const;
+  // Sets the profile's fallback client, or clears it with none.
+  QFuture<void> setChromeProfileClient(std::optional<std::string> client, std::string profileID);
+  // Saves a Slack workspace's client, or removes the mapping with none;
+  // `id` names an existing mapping.
+  QFuture<void> setSlackWorkspaceClient(std::optional<std::string> id, std::optional<std::string> workspace,
+                                        std::optional<std::string> desktopName, std::optional<std::string> client);
+  // Whether new blocks keep window titles and addresses.
+  QFuture<void> setKeepDetails(bool on);
+  // Deletes every kept detail; not queued behind rule changes.
+  QFuture<void> deleteDetails();
 
   // Assigns to `project` the closed, unassigned blocks of the current and
   // the seven earlier weeks that the target's saved rule wins under the
@@ -148,12 +174,15 @@ class FocusRecorder : public QObject {
   void setChromeProfileClients(std::map<std::string, std::string> value);
   void setSlackWorkspaceClients(std::vector<SlackWorkspaceClient> value);
   void setLastSlackContext(std::optional<SlackTrackingContext> value);
-  void setKeepDetails(bool value);
+  // Only the published flag; setKeepDetails saves the setting in the ledger.
+  void publishKeepDetails(bool value);
   void setChromeSetup(std::optional<ChromeBridge::Setup> value);
   void setChromeExtensionReply(std::optional<Instant> value);
 
   // The clocks samples are stamped with; tests drive their own.
   void useClocks(FocusClocks clocks) { clocks_ = std::move(clocks); }
+  // Saves the tracking preference in the background; a failure shows in `error`.
+  void savePreference(bool enabled);
 
  private:
   struct RuleChange;
@@ -169,8 +198,6 @@ class FocusRecorder : public QObject {
   // One step of sampling: what is in front now, recorded.
   void sample();
   void nextRuleChange();
-  // Saves the tracking preference in the background; a failure shows in `error`.
-  void savePreference(bool enabled);
 
   void clearSnooze();
   void scheduleResume(Instant at);
@@ -210,6 +237,8 @@ class FocusRecorder : public QObject {
   bool shuttingDown_ = false;
   // The token of the tab read whose answer is still wanted.
   std::optional<UUID> pendingTabRead_;
+  // Chrome profile discovery against import.
+  ProfileCatalogSync profileSync_;
   QTimer resumeTimer_;
   BlockQueue pending_;
   bool flushing_ = false;

@@ -32,14 +32,14 @@ void FocusRecorder::config(std::vector<std::string> arguments, ConfigDone done) 
 }
 
 void FocusRecorder::apply(const FocusConfig& config) {
-  setRules(config.rules);
-  setAutoRules(config.autoRules.value_or(std::vector<FocusRule>{}));
-  const auto off = config.autoRulesOff.value_or(std::vector<std::string>{});
-  setAutoRulesOff(std::set<std::string>(off.begin(), off.end()));
-  githubRoutes_ = config.githubRoutes;
-  setChromeProfileClients(config.chromeProfileClients.value_or(std::map<std::string, std::string>{}));
-  setKeepDetails(config.keepDetails.value_or(false));
-  setSlackWorkspaceClients(config.slackWorkspaceClients.value_or(std::vector<SlackWorkspaceClient>{}));
+  auto values = ConfigurationApply::applied(config);
+  setRules(std::move(values.rules));
+  setAutoRules(std::move(values.autoRules));
+  setAutoRulesOff(std::move(values.autoRulesOff));
+  githubRoutes_ = std::move(values.githubRoutes);
+  setChromeProfileClients(std::move(values.chromeProfileClients));
+  publishKeepDetails(values.keepDetails);
+  setSlackWorkspaceClients(std::move(values.slackWorkspaceClients));
   if (!lastChromeTab_) return;
   auto tab = ConfigurationApply::rematchTab(*lastChromeTab_, rules_, autoRules_, githubRoutes_, slackWorkspaceClients_);
   if (!(tab == *lastChromeTab_)) setLastChromeTab(std::move(tab));

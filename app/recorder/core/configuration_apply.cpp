@@ -2,6 +2,17 @@
 
 namespace pendrel::ConfigurationApply {
 
+Applied applied(const FocusConfig& config) {
+  const auto off = config.autoRulesOff.value_or(std::vector<std::string>{});
+  return {.rules = config.rules,
+          .autoRules = config.autoRules.value_or(std::vector<FocusRule>{}),
+          .autoRulesOff = std::set<std::string>(off.begin(), off.end()),
+          .githubRoutes = config.githubRoutes,
+          .chromeProfileClients = config.chromeProfileClients.value_or(std::map<std::string, std::string>{}),
+          .keepDetails = config.keepDetails.value_or(false),
+          .slackWorkspaceClients = config.slackWorkspaceClients.value_or(std::vector<SlackWorkspaceClient>{})};
+}
+
 std::optional<std::string> slackClient(const std::optional<SlackTrackingContext>& context,
                                        const std::vector<SlackWorkspaceClient>& mappings) {
   if (!context) return std::nullopt;

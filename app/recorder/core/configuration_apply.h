@@ -1,7 +1,9 @@
 // What applying a tracking configuration changes beyond copying its values.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,23 @@
 #include "core/tracking/slack.h"
 
 namespace pendrel::ConfigurationApply {
+
+// What the recorder takes from a configuration, with what the document
+// leaves out filled in: no automatic rules, no switched-off projects, no
+// mappings, details not kept.
+struct Applied {
+  std::vector<FocusRule> rules;
+  std::vector<FocusRule> autoRules;
+  std::set<std::string> autoRulesOff;
+  GitHubRoutes githubRoutes;
+  std::map<std::string, std::string> chromeProfileClients;
+  bool keepDetails = false;
+  std::vector<SlackWorkspaceClient> slackWorkspaceClients;
+
+  friend bool operator==(const Applied&, const Applied&) = default;
+};
+
+Applied applied(const FocusConfig& config);
 
 // The client the Slack mappings give a context; nothing without a context or a mapping.
 std::optional<std::string> slackClient(const std::optional<SlackTrackingContext>& context,

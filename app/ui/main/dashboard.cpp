@@ -14,6 +14,8 @@
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/kit/tracking.h"
+#include "app/ui/main/today_panel.h"
+#include "core/engine/base/values.h"
 
 namespace pendrel {
 
@@ -94,14 +96,24 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, QWidget* paren
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightContent_ = new QStackedWidget(right);
   inspectorPanel_ = new InspectorPanel(inspector_, rightContent_);
-  todayPanel_ = new QWidget(rightContent_);
+  // "Open" shows the timeline at the current moment.
+  todayPanel_ = new TodayPanel(
+      recorder_, model_,
+      [this] {
+        timelineJump_ = Values::nowMillis();
+        showPage(Page::timeline());
+      },
+      rightContent_);
   rightContent_->addWidget(todayPanel_);
   rightContent_->addWidget(inspectorPanel_);
   rightLayout->addWidget(rightContent_);
   rightColumn_ = right;
   cards->addWidget(right);
 
-  connect(search_, &SearchPill::textChanged, this, [this](const QString& text) { filter_ = text; });
+  connect(search_, &SearchPill::textChanged, this, [this](const QString& text) {
+    filter_ = text;
+    todayPanel_->setFilter(text);
+  });
   connect(search_, &SearchPill::focusedChanged, this, [this](bool focused) { searchFocused_ = focused; });
   connect(&inspector_, &Inspector::contentChanged, this, &Dashboard::arrangeRightColumn);
   arrangeRightColumn();
@@ -151,6 +163,7 @@ void Dashboard::showSnapshot() {
   if (!snapshot) return;
   dateLabel_->setText(QString::fromStdString(snapshot->dateLabel()));
   weekStrip_->setWeek(snapshot->start, snapshot->timezone, snapshot->dailyHumanMillis);
+  todayPanel_->setTimezone(snapshot->timezone);
 }
 
 void Dashboard::arrangeRightColumn() {

@@ -23,6 +23,7 @@ namespace pendrel {
 class OverviewWeekStrip;
 class SearchPill;
 class ThemedLabel;
+class TodayPanel;
 class TrackingPill;
 
 // Shares the application's one recorder and model; everything it shows of
@@ -64,9 +65,11 @@ class Dashboard : public QWidget {
   TrackingPill* trackingPill() const { return tracking_; }
   // The heading of the page shown.
   QString pageTitle() const;
-  // The right-hand column and what it holds now: the inspector panel while the inspector has content.
+  // The right-hand column and what it holds now: the inspector panel while
+  // the inspector has content, else the Today panel when the user keeps it.
   QWidget* rightColumn() const { return rightColumn_; }
   bool showsInspectorPanel() const;
+  TodayPanel* todayPanel() const { return todayPanel_; }
 
  signals:
   void pageChanged();
@@ -103,7 +106,7 @@ class Dashboard : public QWidget {
   QWidget* rightColumn_;
   QStackedWidget* rightContent_;
   InspectorPanel* inspectorPanel_;
-  QWidget* todayPanel_;
+  TodayPanel* todayPanel_;
 };
 
 }  // namespace pendrel

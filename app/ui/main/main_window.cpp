@@ -40,8 +40,11 @@ MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* par
   setCentralWidget(dashboard_);
   dashboard_->setMinimumSize(minimumContentSize);
   if (!restoreGeometry(QSettings().value(geometryKey).toByteArray())) resize(defaultSize);
-  // Until the model's start sequence exists, the first showing loads this week's snapshot.
-  new FirstShow(this, [&model] { model.reload(); });
+  // The first showing starts the model; the period then stays fresh while the window lives.
+  new FirstShow(this, [this, &model] {
+    model.start();
+    model.maintainSnapshots(this);
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,10 @@
 // TestRecorder: a recorder whose published state a test sets directly.
 #pragma once
 
+#include <QTest>
+#include <exception>
+#include <string>
+
 #include "app/recorder/focus_recorder.h"
 
 namespace pendrel::test {
@@ -14,6 +18,20 @@ class TestRecorder : public FocusRecorder {
   using FocusRecorder::setRules;
   using FocusRecorder::setSnoozedUntil;
   using FocusRecorder::setStatus;
+  using FocusRecorder::savePreference;
+  using FocusRecorder::setLastChromeTab;
 };
+
+// Waits up to a minute for a recorder operation; its failure's message,
+// empty when it succeeded.
+inline std::string failureOf(QFuture<void> future) {
+  if (!QTest::qWaitFor([&] { return future.isFinished(); }, 60000)) return "(still running after a minute)";
+  try {
+    future.waitForFinished();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return {};
+}
 
 }  // namespace pendrel::test
