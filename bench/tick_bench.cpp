@@ -25,7 +25,7 @@ class BenchRecorder : public FocusRecorder {
   using FocusRecorder::sampleNow;
   using FocusRecorder::setAutoRules;
   using FocusRecorder::setEnabled;
-  using FocusRecorder::setKeepDetails;
+  using FocusRecorder::publishKeepDetails;
   using FocusRecorder::setRules;
   using FocusRecorder::useClocks;
 };
@@ -57,7 +57,7 @@ void RecorderTick(benchmark::State& state) {
   const bench::Configuration configuration;
   recorder.setRules(configuration.saved);
   recorder.setAutoRules(configuration.automatic);
-  recorder.setKeepDetails(true);
+  recorder.publishKeepDetails(true);
   recorder.setEnabled(true);
 
   std::vector<double> micros;
