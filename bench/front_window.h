@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/platform/desktop_probe.h"
 #include "tests/support/run_program.h"
@@ -14,14 +15,20 @@ namespace pendrel::bench {
 
 class FrontWindow {
  public:
-  // A window with the WM_CLASS instance and class and the title.
-  FrontWindow(const std::string& instance, const std::string& windowClass, const std::string& title)
-      : program_({std::string(PENDREL_BIN_DIR) + "/x11_test_window", "--class", instance, windowClass, "--name", title}) {
-    if (const auto line = program_.readLine(std::chrono::seconds(20))) {
-      unsigned long id = 0;
-      pid_t pid = 0;
-      std::istringstream(*line) >> id >> pid;
-      pid_ = pid;
+  // A window with the WM_CLASS instance and class and the title. A window
+  // manager that is still starting can drop the window's request to be
+  // shown: a window not shown after a while is opened again.
+  FrontWindow(const std::string& instance, const std::string& windowClass, const std::string& title) {
+    const std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/x11_test_window", "--class", instance,
+                                        windowClass, "--name", title};
+    for (int attempt = 0; attempt < 4 && !pid_; ++attempt) {
+      program_.emplace(argv);
+      if (const auto line = program_->readLine(std::chrono::seconds(5))) {
+        unsigned long id = 0;
+        pid_t pid = 0;
+        std::istringstream(*line) >> id >> pid;
+        pid_ = pid;
+      }
     }
   }
 
@@ -38,7 +45,7 @@ class FrontWindow {
   }
 
  private:
-  test::BackgroundProgram program_;
+  std::optional<test::BackgroundProgram> program_;
   std::optional<pid_t> pid_;
 };
 

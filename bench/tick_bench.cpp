@@ -25,7 +25,7 @@ class BenchRecorder : public FocusRecorder {
   using FocusRecorder::sampleNow;
   using FocusRecorder::setAutoRules;
   using FocusRecorder::setEnabled;
-  using FocusRecorder::setKeepDetails;
+  using FocusRecorder::publishKeepDetails;
   using FocusRecorder::setRules;
   using FocusRecorder::useClocks;
 };
@@ -38,7 +38,6 @@ void RecorderTick(benchmark::State& state) {
   // Blocks the ticks close and checkpoint are delivered to a ledger of the benchmark's own.
   const test::TempFolder folder;
   const test::ScopedVariable ledger{"PENDREL_DB", folder / "ledger.sqlite3"};
-  const test::ScopedVariable settings{"XDG_CONFIG_HOME", folder / "config"};
   const test::VirtualDisplay display("1280x800x24", true);
   // The title holds none of the rules' keywords as a whole word, so every tick tests them all.
   const bench::FrontWindow window("editor", "Editor", "Weekly planning \u2014 projekt ñame 1999 and the roadmap draft");
@@ -58,7 +57,7 @@ void RecorderTick(benchmark::State& state) {
   const bench::Configuration configuration;
   recorder.setRules(configuration.saved);
   recorder.setAutoRules(configuration.automatic);
-  recorder.setKeepDetails(true);
+  recorder.publishKeepDetails(true);
   recorder.setEnabled(true);
 
   std::vector<double> micros;

@@ -300,6 +300,7 @@ class FocusRecorder : public QObject {
   // running is dropped, and an answer that comes back after the foreground
   // moved on is dropped too.
   void readChromeTab(FocusObservation observation, pid_t pid);
+  void readFirstTitle(std::shared_ptr<TabRead> read);
   void askTabHosts(std::shared_ptr<TabRead> read);
   void askChrome(std::shared_ptr<TabRead> read);
   void confirmTitle(std::shared_ptr<TabRead> read);
@@ -317,8 +318,6 @@ class FocusRecorder : public QObject {
 
   // A tab read is running.
   bool tabReadInFlight_ = false;
-  // Uptime seconds from which a Chrome tab read refreshes the profile catalogue first.
-  double profileRefreshAfter_ = 0;
   // Prepared matchers of the saved rules with and without the automatic ones;
   // built when first needed after the rules change.
   std::optional<RuleMatcher> liveMatcher_;

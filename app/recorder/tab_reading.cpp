@@ -1,6 +1,5 @@
 // FocusRecorder's browser tab read: the tab hosts, Chrome itself and the window title, one read at a time.
 #include <QtConcurrent/QtConcurrentRun>
-#include <chrono>
 
 #include "app/platform/window_titles.h"
 #include "app/recorder/core/tab_reading.h"
@@ -45,21 +44,29 @@ void FocusRecorder::readChromeTab(FocusObservation observation, pid_t pid) {
   pendingTabRead_ = read->token;
 
   // Chrome's window title names its profile; it is read when there are
-  // profiles to recognise, and confirmed by a second read further on.
+  // profiles to recognise, and confirmed by a second read further on. The
+  // profiles are read again first every now and then.
   const auto& app = read->observation.app;
   if (app && app->id == ChromeTabs::bundleID && desktop_->authorized()) {
-    if (std::chrono::duration<double>(read->observation.uptime).count() >= profileRefreshAfter_) {
-      refreshChromeProfiles();
+    if (read->observation.uptime >= profileSync_.refreshAfter()) {
+      refreshChromeProfiles().then(this, [this, read](QFuture<void>) { readFirstTitle(read); });
+    } else {
+      readFirstTitle(read);
     }
-    if (!chromeProfileCatalog_.profiles.empty()) {
-      whenAnswered(this, WindowTitles::readFocusedTitle(*desktop_, pid), [this, read](std::optional<std::string> title) {
-        read->firstTitle = std::move(title);
-        askTabHosts(read);
-      });
-      return;
-    }
+    return;
   }
   QTimer::singleShot(0, this, [this, read] { askTabHosts(read); });
+}
+
+void FocusRecorder::readFirstTitle(std::shared_ptr<TabRead> read) {
+  if (chromeProfileCatalog_.profiles.empty()) {
+    QTimer::singleShot(0, this, [this, read] { askTabHosts(read); });
+    return;
+  }
+  whenAnswered(this, WindowTitles::readFocusedTitle(*desktop_, read->pid), [this, read](std::optional<std::string> title) {
+    read->firstTitle = std::move(title);
+    askTabHosts(read);
+  });
 }
 
 void FocusRecorder::askTabHosts(std::shared_ptr<TabRead> read) {

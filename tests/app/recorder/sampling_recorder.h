@@ -18,9 +18,8 @@ class SamplingRecorder : public FocusRecorder {
  public:
   using FocusRecorder::FocusRecorder;
   using FocusRecorder::sampleNow;
-  using FocusRecorder::setChromeProfileCatalog;
   using FocusRecorder::setEnabled;
-  using FocusRecorder::setKeepDetails;
+  using FocusRecorder::publishKeepDetails;
   using FocusRecorder::setRules;
   using FocusRecorder::useClocks;
 };

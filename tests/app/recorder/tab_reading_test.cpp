@@ -108,6 +108,8 @@ TEST_F(RecorderTabReadTest, AnAnswerForAForegroundThatMovedOnIsDropped) {
   clock = 2s;
   tick();
   EXPECT_EQ(recorder.status().label(), "Tracking Editor");
+  // Back in the browser before the answer: still, a tick came in between.
+  probe->front = brave;
   ASSERT_TRUE(QTest::qWaitFor([&] { return replies.count() == 1; }, 10000));
   EXPECT_EQ(recorder.lastChromeTab(), std::nullopt) << "a later tick recorded directly";
   EXPECT_EQ(recorder.status().label(), "Tracking Editor");
@@ -129,34 +131,40 @@ TEST_F(RecorderTabReadTest, AnAnswerForAForegroundThatMovedOnIsDropped) {
 }
 
 TEST_F(RecorderTabReadTest, ChromesProfileComesFromTwoEqualTitlesReadOffTheGuiThread) {
-  // Chrome's own profile list says the same, should the catalogue be read again meanwhile.
+  // Chrome's profile list and the imported catalogue lie in folders of the test's own.
   const std::string chromeConfig = base / "config";
-  bridge_test::writeFile(chromeConfig + "/google-chrome/Local State",
-                         R"({"profile": {"info_cache": {"Profile 1": {"name": "Work"}}}})");
   bridge_test::ScopedVariable config{"XDG_CONFIG_HOME", chromeConfig};
+  bridge_test::ScopedVariable data{"XDG_DATA_HOME", base / "data"};
   FakeHost only(host(1), tab("https://example.com/"));
   probe->front = chrome;
   probe->setTitle(chrome.pid.value(), "Page - Google Chrome - Work");
-  recorder.setKeepDetails(true);
+  recorder.publishKeepDetails(true);
 
   tickAndWaitForAnswer(1);
   ASSERT_TRUE(recorder.lastChromeTab());
   EXPECT_EQ(recorder.lastChromeTab()->profileID, std::nullopt) << "no profiles known: no title read for a profile";
-  const auto readsWithoutProfiles = probe->titleReads().size();
 
-  recorder.setChromeProfileCatalog({{{"Profile 1", "Work", {"Work"}}}, false});
-  clock = 2s;
+  // Chrome gains a profile; the tab reads look again 30 uptime seconds after the last look.
+  bridge_test::writeFile(chromeConfig + "/google-chrome/Local State",
+                         R"({"profile": {"info_cache": {"Profile 1": {"name": "Work"}}}})");
+  tickAndWaitForAnswer(30);
+  EXPECT_TRUE(recorder.chromeProfiles().empty()) << "looked at second 1, so not before second 31";
+  EXPECT_EQ(recorder.lastChromeTab()->profileID, std::nullopt);
+
+  const auto before = probe->titleReads().size();
+  clock = 31s;
   tick();
   // The hosts answer before the title is read the second time.
   ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastChromeTab()->profileID == "Profile 1"; }, 10000));
+  EXPECT_EQ(recorder.chromeProfiles().size(), 1u);
   EXPECT_EQ(recorder.lastChromeTab()->title, "Page - Google Chrome - Work");
   const auto reads = probe->titleReads();
-  ASSERT_EQ(reads.size(), readsWithoutProfiles + 2) << "two reads, the confirmed title is not read a third time";
+  ASSERT_EQ(reads.size(), before + 2) << "two reads, the confirmed title is not read a third time";
   EXPECT_NE(reads[reads.size() - 1], std::this_thread::get_id());
   EXPECT_NE(reads[reads.size() - 2], std::this_thread::get_id());
 
   probe->setTitle(chrome.pid.value(), std::nullopt);
-  clock = 3s;
+  clock = 32s;
   tick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastChromeTab()->profileID == std::nullopt; }, 10000))
       << "no title, no profile";

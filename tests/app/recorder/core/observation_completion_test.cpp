@@ -141,6 +141,11 @@ TEST(ObservationCompletionTest, SlackDesktopTitlesGiveTheWorkspaceAndTheChannelR
   EXPECT_EQ(done.observation.slack, (SlackWorkspace{std::nullopt, "Acme"}));
   EXPECT_EQ(done.observation.match, channel) << "matched on the title without its unread marks";
 
+  recording.rules.push_back({.id = "n", .field = "window", .keyword = "new items", .project = "Unread"});
+  recording.windowTitle = "2 new items - #random - Acme - Slack";
+  done = recording.run(sample(slack));
+  EXPECT_EQ(done.observation.match, std::nullopt) << "unread counters are no part of what rules see";
+
   recording.windowTitle = std::nullopt;
   done = recording.run(sample(slack));
   EXPECT_EQ(done.slackContext, std::nullopt);
