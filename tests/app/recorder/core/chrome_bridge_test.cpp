@@ -9,6 +9,7 @@
 #include "core/platform/files.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
+#include "tools/chrome-host/host.h"
 
 namespace pendrel {
 namespace {
@@ -62,6 +63,15 @@ TEST_F(ChromeBridgeTest, WritesTheManifestOfTheOneBrowserPresent) {
   EXPECT_EQ(manifest["allowed_origins"].arrayValue()->at(0).stringValue(), "chrome-extension://nbgdjakfehpilcmonbgdjakfehpilcmo/");
   EXPECT_LE(bytes->size(), 4096u);
   EXPECT_FALSE(fs::exists(manifestOf("google-chrome")));
+}
+
+TEST_F(ChromeBridgeTest, TheInstalledHostAcceptsTheExtensionAgainstTheWrittenManifest) {
+  const std::string extension = "chrome-extension://nbgdjakfehpilcmonbgdjakfehpilcmo/";
+  EXPECT_FALSE(PendrelChromeHost::registered(extension, home.path())) << "nothing installed yet";
+  addBrowser("google-chrome");
+  ASSERT_EQ(install(), (BridgeSetup{BridgeSetup::Installed{{"Google Chrome"}}}));
+  EXPECT_TRUE(PendrelChromeHost::registered(extension, home.path()));
+  EXPECT_FALSE(PendrelChromeHost::registered("chrome-extension://abcdefghijklmnopabcdefghijklmnop/", home.path()));
 }
 
 TEST_F(ChromeBridgeTest, NoBrowserComesBeforeAMissingHostAndNeitherWrites) {
