@@ -232,8 +232,8 @@ class FocusRecorder : public QObject {
   GitHubRoutes githubRoutes_;
   // The suspensions in force (sleep, locked screens, an inactive session); samples report `away` meanwhile.
   std::set<std::string> suspended_;
-  // Uptime seconds of the open block's last checkpoint.
-  double lastCheckpoint_ = 0;
+  // Uptime of the open block's last checkpoint.
+  std::chrono::nanoseconds lastCheckpoint_{0};
   std::optional<QFuture<void>> preferenceUpdate_;
   std::deque<std::shared_ptr<RuleChange>> ruleChanges_;
   bool shuttingDown_ = false;

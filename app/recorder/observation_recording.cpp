@@ -47,7 +47,7 @@ void FocusRecorder::checkpoint(std::chrono::nanoseconds uptime) {
   const auto& open = session_.activeBlock();
   if (!open || !ObservationCompletion::checkpointDue(uptime, lastCheckpoint_)) return;
   queue({*open});
-  lastCheckpoint_ = std::chrono::duration<double>(uptime).count();
+  lastCheckpoint_ = uptime;
 }
 
 FocusRule::Resolution FocusRecorder::resolveLive(const FocusRule::Sample& sample,

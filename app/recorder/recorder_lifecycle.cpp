@@ -132,7 +132,7 @@ void FocusRecorder::beginSampling() {
     setStatus({Status::Kind::waiting, {}});
     return;
   }
-  lastCheckpoint_ = std::chrono::duration<double>(clocks_.uptime()).count();
+  lastCheckpoint_ = clocks_.uptime();
   sample();
   timer_.start();
 }
@@ -149,7 +149,7 @@ void FocusRecorder::stopSampling() {
 
 void FocusRecorder::deliverPending() {
   if (const auto& open = session_.activeBlock()) {
-    lastCheckpoint_ = std::chrono::duration<double>(clocks_.uptime()).count();
+    lastCheckpoint_ = clocks_.uptime();
     queue({*open});
   }
   flush();

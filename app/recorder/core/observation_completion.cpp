@@ -105,9 +105,8 @@ Completed complete(FocusObservation observation, const BrowserView& browser, con
   return done;
 }
 
-bool checkpointDue(std::chrono::nanoseconds uptime, double lastCheckpoint) {
-  const double interval = std::chrono::duration<double>(checkpointInterval).count();
-  return std::chrono::duration<double>(uptime).count() - lastCheckpoint >= interval;
+bool checkpointDue(std::chrono::nanoseconds uptime, std::chrono::nanoseconds lastCheckpoint) {
+  return uptime - lastCheckpoint >= checkpointInterval;
 }
 
 SampleStatus status(const FocusObservation& observation) {

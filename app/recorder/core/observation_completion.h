@@ -78,8 +78,8 @@ Completed complete(FocusObservation observation, const BrowserView& browser, con
 // The open block is sent again this often, so that the ledger holds the
 // activity so far should the application end without closing it.
 inline constexpr std::chrono::seconds checkpointInterval{15};
-// Whether a checkpoint is due at the uptime, given the last one's (in seconds).
-bool checkpointDue(std::chrono::nanoseconds uptime, double lastCheckpoint);
+// Whether a checkpoint is due at the uptime, given the last one's.
+bool checkpointDue(std::chrono::nanoseconds uptime, std::chrono::nanoseconds lastCheckpoint);
 
 // What the recorder shows after a sample.
 struct SampleStatus {

@@ -254,13 +254,16 @@ TEST(ObservationCompletionTest, AChromeProfileGivesItsClientOnlyWhenMapped) {
 TEST(ObservationCompletionTest, CheckpointsFallDueFifteenUptimeSecondsApart) {
   struct Case {
     std::chrono::nanoseconds uptime;
-    double last;
+    std::chrono::nanoseconds last;
     bool due;
   };
   const Case cases[] = {
-      {0s, 0, false}, {14'999'999'999ns, 0, false}, {15s, 0, true}, {100s, 85.5, false}, {100s, 85, true}, {40s, 10, true},
+      {0s, 0s, false},      {14'999'999'999ns, 0s, false}, {15s, 0s, true},
+      {100s, 85'500ms, false}, {100s, 85s, true},           {40s, 10s, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(checkpointDue(c.uptime, c.last), c.due) << c.uptime.count() << " " << c.last;
+  for (const auto& c : cases) {
+    EXPECT_EQ(checkpointDue(c.uptime, c.last), c.due) << c.uptime.count() << " " << c.last.count();
+  }
 }
 
 TEST(ObservationCompletionTest, TheStatusFollowsIdleApplicationAndMatch) {
