@@ -19,13 +19,6 @@ namespace {
 
 std::string home() { return QDir::homePath().toStdString(); }
 
-QFuture<void> finished() {
-  QPromise<void> promise;
-  promise.start();
-  promise.finish();
-  return promise.future();
-}
-
 // A promise whose end is reported by a callback that takes the failure, if any.
 struct Completion {
   std::shared_ptr<QPromise<void>> promise = std::make_shared<QPromise<void>>();
@@ -73,7 +66,7 @@ struct ImportOutcome {
 
 QFuture<void> FocusRecorder::refreshChromeProfiles() {
   const auto startedAt = profileSync_.beginRefresh();
-  if (!startedAt) return finished();
+  if (!startedAt) return QtFuture::makeReadyFuture();
   Completion done;
   QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return ChromeProfile::discover(home()); })
       .then(this, [this, done, startedAt = *startedAt](ChromeProfile::Catalog discovered) {
@@ -87,7 +80,7 @@ QFuture<void> FocusRecorder::refreshChromeProfiles() {
 }
 
 QFuture<void> FocusRecorder::importChromeProfiles(std::string from) {
-  if (!profileSync_.beginImport()) return finished();
+  if (!profileSync_.beginImport()) return QtFuture::makeReadyFuture();
   Completion done;
   QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
                     [from = std::move(from)] {
