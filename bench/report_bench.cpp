@@ -77,13 +77,14 @@ class RepoLedger {
   RepoLedger() {
     Database db = Schema::open(path_);
     for (int n = 0; n < 20; ++n) {
-      const std::string repo = folder_ / ("repo" + std::to_string(n));
+      const std::string name = std::string("repo").append(std::to_string(n));
+      const std::string repo = folder_ / name;
       git({"init", "-q", repo});
-      git({"-C", repo, "remote", "add", "origin", "git@github.com:acme/repo" + std::to_string(n) + ".git"});
+      git({"-C", repo, "remote", "add", "origin", std::string("git@github.com:acme/").append(name).append(".git")});
       git({"-C", repo, "-c", "user.name=Bench", "-c", "user.email=bench@example.invalid", "commit", "-q",
            "--allow-empty", "-m", "first"});
       db.execute("INSERT INTO entries (id, kind, at, provider, folder, input) VALUES (?, 'usage', ?, 'codex', ?, 10)",
-                 {"u" + std::to_string(n), std::int64_t{1717200000000} + n * 60000, repo});
+                 {std::string("u").append(std::to_string(n)), std::int64_t{1717200000000} + n * 60000, repo});
     }
   }
   OperationContext context() const { return {path_, OperationContext::Actor::cli, std::nullopt}; }

@@ -270,6 +270,41 @@ class Completion {
   const std::vector<std::string> noRepos_;
 };
 
+std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t until,
+                               const RepoLookup& worktreeRepos) {
+  Completion completion(db, worktreeRepos);
+  // Blocks and Toggl time are read first and put in order of time; the
+  // ledger rows, read in order of time, are then built in place, each after
+  // the human time that starts before it. An entry is large: none moves once
+  // built, and the list has room for all from the start.
+  std::deque<HumanTime> human = readHumanTime(db, since, until);
+  std::vector<std::uint32_t> humanOrder(human.size());
+  for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = i;
+  std::stable_sort(humanOrder.begin(), humanOrder.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return human[a].at < human[b].at; });
+  std::vector<Entry> list;
+  list.reserve(recordCount(db, since, until) + human.size());
+  LargePages::prefer(list.data(), list.capacity() * sizeof(Entry));
+  auto next = humanOrder.begin();
+  const auto placeNextHumanTime = [&] {
+    Entry& entry = list.emplace_back();
+    place(entry, std::move(human[*next++]));
+    completion.complete(entry);
+  };
+  EntryRows rows;
+  db.forEachInPlace("SELECT * FROM entries WHERE at >= ? AND at < ? ORDER BY at, rowid", {since, until},
+                    [&](const SQLCursor& cursor) {
+                      const std::int64_t at = rows.at(cursor);
+                      while (next != humanOrder.end() && human[*next].at < at) placeNextHumanTime();
+                      Entry& entry = list.emplace_back();
+                      rows.read(entry, cursor);
+                      completion.complete(entry);
+                    });
+  while (next != humanOrder.end()) placeNextHumanTime();
+  orderWithinTimes(list);
+  return list;
+}
+
 }  // namespace
 
 Entry record(const Row& row) {
@@ -316,37 +351,9 @@ Scope scope(Database& db, const std::optional<std::string>& start, const std::op
 }
 
 std::vector<Entry> entries(Database& db, std::int64_t since, std::int64_t until, const RepoLookup& worktreeRepos) {
-  Completion completion(db, worktreeRepos);
-  // Blocks and Toggl time are read first and put in order of time; the
-  // ledger rows, read in order of time, are then built in place, each after
-  // the human time that starts before it. An entry is large: none moves once
-  // built, and the list has room for all from the start.
-  std::deque<HumanTime> human = readHumanTime(db, since, until);
-  std::vector<std::uint32_t> humanOrder(human.size());
-  for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = i;
-  std::stable_sort(humanOrder.begin(), humanOrder.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return human[a].at < human[b].at; });
-  std::vector<Entry> list;
-  list.reserve(recordCount(db, since, until) + human.size());
-  LargePages::prefer(list.data(), list.capacity() * sizeof(Entry));
-  auto next = humanOrder.begin();
-  const auto placeNextHumanTime = [&] {
-    Entry& entry = list.emplace_back();
-    place(entry, std::move(human[*next++]));
-    completion.complete(entry);
-  };
-  EntryRows rows;
-  db.forEachInPlace("SELECT * FROM entries WHERE at >= ? AND at < ? ORDER BY at, rowid", {since, until},
-                    [&](const SQLCursor& cursor) {
-                      const std::int64_t at = rows.at(cursor);
-                      while (next != humanOrder.end() && human[*next].at < at) placeNextHumanTime();
-                      Entry& entry = list.emplace_back();
-                      rows.read(entry, cursor);
-                      completion.complete(entry);
-                    });
-  while (next != humanOrder.end()) placeNextHumanTime();
-  orderWithinTimes(list);
-  return list;
+  // One read transaction: every statement sees the same ledger, and the file
+  // is locked once rather than per statement.
+  return db.transaction(false, [&] { return readEntries(db, since, until, worktreeRepos); });
 }
 
 RepoLookup cachedRepos() {

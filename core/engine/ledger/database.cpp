@@ -77,6 +77,8 @@ Database::Database(std::string path, double timeout, int flags) : path_(std::mov
   }
   handle_ = handle;
   sqlite3_busy_timeout(handle_, static_cast<int>(timeout * 1000));
+  // Only a size: SQLite falls back to reads where the file cannot be mapped.
+  sqlite3_exec(handle_, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
 }
 
 Database Database::readOnly(std::string_view path, double timeout) {

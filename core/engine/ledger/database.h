@@ -34,8 +34,9 @@ class SQLiteError : public std::runtime_error {
 };
 
 // One connection, used by one caller at a time (the statement cache and the
-// transaction steps take no lock). It closes when destroyed. No pragma is set
-// here: the file keeps SQLite's defaults (rollback journal).
+// transaction steps take no lock). It closes when destroyed. The file keeps
+// SQLite's defaults (rollback journal); the connection reads the file through
+// a memory map of up to 1 GiB, as large reports read most of its pages.
 class Database {
  public:
   // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.
