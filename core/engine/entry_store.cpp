@@ -76,31 +76,71 @@ struct HumanTime {
   std::optional<std::int64_t> githubPR;
 };
 
+// A block's entry id is its id after this.
+constexpr std::string_view blockPrefix = "focus:";
+
+std::string_view blockID(const HumanTime& block) { return std::string_view(block.id).substr(blockPrefix.size()); }
+
 std::optional<std::string> textOf(const SQLCursor& cursor, int column) {
   if (const auto text = cursor.text(column)) return std::string(*text);
   return std::nullopt;
 }
 
+// Hands each row of a side table of blocks (block id first) to `visit`
+// with the block it belongs to, for the blocks read. A table much larger
+// than the blocks read is asked block by block; otherwise it is read whole,
+// as a scan costs a small part of a look-up per row.
+void readBlockSides(Database& db, const std::string& table, const std::string& columns,
+                    std::deque<HumanTime>& blocks, const std::function<void(HumanTime&, const SQLCursor&)>& visit) {
+  static constexpr std::size_t scanWhenRowsPerBlock = 8;
+  if (blocks.empty()) return;
+  const std::string select = "SELECT block_id, " + columns + " FROM " + table;
+  const auto last = db.first("SELECT max(rowid) FROM " + table);
+  const std::int64_t rows = last ? (*last)[0].intValue().value_or(0) : 0;
+  if (rows <= 0) return;
+  if (static_cast<std::uint64_t>(rows) > blocks.size() * scanWhenRowsPerBlock) {
+    const std::string byBlock = select + " WHERE block_id = ?";
+    for (HumanTime& block : blocks) {
+      db.forEachInPlace(byBlock, {blockID(block)}, [&](const SQLCursor& cursor) { visit(block, cursor); });
+    }
+    return;
+  }
+  std::unordered_map<std::string_view, HumanTime*> byID;
+  byID.reserve(blocks.size());
+  for (HumanTime& block : blocks) byID.emplace(blockID(block), &block);
+  db.forEachInPlace(select, {}, [&](const SQLCursor& cursor) {
+    if (const auto id = cursor.text(0)) {
+      if (const auto block = byID.find(*id); block != byID.end()) visit(*block->second, cursor);
+    }
+  });
+}
+
 // The closed, kept blocks of a project that overlap [since, until), clipped
-// to it, then the imported Toggl intervals (already clipped), each in the
-// database's order, in a deque, which grows without copying what it holds.
-// Only blocks that end before `until` plus the longest block's length can
-// start before `until`, which bounds the walk over the index of ends; SQLite
-// turns an overflowing sum into a real number, so the bound cannot wrap.
+// to it, with their rule tags and GitHub links, then the imported Toggl
+// intervals (already clipped), each in the database's order, in a deque,
+// which grows without copying what it holds. Only blocks that end before
+// `until` plus the longest block's length can start before `until`, which
+// bounds the walk over the index of ends; SQLite turns an overflowing sum
+// into a real number, so the bound cannot wrap. The tags and links are read
+// apart from the blocks: a join looks each block up in both tables.
 std::deque<HumanTime> readHumanTime(Database& db, std::int64_t since, std::int64_t until) {
   std::deque<HumanTime> read;
   db.forEachInPlace(
-      "SELECT focus_blocks.id, started_at, ended_at, project, app_name, focus_matches.tag, focus_github.repo, "
-      "focus_github.number FROM focus_blocks LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id "
-      "LEFT JOIN focus_github ON focus_github.block_id = focus_blocks.id WHERE project IS NOT NULL AND closed = 1 "
-      "AND ignored = 0 AND ended_at > ? AND ended_at < ? + (SELECT max(ended_at - started_at) FROM focus_blocks) "
-      "AND started_at < ?",
+      "SELECT id, started_at, ended_at, project, app_name FROM focus_blocks WHERE project IS NOT NULL AND "
+      "closed = 1 AND ignored = 0 AND ended_at > ? AND ended_at < ? + (SELECT max(ended_at - started_at) FROM "
+      "focus_blocks) AND started_at < ?",
       {since, until, until}, [&](const SQLCursor& cursor) {
         const std::int64_t at = std::max(cursor.intValue(1).value_or(0), since);
         read.push_back({Entry::Source::automatic, at, std::min(cursor.intValue(2).value_or(0), until) - at,
-                        "focus:" + std::string(cursor.text(0).value_or("")), textOf(cursor, 3), textOf(cursor, 4),
-                        textOf(cursor, 5), textOf(cursor, 6), cursor.intValue(7)});
+                        std::string(blockPrefix).append(cursor.text(0).value_or("")), textOf(cursor, 3),
+                        textOf(cursor, 4), std::nullopt, std::nullopt, std::nullopt});
       });
+  readBlockSides(db, "focus_matches", "tag", read,
+                 [](HumanTime& block, const SQLCursor& cursor) { block.tag = textOf(cursor, 1); });
+  readBlockSides(db, "focus_github", "repo, number", read, [](HumanTime& block, const SQLCursor& cursor) {
+    block.githubRepo = textOf(cursor, 1);
+    block.githubPR = cursor.intValue(2);
+  });
   for (const Row& row : Focus::togglIntervals(db, since, until)) {
     const std::int64_t at = row["started_at"].intValue().value_or(0);
     read.push_back({Entry::Source::toggl, at, row["ended_at"].intValue().value_or(0) - at,

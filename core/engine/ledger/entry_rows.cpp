@@ -11,11 +11,8 @@ struct RowValues {
   const Row& row;
   SQLValue::Kind kind(int column) const { return row.values[column].kind(); }
   std::optional<std::int64_t> intValue(int column) const { return row.values[column].intValue(); }
-  std::optional<std::string_view> text(int column) const {
-    const std::string* text = row.values[column].text();
-    if (!text) return std::nullopt;
-    return std::string_view(*text);
-  }
+  std::string_view textOfText(int column) const { return *row.values[column].text(); }
+  std::int64_t integerOfInteger(int column) const { return *row.values[column].intValue(); }
 };
 
 }  // namespace
@@ -42,15 +39,19 @@ bool EntryRows::readFields(Entry& entry, const Values& values) {
   const auto kind = [&](std::size_t field) {
     return positions_[field] < 0 ? SQLValue::Kind::null : values.kind(positions_[field]);
   };
+  // Each column's kind is read once: every read of a running statement
+  // takes the connection's lock.
   const auto text = [&](std::size_t field, std::optional<std::string>& into) {
     const SQLValue::Kind found = kind(field);
-    if (found == SQLValue::Kind::text) into.emplace(*values.text(positions_[field]));
+    if (found == SQLValue::Kind::text) into.emplace(values.textOfText(positions_[field]));
     else into.reset();
     exact = exact && (found == SQLValue::Kind::text || found == SQLValue::Kind::null);
   };
   const auto integer = [&](std::size_t field, std::optional<std::int64_t>& into) {
     const SQLValue::Kind found = kind(field);
-    into = found == SQLValue::Kind::null ? std::nullopt : values.intValue(positions_[field]);
+    if (found == SQLValue::Kind::integer) into = values.integerOfInteger(positions_[field]);
+    else if (found == SQLValue::Kind::null) into.reset();
+    else into = values.intValue(positions_[field]);
     exact = exact && (found == SQLValue::Kind::integer || found == SQLValue::Kind::null);
   };
   std::optional<std::string> required;

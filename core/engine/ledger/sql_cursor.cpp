@@ -24,7 +24,7 @@ SQLValue::Kind SQLCursor::kind(int column) const {
 
 std::optional<std::int64_t> SQLCursor::intValue(int column) const {
   switch (kind(column)) {
-    case SQLValue::Kind::integer: return sqlite3_column_int64(statement_, column);
+    case SQLValue::Kind::integer: return integerOfInteger(column);
     case SQLValue::Kind::real: return value(column).intValue();
     default: return std::nullopt;
   }
@@ -32,13 +32,19 @@ std::optional<std::int64_t> SQLCursor::intValue(int column) const {
 
 std::optional<std::string_view> SQLCursor::text(int column) const {
   if (kind(column) != SQLValue::Kind::text) return std::nullopt;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-  return std::string_view(text ? text : "");
+  return textOfText(column);
 }
+
+std::string_view SQLCursor::textOfText(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return text ? text : "";
+}
+
+std::int64_t SQLCursor::integerOfInteger(int column) const { return sqlite3_column_int64(statement_, column); }
 
 SQLValue SQLCursor::value(int column) const {
   switch (kind(column)) {
-    case SQLValue::Kind::integer: return SQLValue(static_cast<std::int64_t>(sqlite3_column_int64(statement_, column)));
+    case SQLValue::Kind::integer: return SQLValue(integerOfInteger(column));
     case SQLValue::Kind::real: return SQLValue(sqlite3_column_double(statement_, column));
     case SQLValue::Kind::text: return SQLValue(*text(column));
     case SQLValue::Kind::blob: {

@@ -25,6 +25,10 @@ class SQLCursor {
   // The text of a text value, until the next step; nothing for every other case.
   std::optional<std::string_view> text(int column) const;
   SQLValue value(int column) const;
+  // The same reads of a column whose kind the caller has just read: a text
+  // value's text, an integer value's integer.
+  std::string_view textOfText(int column) const;
+  std::int64_t integerOfInteger(int column) const;
 
  private:
   sqlite3_stmt* statement_;

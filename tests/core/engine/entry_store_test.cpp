@@ -137,6 +137,53 @@ TEST_F(EntryStoreTest, SourcesAreClippedToTheRangeAndOrdered) {
   EXPECT_EQ(list[4].label, "Toggl Track");
 }
 
+// A block's rule tag and GitHub link are its own whether the read takes a
+// few blocks out of many tagged ones (asked block by block) or all of them
+// (the tables read whole).
+TEST_F(EntryStoreTest, BlocksGetTheirOwnTagsAndLinksHoweverManyAreRead) {
+  constexpr std::int64_t minute = 60000;
+  const std::int64_t since = day0 + 10 * hour;
+  std::map<std::string, std::string> expected;
+  for (int n = 0; n < 40; ++n) {
+    const std::string id = std::string(n < 10 ? "b0" : "b") + std::to_string(n);
+    db.execute("INSERT INTO focus_blocks VALUES (?, 'app', 'X', ?, ?, 1, 'B', 0)",
+               {id, since + n * minute, since + (n + 1) * minute});
+    JSON tag;
+    JSON repo;
+    JSON number;
+    if (n % 2 == 0) {
+      tag = "t" + std::to_string(n);
+      db.execute("INSERT INTO focus_matches VALUES (?, 'app', 'X', ?)", {id, *tag.string()});
+    }
+    if (n % 4 != 0) {
+      repo = "acme/r" + std::to_string(n);
+      if (n != 9) number = n;
+      db.execute("INSERT INTO focus_github VALUES (?, ?, ?)",
+                 {id, *repo.string(), n == 9 ? SQLValue() : SQLValue(std::int64_t{n})});
+    }
+    expected["focus:" + id] = JSON::array({tag, repo, number}).pythonText(std::nullopt);
+  }
+  const auto links = [](const Entry& entry) {
+    return JSON::array({JSON::optional(entry.tag), JSON::optional(entry.githubRepo), JSON::optional(entry.githubPR)})
+        .pythonText(std::nullopt);
+  };
+  const struct {
+    std::int64_t since;
+    std::int64_t until;
+    std::size_t count;
+  } reads[] = {{since + 6 * minute, since + 7 * minute, 1},
+               {since + 9 * minute, since + 11 * minute, 2},
+               {since, since + 40 * minute, 40}};
+  for (const auto& read : reads) {
+    const auto list = entries(read.since, read.until);
+    ASSERT_EQ(list.size(), read.count);
+    for (const Entry& entry : list) {
+      EXPECT_TRUE(entry.hasGitHub) << entry.id;
+      EXPECT_EQ(links(entry), expected.at(entry.id)) << entry.id;
+    }
+  }
+}
+
 // Blocks are found by their ends, so a block much longer than the rest must
 // still be found; rows written out of time order still come in order; equal
 // times and ids put ledger rows before blocks before Toggl time.
