@@ -7,12 +7,17 @@ namespace pendrel {
 namespace {
 
 // A Row read as a cursor reads its statement.
+struct RowCell {
+  const SQLValue& value;
+  SQLValue::Kind kind() const { return value.kind(); }
+  std::optional<std::int64_t> intValue() const { return value.intValue(); }
+  std::string_view textOfText() const { return *value.text(); }
+  std::int64_t integerOfInteger() const { return *value.intValue(); }
+};
+
 struct RowValues {
   const Row& row;
-  SQLValue::Kind kind(int column) const { return row.values[column].kind(); }
-  std::optional<std::int64_t> intValue(int column) const { return row.values[column].intValue(); }
-  std::string_view textOfText(int column) const { return *row.values[column].text(); }
-  std::int64_t integerOfInteger(int column) const { return *row.values[column].intValue(); }
+  RowCell cell(int column) const { return {row.values[column]}; }
 };
 
 }  // namespace
@@ -36,33 +41,36 @@ void EntryRows::match(int count, const Names& name) {
 template <class Values>
 bool EntryRows::readFields(Entry& entry, const Values& values) {
   bool exact = exactColumns_;
-  const auto kind = [&](std::size_t field) {
-    return positions_[field] < 0 ? SQLValue::Kind::null : values.kind(positions_[field]);
-  };
-  // Each column's kind is read once: every read of a running statement
-  // takes the connection's lock.
+  // Each column is read once: every read of a running statement takes the
+  // connection's lock.
   const auto text = [&](std::size_t field, std::optional<std::string>& into) {
-    const SQLValue::Kind found = kind(field);
-    if (found == SQLValue::Kind::text) into.emplace(values.textOfText(positions_[field]));
+    if (positions_[field] < 0) return into.reset();
+    const auto cell = values.cell(positions_[field]);
+    const SQLValue::Kind found = cell.kind();
+    if (found == SQLValue::Kind::text) into.emplace(cell.textOfText());
     else into.reset();
     exact = exact && (found == SQLValue::Kind::text || found == SQLValue::Kind::null);
   };
   const auto integer = [&](std::size_t field, std::optional<std::int64_t>& into) {
-    const SQLValue::Kind found = kind(field);
-    if (found == SQLValue::Kind::integer) into = values.integerOfInteger(positions_[field]);
+    if (positions_[field] < 0) return into.reset();
+    const auto cell = values.cell(positions_[field]);
+    const SQLValue::Kind found = cell.kind();
+    if (found == SQLValue::Kind::integer) into = cell.integerOfInteger();
     else if (found == SQLValue::Kind::null) into.reset();
-    else into = values.intValue(positions_[field]);
+    else into = cell.intValue();
     exact = exact && (found == SQLValue::Kind::integer || found == SQLValue::Kind::null);
   };
   std::optional<std::string> required;
   text(0, required);
+  exact = exact && required;
   entry.id = std::move(required).value_or("");
   text(1, required);
+  exact = exact && required;
   entry.kind = std::move(required).value_or("");
   std::optional<std::int64_t> at;
   integer(2, at);
+  exact = exact && at;
   entry.at = at.value_or(0);
-  exact = exact && kind(0) == SQLValue::Kind::text && kind(1) == SQLValue::Kind::text && at;
   entry.source = Entry::Source::record;
   text(3, entry.provider);
   text(4, entry.model);

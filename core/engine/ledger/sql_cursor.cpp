@@ -5,15 +5,8 @@
 
 namespace pendrel {
 
-int SQLCursor::columns() const { return sqlite3_column_count(statement_); }
-
-std::string_view SQLCursor::name(int column) const {
-  const char* name = sqlite3_column_name(statement_, column);
-  return name ? name : "";
-}
-
-SQLValue::Kind SQLCursor::kind(int column) const {
-  switch (sqlite3_column_type(statement_, column)) {
+SQLValue::Kind SQLCell::kind() const {
+  switch (sqlite3_value_type(value_)) {
     case SQLITE_INTEGER: return SQLValue::Kind::integer;
     case SQLITE_FLOAT: return SQLValue::Kind::real;
     case SQLITE_TEXT: return SQLValue::Kind::text;
@@ -22,39 +15,48 @@ SQLValue::Kind SQLCursor::kind(int column) const {
   }
 }
 
-std::optional<std::int64_t> SQLCursor::intValue(int column) const {
-  switch (kind(column)) {
-    case SQLValue::Kind::integer: return integerOfInteger(column);
-    case SQLValue::Kind::real: return value(column).intValue();
+std::optional<std::int64_t> SQLCell::intValue() const {
+  switch (kind()) {
+    case SQLValue::Kind::integer: return integerOfInteger();
+    case SQLValue::Kind::real: return value().intValue();
     default: return std::nullopt;
   }
 }
 
-std::optional<std::string_view> SQLCursor::text(int column) const {
-  if (kind(column) != SQLValue::Kind::text) return std::nullopt;
-  return textOfText(column);
+std::optional<std::string_view> SQLCell::text() const {
+  if (kind() != SQLValue::Kind::text) return std::nullopt;
+  return textOfText();
 }
 
-std::string_view SQLCursor::textOfText(int column) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+std::string_view SQLCell::textOfText() const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
   return text ? text : "";
 }
 
-std::int64_t SQLCursor::integerOfInteger(int column) const { return sqlite3_column_int64(statement_, column); }
+std::int64_t SQLCell::integerOfInteger() const { return sqlite3_value_int64(value_); }
 
-SQLValue SQLCursor::value(int column) const {
-  switch (kind(column)) {
-    case SQLValue::Kind::integer: return SQLValue(integerOfInteger(column));
-    case SQLValue::Kind::real: return SQLValue(sqlite3_column_double(statement_, column));
-    case SQLValue::Kind::text: return SQLValue(*text(column));
+SQLValue SQLCell::value() const {
+  switch (kind()) {
+    case SQLValue::Kind::integer: return SQLValue(integerOfInteger());
+    case SQLValue::Kind::real: return SQLValue(sqlite3_value_double(value_));
+    case SQLValue::Kind::text: return SQLValue(textOfText());
     case SQLValue::Kind::blob: {
-      const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
-      const int size = sqlite3_column_bytes(statement_, column);
+      const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_value_blob(value_));
+      const int size = sqlite3_value_bytes(value_);
       return SQLValue(bytes ? SQLValue::Blob(bytes, bytes + size) : SQLValue::Blob());
     }
     case SQLValue::Kind::null: break;
   }
   return SQLValue();
 }
+
+int SQLCursor::columns() const { return sqlite3_column_count(statement_); }
+
+std::string_view SQLCursor::name(int column) const {
+  const char* name = sqlite3_column_name(statement_, column);
+  return name ? name : "";
+}
+
+SQLCell SQLCursor::cell(int column) const { return SQLCell(sqlite3_column_value(statement_, column)); }
 
 }  // namespace pendrel
