@@ -1,24 +1,16 @@
 // KeyedRequest: the test root checked for loopback before a key is sent.
 #include "core/services/keyed_request.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-
 namespace pendrel::KeyedRequest {
 namespace {
 
 // PENDREL_HTTP_ROOT is a test hook; whoever can set it must not be able to
 // collect keys from a host of their own.
 bool isLoopback(const std::string& url) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-  char* text = nullptr;
-  if (curl_url_get(parsed.get(), CURLUPART_HOST, &text, 0) != CURLUE_OK) return false;
-  const std::string host(text);
-  curl_free(text);
-  const bool dottedNumbers = host.find_first_not_of("0123456789.") == std::string::npos;
-  return host == "localhost" || host == "[::1]" || (dottedNumbers && host.starts_with("127."));
+  const std::optional<std::string> host = HTTP::host(url);
+  if (!host) return false;
+  const bool dottedNumbers = host->find_first_not_of("0123456789.") == std::string::npos;
+  return host == "localhost" || host == "[::1]" || (dottedNumbers && host->starts_with("127."));
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 // HTTP::send on libcurl: one easy handle per call, redirects followed here rather than by libcurl.
 #include "core/engine/external/http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <mutex>
+#include <stdexcept>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
+#include "core/engine/external/libcurl.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::HTTP {
@@ -24,29 +23,33 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMaxRedirects = 16;
 constexpr std::size_t kStatusBodyBytes = 1024;
 
+// libcurl, or a transport failure when it cannot be loaded.
+const LibCurl::Functions& curl() {
+  try {
+    return LibCurl::functions();
+  } catch (const std::runtime_error& error) {
+    throw Failure::transport(error.what(), false);
+  }
+}
+
 struct EasyCleanup {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL* easy) const { curl().easyCleanup(easy); }
 };
 struct UrlCleanup {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { curl().urlCleanup(url); }
 };
 struct ListCleanup {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curl().slistFreeAll(list); }
 };
 using Easy = std::unique_ptr<CURL, EasyCleanup>;
 using Url = std::unique_ptr<CURLU, UrlCleanup>;
 using List = std::unique_ptr<curl_slist, ListCleanup>;
 
-void initializeOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, flags) != CURLUE_OK) return std::nullopt;
+  if (curl().urlGet(url, which, &text, flags) != CURLUE_OK) return std::nullopt;
   std::string result(text);
-  curl_free(text);
+  curl().free(text);
   return result;
 }
 
@@ -166,7 +169,7 @@ struct Hop {
 };
 
 CURLcode perform(CURL* easy, const Hop& hop, const curl_slist* headers, Collector& collector, char* errorText) {
-  curl_easy_reset(easy);
+  curl().easyReset(easy);
   collector.data.clear();
   collector.response.reset();
   collector.headersDone = false;
@@ -174,45 +177,45 @@ CURLcode perform(CURL* easy, const Hop& hop, const curl_slist* headers, Collecto
   collector.uploaded = 0;
   errorText[0] = '\0';
 
-  curl_easy_setopt(easy, CURLOPT_URL, hop.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+  curl().easySetopt(easy, CURLOPT_URL, hop.url.c_str());
+  curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl().easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl().easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl().easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    std::max(1L, static_cast<long>(std::chrono::duration<double, std::milli>(collector.timeout).count())));
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &collector);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &collector);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &collector);
+  curl().easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl().easySetopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+  curl().easySetopt(easy, CURLOPT_HEADERDATA, &collector);
+  curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+  curl().easySetopt(easy, CURLOPT_WRITEDATA, &collector);
+  curl().easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl().easySetopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl().easySetopt(easy, CURLOPT_XFERINFODATA, &collector);
 
   if (hop.body) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hop.body->size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hop.body->data());
-    if (hop.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+    curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hop.body->size()));
+    curl().easySetopt(easy, CURLOPT_POSTFIELDS, hop.body->data());
+    if (hop.method != "POST") curl().easySetopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   } else if (hop.method == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl().easySetopt(easy, CURLOPT_NOBODY, 1L);
   } else if (hop.method != "GET") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+    curl().easySetopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   }
-  const CURLcode code = curl_easy_perform(easy);
+  const CURLcode code = curl().easyPerform(easy);
   if (collector.failure) std::rethrow_exception(std::exchange(collector.failure, nullptr));
   return code;
 }
 
 List headerList(const Headers& headers, bool includeCaller) {
   // No "Expect: 100-continue" round trip before a large body.
-  curl_slist* list = curl_slist_append(nullptr, "Expect:");
+  curl_slist* list = curl().slistAppend(nullptr, "Expect:");
   if (includeCaller) {
     for (const auto& [name, value] : headers) {
       // libcurl sends "Name;" as a header with an empty value, and drops "Name:".
-      list = curl_slist_append(list, (name + (value.empty() ? ";" : ": " + value)).c_str());
+      list = curl().slistAppend(list, (name + (value.empty() ? ";" : ": " + value)).c_str());
     }
   }
   return List(list);
@@ -221,10 +224,10 @@ List headerList(const Headers& headers, bool includeCaller) {
 // The request after a redirect: the target resolved against the current URL,
 // the method and body as browsers change them.
 Hop redirected(const Hop& hop, int status, const std::string& location, CURLU* base) {
-  if (const CURLUcode code = curl_url_set(base, CURLUPART_URL, location.c_str(), 0); code != CURLUE_OK) {
-    throw Failure::transport(curl_url_strerror(code), false);
+  if (const CURLUcode code = curl().urlSet(base, CURLUPART_URL, location.c_str(), 0); code != CURLUE_OK) {
+    throw Failure::transport(curl().urlStrerror(code), false);
   }
-  if (!isWebScheme(base)) throw Failure::transport(curl_url_strerror(CURLUE_UNSUPPORTED_SCHEME), false);
+  if (!isWebScheme(base)) throw Failure::transport(curl().urlStrerror(CURLUE_UNSUPPORTED_SCHEME), false);
   Hop next = hop;
   next.url = part(base, CURLUPART_URL).value_or(location);
   if ((status == 303 && hop.method != "HEAD") || ((status == 301 || status == 302) && hop.method == "POST")) {
@@ -236,18 +239,23 @@ Hop redirected(const Hop& hop, int status, const std::string& location, CURLU* b
 
 }  // namespace
 
+std::optional<std::string> host(const std::string& url) {
+  Url parsed(curl().url());
+  if (!parsed || curl().urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  return part(parsed.get(), CURLUPART_HOST);
+}
+
 Response send(const std::string& url, const std::string& method, const Headers& headers,
               const std::optional<std::string>& body, double timeout, std::size_t limit, bool redirects,
               bool useTestEndpoint) {
-  initializeOnce();
   const std::string target = useTestEndpoint ? endpoint(url) : url;
-  Url base(curl_url());
-  if (!base || curl_url_set(base.get(), CURLUPART_URL, target.c_str(), 0) != CURLUE_OK || !isWebScheme(base.get())) {
+  Url base(curl().url());
+  if (!base || curl().urlSet(base.get(), CURLUPART_URL, target.c_str(), 0) != CURLUE_OK || !isWebScheme(base.get())) {
     throw Failure::transport("unknown url type: " + url, false);
   }
   const auto callerOrigin = origin(base.get());
-  Easy easy(curl_easy_init());
-  if (!easy) throw Failure::transport(curl_easy_strerror(CURLE_OUT_OF_MEMORY), false);
+  Easy easy(curl().easyInit());
+  if (!easy) throw Failure::transport(curl().easyStrerror(CURLE_OUT_OF_MEMORY), false);
 
   Collector collector;
   collector.limit = limit;
@@ -273,7 +281,7 @@ Response send(const std::string& url, const std::string& method, const Headers& 
   if (collector.overflow) throw Failure::tooLarge();
   if (code != CURLE_OK) {
     const bool timedOut = code == CURLE_OPERATION_TIMEDOUT || collector.stalled;
-    throw Failure::transport(errorText[0] ? errorText : curl_easy_strerror(code), timedOut);
+    throw Failure::transport(errorText[0] ? errorText : curl().easyStrerror(code), timedOut);
   }
   if (collector.response) {
     collector.response->body = std::move(collector.data);

@@ -67,6 +67,10 @@ Response send(const std::string& url, const std::string& method, const Headers& 
               const std::optional<std::string>& body, double timeout, std::size_t limit, bool redirects,
               bool useTestEndpoint = true);
 
+// The host of a URL as requests read it; nothing when the URL does not parse.
+// Throws Failure when requests cannot be made at all.
+std::optional<std::string> host(const std::string& url);
+
 // The URL with its scheme, host and port replaced by PENDREL_HTTP_ROOT when
 // that is set and not empty.
 std::string endpoint(const std::string& url);
