@@ -30,7 +30,7 @@ std::optional<TabAddress> TabAddress::parse(std::string_view text) {
 
 std::string TabAddress::originAndPath() const {
   std::string text = scheme + "://" + host;
-  if (port != defaultPort(scheme)) text += ":" + std::to_string(port);
+  if (port != defaultPort(scheme)) text.append(":").append(std::to_string(port));
   return text + path;
 }
 
