@@ -47,24 +47,29 @@ void BM_Entries(benchmark::State& state, std::int64_t since, std::int64_t until)
 BENCHMARK_CAPTURE(BM_Entries, year, yearStart, yearEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Entries, month, juneStart, julyStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The yardstick: the queries the store runs, stepped through SQLite's own
-// API, every value read as the sqlite3 shell reads it to print, nothing kept.
+// The yardstick: the queries the store runs, on a connection opened as the
+// store opens it (serialized, memory-mapped), each column's value read once
+// with its type, nothing kept: what reading alone costs.
 void BM_SameSQLOnly(benchmark::State& state, std::int64_t since, std::int64_t until) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(yearLedger().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+  if (sqlite3_open_v2(yearLedger().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    std::abort();
+  }
+  sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
   const char* queries[] = {
       "SELECT count(*) FROM entries WHERE at >= ?1 AND at < ?2",
       "SELECT * FROM entries WHERE at >= ?1 AND at < ?2 ORDER BY at, rowid",
-      "SELECT focus_blocks.id, started_at, ended_at, project, app_name, focus_matches.tag, focus_github.repo, "
-      "focus_github.number FROM focus_blocks LEFT JOIN focus_matches ON focus_matches.block_id = focus_blocks.id "
-      "LEFT JOIN focus_github ON focus_github.block_id = focus_blocks.id WHERE project IS NOT NULL AND closed = 1 "
-      "AND ignored = 0 AND ended_at > ?1 AND ended_at < ?2 + (SELECT max(ended_at - started_at) FROM focus_blocks) "
-      "AND started_at < ?2",
+      "SELECT id, started_at, ended_at, project, app_name FROM focus_blocks WHERE project IS NOT NULL AND "
+      "closed = 1 AND ignored = 0 AND ended_at > ?1 AND ended_at < ?2 + (SELECT max(ended_at - started_at) FROM "
+      "focus_blocks) AND started_at < ?2",
+      "SELECT block_id, tag FROM focus_matches",
+      "SELECT block_id, repo, number FROM focus_github",
       "SELECT 'toggl:' || account || ':' || id AS id, project, max(started_at, ?1) AS started_at, "
       "min(ended_at, ?2) AS ended_at FROM toggl_time WHERE ended_at > ?1 AND started_at < ?2"};
   std::size_t rows = 0;
   for (auto _ : state) {
     rows = 0;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const char* sql : queries) {
       sqlite3_stmt* statement = nullptr;
       if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) std::abort();
@@ -73,10 +78,15 @@ void BM_SameSQLOnly(benchmark::State& state, std::int64_t since, std::int64_t un
       const int columns = sqlite3_column_count(statement);
       while (sqlite3_step(statement) == SQLITE_ROW) {
         ++rows;
-        for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+        for (int i = 0; i < columns; ++i) {
+          sqlite3_value* value = sqlite3_column_value(statement, i);
+          if (sqlite3_value_type(value) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_value_text(value));
+          else benchmark::DoNotOptimize(sqlite3_value_int64(value));
+        }
       }
       sqlite3_finalize(statement);
     }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   state.counters["rows"] = static_cast<double>(rows);
   sqlite3_close(db);
