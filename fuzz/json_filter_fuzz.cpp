@@ -23,7 +23,9 @@ std::string outcome(const auto& parse) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const pendrel::JSONFilter inner{{{"a", nullptr}, {"t", nullptr}}};
   static const pendrel::JSONFilter nested{{{"a", &inner}, {"b", nullptr}}};
-  static const pendrel::JSONFilter record{{{"a", nullptr}, {"b", &nested}, {"c", &inner}, {"d", nullptr}}};
+  static const pendrel::JSONFilter kinds{{{"t", nullptr}}, true};
+  static const pendrel::JSONFilter record{
+      {{"a", nullptr}, {"b", &nested}, {"c", &inner}, {"d", nullptr}, {"e", &kinds}}};
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string whole = outcome([&] { return pendrel::filtered(pendrel::JSON::parse(text), record); });
   if (outcome([&] { return pendrel::parseFiltered(text, record); }) != whole) std::abort();

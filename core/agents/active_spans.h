@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ struct Activity {
   std::int64_t at = 0;
   // A human prompt: it always opens a new span.
   bool startsTurn = false;
-  // None for moments that only mark time.
-  std::optional<Context> context;
+  // None for moments that only mark time. Shared: a transcript's moments
+  // mostly repeat the context of the one before.
+  std::shared_ptr<const Context> context;
 };
 
 struct Span {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "core/agents/active_spans.h"
@@ -71,6 +72,39 @@ void mergeRequest(Request& request, const Log::TokenCounts& counts, const Log::C
   row["prompt_tokens"] = stored(row, "input") + stored(row, "cached") + stored(row, "cache_write");
 }
 
+// The metadata and activity context of the record before, reused while the
+// records repeat them (as a session's records do), so a long transcript does
+// not build the same columns once per record.
+class Contexts {
+ public:
+  const Log::Columns& base(const std::string& session, const std::optional<std::string>& folder,
+                           const std::optional<std::string>& branch) {
+    if (!base_ || session != session_ || folder != folder_ || branch != branch_) {
+      base_ = Log::metadata(provider, session, folder, branch);
+      session_ = session;
+      folder_ = folder;
+      branch_ = branch;
+      context_.reset();
+    }
+    return *base_;
+  }
+
+  // The context of the last base() with this model.
+  std::shared_ptr<const Activity::Context> context(const std::string& session, const std::optional<std::string>& model) {
+    if (!context_ || context_->model != model) {
+      context_ = std::make_shared<const Activity::Context>(Activity::Context{session, model, *base_});
+    }
+    return context_;
+  }
+
+ private:
+  std::optional<Log::Columns> base_;
+  std::string session_;
+  std::optional<std::string> folder_;
+  std::optional<std::string> branch_;
+  std::shared_ptr<const Activity::Context> context_;
+};
+
 }  // namespace
 
 const Log::Columns& noDetail() {
@@ -94,13 +128,13 @@ Log::Columns claudeDetail(const JSON& usage, const JSON& record) {
 }
 
 const JSONFilter& claudeKeys() {
-  static const JSONFilter nothing;
-  static const JSONFilter blockType{{{"type", nullptr}}};
+  // Of a content or tool result only the kind counts (and a block's type), never its text.
+  static const JSONFilter nothing{{}, true};
+  static const JSONFilter blockType{{{"type", nullptr}}, true};
   static const JSONFilter message{
       {{"model", nullptr}, {"usage", nullptr}, {"id", nullptr}, {"role", nullptr}, {"content", &blockType}}};
   static const JSONFilter holder{{{"requestId", nullptr}, {"message", &message}}};
   static const JSONFilter data{{{"message", &holder}}};
-  // Only whether a tool result is there counts, not what it holds.
   static const JSONFilter record{{{"type", nullptr},
                                   {"timestamp", nullptr},
                                   {"isSidechain", nullptr},
@@ -136,6 +170,7 @@ bool humanPrompt(const JSON& record) {
 
 std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
   std::vector<Activity> activities;
+  Contexts contexts;
   std::map<std::string, std::int64_t> requestStarts;
   std::vector<std::string> requestOrder;
   std::map<std::string, Request> requests;
@@ -148,7 +183,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     const auto at = Values::parseAt(record["timestamp"]);
     if (!type || !at) continue;
     if (*type == "user") {
-      if (!record["isSidechain"].isTruthy()) activities.push_back({*at, humanPrompt(record), std::nullopt});
+      if (!record["isSidechain"].isTruthy()) activities.push_back({*at, humanPrompt(record), nullptr});
       continue;
     }
     if (*type == "api-request") {
@@ -181,10 +216,9 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     if (allZero(counts)) continue;
 
     const std::string session = Log::text(record["sessionId"]).value_or(fileID);
-    const Log::Columns base =
-        Log::metadata(provider, session, Log::text(record["cwd"]), Log::text(record["gitBranch"]));
+    const Log::Columns& base = contexts.base(session, Log::text(record["cwd"]), Log::text(record["gitBranch"]));
     const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
-    if (!replica) activities.push_back({*at, false, Activity::Context{session, model, base}});
+    if (!replica) activities.push_back({*at, false, contexts.context(session, model)});
     std::optional<std::int64_t> start;
     if (const auto ref = Log::text(record["requestRef"])) {
       if (const auto seen = requestStarts.find(*ref); seen != requestStarts.end()) start = seen->second;

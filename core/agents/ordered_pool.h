@@ -6,28 +6,41 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <queue>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace pendrel {
 
-// Runs jobs 0 .. count-1 on `workers` threads. A job starts only while it is
-// fewer than `window` jobs ahead of the next result to be taken, so at most
-// `window` results wait at any time. Destroying the pool raises the stop flag
-// that each job is given (jobs that watch it end early) and joins every worker; nothing outlives it.
+// Runs jobs 0 .. count-1 on `workers` threads. Each job has a cost (1 when
+// none is given). A job may start only while it lies within the window: the
+// jobs from the next result to be taken up to it cost at most `budget`
+// together (the next result's own job always may), so what waits or is being
+// worked on stays within the budget. Within the window the costliest job
+// starts first, so one long job is under way early instead of holding up the
+// results behind it at the end. Destroying the pool raises the stop flag that
+// each job is given (jobs that watch it end early) and joins every worker;
+// nothing outlives it.
 template <class Result>
 class OrderedPool {
  public:
   using Job = std::function<Result(std::size_t index, const std::atomic<bool>& stop)>;
   using Clock = std::chrono::steady_clock;
 
-  OrderedPool(std::size_t count, unsigned workers, std::size_t window, Job job)
-      : count_(count), window_(std::max<std::size_t>(window, 1)), job_(std::move(job)), slots_(window_) {
+  OrderedPool(std::size_t count, unsigned workers, std::uint64_t budget, Job job,
+              std::vector<std::uint64_t> costs = {})
+      : count_(count),
+        budget_(budget),
+        job_(std::move(job)),
+        costs_(costs.empty() ? std::vector<std::uint64_t>(count, 1) : std::move(costs)),
+        slots_(count) {
+    widen();
     for (unsigned i = 0; i < std::max(workers, 1u); ++i) threads_.emplace_back([this] { work(); });
   }
   ~OrderedPool() {
@@ -47,19 +60,21 @@ class OrderedPool {
   // (nothing when that passes first). A job's exception is rethrown here.
   std::optional<Result> next(std::optional<Clock::time_point> until = std::nullopt) {
     std::unique_lock guard(lock_);
-    Slot& slot = slots_[taken_ % window_];
+    Slot& slot = slots_[taken_];
     const auto ready = [&] { return slot.result.has_value() || slot.error != nullptr; };
     if (until) {
       if (!ready_.wait_until(guard, *until, ready)) return std::nullopt;
     } else {
       ready_.wait(guard, ready);
     }
+    windowCost_ -= costs_[taken_];
     ++taken_;
     std::optional<Result> result = std::move(slot.result);
     const std::exception_ptr error = std::exchange(slot.error, nullptr);
     slot.result.reset();
+    widen();
     guard.unlock();
-    space_.notify_one();
+    space_.notify_all();
     if (error) std::rethrow_exception(error);
     return result;
   }
@@ -70,14 +85,34 @@ class OrderedPool {
     std::exception_ptr error;
   };
 
+  // Costliest first; of equal costs, the earlier job.
+  struct Waiting {
+    std::uint64_t cost;
+    std::size_t index;
+    bool operator<(const Waiting& other) const {
+      return cost != other.cost ? cost < other.cost : index > other.index;
+    }
+  };
+
+  // Lets the jobs that now fit the window wait for a worker.
+  void widen() {
+    while (end_ < count_ && (end_ == taken_ || windowCost_ + costs_[end_] <= budget_)) {
+      windowCost_ += costs_[end_];
+      waiting_.push({costs_[end_], end_});
+      ++end_;
+    }
+  }
+
   void work() {
     for (;;) {
       std::size_t index = 0;
       {
         std::unique_lock guard(lock_);
-        space_.wait(guard, [&] { return stop_ || started_ == count_ || started_ < taken_ + window_; });
+        space_.wait(guard, [&] { return stop_ || started_ == count_ || !waiting_.empty(); });
         if (stop_ || started_ == count_) return;
-        index = started_++;
+        index = waiting_.top().index;
+        waiting_.pop();
+        ++started_;
       }
       Slot done;
       try {
@@ -87,19 +122,24 @@ class OrderedPool {
       }
       {
         const std::lock_guard guard(lock_);
-        slots_[index % window_] = std::move(done);
+        slots_[index] = std::move(done);
       }
       ready_.notify_one();
     }
   }
 
   const std::size_t count_;
-  const std::size_t window_;
+  const std::uint64_t budget_;
   Job job_;
+  const std::vector<std::uint64_t> costs_;
   std::mutex lock_;
   std::condition_variable space_;
   std::condition_variable ready_;
   std::vector<Slot> slots_;
+  std::priority_queue<Waiting> waiting_;
+  // Jobs before end_ have entered the window; windowCost_ is the cost of those not yet taken.
+  std::size_t end_ = 0;
+  std::uint64_t windowCost_ = 0;
   std::size_t started_ = 0;
   std::size_t taken_ = 0;
   std::atomic<bool> stop_ = false;

@@ -26,9 +26,13 @@ namespace {
 
 // At most this many failure messages are kept; later failures are only counted.
 constexpr std::size_t maxSourceErrors = 20;
-// Files each worker may be ahead of the writer: enough that one long file
-// does not idle the others, few enough that waiting outcomes stay small.
-constexpr std::size_t readAhead = 4;
+// The transcript bytes the workers may be ahead of the writer: enough that
+// the longest files start early and run beside the others, few enough that
+// waiting outcomes stay small.
+constexpr std::uint64_t readAheadBytes = std::uint64_t{512} << 20;
+// A compressed transcript counts at this many times its size: zstd shrinks
+// these JSON lines about fivefold.
+constexpr std::uint64_t compressedRatio = 5;
 
 std::string lastComponent(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
@@ -99,6 +103,8 @@ FileOutcome checkFile(const FileSource& source, const std::string& path, const F
       return outcome;
     }
     outcome.signature = source.signature(path, status);
+    outcome.cost = static_cast<std::uint64_t>(std::max<std::int64_t>(status.size, 1));
+    if (path.ends_with(".zst") || path.ends_with(".zstd")) outcome.cost *= compressedRatio;
     const auto known = [&](const Signatures* map) {
       const auto found = map != nullptr ? map->find(outcome.key) : Signatures::const_iterator();
       return map != nullptr && found != map->end() ? &found->second : nullptr;
@@ -192,6 +198,10 @@ class Writer {
         if (outcome.error && stats_.sourceErrors.size() < maxSourceErrors) stats_.sourceErrors.push_back(*outcome.error);
         break;
       case FileOutcome::Status::read: {
+        // A file's rows go in one batch with its signature: end the open one
+        // first when they would take it past its span.
+        batches_.endIfDue(writeTime_ * static_cast<std::int64_t>(outcome.items.size() + 1));
+        const auto started = Batches::Clock::now();
         Database& db = batches_.open();
         store(db, outcome.items);
         if (hasEntry(outcome.items)) batches_.wroteEntry();
@@ -199,6 +209,9 @@ class Writer {
         ++stats_.filesRead;
         stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
         applied_[outcome.key] = outcome.signature;
+        written_ += static_cast<std::int64_t>(outcome.items.size() + 1);
+        spent_ += Batches::Clock::now() - started;
+        writeTime_ = spent_ / written_;
         break;
       }
     }
@@ -208,6 +221,10 @@ class Writer {
   ImportStats& stats_;
   Batches& batches_;
   Signatures applied_;
+  // Rows written so far (a signature counts as one), the time they took, and so the time one takes.
+  std::int64_t written_ = 0;
+  Batches::Clock::duration spent_{};
+  Batches::Clock::duration writeTime_{};
 };
 
 JSON importAll(Database& db, const Options& options, const std::vector<FileSource>& sources, double windowStart) {
@@ -236,23 +253,30 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   std::vector<FileOutcome> checked;
   checked.reserve(jobs.size());
   std::vector<std::size_t> toRead;
+  std::vector<std::uint64_t> costs;
   std::unordered_set<std::string> keysToRead;
   for (const Job& job : jobs) {
     FileOutcome& outcome = checked.emplace_back(checkFile(*job.source, job.path, check));
     if (outcome.status != FileOutcome::Status::toRead) continue;
     // A second file of a key is decided once the first is applied.
-    if (!keysToRead.insert(outcome.key).second) outcome.status = FileOutcome::Status::pending;
-    else toRead.push_back(checked.size() - 1);
+    if (!keysToRead.insert(outcome.key).second) {
+      outcome.status = FileOutcome::Status::pending;
+    } else {
+      toRead.push_back(checked.size() - 1);
+      costs.push_back(outcome.cost);
+    }
   }
   {
     const unsigned workers = options.workers > 0 ? options.workers : std::max(1u, std::thread::hardware_concurrency());
-    OrderedPool<FileOutcome> pool(toRead.size(), workers, readAhead * workers,
-                                  [&](std::size_t index, const std::atomic<bool>& stop) {
-                                    const std::size_t at = toRead[index];
-                                    FileOutcome outcome = checked[at];
-                                    readChecked(*jobs[at].source, jobs[at].path, outcome, &stop);
-                                    return outcome;
-                                  });
+    OrderedPool<FileOutcome> pool(
+        toRead.size(), workers, readAheadBytes,
+        [&](std::size_t index, const std::atomic<bool>& stop) {
+          const std::size_t at = toRead[index];
+          FileOutcome outcome = checked[at];
+          readChecked(*jobs[at].source, jobs[at].path, outcome, &stop);
+          return outcome;
+        },
+        std::move(costs));
     const FileCheck writerCheck{windowStart, &stored, &writer.applied(), &folders};
     for (std::size_t at = 0; at < jobs.size(); ++at) {
       // A worker reads the checked outcome of a file it reads: that one is left alone here.

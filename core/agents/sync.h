@@ -50,6 +50,8 @@ struct FileOutcome {
   // The sources key and the signature taken before reading.
   std::string key;
   std::string signature;
+  // What reading the file is likely to take, in transcript bytes.
+  std::uint64_t cost = 0;
   std::vector<ImportItem> items;
   std::int64_t ignoredLines = 0;
   // The message a failure leaves in the statistics, if any.

@@ -1,16 +1,48 @@
 // Sync: opening, ending and finishing the write batches of one import.
 #include "core/agents/sync_batches.h"
 
+#include <thread>
+
 #include "core/agents/sync.h"
 #include "core/engine/ledger/settings.h"
 
 namespace pendrel::Sync {
+namespace {
+
+// The page cache of an import, in KiB: the entries indexes take keys in no
+// order, and a cache smaller than their hot pages makes every insert spill
+// and read pages back (and grow the file's memory map at each spill).
+constexpr std::int64_t importCacheKiB = 64 << 10;
+
+std::int64_t cacheSize(Database& db) { return db.first("PRAGMA cache_size")->values.at(0).intValue().value_or(-2000); }
+
+}  // namespace
 
 Batches::Batches(Database& db, std::chrono::milliseconds span)
-    : db_(db), span_(span), joined_(db.inTransaction()), interrupted_(Store::setting(db, interruptedKey).has_value()) {}
+    : db_(db),
+      span_(span),
+      joined_(db.inTransaction()),
+      interrupted_(Store::setting(db, interruptedKey).has_value()),
+      cacheSize_(cacheSize(db)) {
+  // A negative size is in KiB, a positive one in pages of 4 KiB; a larger cache the caller chose is kept.
+  const std::int64_t own = cacheSize_ < 0 ? -cacheSize_ : cacheSize_ * 4;
+  if (own < importCacheKiB) db_.script("PRAGMA cache_size = " + std::to_string(-importCacheKiB));
+}
+
+Batches::~Batches() {
+  try {
+    db_.script("PRAGMA cache_size = " + std::to_string(cacheSize_));
+  } catch (const SQLiteError&) {
+    // A destructor must not throw; the connection then keeps the larger cache, which costs only memory.
+  }
+}
 
 Database& Batches::open() {
   if (!opened_) {
+    // Another writer waiting for the lock retries at most 100 ms apart (its
+    // busy handler sleeps so long): leave it that much room after each batch,
+    // or it could miss every gap between them and time out.
+    if (ended_) std::this_thread::sleep_until(*ended_ + span_ / 8);
     db_.beginImmediate();
     opened_ = Clock::now();
   }
@@ -22,17 +54,22 @@ std::optional<Batches::Clock::time_point> Batches::deadline() const {
   return *opened_ + span_;
 }
 
-void Batches::endIfDue() {
+void Batches::endIfDue(Clock::duration coming) {
   const auto due = deadline();
-  if (!due || Clock::now() < *due) return;
+  if (due && Clock::now() + coming >= *due) end();
+}
+
+void Batches::end() {
   // Should a later batch fail, the next import must still clean up after this one.
   if (!markerSet_) Store::setSetting(db_, interruptedKey, "1");
   markerSet_ = true;
   db_.script("COMMIT");
   opened_.reset();
+  ended_ = Clock::now();
 }
 
 void Batches::finish(bool upgrade) {
+  if (const auto due = deadline(); due && Clock::now() >= *due - span_ / 2) end();
   const bool marked = interrupted_ || markerSet_;
   const bool cleanUp = wroteEntries_ || marked;
   if (cleanUp || upgrade) open();

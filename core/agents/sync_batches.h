@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,10 @@ class Batches {
   using Clock = std::chrono::steady_clock;
 
   Batches(Database& db, std::chrono::milliseconds span);
+  // Gives the connection back its own page cache size.
+  ~Batches();
+  Batches(const Batches&) = delete;
+  Batches& operator=(const Batches&) = delete;
 
   // The connection with a batch open, opening one when none is.
   Database& open();
@@ -30,10 +35,12 @@ class Batches {
   void wroteEntry() { wroteEntries_ = true; }
   // When the open batch must end; nothing when none is open.
   std::optional<Clock::time_point> deadline() const;
-  // Ends the open batch when its span has passed.
-  void endIfDue();
+  // Ends the open batch when its span has passed, or would pass with
+  // `coming` more writing: a batch must not grow long by one large file.
+  void endIfDue(Clock::duration coming = Clock::duration::zero());
   // The last batch: the clean-up when due, the marker cleared, and for an
-  // upgrade the importer version; then committed.
+  // upgrade the importer version; then committed. An open batch past half
+  // its span is ended first, so the clean-up does not lengthen it.
   void finish(bool upgrade);
 
  private:
@@ -44,6 +51,10 @@ class Batches {
   bool markerSet_ = false;
   bool wroteEntries_ = false;
   std::optional<Clock::time_point> opened_;
+  std::optional<Clock::time_point> ended_;
+  std::int64_t cacheSize_;
+
+  void end();
 };
 
 }  // namespace pendrel::Sync

@@ -17,6 +17,7 @@ JSON filtered(const JSON& value, const JSONFilter& filter) {
     for (const JSON& item : *items) result.push_back(filtered(item, filter));
     return JSON(std::move(result));
   }
+  if (value.kind() == JSON::Kind::string && filter.emptyTexts) return JSON(std::string());
   const JSON::Object* pairs = value.pairs();
   if (pairs == nullptr) return value;
   JSON::Object result;

@@ -14,6 +14,9 @@ namespace pendrel {
 struct JSONFilter {
   using Member = std::pair<std::string_view, const JSONFilter*>;
   std::vector<Member> members;
+  // A string here (the value itself, or an element of an array here) is built
+  // empty: only its kind counts, and a long text costs no copy.
+  bool emptyTexts = false;
 
   // The named member, or nullptr.
   const Member* find(std::string_view key) const;

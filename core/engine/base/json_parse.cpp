@@ -142,7 +142,10 @@ class Parser {
     switch (data_[pos_]) {
       case '[': return array(shape);
       case '{': return object(shape);
-      case '"': return shape.build ? JSON(string()) : (skipString(), JSON());
+      case '"':
+        if (shape.build && (shape.filter == nullptr || !shape.filter->emptyTexts)) return JSON(string());
+        skipString();
+        return shape.build ? JSON(std::string()) : JSON();
       case 'f': return literal("false", JSON(false));
       case 'n': return literal("null", JSON());
       case 't': return literal("true", JSON(true));

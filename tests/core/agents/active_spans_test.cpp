@@ -9,8 +9,8 @@ namespace {
 using AgentLogs::Activity;
 
 Activity at(std::int64_t ms, bool startsTurn = false, const char* session = nullptr) {
-  Activity activity{ms, startsTurn, std::nullopt};
-  if (session != nullptr) activity.context = Activity::Context{session, std::nullopt, {}};
+  Activity activity{ms, startsTurn, nullptr};
+  if (session != nullptr) activity.context = std::make_shared<const Activity::Context>(Activity::Context{session, std::nullopt, {}});
   return activity;
 }
 

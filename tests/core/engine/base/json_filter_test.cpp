@@ -10,7 +10,9 @@ namespace {
 
 const JSONFilter& sample() {
   static const JSONFilter inner{{{"keep", nullptr}}};
-  static const JSONFilter record{{{"type", nullptr}, {"list", &inner}, {"nested", &inner}, {"whole", nullptr}}};
+  static const JSONFilter kinds{{{"keep", nullptr}}, true};
+  static const JSONFilter record{
+      {{"type", nullptr}, {"list", &inner}, {"nested", &inner}, {"whole", nullptr}, {"kind", &kinds}}};
   return record;
 }
 
@@ -29,6 +31,8 @@ TEST(JSONFilterTest, AgreesWithTheWholeParse) {
       R"({"list": [{"keep": 1, "drop": 2}, 3, "s", [{"keep": {"drop": 1}}]], "nested": {"keep": [1], "drop": {}}})",
       R"({"type": 1, "type": 2, "skip": 0, "whole": true, "type": 3})",
       R"({"nested": "not an object", "list": {"keep": true}})",
+      R"({"kind": "text \n dropped", "list": "kept"})", R"({"kind": ["a", {"keep": "b", "c": "d"}, ["e"], 1]})",
+      R"({"kind": "bad \x escape"})", "{\"kind\": \"\xC3\x28\"}",
       R"([{"type": 1}, {"other": 2}])",
       R"("just a string")", "12", "-0.5e3", " {} \r\n",
       // Failures inside members that are passed over must still fail, at the same offset.
@@ -44,6 +48,9 @@ TEST(JSONFilterTest, AgreesWithTheWholeParse) {
   }
   EXPECT_EQ(parseFiltered(texts[0], sample()), JSON::parse(R"({"type": "a", "whole": {"x": [1, 2.5, null]}})"));
   EXPECT_EQ(parseFiltered(texts[2], sample()).pythonText(std::nullopt), R"({"type": 3, "whole": true})");
+  // Texts where only the kind counts come out empty, a kept member's text whole.
+  EXPECT_EQ(parseFiltered(texts[4], sample()).pythonText(std::nullopt), R"({"kind": "", "list": "kept"})");
+  EXPECT_EQ(parseFiltered(texts[5], sample()).pythonText(std::nullopt), R"({"kind": ["", {"keep": "b"}, [""], 1]})");
 }
 
 }  // namespace
