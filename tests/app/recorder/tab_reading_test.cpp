@@ -149,13 +149,17 @@ TEST_F(RecorderTabReadTest, ChromesProfileComesFromTwoEqualTitlesReadOffTheGuiTh
                          R"({"profile": {"info_cache": {"Profile 1": {"name": "Work"}}}})");
   tickAndWaitForAnswer(30);
   EXPECT_TRUE(recorder.chromeProfiles().empty()) << "looked at second 1, so not before second 31";
+  ASSERT_TRUE(recorder.lastChromeTab());
   EXPECT_EQ(recorder.lastChromeTab()->profileID, std::nullopt);
 
   const auto before = probe->titleReads().size();
   clock = 31s;
   tick();
   // The hosts answer before the title is read the second time.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastChromeTab()->profileID == "Profile 1"; }, 10000));
+  const auto profileIs = [&](const std::optional<std::string>& id) {
+    return recorder.lastChromeTab() && recorder.lastChromeTab()->profileID == id;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return profileIs("Profile 1"); }, 10000));
   EXPECT_EQ(recorder.chromeProfiles().size(), 1u);
   EXPECT_EQ(recorder.lastChromeTab()->title, "Page - Google Chrome - Work");
   const auto reads = probe->titleReads();
@@ -166,7 +170,7 @@ TEST_F(RecorderTabReadTest, ChromesProfileComesFromTwoEqualTitlesReadOffTheGuiTh
   probe->setTitle(chrome.pid.value(), std::nullopt);
   clock = 32s;
   tick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastChromeTab()->profileID == std::nullopt; }, 10000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return profileIs(std::nullopt); }, 10000))
       << "no title, no profile";
 }
 
