@@ -1,6 +1,7 @@
 // Dashboard snapshot: the period's totals, activity groups, projects, billing and cached account data in one document.
 #include "core/billing/snapshot.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -136,15 +137,36 @@ JSON projects(Database& db, FolderCache& folders) {
   return out;
 }
 
+// The distinct (provider, model) pairs of the usage entries, in the order
+// ORDER BY provider, model gives (absent provider first). Each pair is one
+// seek in the usage-model index, so the cost follows the number of models,
+// not of entries. Steps stay within one provider, then move to the next:
+// a seek past a (provider, model) row value would scan the provider's rows.
+std::vector<std::pair<SQLValue, SQLValue>> usageModels(Database& db) {
+  const std::string pair = "SELECT provider, model FROM entries WHERE kind = 'usage' AND model IS NOT NULL AND ";
+  const std::string firstNamed = pair + "provider IS NOT NULL ORDER BY provider, model LIMIT 1";
+  std::vector<std::pair<SQLValue, SQLValue>> pairs;
+  std::optional<Row> next = db.first(pair + "provider IS NULL ORDER BY model LIMIT 1");
+  if (!next) next = db.first(firstNamed);
+  while (next) {
+    pairs.emplace_back((*next)[0], (*next)[1]);
+    const auto& [provider, model] = pairs.back();
+    next = db.first(pair + "provider IS ? AND model > ? ORDER BY model LIMIT 1", {provider, model});
+    if (next) continue;
+    next = provider.isNull() ? db.first(firstNamed)
+                             : db.first(pair + "provider > ? ORDER BY provider, model LIMIT 1", {provider});
+  }
+  return pairs;
+}
+
 JSON models(Database& db, const Reports::Prices& prices, const Catalog& catalog) {
   JSON out = JSON::array();
-  for (const Row& row : db.query("SELECT DISTINCT provider, model FROM entries WHERE kind = 'usage' AND model IS "
-                                 "NOT NULL ORDER BY provider, model")) {
-    const std::optional<std::string> provider = row["provider"].stringValue();
-    const std::optional<std::string> model = row["model"].stringValue();
+  for (const auto& [providerValue, modelValue] : usageModels(db)) {
+    const std::optional<std::string> provider = providerValue.stringValue();
+    const std::optional<std::string> model = modelValue.stringValue();
     const auto price = prices.find(Reports::priceKey(provider, model));
-    out.append(JSON::object({{"provider", row["provider"].json()},
-                             {"model", row["model"].json()},
+    out.append(JSON::object({{"provider", providerValue.json()},
+                             {"model", modelValue.json()},
                              {"prices", price == prices.end() ? JSON() : price->second.row.object()},
                              {"openrouter_model", JSON::optional(catalog.model(provider, model))}}));
   }
@@ -152,11 +174,15 @@ JSON models(Database& db, const Reports::Prices& prices, const Catalog& catalog)
 }
 
 // Closed, kept recorded blocks without a project, clipped to [start, end).
+// A block that starts before `end` ends at most the longest block's length
+// (plus one, for a fractional stamp) after it: that bound, found through the
+// index of lengths, keeps the walk over the index of ends near the period.
 std::int64_t unassignedFocus(Database& db, std::int64_t start, std::int64_t end) {
   const auto rows = db.query(
       "SELECT COALESCE(SUM(min(ended_at, ?) - max(started_at, ?)), 0) AS millis FROM focus_blocks "
-      "WHERE project IS NULL AND closed = 1 AND ignored = 0 AND ended_at > ? AND started_at < ?",
-      {end, start, start, end});
+      "WHERE project IS NULL AND closed = 1 AND ignored = 0 AND ended_at > ? "
+      "AND ended_at <= ? + (SELECT max(ended_at - started_at) FROM focus_blocks) + 1 AND started_at < ?",
+      {end, start, start, end, end});
   return rows.empty() ? 0 : rows.front()["millis"].json().intValue().value_or(0);
 }
 
@@ -221,7 +247,8 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   std::vector<JSON> activities;
   activities.reserve(groups.count());
   for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), folders, prices, catalog));
-  activities = stableSorted(activities, [](const JSON& a, const JSON& b) {
+  // Sorted in place: a sorted copy would copy every group's summary.
+  std::stable_sort(activities.begin(), activities.end(), [](const JSON& a, const JSON& b) {
     return a["last_at"].intValue().value_or(0) > b["last_at"].intValue().value_or(0);
   });
   JSON modelList = models(db, prices, catalog);
