@@ -2,7 +2,9 @@
 #include "core/billing/snapshot.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/billing/group_assignment.h"
@@ -61,10 +63,10 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
   const Entry& last = *entries.back();
   JSON sessions = JSON::array();
   if (key.provider == "codex" || key.provider == "claude") {
-    std::unordered_map<std::string, bool> seen;
+    std::unordered_set<std::string_view> seen;
     for (auto member = entries.rbegin(); member != entries.rend(); ++member) {
       const Entry& entry = **member;
-      if (!entry.session || entry.session->empty() || !seen.emplace(*entry.session, true).second) continue;
+      if (!entry.session || entry.session->empty() || !seen.insert(*entry.session).second) continue;
       sessions.append(JSON::object({{"id", *entry.session}, {"last_at", entry.at}}));
     }
   }
@@ -77,24 +79,27 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
     firstAt = std::min(firstAt, entry.at);
     endedAt = std::max(endedAt, entry.at + (entry.kind == "runtime" ? entry.millis.value_or(0) : 0));
   }
-  return JSON::object({
-      {"provider", JSON::optional(key.provider)},
-      {"folder", JSON::optional(key.folder)},
-      {"branch", JSON::optional(key.branch)},
-      {"project", JSON::optional(key.project)},
-      {"task", JSON::optional(key.task)},
-      {"client", JSON::optional(last.client)},
-      {"sessions", std::move(sessions)},
-      {"folder_repo", std::move(source.first)},
-      {"head_commit", std::move(source.second)},
-      {"first_at", firstAt},
-      {"last_at", last.at},
-      {"ended_at", endedAt},
-      {"entry_count", static_cast<std::int64_t>(entries.size())},
-      {"summary", Reports::timeAndUsage(entries, prices, catalog)},
-      {"pull_request", last.hasPullRequest ? last.pullRequest : JSON()},
-      {"github_repo", last.hasGitHub ? JSON::optional(last.githubRepo) : JSON()},
-  });
+  // Built by moving each value in: an initializer list would copy the
+  // sessions and the summary of every group.
+  JSON::Object fields;
+  fields.reserve(16);
+  fields.emplace_back("provider", JSON::optional(key.provider));
+  fields.emplace_back("folder", JSON::optional(key.folder));
+  fields.emplace_back("branch", JSON::optional(key.branch));
+  fields.emplace_back("project", JSON::optional(key.project));
+  fields.emplace_back("task", JSON::optional(key.task));
+  fields.emplace_back("client", JSON::optional(last.client));
+  fields.emplace_back("sessions", std::move(sessions));
+  fields.emplace_back("folder_repo", std::move(source.first));
+  fields.emplace_back("head_commit", std::move(source.second));
+  fields.emplace_back("first_at", firstAt);
+  fields.emplace_back("last_at", last.at);
+  fields.emplace_back("ended_at", endedAt);
+  fields.emplace_back("entry_count", static_cast<std::int64_t>(entries.size()));
+  fields.emplace_back("summary", Reports::timeAndUsage(entries, prices, catalog));
+  fields.emplace_back("pull_request", last.hasPullRequest ? last.pullRequest : JSON());
+  fields.emplace_back("github_repo", last.hasGitHub ? JSON::optional(last.githubRepo) : JSON());
+  return JSON(std::move(fields));
 }
 
 // Project name → its stored pull requests, newest number first.
