@@ -27,7 +27,8 @@ struct Agent {
   Ordered<std::string, PyDecimal> estimates;
 
   JSON json() const {
-    JSON object = JSON::object({{"tokens", tokensJSON(tokens)}});
+    JSON object = JSON::object();
+    object.set("tokens", tokensJSON(tokens));
     const bool labelled = runtimeKind && !runtimeKind->empty();
     if (!labelled) object.set("runtime_millis", runtimeMillis);
     object.set("runtime_kind", JSON::optional(runtimeKind));
@@ -112,17 +113,19 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
   for (const auto& [label, millis] : activities) byActivity.set(label, PyDecimal::hours(millis));
   JSON agentObjects = JSON::object();
   for (const auto& [name, agent] : agents.pairs()) agentObjects.set(name, agent.json());
-  return JSON::object({
-      {"human_hours", PyDecimal::hours(humanMillis)},
-      {"human_by_activity", std::move(byActivity)},
-      {"agents", std::move(agentObjects)},
-      {"task_ids", JSON::strings({tasks.begin(), tasks.end()})},
-      {"provider_expenses", PyDecimal::money(expenseCents)},
-      {"estimated_token_value", PyDecimal::centsText(manualCents)},
-      {"tokens_without_price", withoutPrice},
-      {"api_equivalent_usd", quoted == 0 ? JSON() : JSON(usd(apiDollars))},
-      {"tokens_without_api_price", withoutAPIPrice},
-  });
+  // Built by moving each value in: an initializer list would copy the agents.
+  JSON::Object fields;
+  fields.reserve(9);
+  fields.emplace_back("human_hours", PyDecimal::hours(humanMillis));
+  fields.emplace_back("human_by_activity", std::move(byActivity));
+  fields.emplace_back("agents", std::move(agentObjects));
+  fields.emplace_back("task_ids", JSON::strings({tasks.begin(), tasks.end()}));
+  fields.emplace_back("provider_expenses", PyDecimal::money(expenseCents));
+  fields.emplace_back("estimated_token_value", PyDecimal::centsText(manualCents));
+  fields.emplace_back("tokens_without_price", withoutPrice);
+  fields.emplace_back("api_equivalent_usd", quoted == 0 ? JSON() : JSON(usd(apiDollars)));
+  fields.emplace_back("tokens_without_api_price", withoutAPIPrice);
+  return JSON(std::move(fields));
 }
 
 JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const Catalog& catalog) {

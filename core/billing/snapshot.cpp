@@ -1,7 +1,10 @@
 // Dashboard snapshot: the period's totals, activity groups, projects, billing and cached account data in one document.
 #include "core/billing/snapshot.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/billing/group_assignment.h"
@@ -60,10 +63,10 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
   const Entry& last = *entries.back();
   JSON sessions = JSON::array();
   if (key.provider == "codex" || key.provider == "claude") {
-    std::unordered_map<std::string, bool> seen;
+    std::unordered_set<std::string_view> seen;
     for (auto member = entries.rbegin(); member != entries.rend(); ++member) {
       const Entry& entry = **member;
-      if (!entry.session || entry.session->empty() || !seen.emplace(*entry.session, true).second) continue;
+      if (!entry.session || entry.session->empty() || !seen.insert(*entry.session).second) continue;
       sessions.append(JSON::object({{"id", *entry.session}, {"last_at", entry.at}}));
     }
   }
@@ -76,24 +79,27 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
     firstAt = std::min(firstAt, entry.at);
     endedAt = std::max(endedAt, entry.at + (entry.kind == "runtime" ? entry.millis.value_or(0) : 0));
   }
-  return JSON::object({
-      {"provider", JSON::optional(key.provider)},
-      {"folder", JSON::optional(key.folder)},
-      {"branch", JSON::optional(key.branch)},
-      {"project", JSON::optional(key.project)},
-      {"task", JSON::optional(key.task)},
-      {"client", JSON::optional(last.client)},
-      {"sessions", std::move(sessions)},
-      {"folder_repo", std::move(source.first)},
-      {"head_commit", std::move(source.second)},
-      {"first_at", firstAt},
-      {"last_at", last.at},
-      {"ended_at", endedAt},
-      {"entry_count", static_cast<std::int64_t>(entries.size())},
-      {"summary", Reports::timeAndUsage(entries, prices, catalog)},
-      {"pull_request", last.hasPullRequest ? last.pullRequest : JSON()},
-      {"github_repo", last.hasGitHub ? JSON::optional(last.githubRepo) : JSON()},
-  });
+  // Built by moving each value in: an initializer list would copy the
+  // sessions and the summary of every group.
+  JSON::Object fields;
+  fields.reserve(16);
+  fields.emplace_back("provider", JSON::optional(key.provider));
+  fields.emplace_back("folder", JSON::optional(key.folder));
+  fields.emplace_back("branch", JSON::optional(key.branch));
+  fields.emplace_back("project", JSON::optional(key.project));
+  fields.emplace_back("task", JSON::optional(key.task));
+  fields.emplace_back("client", JSON::optional(last.client));
+  fields.emplace_back("sessions", std::move(sessions));
+  fields.emplace_back("folder_repo", std::move(source.first));
+  fields.emplace_back("head_commit", std::move(source.second));
+  fields.emplace_back("first_at", firstAt);
+  fields.emplace_back("last_at", last.at);
+  fields.emplace_back("ended_at", endedAt);
+  fields.emplace_back("entry_count", static_cast<std::int64_t>(entries.size()));
+  fields.emplace_back("summary", Reports::timeAndUsage(entries, prices, catalog));
+  fields.emplace_back("pull_request", last.hasPullRequest ? last.pullRequest : JSON());
+  fields.emplace_back("github_repo", last.hasGitHub ? JSON::optional(last.githubRepo) : JSON());
+  return JSON(std::move(fields));
 }
 
 // Project name → its stored pull requests, newest number first.
@@ -136,15 +142,36 @@ JSON projects(Database& db, FolderCache& folders) {
   return out;
 }
 
+// The distinct (provider, model) pairs of the usage entries, in the order
+// ORDER BY provider, model gives (absent provider first). Each pair is one
+// seek in the usage-model index, so the cost follows the number of models,
+// not of entries. Steps stay within one provider, then move to the next:
+// a seek past a (provider, model) row value would scan the provider's rows.
+std::vector<std::pair<SQLValue, SQLValue>> usageModels(Database& db) {
+  const std::string pair = "SELECT provider, model FROM entries WHERE kind = 'usage' AND model IS NOT NULL AND ";
+  const std::string firstNamed = pair + "provider IS NOT NULL ORDER BY provider, model LIMIT 1";
+  std::vector<std::pair<SQLValue, SQLValue>> pairs;
+  std::optional<Row> next = db.first(pair + "provider IS NULL ORDER BY model LIMIT 1");
+  if (!next) next = db.first(firstNamed);
+  while (next) {
+    pairs.emplace_back((*next)[0], (*next)[1]);
+    const auto& [provider, model] = pairs.back();
+    next = db.first(pair + "provider IS ? AND model > ? ORDER BY model LIMIT 1", {provider, model});
+    if (next) continue;
+    next = provider.isNull() ? db.first(firstNamed)
+                             : db.first(pair + "provider > ? ORDER BY provider, model LIMIT 1", {provider});
+  }
+  return pairs;
+}
+
 JSON models(Database& db, const Reports::Prices& prices, const Catalog& catalog) {
   JSON out = JSON::array();
-  for (const Row& row : db.query("SELECT DISTINCT provider, model FROM entries WHERE kind = 'usage' AND model IS "
-                                 "NOT NULL ORDER BY provider, model")) {
-    const std::optional<std::string> provider = row["provider"].stringValue();
-    const std::optional<std::string> model = row["model"].stringValue();
+  for (const auto& [providerValue, modelValue] : usageModels(db)) {
+    const std::optional<std::string> provider = providerValue.stringValue();
+    const std::optional<std::string> model = modelValue.stringValue();
     const auto price = prices.find(Reports::priceKey(provider, model));
-    out.append(JSON::object({{"provider", row["provider"].json()},
-                             {"model", row["model"].json()},
+    out.append(JSON::object({{"provider", providerValue.json()},
+                             {"model", modelValue.json()},
                              {"prices", price == prices.end() ? JSON() : price->second.row.object()},
                              {"openrouter_model", JSON::optional(catalog.model(provider, model))}}));
   }
@@ -152,11 +179,15 @@ JSON models(Database& db, const Reports::Prices& prices, const Catalog& catalog)
 }
 
 // Closed, kept recorded blocks without a project, clipped to [start, end).
+// A block that starts before `end` ends at most the longest block's length
+// (plus one, for a fractional stamp) after it: that bound, found through the
+// index of lengths, keeps the walk over the index of ends near the period.
 std::int64_t unassignedFocus(Database& db, std::int64_t start, std::int64_t end) {
   const auto rows = db.query(
       "SELECT COALESCE(SUM(min(ended_at, ?) - max(started_at, ?)), 0) AS millis FROM focus_blocks "
-      "WHERE project IS NULL AND closed = 1 AND ignored = 0 AND ended_at > ? AND started_at < ?",
-      {end, start, start, end});
+      "WHERE project IS NULL AND closed = 1 AND ignored = 0 AND ended_at > ? "
+      "AND ended_at <= ? + (SELECT max(ended_at - started_at) FROM focus_blocks) + 1 AND started_at < ?",
+      {end, start, start, end, end});
   return rows.empty() ? 0 : rows.front()["millis"].json().intValue().value_or(0);
 }
 
@@ -221,7 +252,8 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   std::vector<JSON> activities;
   activities.reserve(groups.count());
   for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), folders, prices, catalog));
-  activities = stableSorted(activities, [](const JSON& a, const JSON& b) {
+  // Sorted in place: a sorted copy would copy every group's summary.
+  std::stable_sort(activities.begin(), activities.end(), [](const JSON& a, const JSON& b) {
     return a["last_at"].intValue().value_or(0) > b["last_at"].intValue().value_or(0);
   });
   JSON modelList = models(db, prices, catalog);

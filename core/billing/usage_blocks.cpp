@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -13,7 +15,7 @@
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/ordered.h"
-#include "core/engine/entry_store.h"
+#include "core/engine/ledger/entry_rows.h"
 #include "core/engine/ledger/settings.h"
 
 namespace pendrel::Blocks {
@@ -203,13 +205,15 @@ JSON usageBlocks(Database& db, std::int64_t hours, bool activeOnly, std::int64_t
         {*provider, rangeStart, window});
     const SQLValue& first = (*anchor)[0];
     const std::int64_t lower = first.kind() == SQLValue::Kind::integer ? *first.intValue() : rangeStart;
-    const std::vector<Row> found = db.query(
+    // Read in place, into a deque that grows without moving what it holds:
+    // a year of rows held as rows first would be copied twice.
+    std::deque<Entry> read;
+    EntryRows reader;
+    db.forEachInPlace(
         "SELECT * FROM entries WHERE kind = 'usage' AND provider = ? AND at >= ? AND at <= ? ORDER BY at",
-        {*provider, lower, now});
-    std::vector<Entry> rows;
-    rows.reserve(found.size());
-    for (const Row& usage : found) rows.push_back(EntryStore::record(usage));
-    providers.emplace_back(*provider, std::move(rows));
+        {*provider, lower, now}, [&](const SQLCursor& cursor) { reader.read(read.emplace_back(), cursor); });
+    providers.emplace_back(*provider, std::vector<Entry>(std::make_move_iterator(read.begin()),
+                                                         std::make_move_iterator(read.end())));
   }
   const Catalog catalog(db);
   std::stable_sort(providers.begin(), providers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

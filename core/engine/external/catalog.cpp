@@ -73,7 +73,21 @@ Catalog::Catalog(Database& db) {
 std::optional<std::string> Catalog::model(const std::optional<std::string>& provider,
                                           const std::optional<std::string>& reported) const {
   if (!reported || reported->empty()) return std::nullopt;
-  std::string name = *reported;
+  // The name's length first, so that no provider and name pair reads as another.
+  std::string key = std::to_string(reported->size()).append(":").append(*reported);
+  if (provider) key.append(":").append(*provider);
+  {
+    const std::lock_guard guard(modelMemo_->lock);
+    if (const auto found = modelMemo_->ids.find(key); found != modelMemo_->ids.end()) return found->second;
+  }
+  std::optional<std::string> id = resolveModel(provider, *reported);
+  const std::lock_guard guard(modelMemo_->lock);
+  return modelMemo_->ids.try_emplace(std::move(key), std::move(id)).first->second;
+}
+
+std::optional<std::string> Catalog::resolveModel(const std::optional<std::string>& provider,
+                                                 const std::string& reported) const {
+  std::string name = reported;
   constexpr std::string_view routerPrefix = "openrouter/";
   if (name.starts_with(routerPrefix)) name.erase(0, routerPrefix.size());
 

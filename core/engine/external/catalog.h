@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,6 +93,16 @@ class Catalog {
   static const unicode::Regex& dateSuffix();
   static const std::map<std::string, TierMultipliers, std::less<>>& tierMultipliers();
 
+  // Answers of model() already found: every entry of a report asks, with
+  // few distinct names. Shared by copies, which hold the same catalogue.
+  struct ModelMemo {
+    std::mutex lock;
+    std::unordered_map<std::string, std::optional<std::string>> ids;
+  };
+
+  std::optional<std::string> resolveModel(const std::optional<std::string>& provider, const std::string& reported) const;
+
+  std::shared_ptr<ModelMemo> modelMemo_ = std::make_shared<ModelMemo>();
   JSON fetchedAt_;
   std::map<std::string, Rates, std::less<>> rates_;
   std::map<std::string, std::vector<Tier>, std::less<>> tiers_;

@@ -104,6 +104,7 @@ CREATE TABLE IF NOT EXISTS entries (
   replica INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS entries_at ON entries(at);
+CREATE INDEX IF NOT EXISTS usage_models ON entries(provider, model) WHERE kind = 'usage' AND model IS NOT NULL;
 CREATE TABLE IF NOT EXISTS focus_blocks (
   id TEXT PRIMARY KEY,
   app_id TEXT NOT NULL,

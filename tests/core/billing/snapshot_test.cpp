@@ -50,6 +50,30 @@ TEST_F(SnapshotTest, AnEmptyPeriod) {
             R"("cached": 12, "cache_write": 0, "output": 1000}, "openrouter_model": null}], "database": "LEDGER"})");
 }
 
+// Every distinct usage model of the ledger once, absent provider first, then
+// in byte order of provider and model; an empty provider or model is a value
+// of its own, a missing model and other kinds of entry are left out.
+TEST_F(SnapshotTest, ModelsAreTheDistinctUsagePairs) {
+  const std::vector<std::pair<std::string, std::string>> usage = {
+      {"'codex'", "'gpt-5'"}, {"NULL", "'b'"},      {"'codex'", "'gpt-5'"}, {"NULL", "'a'"},
+      {"''", "'x'"},          {"'Codex'", "'o3'"},  {"'codex'", "''"},      {"'claude'", "NULL"},
+      {"NULL", "'a'"},        {"'codex'", "'gpt-4'"}, {"'codex'", "'gpt-5'"}, {"'zeta'", "'m'"}};
+  for (std::size_t n = 0; n < usage.size(); ++n) {
+    insert("u" + std::to_string(n), "usage", at("2025-01-10T10:00") + static_cast<std::int64_t>(n),
+           ", provider, model, input", ", " + usage[n].first + ", " + usage[n].second + ", 1");
+  }
+  insert("r1", "runtime", at("2025-01-10T10:00"), ", provider, model, millis", ", 'aaa', 'runtime-model', 1000");
+  insert("e1", "expense", at("2025-01-10T10:00"), ", provider, model, cents", ", 'codex', 'expense-model', 100");
+  const JSON document = snapshot("2025-03-03", "2025-03-10");
+  std::string pairs;
+  for (const JSON& model : *document["models"].arrayValue()) {
+    pairs += text(JSON::array({model["provider"], model["model"]}));
+  }
+  EXPECT_EQ(pairs,
+            R"([null, "a"][null, "b"]["", "x"]["Codex", "o3"]["codex", ""]["codex", "gpt-4"]["codex", "gpt-5"])"
+            R"(["zeta", "m"])");
+}
+
 // Cached provider usage appears as the report of the period, before the catalogue's time.
 TEST_F(SnapshotTest, ProviderUsageWhenCached) {
   ProviderUsage::replace(db, AIProvider::fal, ProviderUsage::Cache{"2025-03-01", "2025-03-20", 1741000000, {}, {}, {}});
@@ -84,6 +108,10 @@ TEST_F(SnapshotTest, HumanTimeByLocalDay) {
              {at("2025-03-30T23:00"), at("2025-03-31T02:00")});
   block("b3", at("2025-03-27T22:00"), at("2025-03-28T02:00"));
   block("b4", at("2025-03-31T22:00"), at("2025-03-31T23:00"));
+  // A block far longer than the rest reaching well past the end counts up to
+  // the end; one starting at the end does not count.
+  block("b5", at("2025-03-31T23:30"), at("2025-04-05T00:00"));
+  block("b6", at("2025-04-01T00:00"), at("2025-04-01T01:00"));
   const JSON document = snapshot("2025-03-28", "2025-04-01", true);
   EXPECT_EQ(keys(document),
             "start end_exclusive timezone currency totals daily_human_millis unassigned_focus_millis activity "
@@ -91,7 +119,7 @@ TEST_F(SnapshotTest, HumanTimeByLocalDay) {
             "toggl_account appearance openrouter_account api_prices_fetched_at models database");
   EXPECT_EQ(text(document["daily_human_millis"]),
             R"({"2025-03-29": 5400000, "2025-03-30": 5400000, "2025-03-31": 7200000})");
-  EXPECT_EQ(text(document["unassigned_focus_millis"]), "10800000");
+  EXPECT_EQ(text(document["unassigned_focus_millis"]), "12600000");
   EXPECT_EQ(keys(snapshot("2025-03-28", "2025-04-01")),
             "start end_exclusive timezone currency totals activity clients self_client projects project_totals "
             "ever_imported subscriptions billing billing_terms toggl_account appearance openrouter_account "

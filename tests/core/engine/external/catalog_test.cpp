@@ -143,8 +143,13 @@ TEST_F(CatalogTest, ReportedModelsFindTheirCatalogueId) {
       {"codex", std::nullopt, std::nullopt},
       {"codex", "", std::nullopt},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(catalog.model(c.provider, c.name), c.id) << c.provider.value_or("-") << " " << c.name.value_or("-");
+  // The second round is answered from what the first found, by a copy too;
+  // one name asked with different providers keeps its different answers.
+  const Catalog copy = catalog;
+  for (const Catalog* asked : {&catalog, &copy}) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(asked->model(c.provider, c.name), c.id) << c.provider.value_or("-") << " " << c.name.value_or("-");
+    }
   }
 }
 

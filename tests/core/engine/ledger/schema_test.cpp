@@ -73,7 +73,7 @@ TEST(SchemaTest, NewLedgerHasTheWholeSchema) {
             R"(["diary_routines"], ["diary_entries"], ["diary_retros"], ["diary_requests"], ["agent_connections"]])");
   EXPECT_EQ(rows(db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"),
             R"([["toggl_time_ends", "toggl_time"], ["toggl_time_import", "toggl_time"], ["entries_at", "entries"], )"
-            R"(["focus_ends", "focus_blocks"], ["focus_lengths", "focus_blocks"], )"
+            R"(["usage_models", "entries"], ["focus_ends", "focus_blocks"], ["focus_lengths", "focus_blocks"], )"
             R"(["diary_entries_work_date", "diary_entries"], )"
             R"(["diary_retros_scope", "diary_retros"], ["entries_dedupe", "entries"]])");
   JSON::Array entryFields;
