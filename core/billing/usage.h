@@ -99,15 +99,22 @@ Charges charges(const Usage& usage, const Effective& terms, const std::optional<
 PyDecimal orZero(const std::optional<PyDecimal>& amount);
 // The midnights that start a "YYYY-MM" month and the month after it, in the zone.
 Span monthBounds(std::string_view month, const TimeZone& zone);
+// All the entries EntryStore::entries gave for the span, in its order.
+struct PeriodEntries {
+  Span span;
+  const std::vector<Entry>* entries = nullptr;
+};
+
 // For each capped client and month among the groups: cap / the agent charges
 // of the client's whole calendar month, at most 1 (1 without charges). The
 // month's entries are read once per month, however many clients it caps,
 // through the caller's repository look-up; when the groups are those of all
-// the entries of `whole`, a month with exactly those bounds is summed from
-// them instead. Throws the ledger's errors.
+// the entries of `whole`, a month inside it is summed from those groups
+// instead, in the order a read of the month would give. Throws the ledger's
+// errors.
 CapFactors capFactors(Database& db, const Usages& usages, const StoredTerms& stored,
                       const std::optional<PyDecimal>& rate, const Catalog& catalog, const TimeZone& zone,
                       const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos,
-                      const std::optional<Span>& whole = std::nullopt);
+                      const std::optional<PeriodEntries>& whole = std::nullopt);
 
 }  // namespace pendrel::Billing
