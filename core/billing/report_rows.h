@@ -95,6 +95,9 @@ inline constexpr std::array<std::string_view, 6> genericBranches{"head", "main",
 std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
                                                   const std::vector<std::pair<Line*, PyDecimal>>& parts);
 
+// A view of the text for as long as its entry lives; absent stays absent.
+std::optional<std::string_view> textView(const std::optional<std::string>& text);
+
 // Project kind exactly "billable" and a non-empty project.
 bool billable(const Entry& entry);
 // The effective terms of a billable entry; nothing for any other.

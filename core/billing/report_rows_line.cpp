@@ -101,6 +101,10 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
   return result;
 }
 
+std::optional<std::string_view> textView(const std::optional<std::string>& text) {
+  return text ? std::optional<std::string_view>(*text) : std::nullopt;
+}
+
 bool billable(const Entry& entry) { return entry.projectKind == "billable" && nonEmpty(entry.project); }
 
 std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored) {

@@ -33,16 +33,18 @@ PyDecimal hourly(std::int64_t millis, std::int64_t cents) {
   return (PyDecimal(millis) / hour()) * PyDecimal(cents);
 }
 
-std::string threadName(const Entry& entry) {
-  if (const auto session = nonEmpty(entry.session)) return *session;
-  if (const auto folder = nonEmpty(entry.folder)) return *folder;
+std::string_view threadNameView(const Entry& entry) {
+  if (entry.session && !entry.session->empty()) return *entry.session;
+  if (entry.folder && !entry.folder->empty()) return *entry.folder;
   return entry.id;
 }
+
+std::string threadName(const Entry& entry) { return std::string(threadNameView(entry)); }
 
 std::string threadKey(const Entry& entry) {
   std::string key = entry.provider.value_or("");
   key.push_back('\0');
-  return key + threadName(entry);
+  return key.append(threadNameView(entry));
 }
 
 std::size_t KeyHash::operator()(const UsageKey& key) const { return hashFields(key.client, key.project, key.month); }

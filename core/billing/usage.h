@@ -32,6 +32,8 @@ PyDecimal hourly(std::int64_t millis, std::int64_t cents);
 std::string threadKey(const Entry& entry);
 // The thread key without the provider part.
 std::string threadName(const Entry& entry);
+// The same, as a view into the entry.
+std::string_view threadNameView(const Entry& entry);
 
 // A usage group: the work of one project of one client in one calendar month
 // ("YYYY-MM" in the ledger's zone). An absent client is a value of its own.
