@@ -125,8 +125,9 @@ BENCHMARK_CAPTURE(BM_Report, report_page_year, "report_page",
     ->UseRealTime();
 
 // Where the report rows' time goes, part by part over the same year: the
-// entry read they stand on (their yardstick), the bill with its cap months,
-// pricing every entry, and building and sharing the lines.
+// entry read they stand on (their yardstick), the bill with its cap months
+// summed from the year's entries as the report sums them, pricing every
+// entry, and building and sharing the lines.
 class YearParts {
  public:
   YearParts() : db_(Schema::open(year().context().databasePath)) {
@@ -163,7 +164,8 @@ void BM_YearBill(benchmark::State& state) {
   YearParts& year = parts();
   const Catalog catalog(year.db());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Billing::summary(year.db(), year.entries, catalog, EntryStore::cachedRepos()));
+    benchmark::DoNotOptimize(Billing::summary(year.db(), year.entries, catalog, EntryStore::cachedRepos(),
+                                              Billing::Span{year.since, year.until}));
   }
 }
 BENCHMARK(BM_YearBill)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,5 @@
 // AgentOperations: report_page, the report rows of a period one page at a time, the billing summary on the first page only.
 #include <algorithm>
-#include <iterator>
 
 #include "core/agent_operations/agent_operations.h"
 #include "core/billing/report_operations.h"
@@ -16,20 +15,14 @@ JSON reportPage(const Params& params, Database& db) {
   if (limit < 1 || offset < 0) throw EngineError::invalid("Limit must be positive and offset must not be negative");
   const auto client = params.string("client");
   const auto projects = params.strings("project");
-  JSON report = ReportRows::build(db, request.start, request.end, request.period, client, projects);
+  ReportRows::Report built = ReportRows::report(db, request.start, request.end, request.period, client, projects);
 
-  // The page is moved out of the whole list, which is never copied.
-  JSON::Array all;
-  if (JSON::Object* pairs = report.mutablePairs()) {
-    const auto rows =
-        std::find_if(pairs->begin(), pairs->end(), [](const JSON::Pair& pair) { return pair.first == "rows"; });
-    if (rows != pairs->end() && rows->second.mutableArray()) all = std::move(*rows->second.mutableArray());
-  }
-  const std::int64_t count = std::ssize(all);
+  // Only the page's lines are written.
+  const std::int64_t count = std::ssize(built.order);
   const std::int64_t first = std::min(offset, count);
   const std::int64_t last = first + std::min(limit, count - first);
-  report.set("rows",
-             JSON::Array(std::make_move_iterator(all.begin() + first), std::make_move_iterator(all.begin() + last)));
+  JSON report = std::move(built.document);
+  report.set("rows", JSON(built.rows(static_cast<std::size_t>(first), static_cast<std::size_t>(last))));
   report.set("row_count", count);
   report.set("offset", offset);
   report.set("next_offset", last < count ? JSON(last) : JSON());

@@ -169,7 +169,10 @@ std::string exportCSV(Database& db, const std::optional<std::string>& start, con
     out += csvRow(entryRecord(entry, prices, catalog, zone, ledgerCurrency));
     kept.push_back(std::move(entry));
   }
-  const JSON summary = Billing::summary(db, kept, catalog, worktreeRepos);
+  // The bill's cap months come from these entries only while they are all of the period.
+  const bool whole = kept.size() == scope.entries.size();
+  const JSON summary = Billing::summary(db, kept, catalog, worktreeRepos,
+                                        whole ? std::optional(Billing::Span{scope.since, scope.until}) : std::nullopt);
   return out + invoiceRecords(summary, scope.bounds["start"].stringValue().value_or(""), ledgerCurrency);
 }
 

@@ -1,4 +1,4 @@
-// ReportRows::build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
+// ReportRows::report and build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
 #include <algorithm>
 #include <unordered_map>
 
@@ -120,59 +120,73 @@ JSON adjustments(const JSON& summary) {
 
 }  // namespace
 
-JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
-           std::string_view period, const std::optional<std::string>& client,
-           const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
+JSON::Array Report::rows(std::size_t first, std::size_t last) {
+  JSON::Array written;
+  written.reserve(last - first);
+  for (std::size_t n = first; n < last; ++n) written.push_back(std::move(*order[n]).json());
+  return written;
+}
+
+Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+              std::string_view period, const std::optional<std::string>& client,
+              const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
   EntryStore::Scope scope = EntryStore::scope(db, start, end, period, worktreeRepos);
-  std::erase_if(scope.entries, [&](const Entry& entry) { return !selected(entry, client, projects); });
+  // The bill's cap months come from these entries only while they are all of the period.
+  const bool whole =
+      std::erase_if(scope.entries, [&](const Entry& entry) { return !selected(entry, client, projects); }) == 0;
   const std::vector<Entry>& chosen = scope.entries;
   const auto timezone = scope.bounds["timezone"].stringValue();
   const TimeZone zone = Values::zone(timezone ? *timezone : "UTC");
   const Catalog catalog(db);
   const Billing::StoredTerms stored = Billing::storedTerms(db);
-  JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos);
+  JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos,
+                                  whole ? std::optional(Billing::Span{scope.since, scope.until}) : std::nullopt);
 
+  Report report;
   std::vector<const Entry*> human;
   std::vector<const Entry*> agent;
-  std::vector<Line> expenses;
   for (const Entry& entry : chosen) {
     if (entry.kind == "human") {
       human.push_back(&entry);
     } else if (entry.kind == "expense") {
-      expenses.push_back(expenseRow(entry, zone));
+      report.expenses.push_back(expenseRow(entry, zone));
     } else if (nonEmpty(entry.provider)) {
       agent.push_back(&entry);
     }
   }
-  // Lines stay where they were built; the steps below hold them by address.
-  std::vector<WeightedLine> humanLines = humanRows(human, zone, stored);
-  std::vector<WeightedLine> agentLines = agentRows(agent, zone, stored, catalog);
+  report.human = humanRows(human, zone, stored);
+  report.agent = agentRows(agent, zone, stored, catalog);
   std::vector<WeightedLine*> weighted;
-  weighted.reserve(humanLines.size() + agentLines.size());
-  for (auto* lines : {&humanLines, &agentLines}) {
+  weighted.reserve(report.human.size() + report.agent.size());
+  for (auto* lines : {&report.human, &report.agent}) {
     for (WeightedLine& row : *lines) weighted.push_back(&row);
   }
   shareAmounts(weighted, summary);
 
-  std::vector<const Line*> order;
-  order.reserve(weighted.size() + expenses.size());
-  for (const WeightedLine* row : weighted) order.push_back(&row->line);
-  for (const Line& line : expenses) order.push_back(&line);
-  std::stable_sort(order.begin(), order.end(), [](const Line* a, const Line* b) { return before(*a, *b); });
-  JSON::Array written;
-  written.reserve(order.size());
-  for (const Line* line : order) written.push_back(line->json());
+  report.order.reserve(weighted.size() + report.expenses.size());
+  for (WeightedLine* row : weighted) report.order.push_back(&row->line);
+  for (Line& line : report.expenses) report.order.push_back(&line);
+  std::stable_sort(report.order.begin(), report.order.end(),
+                   [](const Line* a, const Line* b) { return before(*a, *b); });
 
-  JSON document = std::move(scope.bounds);
+  report.document = std::move(scope.bounds);
   for (const char* key : {"usd_exchange_rate", "needs_exchange_rate", "missing_human_rate"}) {
-    document.set(key, summary[key]);
+    report.document.set(key, summary[key]);
   }
-  document.set("client", JSON::optional(client));
-  document.set("projects", projects && !projects->empty() ? JSON::strings(*projects) : JSON());
-  document.set("rows", JSON(std::move(written)));
-  document.set("adjustments", adjustments(summary));
-  document.set("billing", std::move(summary));
-  return document;
+  report.document.set("client", JSON::optional(client));
+  report.document.set("projects", projects && !projects->empty() ? JSON::strings(*projects) : JSON());
+  report.document.set("rows", JSON());
+  report.document.set("adjustments", adjustments(summary));
+  report.document.set("billing", std::move(summary));
+  return report;
+}
+
+JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+           std::string_view period, const std::optional<std::string>& client,
+           const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
+  Report built = report(db, start, end, period, client, projects, worktreeRepos);
+  built.document.set("rows", JSON(built.rows(0, built.order.size())));
+  return std::move(built.document);
 }
 
 }  // namespace pendrel::ReportRows

@@ -64,8 +64,9 @@ struct Line {
   // non-empty task.
   Line(const Entry& entry, std::string who, const Day& day);
 
-  // All 25 keys, absent values as null.
-  JSON json() const;
+  // All 25 keys, absent values as null. The texts move into the JSON: a
+  // report writes hundreds of thousands of lines once each.
+  JSON json() &&;
 };
 
 // Item name ("you", "agent_time", "agent_usage") → weight.
@@ -93,6 +94,9 @@ inline constexpr std::array<std::string_view, 6> genericBranches{"head", "main",
 // order of the parts.
 std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
                                                   const std::vector<std::pair<Line*, PyDecimal>>& parts);
+
+// A view of the text for as long as its entry lives; absent stays absent.
+std::optional<std::string_view> textView(const std::optional<std::string>& text);
 
 // Project kind exactly "billable" and a non-empty project.
 bool billable(const Entry& entry);
@@ -128,9 +132,29 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
                                     const Billing::StoredTerms& stored, const Catalog& catalog);
 Line expenseRow(const Entry& entry, const TimeZone& zone);
 
-// The report rows document of the period's entries, filtered by the client
-// and the projects (an empty list filters nothing), with the billing summary
-// of the same entries. Throws the range errors and the ledger's errors.
+// The report rows of a period before their lines are written: the document
+// with "rows" null in its place, and the lines in their final order (held by
+// address in the three lists, which a move of the report keeps).
+struct Report {
+  JSON document;
+  std::vector<WeightedLine> human;
+  std::vector<WeightedLine> agent;
+  std::vector<Line> expenses;
+  std::vector<Line*> order;
+
+  // The lines order[first, last) as JSON, moved out of the report.
+  JSON::Array rows(std::size_t first, std::size_t last);
+};
+
+// The report of the period's entries, filtered by the client and the
+// projects (an empty list filters nothing), with the billing summary of the
+// same entries. Throws the range errors and the ledger's errors.
+Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+              std::string_view period, const std::optional<std::string>& client,
+              const std::optional<std::vector<std::string>>& projects,
+              const EntryStore::RepoLookup& worktreeRepos = EntryStore::cachedRepos());
+
+// The report rows document: the report with all its lines written.
 JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects,

@@ -12,16 +12,22 @@
 namespace pendrel::ReportRows {
 namespace {
 
+// Views into the grouped entries, which outlive the grouping: a year has
+// hundreds of thousands of them. The provider (empty when absent) and the
+// thread name together are the thread key, as texts never hold NUL.
 struct AgentKey {
-  std::optional<std::string> project;
-  std::string thread;
+  std::optional<std::string_view> project;
+  std::string_view provider;
+  std::string_view thread;
   Day day;
 
   friend bool operator==(const AgentKey&, const AgentKey&) = default;
 };
 
 struct AgentKeyHash {
-  std::size_t operator()(const AgentKey& key) const { return Billing::hashFields(key.project, key.thread, key.day); }
+  std::size_t operator()(const AgentKey& key) const {
+    return Billing::hashFields(key.project, key.provider, key.thread, key.day);
+  }
 };
 
 struct AgentGroup {
@@ -136,16 +142,17 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
                                     const Billing::StoredTerms& stored, const Catalog& catalog) {
   Ordered<AgentKey, AgentGroup, AgentKeyHash> groups;
   for (const Entry* entry : entries) {
-    const std::string thread = Billing::threadKey(*entry);
+    const std::string_view provider = entry->provider ? std::string_view(*entry->provider) : "";
+    const std::string_view thread = Billing::threadNameView(*entry);
     if (entry->kind == "runtime") {
       const std::string month = Day::monthOf(entry->at, zone);
       for (const Piece& piece : pieces(entry->at, entry->at + entry->millis.value_or(0), zone)) {
-        AgentGroup& group = groups[{entry->project, thread, piece.day}];
+        AgentGroup& group = groups[{textView(entry->project), provider, thread, piece.day}];
         group.entries.push_back(entry);
         group.spans.push_back({{piece.start, piece.end}, month});
       }
     } else {
-      AgentGroup& group = groups[{entry->project, thread, Day::local(entry->at, zone)}];
+      AgentGroup& group = groups[{textView(entry->project), provider, thread, Day::local(entry->at, zone)}];
       group.entries.push_back(entry);
       group.stamps.push_back(entry->at);
     }

@@ -13,9 +13,10 @@
 namespace pendrel::ReportRows {
 namespace {
 
+// Views into the grouped entries, which outlive the grouping.
 struct HumanKey {
-  std::optional<std::string> project;
-  std::optional<std::string> task;
+  std::optional<std::string_view> project;
+  std::optional<std::string_view> task;
   Day day;
 
   friend bool operator==(const HumanKey&, const HumanKey&) = default;
@@ -114,9 +115,11 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   Ordered<HumanKey, std::vector<HumanSpan>, HumanKeyHash> keyed;
   for (const Entry* entry : entries) {
     const std::string month = Day::monthOf(entry->at, zone);
+    const auto project = textView(entry->project);
+    const auto task =
+        entry->task && !entry->task->empty() ? std::optional<std::string_view>(*entry->task) : std::nullopt;
     for (const Piece& piece : pieces(entry->at, entry->at + entry->millis.value_or(0), zone)) {
-      keyed.append(HumanSpan{piece.start, piece.end, month, entry},
-                   HumanKey{entry->project, nonEmpty(entry->task), piece.day});
+      keyed.append(HumanSpan{piece.start, piece.end, month, entry}, HumanKey{project, task, piece.day});
     }
   }
 

@@ -13,6 +13,12 @@ namespace {
 
 JSON money(const std::optional<std::int64_t>& cents) { return cents ? JSON(PyDecimal::money(*cents)) : JSON(); }
 
+JSON moved(std::optional<std::string>& text) { return text ? JSON(std::move(*text)) : JSON(); }
+
+JSON moved(std::vector<std::string>& texts) {
+  return JSON(JSON::Array(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end())));
+}
+
 }  // namespace
 
 Line::Line(const Entry& entry, std::string who, const Day& day)
@@ -23,36 +29,35 @@ Line::Line(const Entry& entry, std::string who, const Day& day)
       projectKind(entry.projectKind),
       task(nonEmpty(entry.task)) {}
 
-// Built pair by pair: a report holds hundreds of thousands of lines, and an
-// initialiser list would copy every value once more.
-JSON Line::json() const {
+// Built pair by pair: an initialiser list would copy every value once more.
+JSON Line::json() && {
   JSON::Object pairs;
   pairs.reserve(25);
   const auto put = [&](const char* key, JSON value) { pairs.emplace_back(key, std::move(value)); };
-  put("id", JSON::optional(id));
-  put("who", who);
-  put("date", date);
+  put("id", moved(id));
+  put("who", std::move(who));
+  put("date", std::move(date));
   put("started_at", JSON::optional(startedAt));
   put("ended_at", JSON::optional(endedAt));
-  put("client", JSON::optional(client));
-  put("project", JSON::optional(project));
-  put("project_kind", JSON::optional(projectKind));
-  put("task", JSON::optional(task));
-  put("tags", JSON::strings(tags));
-  put("description", description);
-  put("provider", JSON::optional(provider));
-  put("models", JSON::strings(models));
-  put("thread", JSON::optional(thread));
+  put("client", moved(client));
+  put("project", moved(project));
+  put("project_kind", moved(projectKind));
+  put("task", moved(task));
+  put("tags", moved(tags));
+  put("description", std::move(description));
+  put("provider", moved(provider));
+  put("models", moved(models));
+  put("thread", moved(thread));
   put("millis", millis);
   put("billed_millis", billedMillis);
   put("tokens", Reports::tokensJSON(tokens));
-  put("api_usd", JSON::optional(apiUSD));
+  put("api_usd", moved(apiUSD));
   put("tokens_without_api_price", tokensWithoutAPIPrice);
-  put("agent_mode", JSON::optional(agentMode));
-  put("rate", JSON::optional(rate));
+  put("agent_mode", moved(agentMode));
+  put("rate", moved(rate));
   put("time_amount", money(timeAmount));
   put("usage_amount", money(usageAmount));
-  put("amount", JSON::optional(amount));
+  put("amount", moved(amount));
   put("reimbursable", reimbursable);
   return JSON(std::move(pairs));
 }
@@ -94,6 +99,10 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
   result.reserve(parts.size());
   for (std::size_t n = 0; n < parts.size(); ++n) result.emplace_back(parts[n].first, shares[n]);
   return result;
+}
+
+std::optional<std::string_view> textView(const std::optional<std::string>& text) {
+  return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
 bool billable(const Entry& entry) { return entry.projectKind == "billable" && nonEmpty(entry.project); }

@@ -6,11 +6,13 @@
 
 namespace pendrel::Reports {
 
+// The fields are distinct, so each pair is appended without a look-up.
 JSON tokensJSON(std::span<const std::int64_t> tokens) {
-  JSON object = JSON::object();
   const std::size_t count = std::min(tokens.size(), tokenFields.size());
-  for (std::size_t i = 0; i < count; ++i) object.set(tokenFields[i], tokens[i]);
-  return object;
+  JSON::Object pairs;
+  pairs.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) pairs.emplace_back(std::string(tokenFields[i]), tokens[i]);
+  return JSON(std::move(pairs));
 }
 
 }  // namespace pendrel::Reports

@@ -96,7 +96,8 @@ JSON summary(Database& db, const std::vector<Entry>& entries, const Catalog& cat
   const std::optional<PyDecimal> rate = exchangeRate(db);
   const StoredTerms stored = storedTerms(db);
   const Usages usages = collect(entries, catalog, zone);
-  const CapFactors factors = capFactors(db, usages, stored, rate, catalog, zone, worktreeRepos, whole);
+  const CapFactors factors = capFactors(db, usages, stored, rate, catalog, zone, worktreeRepos,
+                                           whole ? std::optional(PeriodEntries{*whole, &entries}) : std::nullopt);
 
   Ordered<ProjectKey, ProjectTotals, ProjectKeyHash> projects;
   for (const UsageKey& key : usages.keys()) {

@@ -19,8 +19,8 @@ namespace pendrel::Billing {
 // amount is rounded once, half away from zero; subtotals and totals are
 // exact sums of rounded amounts; a client's cap reduction is summed
 // unrounded and rounded once. Capped months are read whole through the
-// repository look-up, except a month that is `whole` when the entries are
-// all of it. Throws the ledger's errors; never a partial document.
+// repository look-up, except a month inside `whole` when the entries are all
+// of it. Throws the ledger's errors; never a partial document.
 JSON summary(Database& db, const std::vector<Entry>& entries, const Catalog& catalog,
              const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos,
              const std::optional<Span>& whole = std::nullopt);

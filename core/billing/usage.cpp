@@ -9,6 +9,7 @@
 
 #include "core/billing/hash_fields.h"
 #include "core/engine/base/day.h"
+#include "core/engine/base/text.h"
 
 namespace pendrel::Billing {
 namespace {
@@ -17,6 +18,9 @@ template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& modes, std::string_view mode) {
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
+
+// Only the entries of billable projects make usage groups.
+bool isGrouped(const Entry& entry) { return entry.projectKind == "billable" && nonEmpty(entry.project).has_value(); }
 
 }  // namespace
 
@@ -29,16 +33,18 @@ PyDecimal hourly(std::int64_t millis, std::int64_t cents) {
   return (PyDecimal(millis) / hour()) * PyDecimal(cents);
 }
 
-std::string threadName(const Entry& entry) {
-  if (const auto session = nonEmpty(entry.session)) return *session;
-  if (const auto folder = nonEmpty(entry.folder)) return *folder;
+std::string_view threadNameView(const Entry& entry) {
+  if (entry.session && !entry.session->empty()) return *entry.session;
+  if (entry.folder && !entry.folder->empty()) return *entry.folder;
   return entry.id;
 }
+
+std::string threadName(const Entry& entry) { return std::string(threadNameView(entry)); }
 
 std::string threadKey(const Entry& entry) {
   std::string key = entry.provider.value_or("");
   key.push_back('\0');
-  return key + threadName(entry);
+  return key.append(threadNameView(entry));
 }
 
 std::size_t KeyHash::operator()(const UsageKey& key) const { return hashFields(key.client, key.project, key.month); }
@@ -59,7 +65,7 @@ bool isUsageMode(std::string_view mode) { return contains(usageModes, mode); }
 Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone) {
   Usages usages;
   for (const Entry& entry : entries) {
-    if (entry.projectKind != "billable" || !nonEmpty(entry.project)) continue;
+    if (!isGrouped(entry)) continue;
     Usage& usage = usages[{entry.client, *entry.project, Day::monthOf(entry.at, zone)}];
     const Span span{entry.at, entry.at + entry.millis.value_or(0)};
     const bool hasProvider = nonEmpty(entry.provider).has_value();
@@ -105,34 +111,99 @@ Span monthBounds(std::string_view month, const TimeZone& zone) {
   return {first.midnight(zone), first.firstOfNextMonth().midnight(zone)};
 }
 
+namespace {
+
+// A month's groups in the order its read first meets them.
+using MonthGroups = std::vector<std::pair<UsageKey, const Usage*>>;
+
+MonthGroups groupsOf(const Usages& usages) {
+  MonthGroups groups;
+  for (const UsageKey& key : usages.keys()) groups.emplace_back(key, usages.find(key));
+  return groups;
+}
+
+// The groups of a month inside a period read whole, as the month's own read
+// would give them. That read holds the same ledger rows, so the same agent
+// work; it differs only by the blocks and Toggl time crossing the month's
+// start, which it clips to start there and sorts among the entries of that
+// instant by id and source. Those bring human time only, never capped, but
+// may be what first meets a group, and the order of the sum is the read's.
+MonthGroups insideGroups(const Usages& usages, const std::vector<Entry>& entries, const Span& bounds,
+                         std::string_view month, std::int64_t longestClipped) {
+  const auto at = [](const Entry& entry, std::int64_t instant) { return entry.at < instant; };
+  const auto reach = std::lower_bound(entries.begin(), entries.end(), bounds.start - longestClipped, at);
+  const auto first = std::lower_bound(reach, entries.end(), bounds.start, at);
+  std::vector<const Entry*> opening;
+  for (auto entry = reach; entry != first; ++entry) {
+    if (entry->source != Entry::Source::record && entry->at + entry->millis.value_or(0) > bounds.start) {
+      opening.push_back(&*entry);
+    }
+  }
+  for (auto entry = first; entry != entries.end() && entry->at == bounds.start; ++entry) opening.push_back(&*entry);
+  std::stable_sort(opening.begin(), opening.end(), [](const Entry* a, const Entry* b) {
+    if (a->id != b->id) return pyLess(a->id, b->id);
+    return a->source < b->source;
+  });
+
+  static const Usage none;
+  MonthGroups groups;
+  std::unordered_set<UsageKey, KeyHash> seen;
+  const auto meet = [&](const UsageKey& key) {
+    if (!seen.insert(key).second) return;
+    const Usage* usage = usages.find(key);
+    groups.emplace_back(key, usage ? usage : &none);
+  };
+  for (const Entry* entry : opening) {
+    if (isGrouped(*entry)) meet({entry->client, *entry->project, std::string(month)});
+  }
+  for (const UsageKey& key : usages.keys()) {
+    if (key.month == month) meet(key);
+  }
+  return groups;
+}
+
+}  // namespace
+
 CapFactors capFactors(Database& db, const Usages& usages, const StoredTerms& stored,
                       const std::optional<PyDecimal>& rate, const Catalog& catalog, const TimeZone& zone,
-                      const EntryStore::RepoLookup& worktreeRepos, const std::optional<Span>& whole) {
+                      const EntryStore::RepoLookup& worktreeRepos, const std::optional<PeriodEntries>& whole) {
   CapFactors factors;
   std::unordered_set<CapKey, KeyHash> seen;
   // One read per month serves every capped client of it: the month's groups
   // do not depend on the client asking.
-  std::map<std::string, Usages, std::less<>> months;
+  std::map<std::string, Usages, std::less<>> read;
+  std::map<std::string, MonthGroups, std::less<>> months;
+  std::optional<std::int64_t> longestClipped;
   for (const UsageKey& key : usages.keys()) {
     const CapKey capKey{key.client, key.month};
     if (!seen.insert(capKey).second || !key.client) continue;
     const auto terms = stored.clients.find(*key.client);
     if (terms == stored.clients.end() || !terms->second.capCents) continue;
-    const Span bounds = monthBounds(key.month, zone);
-    const Usages* month = &usages;
-    if (bounds != whole) {
-      auto found = months.find(key.month);
-      if (found == months.end()) {
-        found = months.emplace(key.month, collect(EntryStore::entries(db, bounds.start, bounds.end, worktreeRepos),
-                                                  catalog, zone))
-                    .first;
+    auto month = months.find(key.month);
+    if (month == months.end()) {
+      const Span bounds = monthBounds(key.month, zone);
+      MonthGroups groups;
+      if (whole && whole->span.start <= bounds.start && bounds.end <= whole->span.end) {
+        if (!longestClipped) {
+          longestClipped = 0;
+          for (const Entry& entry : *whole->entries) {
+            if (entry.source != Entry::Source::record) {
+              longestClipped = std::max(*longestClipped, entry.millis.value_or(0));
+            }
+          }
+        }
+        groups = insideGroups(usages, *whole->entries, bounds, key.month, *longestClipped);
+      } else {
+        groups = groupsOf(read.emplace(key.month, collect(EntryStore::entries(db, bounds.start, bounds.end, worktreeRepos),
+                                                          catalog, zone))
+                              .first->second);
       }
-      month = &found->second;
+      month = months.emplace(key.month, std::move(groups)).first;
     }
     PyDecimal total = PyDecimal::zero();
-    for (const UsageKey& monthKey : month->keys()) {
+    for (const auto& [monthKey, usage] : month->second) {
       if (monthKey.client != key.client) continue;
-      const Charges charged = charges(*month->find(monthKey), effective(stored, key.client, monthKey.project), rate);
+      const Charges charged = charges(*usage, effective(stored, key.client, monthKey.project), rate);
       total = total + (orZero(charged.time) + orZero(charged.usage));
     }
     const PyDecimal cap(*terms->second.capCents);

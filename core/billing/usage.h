@@ -32,6 +32,8 @@ PyDecimal hourly(std::int64_t millis, std::int64_t cents);
 std::string threadKey(const Entry& entry);
 // The thread key without the provider part.
 std::string threadName(const Entry& entry);
+// The same, as a view into the entry.
+std::string_view threadNameView(const Entry& entry);
 
 // A usage group: the work of one project of one client in one calendar month
 // ("YYYY-MM" in the ledger's zone). An absent client is a value of its own.
@@ -99,15 +101,22 @@ Charges charges(const Usage& usage, const Effective& terms, const std::optional<
 PyDecimal orZero(const std::optional<PyDecimal>& amount);
 // The midnights that start a "YYYY-MM" month and the month after it, in the zone.
 Span monthBounds(std::string_view month, const TimeZone& zone);
+// All the entries EntryStore::entries gave for the span, in its order.
+struct PeriodEntries {
+  Span span;
+  const std::vector<Entry>* entries = nullptr;
+};
+
 // For each capped client and month among the groups: cap / the agent charges
 // of the client's whole calendar month, at most 1 (1 without charges). The
 // month's entries are read once per month, however many clients it caps,
 // through the caller's repository look-up; when the groups are those of all
-// the entries of `whole`, a month with exactly those bounds is summed from
-// them instead. Throws the ledger's errors.
+// the entries of `whole`, a month inside it is summed from those groups
+// instead, in the order a read of the month would give. Throws the ledger's
+// errors.
 CapFactors capFactors(Database& db, const Usages& usages, const StoredTerms& stored,
                       const std::optional<PyDecimal>& rate, const Catalog& catalog, const TimeZone& zone,
                       const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos,
-                      const std::optional<Span>& whole = std::nullopt);
+                      const std::optional<PeriodEntries>& whole = std::nullopt);
 
 }  // namespace pendrel::Billing

@@ -59,7 +59,7 @@ TEST(ReportRowsLine, JSONWritesEveryKeyInOrder) {
   line.usageAmount = 66;
   line.amount = PyDecimal::money(1300);
   line.models = {"gpt"};
-  EXPECT_EQ(line.json().pythonText(std::nullopt),
+  EXPECT_EQ(std::move(line).json().pythonText(std::nullopt),
             R"({"id": "agent:2025-06-02:e1", "who": "agent", "date": "2025-06-02", "started_at": null, )"
             R"("ended_at": null, "client": "Acme", "project": "Site", "project_kind": "billable", "task": null, )"
             R"("tags": [], "description": "", "provider": null, "models": ["gpt"], "thread": null, "millis": 0, )"

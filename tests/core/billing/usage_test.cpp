@@ -132,7 +132,8 @@ class CapFactorsTest : public test::BillingLedger {
     const Catalog catalog(db);
     const TimeZone zone = Store::timezone(db);
     const auto stored = storedTerms(db);
-    const Usages usages = collect(entries(since, until), catalog, zone);
+    const std::vector<Entry> read = entries(since, until);
+    const Usages usages = collect(read, catalog, zone);
     std::size_t asked = 0;
     // Every read of the month asks about the folder once.
     const auto counting = [&](const std::string&) {
@@ -140,7 +141,7 @@ class CapFactorsTest : public test::BillingLedger {
       return std::vector<std::string>{};
     };
     auto result = capFactors(db, usages, stored, exchangeRate(db), catalog, zone, counting,
-                             whole ? std::optional(Span{since, until}) : std::nullopt);
+                             whole ? std::optional(PeriodEntries{{since, until}, &read}) : std::nullopt);
     if (reads) *reads = asked;
     return result;
   }
@@ -187,10 +188,30 @@ TEST_F(CapFactorsTest, ReadEachCappedMonthOnceHoweverManyClientsItCaps) {
   // Groups of all of exactly that month give the same factors without a read.
   EXPECT_EQ(factors(at("2025-06-01T00:00"), at("2025-07-01T00:00"), &reads, true), found);
   EXPECT_EQ(reads, 0u);
-  // A period that is more than the month still reads the month.
-  const CapFactors longer = factors(at("2025-06-01T00:00"), at("2025-07-02T00:00"), &reads, true);
+  // So do the groups of a longer period the month lies in.
+  const CapFactors longer = factors(at("2025-05-20T00:00"), at("2025-07-02T00:00"), &reads, true);
   EXPECT_EQ(longer.at({"Globex", "2025-06"}).description(), "0.5");
+  EXPECT_EQ(reads, 0u);
+  // A period that holds part of the month only still reads it.
+  const CapFactors part = factors(at("2025-06-02T00:00"), at("2025-07-02T00:00"), &reads, true);
+  EXPECT_EQ(part.at({"Globex", "2025-06"}).description(), "0.5");
   EXPECT_EQ(reads, 1u);
+}
+
+TEST_F(CapFactorsTest, MonthsInsideALongerPeriodSumInTheOrderOfTheirOwnRead) {
+  project("Docs", "Acme");
+  // A block from June into July: the read of July alone clips it to start at
+  // July's midnight, so it meets Site first there; the longer period meets
+  // Site last in July. Summed in the longer period's order the cents of the
+  // three charges round differently in the last of 28 digits.
+  db.execute("INSERT INTO focus_blocks VALUES ('b1', 'com.apple.Terminal', 'Terminal', ?, ?, 1, 'Site', 0)",
+             {at("2025-06-30T23:00"), at("2025-07-01T01:00")});
+  runtime("Lab", "s1", at("2025-07-01T09:00"), 1007);
+  runtime("Docs", "s2", at("2025-07-01T10:00"), 1011);
+  runtime("Site", "s3", at("2025-07-02T09:00"), 1000 * hourMillis);
+  const PyDecimal alone = factors(at("2025-07-01T00:00"), at("2025-08-01T00:00")).at({"Acme", "2025-07"});
+  EXPECT_EQ(factors(at("2025-06-01T00:00"), at("2025-08-01T00:00"), nullptr, true).at({"Acme", "2025-07"}).description(),
+            alone.description());
 }
 
 }  // namespace
