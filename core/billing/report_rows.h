@@ -98,8 +98,6 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
 // A view of the text for as long as its entry lives; absent stays absent.
 std::optional<std::string_view> textView(const std::optional<std::string>& text);
 
-// Project kind exactly "billable" and a non-empty project.
-bool billable(const Entry& entry);
 // The effective terms of a billable entry; nothing for any other.
 std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored);
 

@@ -5,6 +5,7 @@
 
 #include "core/billing/report_rows.h"
 #include "core/billing/report_tokens.h"
+#include "core/billing/usage.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
@@ -105,10 +106,8 @@ std::optional<std::string_view> textView(const std::optional<std::string>& text)
   return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-bool billable(const Entry& entry) { return entry.projectKind == "billable" && nonEmpty(entry.project); }
-
 std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored) {
-  if (!billable(entry)) return std::nullopt;
+  if (!Billing::billable(entry)) return std::nullopt;
   return Billing::effective(stored, entry.client, entry.project);
 }
 

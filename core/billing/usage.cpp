@@ -19,9 +19,6 @@ bool contains(const std::array<std::string_view, N>& modes, std::string_view mod
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
-// Only the entries of billable projects make usage groups.
-bool isGrouped(const Entry& entry) { return entry.projectKind == "billable" && nonEmpty(entry.project).has_value(); }
-
 }  // namespace
 
 const PyDecimal& hour() {
@@ -32,6 +29,8 @@ const PyDecimal& hour() {
 PyDecimal hourly(std::int64_t millis, std::int64_t cents) {
   return (PyDecimal(millis) / hour()) * PyDecimal(cents);
 }
+
+bool billable(const Entry& entry) { return entry.projectKind == "billable" && nonEmpty(entry.project); }
 
 std::string_view threadNameView(const Entry& entry) {
   if (entry.session && !entry.session->empty()) return *entry.session;
@@ -65,7 +64,7 @@ bool isUsageMode(std::string_view mode) { return contains(usageModes, mode); }
 Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone) {
   Usages usages;
   for (const Entry& entry : entries) {
-    if (!isGrouped(entry)) continue;
+    if (!billable(entry)) continue;
     Usage& usage = usages[{entry.client, *entry.project, Day::monthOf(entry.at, zone)}];
     const Span span{entry.at, entry.at + entry.millis.value_or(0)};
     const bool hasProvider = nonEmpty(entry.provider).has_value();
@@ -154,7 +153,7 @@ MonthGroups insideGroups(const Usages& usages, const std::vector<Entry>& entries
     groups.emplace_back(key, usage ? usage : &none);
   };
   for (const Entry* entry : opening) {
-    if (isGrouped(*entry)) meet({entry->client, *entry->project, std::string(month)});
+    if (billable(*entry)) meet({entry->client, *entry->project, std::string(month)});
   }
   for (const UsageKey& key : usages.keys()) {
     if (key.month == month) meet(key);

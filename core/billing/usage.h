@@ -30,6 +30,9 @@ PyDecimal hourly(std::int64_t millis, std::int64_t cents);
 // The provider (empty when absent), U+0000, then the entry's session, else
 // its folder, else its id: runtime entries with equal keys are one thread.
 std::string threadKey(const Entry& entry);
+// Project kind exactly "billable" and a non-empty project: only such
+// entries make usage groups and are billed.
+bool billable(const Entry& entry);
 // The thread key without the provider part.
 std::string threadName(const Entry& entry);
 // The same, as a view into the entry.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/billing/report_rows.h"
+#include "core/billing/usage.h"
 #include "core/engine/base/values.h"
 
 namespace pendrel::ReportRows {
@@ -73,7 +74,7 @@ TEST(ReportRowsLine, BillableNeedsTheExactKindAndAProject) {
     Entry entry;
     entry.projectKind = std::move(kind);
     entry.project = std::move(project);
-    return billable(entry);
+    return Billing::billable(entry);
   };
   EXPECT_TRUE(test("billable", "Site"));
   EXPECT_FALSE(test("Billable", "Site"));
