@@ -59,10 +59,10 @@ TEST_F(EntryRowTest, LedgerRowKeepsItsColumnsWithTheProjectInPlace) {
       R"("dedupe_key": null, "replica": 0)";
   EXPECT_EQ(entry.json().pythonText(std::nullopt),
             "{" + columns + R"(, "client": null, "project_kind": "billable"})");
-  entry.hasGitHub = entry.hasPullRequest = true;
+  entry.hasGitHub = true;
   entry.githubRepo = "o/r";
   entry.githubPR = 7;
-  entry.pullRequest = JSON::object({{"number", 7}});
+  entry.pullRequest = std::make_shared<const JSON>(JSON::object({{"number", 7}}));
   EXPECT_EQ(entry.json().pythonText(std::nullopt),
             "{" + columns +
                 R"(, "github_repo": "o/r", "github_pr": 7, "pull_request": {"number": 7}, "client": null, )"
