@@ -109,8 +109,10 @@ TEST(EntryTimeSource, NamesOnlyTimeFromOutsideTheLedger) {
   EXPECT_EQ(human(Entry::Source::record).timeSource(), std::nullopt);
   EXPECT_EQ(human(Entry::Source::automatic).timeSource(), "automatic");
   EXPECT_EQ(human(Entry::Source::toggl).timeSource(), "toggl");
-  EXPECT_EQ(nonEmpty(std::string("")), std::nullopt);
-  EXPECT_EQ(nonEmpty(std::string(" ")), " ");
+  EXPECT_EQ(nonEmpty(std::optional<std::string>("")), std::nullopt);
+  EXPECT_EQ(nonEmpty(std::optional<std::string>(" ")), " ");
+  EXPECT_EQ(nonEmpty(SharedText("")), std::nullopt);
+  EXPECT_EQ(nonEmpty(SharedText(" ")), " ");
 }
 
 }  // namespace
