@@ -39,6 +39,7 @@ JSON report(Database& db, const std::optional<std::string>& start, const std::op
   for (const Entry& entry : entries) groups.append(&entry, entry.project);
   const Prices table = prices(db);
   const Catalog catalog(db);
+  Quotes quotes(catalog);
   const auto order = stableSorted(groups.keys(), [](const auto& a, const auto& b) {
     if (a && b) return pyLess(*a, *b);
     return a.has_value() && !b.has_value();
@@ -49,13 +50,13 @@ JSON report(Database& db, const std::optional<std::string>& start, const std::op
     JSON object = JSON::object({{"project", JSON::optional(name)},
                                 {"client", JSON::optional(members.front()->client)},
                                 {"kind", JSON::optional(members.front()->projectKind)}});
-    JSON summary = timeAndUsage(members, table, catalog);
+    JSON summary = timeAndUsage(members, table, quotes);
     for (auto& [key, value] : *summary.mutablePairs()) object.set(key, std::move(value));
     projects.append(std::move(object));
   }
 
   JSON document = std::move(scope.bounds);
-  document.set("totals", timeAndUsage(entries, table, catalog));
+  document.set("totals", timeAndUsage(entries, table, quotes));
   document.set("projects", std::move(projects));
   document.set("api_prices_fetched_at", catalog.fetchedAt());
   // Filtered entries are not all of the period: their capped months are read whole.

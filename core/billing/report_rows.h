@@ -96,7 +96,7 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
                                                   const std::vector<std::pair<Line*, PyDecimal>>& parts);
 
 // A view of the text for as long as its entry lives; absent stays absent.
-std::optional<std::string_view> textView(const std::optional<std::string>& text);
+std::optional<std::string_view> textView(const SharedText& text);
 
 // The effective terms of a billable entry; nothing for any other.
 std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored);

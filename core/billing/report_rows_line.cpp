@@ -102,7 +102,7 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
   return result;
 }
 
-std::optional<std::string_view> textView(const std::optional<std::string>& text) {
+std::optional<std::string_view> textView(const SharedText& text) {
   return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 

@@ -58,7 +58,7 @@ void addTokens(Tokens& sum, const Tokens& tokens) {
 
 }  // namespace
 
-JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, const Catalog& catalog) {
+JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, Quotes& quotes) {
   std::int64_t humanMillis = 0;
   std::map<std::string, std::int64_t, CodePointLess> activities;
   Ordered<std::string, Agent> agents;
@@ -100,7 +100,7 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
     } else {
       withoutPrice += total;
     }
-    if (const auto quote = catalog.quote(entry)) {
+    if (const auto& quote = quotes.of(entry)) {
       quoted += total;
       apiDollars += *quote;
       agent.estimates[model] += *quote;
@@ -128,11 +128,11 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
   return JSON(std::move(fields));
 }
 
-JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const Catalog& catalog) {
+JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, Quotes& quotes) {
   std::vector<const Entry*> members;
   members.reserve(entries.size());
   for (const Entry& entry : entries) members.push_back(&entry);
-  return timeAndUsage(members, prices, catalog);
+  return timeAndUsage(members, prices, quotes);
 }
 
 }  // namespace pendrel::Reports

@@ -5,7 +5,7 @@
 
 #include "core/billing/report_prices.h"
 #include "core/engine/base/json.h"
-#include "core/engine/external/catalog.h"
+#include "core/billing/quotes.h"
 #include "core/engine/ledger/entry.h"
 
 namespace pendrel::Reports {
@@ -26,8 +26,8 @@ namespace pendrel::Reports {
 // - "api_equivalent_usd": dollars of the catalogue quotes, null when the
 //   quoted entries hold no tokens;
 // - "tokens_without_api_price": tokens of usage entries the catalogue cannot quote.
-JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, const Catalog& catalog);
+JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, Quotes& quotes);
 // The same of a list held whole.
-JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, const Catalog& catalog);
+JSON timeAndUsage(const std::vector<Entry>& entries, const Prices& prices, Quotes& quotes);
 
 }  // namespace pendrel::Reports

@@ -59,7 +59,7 @@ class FolderCache {
 };
 
 JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, FolderCache& folders,
-              const Reports::Prices& prices, const Catalog& catalog) {
+              const Reports::Prices& prices, Reports::Quotes& quotes) {
   const Entry& last = *entries.back();
   JSON sessions = JSON::array();
   if (key.provider == "codex" || key.provider == "claude") {
@@ -96,8 +96,8 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
   fields.emplace_back("last_at", last.at);
   fields.emplace_back("ended_at", endedAt);
   fields.emplace_back("entry_count", static_cast<std::int64_t>(entries.size()));
-  fields.emplace_back("summary", Reports::timeAndUsage(entries, prices, catalog));
-  fields.emplace_back("pull_request", last.hasPullRequest ? last.pullRequest : JSON());
+  fields.emplace_back("summary", Reports::timeAndUsage(entries, prices, quotes));
+  fields.emplace_back("pull_request", last.pullRequest ? *last.pullRequest : JSON());
   fields.emplace_back("github_repo", last.hasGitHub ? JSON::optional(last.githubRepo) : JSON());
   return JSON(std::move(fields));
 }
@@ -248,10 +248,11 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   }
   const Reports::Prices prices = Reports::prices(db);
   const Catalog catalog(db);
+  Reports::Quotes quotes(catalog);
 
   std::vector<JSON> activities;
   activities.reserve(groups.count());
-  for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), folders, prices, catalog));
+  for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), folders, prices, quotes));
   // Sorted in place: a sorted copy would copy every group's summary.
   std::stable_sort(activities.begin(), activities.end(), [](const JSON& a, const JSON& b) {
     return a["last_at"].intValue().value_or(0) > b["last_at"].intValue().value_or(0);
@@ -262,7 +263,7 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   JSON document = scope.bounds;
   const std::string from = document["start"].stringValue().value_or("");
   const std::string until = document["end_exclusive"].stringValue().value_or("");
-  document.set("totals", Reports::timeAndUsage(scope.entries, prices, catalog));
+  document.set("totals", Reports::timeAndUsage(scope.entries, prices, quotes));
   if (includeHumanTime) {
     const TimeZone zone = Values::zone(document["timezone"].stringValue().value_or("UTC"));
     const std::int64_t startMillis = Day::parse(from).midnight(zone);
@@ -280,7 +281,7 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   document.set("projects", std::move(projectList));
   JSON projectTotals = JSON::object();
   for (const auto& name : byProject.keys()) {
-    projectTotals.set(name, Reports::timeAndUsage(*byProject.find(name), prices, catalog));
+    projectTotals.set(name, Reports::timeAndUsage(*byProject.find(name), prices, quotes));
   }
   document.set("project_totals", std::move(projectTotals));
   document.set("ever_imported",

@@ -20,14 +20,14 @@ namespace pendrel::EntryStore {
 namespace {
 
 struct ProjectFacts {
-  std::optional<std::string> client;
-  std::optional<std::string> kind;
+  SharedText client;
+  SharedText kind;
 };
 
 struct FolderMapping {
   std::string path;
   std::string prefix;
-  std::string project;
+  SharedText project;
 };
 
 std::unordered_map<std::string, ProjectFacts> projectFacts(Database& db) {
@@ -55,7 +55,7 @@ std::vector<FolderMapping> folderMappings(Database& db) {
 }
 
 // Folders match byte for byte: the mapped path itself, or anything below it.
-std::optional<std::string> mappedProject(const std::vector<FolderMapping>& mappings, const std::string& folder) {
+SharedText mappedProject(const std::vector<FolderMapping>& mappings, const std::string& folder) {
   for (const auto& mapping : mappings) {
     if (folder == mapping.path || folder.starts_with(mapping.prefix)) return mapping.project;
   }
@@ -69,10 +69,10 @@ struct HumanTime {
   std::int64_t at;
   std::int64_t millis;
   std::string id;
-  std::optional<std::string> project;
-  std::optional<std::string> label;
-  std::optional<std::string> tag;
-  std::optional<std::string> githubRepo;
+  SharedText project;
+  SharedText label;
+  SharedText tag;
+  SharedText githubRepo;
   std::optional<std::int64_t> githubPR;
 };
 
@@ -81,8 +81,8 @@ constexpr std::string_view blockPrefix = "focus:";
 
 std::string_view blockID(const HumanTime& block) { return std::string_view(block.id).substr(blockPrefix.size()); }
 
-std::optional<std::string> textOf(const SQLCursor& cursor, int column) {
-  if (const auto text = cursor.text(column)) return std::string(*text);
+SharedText textOf(TextPool& texts, const SQLCursor& cursor, int column) {
+  if (const auto text = cursor.text(column)) return texts(*text);
   return std::nullopt;
 }
 
@@ -125,6 +125,7 @@ void readBlockSides(Database& db, const std::string& table, const std::string& c
 // apart from the blocks: a join looks each block up in both tables.
 std::deque<HumanTime> readHumanTime(Database& db, std::int64_t since, std::int64_t until) {
   std::deque<HumanTime> read;
+  TextPool texts;
   db.forEachInPlace(
       "SELECT id, started_at, ended_at, project, app_name FROM focus_blocks WHERE project IS NOT NULL AND "
       "closed = 1 AND ignored = 0 AND ended_at > ? AND ended_at < ? + (SELECT max(ended_at - started_at) FROM "
@@ -132,13 +133,13 @@ std::deque<HumanTime> readHumanTime(Database& db, std::int64_t since, std::int64
       {since, until, until}, [&](const SQLCursor& cursor) {
         const std::int64_t at = std::max(cursor.intValue(1).value_or(0), since);
         read.push_back({Entry::Source::automatic, at, std::min(cursor.intValue(2).value_or(0), until) - at,
-                        std::string(blockPrefix).append(cursor.text(0).value_or("")), textOf(cursor, 3),
-                        textOf(cursor, 4), std::nullopt, std::nullopt, std::nullopt});
+                        std::string(blockPrefix).append(cursor.text(0).value_or("")), textOf(texts, cursor, 3),
+                        textOf(texts, cursor, 4), std::nullopt, std::nullopt, std::nullopt});
       });
   readBlockSides(db, "focus_matches", "tag", read,
-                 [](HumanTime& block, const SQLCursor& cursor) { block.tag = textOf(cursor, 1); });
-  readBlockSides(db, "focus_github", "repo, number", read, [](HumanTime& block, const SQLCursor& cursor) {
-    block.githubRepo = textOf(cursor, 1);
+                 [&](HumanTime& block, const SQLCursor& cursor) { block.tag = textOf(texts, cursor, 1); });
+  readBlockSides(db, "focus_github", "repo, number", read, [&](HumanTime& block, const SQLCursor& cursor) {
+    block.githubRepo = textOf(texts, cursor, 1);
     block.githubPR = cursor.intValue(2);
   });
   for (const Row& row : Focus::togglIntervals(db, since, until)) {
@@ -191,8 +192,8 @@ void orderWithinTimes(std::vector<Entry>& list) {
 }
 
 // The first of the texts that is present and not empty, or an absent text.
-const std::optional<std::string>& firstNonEmpty(std::initializer_list<const std::optional<std::string>*> texts) {
-  static const std::optional<std::string> none;
+const SharedText& firstNonEmpty(std::initializer_list<const SharedText*> texts) {
+  static const SharedText none;
   for (const auto* text : texts) {
     if (*text && !(*text)->empty()) return *text;
   }
@@ -201,21 +202,46 @@ const std::optional<std::string>& firstNonEmpty(std::initializer_list<const std:
 
 // What completion gives an entry.
 struct Completed {
-  std::optional<std::string> project;
-  std::optional<std::string> client;
-  std::optional<std::string> projectKind;
+  SharedText project;
+  SharedText client;
+  SharedText projectKind;
   // Set for agent runs in a linked repository, with the three below.
   bool routed = false;
-  std::optional<std::string> githubRepo;
+  SharedText githubRepo;
   std::optional<std::int64_t> githubPR;
-  JSON pullRequest;
+  std::shared_ptr<const JSON> pullRequest;
+};
+
+// What completion decides by. Texts are told apart by identity, which the
+// shared texts of one read make cheap: equal texts made apart are only
+// decided twice, with the same result. The key holds its texts, so no
+// identity is reused while it is known.
+struct Combination {
+  SharedText folder;
+  SharedText project;
+  SharedText branch;
+  bool agent;
+
+  bool operator==(const Combination& other) const {
+    return folder.identity() == other.folder.identity() && project.identity() == other.project.identity() &&
+           branch.identity() == other.branch.identity() && agent == other.agent;
+  }
+  struct Hash {
+    std::size_t operator()(const Combination& key) const {
+      std::size_t hash = key.agent;
+      for (const SharedText* text : {&key.folder, &key.project, &key.branch}) {
+        hash = hash * 1000003 ^ std::hash<const void*>()(text->identity());
+      }
+      return hash;
+    }
+  };
 };
 
 // Completes entries with the project of their folder, the repository and
 // pull request of agent runs, and their project's client and kind. What it
 // gives depends only on an entry's folder, project, branch and whether it
-// names a provider, so each such combination is decided once; each folder is
-// mapped and looked up once.
+// names a provider, so each such combination is decided once (see
+// Combination); each folder is mapped and looked up once.
 class Completion {
  public:
   Completion(Database& db, const RepoLookup& worktreeRepos)
@@ -226,25 +252,15 @@ class Completion {
         worktreeRepos_(worktreeRepos) {}
 
   void complete(Entry& entry) {
-    // Texts never hold NUL (they are read up to it), so NUL ends each part
-    // and one byte before it tells absent from present.
-    key_.clear();
-    for (const auto* part : {&entry.folder, &entry.project, &entry.branch}) {
-      if (*part) {
-        key_ += '\1';
-        key_ += **part;
-      }
-      key_ += '\0';
-    }
-    key_ += entry.provider && !entry.provider->empty() ? '\1' : '\0';
-    auto known = decided_.find(key_);
-    if (known == decided_.end()) known = decided_.emplace(key_, decide(entry)).first;
+    Combination key{entry.folder, entry.project, entry.branch, entry.provider && !entry.provider->empty()};
+    auto known = decided_.find(key);
+    if (known == decided_.end()) known = decided_.emplace(std::move(key), decide(entry)).first;
     const Completed& completed = known->second;
     entry.project = completed.project;
     entry.client = completed.client;
     entry.projectKind = completed.projectKind;
     if (completed.routed) {
-      entry.hasGitHub = entry.hasPullRequest = true;
+      entry.hasGitHub = true;
       entry.githubRepo = completed.githubRepo;
       entry.githubPR = completed.githubPR;
       entry.pullRequest = completed.pullRequest;
@@ -255,9 +271,9 @@ class Completion {
   Completed decide(const Entry& entry) {
     Completed completed;
     const std::string* folder = entry.folder && !entry.folder->empty() ? &*entry.folder : nullptr;
-    const std::optional<std::string>& mapped = folder ? mappedProject(*folder) : unmapped_;
+    const SharedText& mapped = folder ? mappedProject(*folder) : unmapped_;
     // The entry's own project unless its pull request's route decides another.
-    std::optional<std::string> routed;
+    SharedText routed;
     if (!routes_.empty() && entry.provider && !entry.provider->empty()) {
       const auto context = GitHub::agentContext(routes_, byBranch_, folder ? repos(*folder) : noRepos_,
                                                 firstNonEmpty({&entry.project, &mapped}), entry.branch);
@@ -265,16 +281,16 @@ class Completion {
                                       [&](const auto& pair) { return context.repo && pair.first == *context.repo; });
       if (route != routes_.end()) {
         const auto number = context.pullRequest ? (*context.pullRequest)["number"].intValue() : std::nullopt;
-        const std::optional<std::string> forPullRequest = route->second.projectForPullRequest(number);
+        const SharedText forPullRequest = route->second.projectForPullRequest(number);
         routed = firstNonEmpty({&entry.project, &forPullRequest, &mapped});
         if (!routed) routed = route->second.project;
         completed.routed = true;
         completed.githubRepo = context.repo;
         completed.githubPR = number;
-        completed.pullRequest = context.pullRequest.value_or(JSON());
+        completed.pullRequest = std::make_shared<const JSON>(context.pullRequest.value_or(JSON()));
       }
     }
-    const std::optional<std::string>& decided = completed.routed ? routed : entry.project;
+    const SharedText& decided = completed.routed ? routed : entry.project;
     completed.project = !decided || decided->empty() ? mapped : decided;
     if (completed.project) {
       if (const auto facts = projects_.find(*completed.project); facts != projects_.end()) {
@@ -284,7 +300,7 @@ class Completion {
     }
     return completed;
   }
-  const std::optional<std::string>& mappedProject(const std::string& folder) {
+  const SharedText& mappedProject(const std::string& folder) {
     auto known = folderProjects_.find(folder);
     if (known == folderProjects_.end()) {
       known = folderProjects_.emplace(folder, EntryStore::mappedProject(mappings_, folder)).first;
@@ -302,11 +318,10 @@ class Completion {
   const GitHub::Routes routes_;
   const GitHub::BranchMap byBranch_;
   const RepoLookup& worktreeRepos_;
-  std::unordered_map<std::string, std::optional<std::string>> folderProjects_;
+  std::unordered_map<std::string, SharedText> folderProjects_;
   std::unordered_map<std::string, std::vector<std::string>> folderRepos_;
-  std::unordered_map<std::string, Completed> decided_;
-  std::string key_;
-  const std::optional<std::string> unmapped_;
+  std::unordered_map<Combination, Completed, Combination::Hash> decided_;
+  const SharedText unmapped_;
   const std::vector<std::string> noRepos_;
 };
 

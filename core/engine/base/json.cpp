@@ -15,6 +15,10 @@ JSON JSON::optional(const std::optional<std::string>& text) {
   return text ? JSON(*text) : JSON();
 }
 
+JSON JSON::optional(const SharedText& text) {
+  return text ? JSON(*text) : JSON();
+}
+
 JSON JSON::optional(const std::optional<std::int64_t>& number) {
   return number ? JSON(static_cast<long long>(*number)) : JSON();
 }

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/engine/base/shared_text.h"
+
 namespace pendrel {
 
 // An ordered JSON value. Objects are lists of pairs that keep insertion order
@@ -40,6 +42,7 @@ class JSON {
   static JSON array(std::initializer_list<JSON> items = {}) { return JSON(Array(items)); }
   // A string, or null when absent.
   static JSON optional(const std::optional<std::string>& text);
+  static JSON optional(const SharedText& text);
   // An integer, or null when absent.
   static JSON optional(const std::optional<std::int64_t>& number);
   static JSON strings(const std::vector<std::string>& texts);

@@ -8,6 +8,11 @@ std::optional<std::string> nonEmpty(const std::optional<std::string>& text) {
   return text;
 }
 
+SharedText nonEmpty(const SharedText& text) {
+  if (!text || text->empty()) return std::nullopt;
+  return text;
+}
+
 JSON Entry::json() const {
   JSON object;
   if (storedRow) {
@@ -49,7 +54,7 @@ JSON Entry::json() const {
     object.set("github_repo", JSON::optional(githubRepo));
     object.set("github_pr", JSON::optional(githubPR));
   }
-  if (hasPullRequest) object.set("pull_request", pullRequest);
+  if (pullRequest) object.set("pull_request", *pullRequest);
   object.set("client", JSON::optional(client));
   object.set("project_kind", JSON::optional(projectKind));
   return object;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/engine/base/json.h"
+#include "core/engine/base/shared_text.h"
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/sql_row.h"
 
@@ -15,6 +16,7 @@ namespace pendrel {
 
 // The text when present and not empty; nothing otherwise (no trimming).
 std::optional<std::string> nonEmpty(const std::optional<std::string>& text);
+SharedText nonEmpty(const SharedText& text);
 
 struct Entry {
   // Where the entry comes from: an entries row, a recorded activity block,
@@ -24,6 +26,9 @@ struct Entry {
   // The 26 columns of the entries table, in table order.
   static constexpr const auto& fields = Schema::entryFields;
 
+  // Texts that repeat from entry to entry (provider, folder, project, ...)
+  // are shared; those of one entry or a few (session, dedupe key, amount)
+  // are its own.
   Source source = Source::record;
   // The entries id; "focus:" + block id; or "toggl:" + account + ":" + Toggl id.
   std::string id;
@@ -31,14 +36,14 @@ struct Entry {
   std::string kind;
   // Unix milliseconds of the entry (its start, for time).
   std::int64_t at = 0;
-  std::optional<std::string> provider;
-  std::optional<std::string> model;
+  SharedText provider;
+  SharedText model;
   std::optional<std::string> session;
-  std::optional<std::string> folder;
-  std::optional<std::string> branch;
-  std::optional<std::string> task;
-  std::optional<std::string> project;
-  std::optional<std::string> label;
+  SharedText folder;
+  SharedText branch;
+  SharedText task;
+  SharedText project;
+  SharedText label;
   std::optional<std::int64_t> millis;
   std::optional<std::int64_t> input;
   std::optional<std::int64_t> cached;
@@ -49,7 +54,7 @@ struct Entry {
   std::optional<std::int64_t> promptTokens;
   std::optional<std::int64_t> cacheWrite1h;
   std::optional<std::int64_t> reasoning;
-  std::optional<std::string> tier;
+  SharedText tier;
   std::optional<std::string> recordedUSD;
   std::optional<std::int64_t> webSearches;
   std::optional<std::string> dedupeKey;
@@ -59,14 +64,16 @@ struct Entry {
   // the JSON form then shows it. Shared, as it is never changed.
   std::shared_ptr<const Row> storedRow;
   // The tag of the tracking rule that matched a recorded block.
-  std::optional<std::string> tag;
+  SharedText tag;
   bool hasGitHub = false;
-  std::optional<std::string> githubRepo;
+  SharedText githubRepo;
   std::optional<std::int64_t> githubPR;
-  bool hasPullRequest = false;
-  JSON pullRequest;
-  std::optional<std::string> client;
-  std::optional<std::string> projectKind;
+  // The pull request of an agent run in a linked repository (JSON null when
+  // none is known); no pointer when the entry has no such key. Shared, as
+  // the runs of one branch carry the same one.
+  std::shared_ptr<const JSON> pullRequest;
+  SharedText client;
+  SharedText projectKind;
 
   // The entry as it leaves the core: the 26 fields (or the stored row's columns),
   // then time_source and tag, the GitHub keys where they apply, client and

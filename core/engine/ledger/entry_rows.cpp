@@ -2,6 +2,7 @@
 #include "core/engine/ledger/entry_rows.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace pendrel {
 namespace {
@@ -43,12 +44,13 @@ bool EntryRows::readFields(Entry& entry, const Values& values) {
   bool exact = exactColumns_;
   // Each column is read once: every read of a running statement takes the
   // connection's lock.
-  const auto text = [&](std::size_t field, std::optional<std::string>& into) {
+  const auto text = [&](std::size_t field, auto& into) {
     if (positions_[field] < 0) return into.reset();
     const auto cell = values.cell(positions_[field]);
     const SQLValue::Kind found = cell.kind();
-    if (found == SQLValue::Kind::text) into.emplace(cell.textOfText());
-    else into.reset();
+    if (found != SQLValue::Kind::text) into.reset();
+    else if constexpr (std::is_same_v<std::remove_reference_t<decltype(into)>, SharedText>) into = pooled(field, cell.textOfText());
+    else into.emplace(cell.textOfText());
     exact = exact && (found == SQLValue::Kind::text || found == SQLValue::Kind::null);
   };
   const auto integer = [&](std::size_t field, std::optional<std::int64_t>& into) {
@@ -96,6 +98,13 @@ bool EntryRows::readFields(Entry& entry, const Values& values) {
   text(24, entry.dedupeKey);
   integer(25, entry.replica);
   return exact;
+}
+
+const SharedText& EntryRows::pooled(std::size_t field, std::string_view text) {
+  // Neighbouring rows often repeat a field's text, which spares the look-up.
+  SharedText& last = lastTexts_[field];
+  if (!last || *last != text) last = texts_(text);
+  return last;
 }
 
 void EntryRows::match(const SQLCursor& cursor) {

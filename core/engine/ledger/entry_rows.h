@@ -31,6 +31,7 @@ class EntryRows {
   template <class Names>
   void match(int count, const Names& name);
   void match(const SQLCursor& cursor);
+  const SharedText& pooled(std::size_t field, std::string_view text);
 
   // The column of each field, or -1.
   std::array<int, Entry::fields.size()> positions_{};
@@ -40,6 +41,10 @@ class EntryRows {
   // The names the positions were matched against, for rows.
   std::shared_ptr<const std::vector<std::string>> rowColumns_;
   bool matched_ = false;
+  // The repeated texts of the rows read, shared between their entries, and
+  // each field's text in the row read last.
+  TextPool texts_;
+  std::array<SharedText, Entry::fields.size()> lastTexts_;
 };
 
 }  // namespace pendrel

@@ -23,7 +23,9 @@ class TimeAndUsageTest : public ::testing::Test {
     return made;
   }
   std::string summary(const std::vector<Entry>& entries, const Reports::Prices& prices = {}) {
-    return Reports::timeAndUsage(entries, prices, Catalog(db)).pythonText(std::nullopt);
+    const Catalog catalog(db);
+    Reports::Quotes quotes(catalog);
+    return Reports::timeAndUsage(entries, prices, quotes).pythonText(std::nullopt);
   }
 };
 

@@ -59,10 +59,10 @@ TEST_F(EntryRowTest, LedgerRowKeepsItsColumnsWithTheProjectInPlace) {
       R"("dedupe_key": null, "replica": 0)";
   EXPECT_EQ(entry.json().pythonText(std::nullopt),
             "{" + columns + R"(, "client": null, "project_kind": "billable"})");
-  entry.hasGitHub = entry.hasPullRequest = true;
+  entry.hasGitHub = true;
   entry.githubRepo = "o/r";
   entry.githubPR = 7;
-  entry.pullRequest = JSON::object({{"number", 7}});
+  entry.pullRequest = std::make_shared<const JSON>(JSON::object({{"number", 7}}));
   EXPECT_EQ(entry.json().pythonText(std::nullopt),
             "{" + columns +
                 R"(, "github_repo": "o/r", "github_pr": 7, "pull_request": {"number": 7}, "client": null, )"
@@ -109,8 +109,10 @@ TEST(EntryTimeSource, NamesOnlyTimeFromOutsideTheLedger) {
   EXPECT_EQ(human(Entry::Source::record).timeSource(), std::nullopt);
   EXPECT_EQ(human(Entry::Source::automatic).timeSource(), "automatic");
   EXPECT_EQ(human(Entry::Source::toggl).timeSource(), "toggl");
-  EXPECT_EQ(nonEmpty(std::string("")), std::nullopt);
-  EXPECT_EQ(nonEmpty(std::string(" ")), " ");
+  EXPECT_EQ(nonEmpty(std::optional<std::string>("")), std::nullopt);
+  EXPECT_EQ(nonEmpty(std::optional<std::string>(" ")), " ");
+  EXPECT_EQ(nonEmpty(SharedText("")), std::nullopt);
+  EXPECT_EQ(nonEmpty(SharedText(" ")), " ");
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// SharedText: an optional text that copies share, one pointer wide; and TextPool, which hands out one copy per distinct text.
+#pragma once
+
+#include <atomic>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace pendrel {
+
+// Reads as a std::optional<std::string> does (test, *, ->, value_or,
+// comparisons); the text itself is never changed, only replaced. Copies share
+// one counted block, so a text repeated over many values costs one
+// allocation and a copy costs no allocation.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::nullopt_t) {}
+  SharedText(std::string text);
+  SharedText(std::string_view text) : SharedText(std::string(text)) {}
+  SharedText(const char* text) : SharedText(std::string(text)) {}
+  SharedText(const std::optional<std::string>& text);
+  SharedText(std::optional<std::string>&& text);
+  SharedText(const SharedText& other) noexcept : block_(other.block_) { retain(); }
+  SharedText(SharedText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  SharedText& operator=(const SharedText& other) noexcept {
+    if (block_ != other.block_) {
+      other.retain();
+      release();
+      block_ = other.block_;
+    }
+    return *this;
+  }
+  SharedText& operator=(SharedText&& other) noexcept {
+    std::swap(block_, other.block_);
+    return *this;
+  }
+  ~SharedText() { release(); }
+
+  bool has_value() const { return block_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  // Only when present, as with std::optional.
+  const std::string& operator*() const { return block_->text; }
+  const std::string* operator->() const { return &block_->text; }
+  // Throws std::bad_optional_access when absent.
+  const std::string& value() const;
+  std::string value_or(std::string_view fallback) const {
+    return block_ ? block_->text : std::string(fallback);
+  }
+  void reset() { release(); }
+  // The same for copies of one text; texts made apart differ even when
+  // equal. For caches keyed by the texts they hold.
+  const void* identity() const { return block_; }
+  // A copy: a function taking a std::optional<std::string> gets a temporary,
+  // so it must not hand back a reference or view into its argument.
+  operator std::optional<std::string>() const {
+    return block_ ? std::optional<std::string>(block_->text) : std::nullopt;
+  }
+
+  // Absent sorts first; texts compare by bytes.
+  friend bool operator==(const SharedText& a, const SharedText& b);
+  friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b);
+  friend bool operator==(const SharedText& a, std::nullopt_t) { return !a; }
+  friend bool operator==(const SharedText& a, std::string_view b) { return a && *a == b; }
+  friend bool operator==(const SharedText& a, const std::string& b) { return a && *a == b; }
+  friend bool operator==(const SharedText& a, const char* b) { return a && *a == b; }
+  friend bool operator==(const SharedText& a, const std::optional<std::string>& b);
+
+ private:
+  struct Block {
+    std::atomic<std::uint32_t> references{1};
+    const std::string text;
+  };
+  void retain() const {
+    if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+  }
+  void release() {
+    // The last owner sees every other owner's writes before it frees the block.
+    if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
+    block_ = nullptr;
+  }
+
+  Block* block_ = nullptr;
+};
+
+// One SharedText per distinct text seen, for reading many rows whose texts
+// repeat. The pool keeps what it handed out alive until it is destroyed.
+class TextPool {
+ public:
+  SharedText operator()(std::string_view text);
+
+ private:
+  std::unordered_map<std::string_view, SharedText> texts_;
+};
+
+}  // namespace pendrel
+
+// Hashes the text, as equal texts compare equal; absent hashes as no text.
+template <>
+struct std::hash<pendrel::SharedText> {
+  std::size_t operator()(const pendrel::SharedText& text) const noexcept {
+    return text ? std::hash<std::string>()(*text) : 0x9e3779b9u;
+  }
+};
