@@ -127,7 +127,7 @@ BENCHMARK_CAPTURE(BM_Report, report_page_year, "report_page",
 // Where the report rows' time goes, part by part over the same year: the
 // entry read they stand on (their yardstick), the bill with its cap months
 // summed from the year's entries as the report sums them, pricing every
-// entry, and building and sharing the lines.
+// entry, building the lines, the report with its sharing, and writing.
 class YearParts {
  public:
   YearParts() : db_(Schema::open(year().context().databasePath)) {
@@ -201,6 +201,30 @@ void BM_YearLines(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_YearLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The report before its lines are written: the read, the bill, the lines,
+// sharing the invoice amounts out over them and their order. What it takes
+// beyond the parts above is the sharing and the sort.
+void BM_YearReport(benchmark::State& state) {
+  YearParts& year = parts();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        ReportRows::report(year.db(), "2024-01-01", "2025-01-01", "month", std::nullopt, std::nullopt));
+  }
+}
+BENCHMARK(BM_YearReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writing the year's lines as the document's text, and that text's copy into
+// the engine's compact output.
+void BM_YearWriting(benchmark::State& state) {
+  YearParts& year = parts();
+  const ReportRows::Report report =
+      ReportRows::report(year.db(), "2024-01-01", "2025-01-01", "month", std::nullopt, std::nullopt);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = report.rows(0, report.order.size()).compactText().size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_YearWriting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pendrel

@@ -22,7 +22,7 @@ JSON reportPage(const Params& params, Database& db) {
   const std::int64_t first = std::min(offset, count);
   const std::int64_t last = first + std::min(limit, count - first);
   JSON report = std::move(built.document);
-  report.set("rows", JSON(built.rows(static_cast<std::size_t>(first), static_cast<std::size_t>(last))));
+  report.set("rows", built.rows(static_cast<std::size_t>(first), static_cast<std::size_t>(last)));
   report.set("row_count", count);
   report.set("offset", offset);
   report.set("next_offset", last < count ? JSON(last) : JSON());

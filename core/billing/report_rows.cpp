@@ -12,11 +12,12 @@
 namespace pendrel::ReportRows {
 namespace {
 
-// One invoice line of the summary: client, project, item.
+// One invoice line of the summary: client, project, item, as views into the
+// lines' entries or the summary, which outlive the sharing.
 struct LineKey {
-  std::optional<std::string> client;
-  std::optional<std::string> project;
-  std::string item;
+  Text client;
+  Text project;
+  std::string_view item;
 
   friend bool operator==(const LineKey&, const LineKey&) = default;
 };
@@ -34,8 +35,8 @@ bool selected(const Entry& entry, const std::optional<std::string>& client,
 }
 
 // Every line's amount text under its key; a later duplicate replaces an earlier one.
-std::unordered_map<LineKey, std::optional<std::string>, LineKeyHash> amounts(const JSON& summary) {
-  std::unordered_map<LineKey, std::optional<std::string>, LineKeyHash> table;
+std::unordered_map<LineKey, const std::string*, LineKeyHash> amounts(const JSON& summary) {
+  std::unordered_map<LineKey, const std::string*, LineKeyHash> table;
   const JSON::Array* clients = summary["clients"].arrayValue();
   if (!clients) return table;
   for (const JSON& client : *clients) {
@@ -45,8 +46,9 @@ std::unordered_map<LineKey, std::optional<std::string>, LineKeyHash> amounts(con
       const JSON::Array* lines = project["lines"].arrayValue();
       if (!lines) continue;
       for (const JSON& line : *lines) {
-        table[{client["client"].stringValue(), project["project"].stringValue(),
-               line["item"].stringValue().value_or("")}] = line["amount"].stringValue();
+        const auto text = [](const JSON& value) { return value.string() ? Text(*value.string()) : std::nullopt; };
+        table[{text(client["client"]), text(project["project"]), text(line["item"]).value_or("")}] =
+            line["amount"].string();
       }
     }
   }
@@ -58,12 +60,10 @@ void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
   Ordered<LineKey, std::vector<std::pair<Line*, PyDecimal>>, LineKeyHash> keyed;
   for (WeightedLine* row : rows) {
     Line& line = row->line;
-    if (line.projectKind != "billable" || !nonEmpty(line.project)) continue;
-    for (const auto& [item, who] : items) {
-      if (who != line.who) continue;
-      const auto weight = row->weights.find(item);
-      keyed.append(std::pair{&line, weight == row->weights.end() ? PyDecimal::zero() : weight->second},
-                   LineKey{line.client, line.project, std::string(item)});
+    if (line.projectKind != "billable" || line.project.value_or("").empty()) continue;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+      if (items[n].second != line.who) continue;
+      keyed.append(std::pair{&line, row->weights[n]}, LineKey{line.client, line.project, items[n].first});
     }
   }
   const auto table = amounts(summary);
@@ -91,14 +91,18 @@ void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
   }
 }
 
+// More than a written line takes: the room never touched costs no memory,
+// while growing the text would copy all of it.
+constexpr std::size_t lineBytes = 1024;
+
 bool before(const Line& a, const Line& b) {
   if (a.date != b.date) return pyLess(a.date, b.date);
   const std::int64_t startA = a.startedAt.value_or(0);
   const std::int64_t startB = b.startedAt.value_or(0);
   if (startA != startB) return startA < startB;
   if (a.who != b.who) return pyLess(a.who, b.who);
-  const std::string_view projectA = a.project ? std::string_view(*a.project) : "";
-  const std::string_view projectB = b.project ? std::string_view(*b.project) : "";
+  const std::string_view projectA = a.project.value_or("");
+  const std::string_view projectB = b.project.value_or("");
   if (projectA == projectB) return pyLess(a.id.value_or(""), b.id.value_or(""));
   return pyLess(projectA, projectB);
 }
@@ -120,11 +124,12 @@ JSON adjustments(const JSON& summary) {
 
 }  // namespace
 
-JSON::Array Report::rows(std::size_t first, std::size_t last) {
-  JSON::Array written;
-  written.reserve(last - first);
-  for (std::size_t n = first; n < last; ++n) written.push_back(std::move(*order[n]).json());
-  return written;
+JSON Report::rows(std::size_t first, std::size_t last) const {
+  JSONText out(std::max<std::size_t>(last - first, 1) * lineBytes);
+  out.open('[');
+  for (std::size_t n = first; n < last; ++n) order[n]->write(out);
+  out.close(']');
+  return JSON::written(out.take());
 }
 
 Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
@@ -134,7 +139,9 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   // The bill's cap months come from these entries only while they are all of the period.
   const bool whole =
       std::erase_if(scope.entries, [&](const Entry& entry) { return !selected(entry, client, projects); }) == 0;
-  const std::vector<Entry>& chosen = scope.entries;
+  Report report;
+  report.entries = std::move(scope.entries);
+  const std::vector<Entry>& chosen = report.entries;
   const auto timezone = scope.bounds["timezone"].stringValue();
   const TimeZone zone = Values::zone(timezone ? *timezone : "UTC");
   const Catalog catalog(db);
@@ -142,7 +149,6 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos,
                                   whole ? std::optional(Billing::Span{scope.since, scope.until}) : std::nullopt);
 
-  Report report;
   std::vector<const Entry*> human;
   std::vector<const Entry*> agent;
   for (const Entry& entry : chosen) {
@@ -150,7 +156,7 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
       human.push_back(&entry);
     } else if (entry.kind == "expense") {
       report.expenses.push_back(expenseRow(entry, zone));
-    } else if (nonEmpty(entry.provider)) {
+    } else if (nonEmptyView(entry.provider)) {
       agent.push_back(&entry);
     }
   }
@@ -185,7 +191,7 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
   Report built = report(db, start, end, period, client, projects, worktreeRepos);
-  built.document.set("rows", JSON(built.rows(0, built.order.size())));
+  built.document.set("rows", built.rows(0, built.order.size()));
   return std::move(built.document);
 }
 

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "core/engine/base/day.h"
 #include "core/engine/base/decimal.h"
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_text.h"
 #include "core/engine/base/time_zones.h"
 #include "core/engine/entry_store.h"
 #include "core/engine/external/catalog.h"
@@ -25,25 +25,29 @@
 // cent; money stays in integer cents and exact decimals throughout.
 namespace pendrel::ReportRows {
 
+// A text of an entry the report holds, or absent.
+using Text = std::optional<std::string_view>;
+
 // One report row. Lines are built and then given their amounts in place by
-// the sharing step, which holds them by address.
+// the sharing step, which holds them by address. Texts that come from
+// entries are views into them: a year has hundreds of thousands of lines.
 struct Line {
   std::optional<std::string> id;
   // "you", "agent" or "expense".
-  std::string who;
+  std::string_view who;
   // "YYYY-MM-DD".
   std::string date;
   std::optional<std::int64_t> startedAt;
   std::optional<std::int64_t> endedAt;
-  std::optional<std::string> client;
-  std::optional<std::string> project;
-  std::optional<std::string> projectKind;
-  std::optional<std::string> task;
-  std::vector<std::string> tags;
+  Text client;
+  Text project;
+  Text projectKind;
+  Text task;
+  std::vector<std::string_view> tags;
   std::string description;
-  std::optional<std::string> provider;
-  std::vector<std::string> models;
-  std::optional<std::string> thread;
+  Text provider;
+  std::vector<std::string_view> models;
+  Text thread;
   std::int64_t millis = 0;
   std::int64_t billedMillis = 0;
   // Input, cached input, cache-write and output tokens.
@@ -61,25 +65,25 @@ struct Line {
 
   Line() = default;
   // A line for `who` on the day, with the entry's client, project, kind and
-  // non-empty task.
-  Line(const Entry& entry, std::string who, const Day& day);
+  // non-empty task, which the line views for as long as the entry lives.
+  Line(const Entry& entry, std::string_view who, const Day& day);
 
-  // All 25 keys, absent values as null. The texts move into the JSON: a
-  // report writes hundreds of thousands of lines once each.
-  JSON json() &&;
-};
-
-// Item name ("you", "agent_time", "agent_usage") → weight.
-using Weights = std::map<std::string, PyDecimal, std::less<>>;
-
-struct WeightedLine {
-  Line line;
-  Weights weights;
+  // All 25 keys, absent values as null.
+  void write(JSONText& out) const;
 };
 
 // (item, who): how invoice items meet report lines.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 3> items{
     {{"you", "you"}, {"agent_time", "agent"}, {"agent_usage", "agent"}}};
+
+// A line's weight for each of the items, in their order; zero for the items
+// of another who.
+using Weights = std::array<PyDecimal, items.size()>;
+
+struct WeightedLine {
+  Line line;
+  Weights weights;
+};
 
 // Labels that mark an activity rather than describe the work.
 inline constexpr std::array<std::string_view, 3> activityCodes{"prompting", "reviewing", "other"};
@@ -96,7 +100,9 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
                                                   const std::vector<std::pair<Line*, PyDecimal>>& parts);
 
 // A view of the text for as long as its entry lives; absent stays absent.
-std::optional<std::string_view> textView(const SharedText& text);
+Text textView(const SharedText& text);
+// The view when it is present and not empty, else nothing.
+Text nonEmptyView(const SharedText& text);
 
 // The effective terms of a billable entry; nothing for any other.
 std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored);
@@ -109,6 +115,8 @@ struct Piece {
   std::int64_t end = 0;
 };
 std::vector<Piece> pieces(std::int64_t start, std::int64_t end, const TimeZone& zone);
+// The day's month as one number (year × 12 + month), a grouping key.
+inline std::int64_t monthKey(const Day& day) { return day.year * 12 + day.month; }
 
 // The last component of a folder path: "/Users/me/site/" gives "site", "/" gives "".
 std::string folderName(std::string_view path);
@@ -116,8 +124,7 @@ std::string folderName(std::string_view path);
 bool isGenericBranch(std::string_view branch);
 // The task, else a telling branch, else nothing when a project names the
 // work, else the folder's name.
-std::string agentDescription(const std::optional<std::string>& task, const std::optional<std::string>& branch,
-                             const std::optional<std::string>& folder, const std::optional<std::string>& project);
+std::string agentDescription(Text task, Text branch, Text folder, Text project);
 
 // One line per run of close human work (gaps of at most ten minutes) on one
 // project, task and day, weighted "you" by the time it is billed for: each
@@ -135,13 +142,16 @@ Line expenseRow(const Entry& entry, const TimeZone& zone);
 // address in the three lists, which a move of the report keeps).
 struct Report {
   JSON document;
+  // The period's entries, which the lines view.
+  std::vector<Entry> entries;
   std::vector<WeightedLine> human;
   std::vector<WeightedLine> agent;
   std::vector<Line> expenses;
   std::vector<Line*> order;
 
-  // The lines order[first, last) as JSON, moved out of the report.
-  JSON::Array rows(std::size_t first, std::size_t last);
+  // The lines order[first, last) as a written array: a year has hundreds
+  // of thousands of them.
+  JSON rows(std::size_t first, std::size_t last) const;
 };
 
 // The report of the period's entries, filtered by the client and the

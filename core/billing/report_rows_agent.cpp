@@ -32,17 +32,17 @@ struct AgentKeyHash {
 
 struct AgentGroup {
   std::vector<const Entry*> entries;
-  // Run pieces with the month of their entry's start.
-  std::vector<std::pair<Billing::Span, std::string>> spans;
+  // Run pieces with the month (monthKey) of their entry's start.
+  std::vector<std::pair<Billing::Span, std::int64_t>> spans;
   // Instants of the usage events.
   std::vector<std::int64_t> stamps;
 };
 
 // The most frequent non-empty task, ties to the one seen first.
-std::optional<std::string> commonTask(const AgentGroup& group) {
-  std::vector<std::pair<std::string, int>> counts;
+Text commonTask(const AgentGroup& group) {
+  std::vector<std::pair<std::string_view, int>> counts;
   for (const Entry* entry : group.entries) {
-    const auto task = nonEmpty(entry->task);
+    const Text task = nonEmptyView(entry->task);
     if (!task) continue;
     auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& pair) { return pair.first == *task; });
     if (found == counts.end()) {
@@ -51,7 +51,7 @@ std::optional<std::string> commonTask(const AgentGroup& group) {
       ++found->second;
     }
   }
-  std::optional<std::string> best;
+  Text best;
   int most = 0;
   for (const auto& [task, count] : counts) {
     if (count > most) {
@@ -64,7 +64,7 @@ std::optional<std::string> commonTask(const AgentGroup& group) {
 
 // Billed time: per month of the runs' starts, overlaps count once; the months add up.
 std::int64_t billedMillis(const AgentGroup& group) {
-  std::map<std::string, std::vector<Billing::Span>, std::less<>> months;
+  std::map<std::int64_t, std::vector<Billing::Span>> months;
   for (const auto& [span, month] : group.spans) months[month].push_back(span);
   std::int64_t billed = 0;
   for (auto& [month, spans] : months) billed += Billing::length(Billing::unionOf(std::move(spans)));
@@ -76,13 +76,13 @@ WeightedLine agentLine(const AgentKey& key, const AgentGroup& group, const Billi
   const Entry& first = *group.entries.front();
   Line line(first, "agent", key.day);
   const auto effective = terms(first, stored);
-  std::vector<std::string> models;
+  std::vector<std::string_view> models;
   PyDecimal apiTotal = PyDecimal::zero();
   PyDecimal usageWeight = PyDecimal::zero();
   bool priced = false;
   for (const Entry* entry : group.entries) {
     if (entry->kind == "runtime") continue;
-    const auto model = nonEmpty(entry->model);
+    const Text model = nonEmptyView(entry->model);
     if (model && std::find(models.begin(), models.end(), *model) == models.end()) models.push_back(*model);
     line.tokens[0] += entry->input.value_or(0);
     line.tokens[1] += entry->cached.value_or(0);
@@ -96,13 +96,13 @@ WeightedLine agentLine(const AgentKey& key, const AgentGroup& group, const Billi
       line.tokensWithoutAPIPrice += entry->tokenTotal();
     }
   }
-  const std::optional<std::string> task = commonTask(group);
-  std::optional<std::string> branch;
-  std::optional<std::string> folder;
+  const Text task = commonTask(group);
+  Text branch;
+  Text folder;
   for (const Entry* entry : group.entries) {
-    const auto named = nonEmpty(entry->branch);
+    const Text named = nonEmptyView(entry->branch);
     if (!branch && named && !isGenericBranch(*named)) branch = named;
-    if (!folder) folder = nonEmpty(entry->folder);
+    if (!folder) folder = nonEmptyView(entry->folder);
   }
 
   std::vector<Billing::Span> all;
@@ -121,10 +121,10 @@ WeightedLine agentLine(const AgentKey& key, const AgentGroup& group, const Billi
   line.millis = Billing::length(Billing::unionOf(std::move(all)));
   line.task = task;
   line.description = agentDescription(task, branch, folder, line.project);
-  line.provider = first.provider;
-  std::sort(models.begin(), models.end(), [](const std::string& a, const std::string& b) { return pyLess(a, b); });
+  line.provider = textView(first.provider);
+  std::sort(models.begin(), models.end(), [](std::string_view a, std::string_view b) { return pyLess(a, b); });
   line.models = std::move(models);
-  line.thread = Billing::threadName(first);
+  line.thread = Billing::threadNameView(first);
   if (priced) line.apiUSD = apiTotal.quantized(-6).plain();
   if (effective) {
     line.agentMode = effective->agentMode;
@@ -133,7 +133,7 @@ WeightedLine agentLine(const AgentKey& key, const AgentGroup& group, const Billi
     }
   }
   const std::int64_t billed = line.billedMillis;
-  return {std::move(line), {{"agent_time", PyDecimal(billed)}, {"agent_usage", usageWeight}}};
+  return {std::move(line), {PyDecimal::zero(), PyDecimal(billed), std::move(usageWeight)}};
 }
 
 }  // namespace
@@ -145,8 +145,9 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
     const std::string_view provider = entry->provider ? std::string_view(*entry->provider) : "";
     const std::string_view thread = Billing::threadNameView(*entry);
     if (entry->kind == "runtime") {
-      const std::string month = Day::monthOf(entry->at, zone);
-      for (const Piece& piece : pieces(entry->at, entry->at + entry->millis.value_or(0), zone)) {
+      const std::vector<Piece> parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
+      const std::int64_t month = monthKey(parts.front().day);
+      for (const Piece& piece : parts) {
         AgentGroup& group = groups[{textView(entry->project), provider, thread, piece.day}];
         group.entries.push_back(entry);
         group.spans.push_back({{piece.start, piece.end}, month});
@@ -169,7 +170,7 @@ Line expenseRow(const Entry& entry, const TimeZone& zone) {
   line.startedAt = entry.at;
   line.endedAt = entry.at;
   line.description = entry.label.value_or("");
-  line.provider = entry.provider;
+  line.provider = textView(entry.provider);
   line.amount = PyDecimal::money(entry.cents.value_or(0));
   line.reimbursable = entry.reimbursable && *entry.reimbursable != 0;
   return line;

@@ -29,7 +29,8 @@ struct HumanKeyHash {
 struct HumanSpan {
   std::int64_t start = 0;
   std::int64_t end = 0;
-  std::string month;
+  // monthKey of the entry's start.
+  std::int64_t month = 0;
   const Entry* entry = nullptr;
 };
 
@@ -69,10 +70,10 @@ bool isActivityCode(std::string_view label) {
 // The first non-empty of: the entries' own labels, the task, the tags, the
 // three recorded or imported labels with the most time.
 std::string describe(const Group& group, const Line& line) {
-  std::vector<std::string> labels;
-  std::map<std::string, std::int64_t, std::less<>> sourced;
+  std::vector<std::string_view> labels;
+  std::map<std::string_view, std::int64_t> sourced;
   for (const HumanSpan& span : group.spans) {
-    const auto label = nonEmpty(span.entry->label);
+    const Text label = nonEmptyView(span.entry->label);
     if (!label) continue;
     if (span.entry->timeSource()) {
       sourced[*label] += span.end - span.start;
@@ -80,31 +81,31 @@ std::string describe(const Group& group, const Line& line) {
       labels.push_back(*label);
     }
   }
-  const auto joined = [](const std::vector<std::string>& texts) {
+  const auto joined = [](const std::vector<std::string_view>& texts) {
     std::string text;
-    for (const std::string& piece : texts) text += (text.empty() ? "" : ", ") + piece;
+    for (const std::string_view piece : texts) text.append(text.empty() ? "" : ", ").append(piece);
     return text;
   };
   if (!labels.empty()) return joined(labels);
-  if (line.task) return *line.task;
+  if (line.task) return std::string(*line.task);
   if (!line.tags.empty()) return joined(line.tags);
-  std::vector<std::pair<std::string, std::int64_t>> totals(sourced.begin(), sourced.end());
+  std::vector<std::pair<std::string_view, std::int64_t>> totals(sourced.begin(), sourced.end());
   std::stable_sort(totals.begin(), totals.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
     return pyLess(a.first, b.first);
   });
-  std::vector<std::string> top;
+  std::vector<std::string_view> top;
   for (std::size_t n = 0; n < std::min<std::size_t>(3, totals.size()); ++n) top.push_back(totals[n].first);
   return joined(top);
 }
 
-std::vector<std::string> tagsOf(const Group& group) {
-  std::vector<std::string> tags;
+std::vector<std::string_view> tagsOf(const Group& group) {
+  std::vector<std::string_view> tags;
   for (const HumanSpan& span : group.spans) {
-    const auto tag = nonEmpty(span.entry->tag);
+    const Text tag = nonEmptyView(span.entry->tag);
     if (tag && std::find(tags.begin(), tags.end(), *tag) == tags.end()) tags.push_back(*tag);
   }
-  std::sort(tags.begin(), tags.end(), [](const std::string& a, const std::string& b) { return pyLess(a, b); });
+  std::sort(tags.begin(), tags.end(), [](std::string_view a, std::string_view b) { return pyLess(a, b); });
   return tags;
 }
 
@@ -114,11 +115,11 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
                                     const Billing::StoredTerms& stored) {
   Ordered<HumanKey, std::vector<HumanSpan>, HumanKeyHash> keyed;
   for (const Entry* entry : entries) {
-    const std::string month = Day::monthOf(entry->at, zone);
-    const auto project = textView(entry->project);
-    const auto task =
-        entry->task && !entry->task->empty() ? std::optional<std::string_view>(*entry->task) : std::nullopt;
-    for (const Piece& piece : pieces(entry->at, entry->at + entry->millis.value_or(0), zone)) {
+    const Text project = textView(entry->project);
+    const Text task = nonEmptyView(entry->task);
+    const std::vector<Piece> parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
+    const std::int64_t month = monthKey(parts.front().day);
+    for (const Piece& piece : parts) {
       keyed.append(HumanSpan{piece.start, piece.end, month, entry}, HumanKey{project, task, piece.day});
     }
   }
@@ -151,13 +152,13 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   });
 
   // Project (U+0001 for none) → month → time billed so far.
-  std::unordered_map<std::string, std::unordered_map<std::string, Covered>> buckets;
+  std::unordered_map<std::string_view, std::unordered_map<std::int64_t, Covered>> buckets;
   std::vector<WeightedLine> rows;
   rows.reserve(groups.size());
   for (const Group& group : groups) {
     const HumanSpan& first = group.spans.front();
     Line line(*first.entry, "you", group.day);
-    auto& bucket = buckets[line.project.value_or(std::string(1, '\1'))];
+    auto& bucket = buckets[line.project.value_or(std::string_view("\1", 1))];
     std::vector<Billing::Span> all;
     line.endedAt = first.end;
     for (const HumanSpan& span : group.spans) {
@@ -174,7 +175,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
       line.rate = PyDecimal::money(*effective->humanCents);
     }
     const std::int64_t billed = line.billedMillis;
-    rows.push_back({std::move(line), {{"you", PyDecimal(billed)}}});
+    rows.push_back({std::move(line), {PyDecimal(billed), PyDecimal::zero(), PyDecimal::zero()}});
   }
   return rows;
 }

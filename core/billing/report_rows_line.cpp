@@ -1,6 +1,5 @@
 // ReportRows: the row record and its JSON form, the cent-exact share, the billable test, day pieces and descriptions.
 #include <algorithm>
-#include <iterator>
 #include <numeric>
 
 #include "core/billing/report_rows.h"
@@ -10,57 +9,84 @@
 #include "core/platform/unicode.h"
 
 namespace pendrel::ReportRows {
-namespace {
-
-JSON money(const std::optional<std::int64_t>& cents) { return cents ? JSON(PyDecimal::money(*cents)) : JSON(); }
-
-JSON moved(std::optional<std::string>& text) { return text ? JSON(std::move(*text)) : JSON(); }
-
-JSON moved(std::vector<std::string>& texts) {
-  return JSON(JSON::Array(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end())));
-}
-
-}  // namespace
-
-Line::Line(const Entry& entry, std::string who, const Day& day)
-    : who(std::move(who)),
+Line::Line(const Entry& entry, std::string_view who, const Day& day)
+    : who(who),
       date(day.iso()),
-      client(entry.client),
-      project(entry.project),
-      projectKind(entry.projectKind),
-      task(nonEmpty(entry.task)) {}
+      client(textView(entry.client)),
+      project(textView(entry.project)),
+      projectKind(textView(entry.projectKind)),
+      task(nonEmptyView(entry.task)) {}
 
-// Built pair by pair: an initialiser list would copy every value once more.
-JSON Line::json() && {
-  JSON::Object pairs;
-  pairs.reserve(25);
-  const auto put = [&](const char* key, JSON value) { pairs.emplace_back(key, std::move(value)); };
-  put("id", moved(id));
-  put("who", std::move(who));
-  put("date", std::move(date));
-  put("started_at", JSON::optional(startedAt));
-  put("ended_at", JSON::optional(endedAt));
-  put("client", moved(client));
-  put("project", moved(project));
-  put("project_kind", moved(projectKind));
-  put("task", moved(task));
-  put("tags", moved(tags));
-  put("description", std::move(description));
-  put("provider", moved(provider));
-  put("models", moved(models));
-  put("thread", moved(thread));
-  put("millis", millis);
-  put("billed_millis", billedMillis);
-  put("tokens", Reports::tokensJSON(tokens));
-  put("api_usd", moved(apiUSD));
-  put("tokens_without_api_price", tokensWithoutAPIPrice);
-  put("agent_mode", moved(agentMode));
-  put("rate", moved(rate));
-  put("time_amount", money(timeAmount));
-  put("usage_amount", money(usageAmount));
-  put("amount", moved(amount));
-  put("reimbursable", reimbursable);
-  return JSON(std::move(pairs));
+void Line::write(JSONText& out) const {
+  const auto money = [&](const std::optional<std::int64_t>& cents) {
+    if (cents) {
+      out.string(PyDecimal::money(*cents));
+    } else {
+      out.null();
+    }
+  };
+  const auto strings = [&](const std::vector<std::string_view>& texts) {
+    out.open('[');
+    for (const std::string_view text : texts) out.string(text);
+    out.close(']');
+  };
+  out.open('{');
+  out.key("id");
+  out.optionalString(id);
+  out.key("who");
+  out.string(who);
+  out.key("date");
+  out.string(date);
+  out.key("started_at");
+  out.integer(startedAt);
+  out.key("ended_at");
+  out.integer(endedAt);
+  out.key("client");
+  out.optionalString(client);
+  out.key("project");
+  out.optionalString(project);
+  out.key("project_kind");
+  out.optionalString(projectKind);
+  out.key("task");
+  out.optionalString(task);
+  out.key("tags");
+  strings(tags);
+  out.key("description");
+  out.string(description);
+  out.key("provider");
+  out.optionalString(provider);
+  out.key("models");
+  strings(models);
+  out.key("thread");
+  out.optionalString(thread);
+  out.key("millis");
+  out.integer(millis);
+  out.key("billed_millis");
+  out.integer(billedMillis);
+  out.key("tokens");
+  out.open('{');
+  for (std::size_t n = 0; n < tokens.size(); ++n) {
+    out.key(Reports::tokenFields[n]);
+    out.integer(tokens[n]);
+  }
+  out.close('}');
+  out.key("api_usd");
+  out.optionalString(apiUSD);
+  out.key("tokens_without_api_price");
+  out.integer(tokensWithoutAPIPrice);
+  out.key("agent_mode");
+  out.optionalString(agentMode);
+  out.key("rate");
+  out.optionalString(rate);
+  out.key("time_amount");
+  money(timeAmount);
+  out.key("usage_amount");
+  money(usageAmount);
+  out.key("amount");
+  out.optionalString(amount);
+  out.key("reimbursable");
+  out.boolean(reimbursable);
+  out.close('}');
 }
 
 std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
@@ -102,9 +128,9 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
   return result;
 }
 
-std::optional<std::string_view> textView(const SharedText& text) {
-  return text ? std::optional<std::string_view>(*text) : std::nullopt;
-}
+Text textView(const SharedText& text) { return text ? Text(*text) : std::nullopt; }
+
+Text nonEmptyView(const SharedText& text) { return text && !text->empty() ? Text(*text) : std::nullopt; }
 
 std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored) {
   if (!Billing::billable(entry)) return std::nullopt;
@@ -142,12 +168,11 @@ bool isGenericBranch(std::string_view branch) {
   return std::find(genericBranches.begin(), genericBranches.end(), name) != genericBranches.end();
 }
 
-std::string agentDescription(const std::optional<std::string>& task, const std::optional<std::string>& branch,
-                             const std::optional<std::string>& folder, const std::optional<std::string>& project) {
-  if (const auto named = nonEmpty(task)) return *named;
-  if (const auto named = nonEmpty(branch); named && !isGenericBranch(*named)) return *named;
-  if (nonEmpty(project)) return "";
-  if (const auto path = nonEmpty(folder)) return folderName(*path);
+std::string agentDescription(Text task, Text branch, Text folder, Text project) {
+  if (task && !task->empty()) return std::string(*task);
+  if (branch && !branch->empty() && !isGenericBranch(*branch)) return std::string(*branch);
+  if (project && !project->empty()) return "";
+  if (folder && !folder->empty()) return folderName(*folder);
   return "";
 }
 

@@ -343,7 +343,18 @@ std::string PyDecimal::formatted(std::optional<int> places) const {
   return text;
 }
 
-std::string PyDecimal::money(std::int64_t cents) { return (PyDecimal(cents) / PyDecimal(100)).fixedText(2); }
+// In integers: the quotient by 100 is exact, and a report writes one for
+// each of its hundreds of thousands of amounts.
+std::string PyDecimal::money(std::int64_t cents) {
+  const std::uint64_t magnitude =
+      cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+  std::string text = cents < 0 ? "-" : "";
+  text += std::to_string(magnitude / 100);
+  text += '.';
+  text += static_cast<char>('0' + magnitude % 100 / 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text;
+}
 
 std::string PyDecimal::hours(std::int64_t millis) {
   return (PyDecimal(millis) / PyDecimal(3600000)).fixedText(4);

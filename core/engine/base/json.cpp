@@ -10,6 +10,7 @@
 namespace pendrel {
 
 const std::string JSON::decimalKey{"\0decimal", 8};
+const std::string JSON::writtenKey{"\0written", 8};
 
 JSON JSON::optional(const std::optional<std::string>& text) {
   return text ? JSON(*text) : JSON();
@@ -33,6 +34,19 @@ std::optional<std::string> JSON::decimalText() const {
   const Object* members = pairs();
   if (!members || members->size() != 1 || members->front().first != decimalKey) return std::nullopt;
   return members->front().second.stringValue();
+}
+
+// Built in place: a pair from an initialiser list would copy the text.
+JSON JSON::written(std::string compact) {
+  Object pairs;
+  pairs.emplace_back(writtenKey, JSON(std::move(compact)));
+  return JSON(std::move(pairs));
+}
+
+const std::string* JSON::writtenText() const {
+  const Object* members = pairs();
+  if (!members || members->size() != 1 || members->front().first != writtenKey) return nullptr;
+  return members->front().second.string();
 }
 
 const JSON& JSON::operator[](std::string_view key) const {
@@ -94,6 +108,11 @@ void JSON::append(JSON value) {
 }
 
 bool operator==(const JSON& a, const JSON& b) {
+  const std::string* writtenA = a.writtenText();
+  const std::string* writtenB = b.writtenText();
+  if (writtenA || writtenB) {
+    return (writtenA ? JSON::parse(*writtenA) : a) == (writtenB ? JSON::parse(*writtenB) : b);
+  }
   const auto numeric = [](const JSON& v) {
     return v.kind() == JSON::Kind::integer || v.kind() == JSON::Kind::real;
   };

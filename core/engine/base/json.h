@@ -53,6 +53,17 @@ class JSON {
   static JSON decimal(std::string text);
   std::optional<std::string> decimalText() const;
 
+  // A value already written as compact text (by JSONText), which every
+  // printer lays out as it would the tree the text stands for: a document of
+  // hundreds of thousands of objects costs its text and no tree. It reads as
+  // an object whose one pair has this key (U+0000 followed by "written") and
+  // the text as its string value; a reader of its members parses the text.
+  // It equals the tree it stands for.
+  static const std::string writtenKey;
+  static JSON written(std::string compact);
+  // The text of a written value, else nullptr.
+  const std::string* writtenText() const;
+
   Kind kind() const { return static_cast<Kind>(value_.index()); }
   bool isNull() const { return kind() == Kind::null; }
 

@@ -5,18 +5,10 @@
 #include <string>
 
 #include "core/engine/base/json.h"
-#include "core/platform/unicode.h"
+#include "core/engine/base/json_text.h"
 
 namespace pendrel {
 namespace {
-
-constexpr char hexDigits[] = "0123456789abcdef";
-
-void appendUnitEscape(std::string& out, unsigned unit) {
-  const char text[] = {'\\', 'u', hexDigits[(unit >> 12) & 0xF], hexDigits[(unit >> 8) & 0xF],
-                       hexDigits[(unit >> 4) & 0xF], hexDigits[unit & 0xF]};
-  out.append(text, sizeof text);
-}
 
 class Writer {
  public:
@@ -53,6 +45,10 @@ class Writer {
         break;
       }
       case JSON::Kind::object: {
+        if (const std::string* text = v.writtenText()) {
+          relaid(*text, level);
+          break;
+        }
         const JSON::Object& members = *v.pairs();
         if (members.empty()) {
           out_ += "{}";
@@ -86,51 +82,85 @@ class Writer {
     out_.append(static_cast<std::size_t>(*indent_) * static_cast<std::size_t>(level), ' ');
   }
 
-  bool plain(unsigned char c) const {
-    return c >= 0x20 && c != '"' && c != '\\' && (!ensureASCII_ || c < 0x7F);
+  void quoted(std::string_view text) {
+    out_ += '"';
+    appendEscaped(out_, text, ensureASCII_);
+    out_ += '"';
   }
 
-  void quoted(const std::string& text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    out_ += '"';
-    while (p < end) {
-      const auto* run = p;
-      while (p < end && plain(*p)) ++p;
-      out_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-      if (p == end) break;
-      const unsigned char c = *p;
+  // Text in compactText's form, laid out as this writer lays out the tree
+  // it stands for: separators, line breaks and, for ensureASCII, the bytes
+  // from 0x7F up inside strings. Its escapes are already those of quoted().
+  void relaid(std::string_view text, int level) {
+    // Room for the layout's white space and for what follows: growing past
+    // a text this large would copy it again.
+    out_.reserve(out_.size() + text.size() + text.size() / (compact_ ? 4 : 1));
+    if (compact_) {
+      out_ += text;
+      return;
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const char c = text[at];
       switch (c) {
-        case '"': out_ += "\\\""; ++p; continue;
-        case '\\': out_ += "\\\\"; ++p; continue;
-        case '\b': out_ += "\\b"; ++p; continue;
-        case '\t': out_ += "\\t"; ++p; continue;
-        case '\n': out_ += "\\n"; ++p; continue;
-        case '\f': out_ += "\\f"; ++p; continue;
-        case '\r': out_ += "\\r"; ++p; continue;
-        default: break;
+        case '"': {
+          std::size_t close = at + 1;
+          while (text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+          relaidString(text.substr(at, close + 1 - at));
+          at = close + 1;
+          break;
+        }
+        case '{':
+        case '[':
+          out_ += c;
+          if (text[at + 1] == (c == '{' ? '}' : ']')) {
+            out_ += text[at + 1];
+            at += 2;
+            break;
+          }
+          lineBreak(++level);
+          ++at;
+          break;
+        case '}':
+        case ']':
+          lineBreak(--level);
+          out_ += c;
+          ++at;
+          break;
+        case ',':
+          separator(1, level);
+          ++at;
+          break;
+        case ':':
+          out_ += ": ";
+          ++at;
+          break;
+        default: {
+          const std::size_t stop = std::min(text.find_first_of(",:]}", at), text.size());
+          out_.append(text, at, stop - at);
+          at = stop;
+        }
       }
-      if (c < 0x80) {
-        appendUnitEscape(out_, c);
-        ++p;
-        continue;
-      }
-      // Only ensureASCII stops at bytes of 128 and above. Text that is not
-      // UTF-8 cannot come from the parser; its stray bytes print as U+FFFD.
-      char32_t scalar;
-      const std::size_t length = unicode::decodeWellFormed(p, end, scalar);
-      if (length == 0) {
-        scalar = 0xFFFD;
-        ++p;
-      } else {
-        p += length;
-      }
-      if (scalar >= 0x10000) {
-        appendUnitEscape(out_, 0xD800 + ((scalar - 0x10000) >> 10));
-        appendUnitEscape(out_, 0xDC00 + ((scalar - 0x10000) & 0x3FF));
-      } else {
-        appendUnitEscape(out_, scalar);
-      }
+    }
+  }
+
+  // A quoted string of compact text: its escapes stay, and only bytes from
+  // 0x7F up differ between the layouts.
+  void relaidString(std::string_view quotedText) {
+    if (!ensureASCII_) {
+      out_ += quotedText;
+      return;
+    }
+    const std::string_view inner = quotedText.substr(1, quotedText.size() - 2);
+    out_ += '"';
+    std::size_t at = 0;
+    while (at < inner.size()) {
+      const std::size_t escape = std::min(inner.find('\\', at), inner.size());
+      appendEscaped(out_, inner.substr(at, escape - at), true);
+      if (escape == inner.size()) break;
+      const std::size_t length = inner[escape + 1] == 'u' ? 6 : 2;
+      out_.append(inner, escape, length);
+      at = escape + length;
     }
     out_ += '"';
   }

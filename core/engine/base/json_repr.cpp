@@ -35,6 +35,10 @@ void write(std::string& out, const JSON& value, InfinityText infinity) {
       return;
     }
     case JSON::Kind::object: {
+      if (const std::string* text = value.writtenText()) {
+        write(out, JSON::parse(*text), infinity);
+        return;
+      }
       // An exact-decimal marker stands for its number.
       if (const auto decimal = value.decimalText()) {
         out += *decimal;

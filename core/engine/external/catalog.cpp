@@ -48,6 +48,11 @@ Catalog::Catalog(Database& db) {
       tiers.push_back({tier["min_prompt_tokens"].intValue().value_or(0), decimals(tier["rates"])});
     }
   }
+  // Filled in once here, not for every entry priced.
+  for (auto& [id, rates] : rates_) fillCacheDefaults(id, rates);
+  for (auto& [id, tiers] : tiers_) {
+    for (Tier& tier : tiers) fillCacheDefaults(id, tier.rates);
+  }
 
   // A name claimed by two catalogue ids is ambiguous and becomes no alias at all.
   std::map<std::string, std::vector<std::string>, std::less<>> claims;
@@ -113,25 +118,27 @@ std::optional<std::string> Catalog::resolveModel(const std::optional<std::string
   return std::nullopt;
 }
 
-Catalog::Rates Catalog::ratesFor(std::string_view id, std::optional<std::int64_t> promptTokens) const {
-  const Rates* base = lookUp(rates_, id);
-  Rates rates = base ? *base : Rates();
+const Catalog::Rates& Catalog::ratesFor(std::string_view id, std::optional<std::int64_t> promptTokens) const {
+  static const Rates none;
+  const Rates* rates = lookUp(rates_, id);
   if (promptTokens && *promptTokens != 0) {
     if (const std::vector<Tier>* tiers = lookUp(tiers_, id)) {
       for (const Tier& tier : *tiers) {
-        if (tier.minimumPromptTokens <= *promptTokens) rates = tier.rates;
+        if (tier.minimumPromptTokens <= *promptTokens) rates = &tier.rates;
       }
     }
   }
+  return rates ? *rates : none;
+}
+
+void Catalog::fillCacheDefaults(std::string_view id, Rates& rates) {
   const CacheDefaults* defaults = lookUp(cacheDefaults(), namespaceOf(id));
   const PyDecimal* input = lookUp(rates, "input");
-  if (defaults && input) {
-    const PyDecimal inputPrice = *input;
-    for (const auto& [meter, multiplier] : *defaults) {
-      if (!rates.contains(meter)) rates.emplace(std::string(meter), inputPrice * multiplier);
-    }
+  if (!defaults || !input) return;
+  const PyDecimal inputPrice = *input;
+  for (const auto& [meter, multiplier] : *defaults) {
+    if (!rates.contains(meter)) rates.emplace(std::string(meter), inputPrice * multiplier);
   }
-  return rates;
 }
 
 std::string Catalog::anthropicID(std::string_view id) {

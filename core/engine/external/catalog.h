@@ -62,7 +62,7 @@ class Catalog {
   std::optional<PyDecimal> estimate(const Entry& entry) const;
   // The prices of a catalogue model for a prompt of the given size, with the
   // cache prices its family implies filled in; empty for an unknown id.
-  Rates ratesFor(std::string_view id, std::optional<std::int64_t> promptTokens) const;
+  const Rates& ratesFor(std::string_view id, std::optional<std::int64_t> promptTokens) const;
 
   // The model that actually served a name at an instant (Unix milliseconds):
   // only the two dated switches change a name, and only with an instant other than 0.
@@ -99,6 +99,9 @@ class Catalog {
     std::mutex lock;
     std::unordered_map<std::string, std::optional<std::string>> ids;
   };
+
+  // The cache prices the id's family sets from its input price, where the rates have none.
+  static void fillCacheDefaults(std::string_view id, Rates& rates);
 
   std::optional<std::string> resolveModel(const std::optional<std::string>& provider, const std::string& reported) const;
 

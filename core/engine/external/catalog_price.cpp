@@ -41,7 +41,7 @@ PyDecimal Catalog::tierMultiplier(const std::optional<std::string>& tier, std::s
 std::optional<PyDecimal> Catalog::estimate(const Entry& entry) const {
   const std::optional<std::string> id = model(entry.provider, servedModel(entry.model, entry.at));
   if (!id) return std::nullopt;
-  const Rates rates = ratesFor(*id, entry.promptTokens);
+  const Rates& rates = ratesFor(*id, entry.promptTokens);
 
   const std::int64_t writes = entry.cacheWrite.value_or(0);
   const std::int64_t hourWrites = std::min(entry.cacheWrite1h.value_or(0), writes);

@@ -126,7 +126,7 @@ class ReportPageTest : public test::LedgerTest {
   JSON page(JSON params) {
     params.set("start", "2025-06-01");
     params.set("end", "2025-07-01");
-    return call("report_page", params);
+    return read("report_page", params);
   }
   static std::string idAt(const JSON& page, std::size_t n) { return *page["rows"].arrayValue()->at(n)["id"].string(); }
 };

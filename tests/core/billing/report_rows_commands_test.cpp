@@ -19,7 +19,7 @@ TEST_F(ReportRowsCommandsTest, CommandsAndToolsServeTheOperations) {
   week();
   const JSON twoProjects = JSON::object(
       {{"start", "2025-06-02"}, {"end", "2025-06-09"}, {"project", JSON::array({"Site", "Lab"})}});
-  const JSON rows = call("report_rows", twoProjects);
+  const JSON rows = read("report_rows", twoProjects);
   EXPECT_EQ(rows["rows"].arrayValue()->size(), 6u);
   EXPECT_EQ(command({"report-rows", "--start", "2025-06-02", "--end", "2025-06-09", "--project", "Site", "--project",
                      "Lab"}),

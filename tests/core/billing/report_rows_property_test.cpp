@@ -83,7 +83,7 @@ class GeneratedLedger : public test::BillingLedger, public ::testing::WithParamI
 
 TEST_P(GeneratedLedger, RowsAddUpToEveryInvoiceLineAndCapsBecomeAdjustments) {
     generate(GetParam());
-    const JSON document = call("report_rows", JSON::object({{"start", "2025-05-25"}, {"end", "2025-06-10"}}));
+    const JSON document = read("report_rows", JSON::object({{"start", "2025-05-25"}, {"end", "2025-06-10"}}));
     const JSON& billing = document["billing"];
 
     // (client, project, item) → the cents its rows carry.

@@ -46,7 +46,7 @@ TEST(ReportRowsShare, LargestRemainderInExactDecimals) {
   EXPECT_TRUE(share(100, {}).empty());
 }
 
-TEST(ReportRowsLine, JSONWritesEveryKeyInOrder) {
+TEST(ReportRowsLine, WritesEveryKeyInOrder) {
   Entry entry;
   entry.id = "e1";
   entry.client = "Acme";
@@ -60,7 +60,9 @@ TEST(ReportRowsLine, JSONWritesEveryKeyInOrder) {
   line.usageAmount = 66;
   line.amount = PyDecimal::money(1300);
   line.models = {"gpt"};
-  EXPECT_EQ(std::move(line).json().pythonText(std::nullopt),
+  JSONText out;
+  line.write(out);
+  EXPECT_EQ(JSON::written(out.take()).pythonText(std::nullopt),
             R"({"id": "agent:2025-06-02:e1", "who": "agent", "date": "2025-06-02", "started_at": null, )"
             R"("ended_at": null, "client": "Acme", "project": "Site", "project_kind": "billable", "task": null, )"
             R"("tags": [], "description": "", "provider": null, "models": ["gpt"], "thread": null, "millis": 0, )"

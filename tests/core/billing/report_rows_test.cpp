@@ -28,7 +28,7 @@ class ReportRowsTest : public test::BillingLedger {
       params.set("start", "2025-06-01");
       params.set("end", "2025-07-01");
     }
-    return call("report_rows", params);
+    return read("report_rows", params);
   }
   // One line per row: who, date, local start, minutes, billed minutes, description, amount.
   std::string lines(const JSON& document) {

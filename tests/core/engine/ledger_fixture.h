@@ -23,6 +23,10 @@ class LedgerTest : public ::testing::Test {
 
   // Runs the operation through the engine, on a connection of its own.
   JSON call(std::string_view name, const JSON& params = JSON::object()) { return Core::call(name, params, context); }
+  // The result as a client reads its text: written members (report rows) become trees.
+  JSON read(std::string_view name, const JSON& params = JSON::object()) {
+    return JSON::parse(call(name, params).compactText());
+  }
   // The message of the EngineError of `kind` that the call throws, or "" when it succeeds.
   std::string refusal(std::string_view name, const JSON& params,
                       EngineError::Kind kind = EngineError::Kind::invalid) {

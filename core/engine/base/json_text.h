@@ -1,0 +1,55 @@
+// JSONText: a JSON value written straight to compact text, member by member, as JSON::compactText prints the same tree.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/engine/base/json.h"
+
+namespace pendrel {
+
+// The string's JSON escapes, without quotes: the printers' one form.
+// ensureASCII escapes every byte from 0x7F up as \u units (U+FFFD for bytes
+// that are not UTF-8); otherwise they stay as they are.
+void appendEscaped(std::string& out, std::string_view text, bool ensureASCII);
+
+// Writes where a tree of hundreds of thousands of objects would cost more
+// than its text. Commas come by themselves: a member or an element after
+// another gets one.
+class JSONText {
+ public:
+  JSONText() = default;
+  // With room for the text's expected size.
+  explicit JSONText(std::size_t capacity) { out_.reserve(capacity); }
+
+  // '{' or '['.
+  void open(char bracket);
+  void close(char bracket);
+  void key(std::string_view name);
+  void null();
+  void boolean(bool value);
+  void integer(std::int64_t value);
+  void string(std::string_view text);
+  // The value's compactText.
+  void tree(const JSON& value);
+  void integer(const std::optional<std::int64_t>& value) { value ? integer(*value) : null(); }
+  template <typename Text>
+  void optionalString(const Text& text) {
+    if (text) {
+      string(*text);
+    } else {
+      null();
+    }
+  }
+
+  // The text written; JSON::written(take()) puts it into a document.
+  std::string take() { return std::move(out_); }
+
+ private:
+  void item();
+  std::string out_;
+};
+
+}  // namespace pendrel
