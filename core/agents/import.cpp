@@ -9,7 +9,7 @@ JSON ImportItem::toJSON() const {
   struct Form {
     JSON operator()(const Entry& entry) const {
       JSON row = JSON::object();
-      for (const auto& [column, cell] : entry.row) row.set(column, cell.json());
+      for (const auto& [column, cell] : entry.row.fields()) row.set(column, cell.json());
       JSON result = JSON::object({{"entry", std::move(row)}});
       if (entry.inherit) result.set("inherit", *entry.inherit);
       return result;
