@@ -57,7 +57,9 @@ std::string FileSource::signature(const std::string& path, const Log::FileStatus
   std::string result = status.signature();
   if (!database) return result;
   try {
-    result += "+" + Log::status(path + "-wal").signature();
+    const std::string companion = Log::status(path + "-wal").signature();
+    result += '+';
+    result += companion;
   } catch (const Log::FileError&) {
   }
   return result;
