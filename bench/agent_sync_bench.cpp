@@ -91,6 +91,14 @@ double cpuSeconds() {
   return total;
 }
 
+// The calling thread's CPU time: in a sync, the writer's.
+double threadCPUSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -142,6 +150,7 @@ void BM_FullSync(benchmark::State& state) {
   static const std::uint64_t bytes = decodedBytes(folder);
   const auto workers = static_cast<unsigned>(state.range(0));
   double cpu = 0;
+  double writer = 0;
   for (auto _ : state) {
     state.PauseTiming();
     test::TempFolder scratch;
@@ -150,14 +159,18 @@ void BM_FullSync(benchmark::State& state) {
     const Sync::Options chosen = options(folder, workers);
     const auto sources = Sync::fileSources(chosen.codex, chosen.claude);
     const double before = cpuSeconds();
+    const double writerBefore = threadCPUSeconds();
     state.ResumeTiming();
     benchmark::DoNotOptimize(Sync::run(db, chosen, sources));
     state.PauseTiming();
     cpu += cpuSeconds() - before;
+    writer += threadCPUSeconds() - writerBefore;
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
   state.counters["cpu_s_per_GB"] = cpu / static_cast<double>(state.iterations()) / (static_cast<double>(bytes) / 1e9);
+  // The writer is one thread: its share bounds what more workers can gain.
+  state.counters["writer_cpu_s"] = writer / static_cast<double>(state.iterations());
   // The process's peak so far: the full syncs run first.
   state.counters["peak_MB"] = peakMegabytes();
   state.counters["GB"] = static_cast<double>(bytes) / 1e9;

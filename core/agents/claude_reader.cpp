@@ -15,8 +15,20 @@ namespace {
 
 const std::string provider = "claude";
 
+// One request's usage row while its copies are merged, held field by field:
+// a long transcript keeps tens of thousands of these until its end.
 struct Request {
-  Log::Columns row;
+  std::shared_ptr<const Log::Columns> base;
+  Log::TokenCounts counts{};
+  std::int64_t cacheWrite1h = 0;
+  std::int64_t reasoning = 0;
+  std::int64_t webSearches = 0;
+  SQLValue tier;
+  SQLValue recordedUSD;
+  std::int64_t at = 0;
+  std::optional<std::string> model;
+  SQLValue dedupeKey;
+  bool replica = false;
   std::optional<std::int64_t> start;
   std::int64_t end = 0;
 };
@@ -24,11 +36,6 @@ struct Request {
 std::int64_t stored(const Log::Columns& row, const char* column) {
   const auto found = row.find(column);
   return found == row.end() ? 0 : found->second.intValue().value_or(0);
-}
-
-bool absentOrNull(const Log::Columns& row, const char* column) {
-  const auto found = row.find(column);
-  return found == row.end() || found->second.isNull();
 }
 
 SQLValue recordedUSD(const JSON& cost) {
@@ -48,28 +55,46 @@ bool allZero(const Log::TokenCounts& counts) {
 
 const Log::Columns zeroTokens = Log::tokens({0, 0, 0, 0});
 
-// Folds a repeated record of a known request into its stored row.
+void takeDetail(Request& request, const Log::Columns& detail) {
+  request.cacheWrite1h = stored(detail, "cache_write_1h");
+  request.reasoning = stored(detail, "reasoning");
+  request.webSearches = stored(detail, "web_searches");
+  request.tier = detail.at("tier");
+  request.recordedUSD = detail.at("recorded_usd");
+}
+
+// Folds a repeated record of a known request into it.
 void mergeRequest(Request& request, const Log::TokenCounts& counts, const Log::Columns& detail,
                   std::optional<std::int64_t> start, std::int64_t at, bool replica) {
-  Log::Columns& row = request.row;
   if (start) request.start = start;
   request.end = std::max(request.end, at);
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    row[Log::tokenFields[i]] = std::max(stored(row, Log::tokenFields[i]), counts[i]);
+  for (std::size_t i = 0; i < counts.size(); ++i) request.counts[i] = std::max(request.counts[i], counts[i]);
+  request.cacheWrite1h = std::max(request.cacheWrite1h, stored(detail, "cache_write_1h"));
+  request.reasoning = std::max(request.reasoning, stored(detail, "reasoning"));
+  request.webSearches = std::max(request.webSearches, stored(detail, "web_searches"));
+  if (request.tier.isNull()) request.tier = detail.at("tier");
+  if (request.recordedUSD.isNull() || request.recordedUSD.stringValue() == "") {
+    request.recordedUSD = detail.at("recorded_usd");
   }
-  for (const char* column : {"cache_write_1h", "reasoning", "web_searches"}) {
-    row[column] = std::max(stored(row, column), stored(detail, column));
-  }
-  if (absentOrNull(row, "tier")) row["tier"] = detail.at("tier");
-  const auto usd = row.find("recorded_usd");
-  if (usd == row.end() || usd->second.isNull() || usd->second.stringValue() == "") {
-    row["recorded_usd"] = detail.at("recorded_usd");
-  }
-  const auto flag = row.find("replica");
-  const bool storedReplica = flag != row.end() && flag->second.kind() == SQLValue::Kind::integer &&
-                             flag->second.intValue() != 0;
-  row["replica"] = storedReplica && replica ? 1 : 0;
-  row["prompt_tokens"] = stored(row, "input") + stored(row, "cached") + stored(row, "cache_write");
+  request.replica = request.replica && replica;
+}
+
+// The usage row of a request under its key.
+Log::Columns usageRow(const Request& request, const std::string& key) {
+  Log::Columns row = Log::merged({Log::tokens(request.counts), *request.base});
+  row["cache_write_1h"] = request.cacheWrite1h;
+  row["reasoning"] = request.reasoning;
+  row["web_searches"] = request.webSearches;
+  row["tier"] = request.tier;
+  row["recorded_usd"] = request.recordedUSD;
+  row["id"] = "claude:" + key + ":usage";
+  row["kind"] = "usage";
+  row["at"] = request.at;
+  row["model"] = SQLValue(request.model);
+  row["prompt_tokens"] = promptOf(request.counts);
+  row["dedupe_key"] = request.dedupeKey;
+  row["replica"] = request.replica ? 1 : 0;
+  return row;
 }
 
 // The metadata and activity context of the record before, reused while the
@@ -77,16 +102,17 @@ void mergeRequest(Request& request, const Log::TokenCounts& counts, const Log::C
 // not build the same columns once per record.
 class Contexts {
  public:
-  const Log::Columns& base(const std::string& session, const std::optional<std::string>& folder,
-                           const std::optional<std::string>& branch) {
+  const std::shared_ptr<const Log::Columns>& base(const std::string& session,
+                                                  const std::optional<std::string>& folder,
+                                                  const std::optional<std::string>& branch) {
     if (!base_ || session != session_ || folder != folder_ || branch != branch_) {
-      base_ = Log::metadata(provider, session, folder, branch);
+      base_ = std::make_shared<const Log::Columns>(Log::metadata(provider, session, folder, branch));
       session_ = session;
       folder_ = folder;
       branch_ = branch;
       context_.reset();
     }
-    return *base_;
+    return base_;
   }
 
   // The context of the last base() with this model.
@@ -98,7 +124,7 @@ class Contexts {
   }
 
  private:
-  std::optional<Log::Columns> base_;
+  std::shared_ptr<const Log::Columns> base_;
   std::string session_;
   std::optional<std::string> folder_;
   std::optional<std::string> branch_;
@@ -175,7 +201,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   std::vector<std::string> requestOrder;
   std::map<std::string, Request> requests;
   std::vector<std::string> advisorOrder;
-  std::map<std::string, Log::Columns> advisors;
+  std::map<std::string, ImportRow> advisors;
 
   while (const auto found = records.next()) {
     const JSON& record = *found;
@@ -216,7 +242,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     if (allZero(counts)) continue;
 
     const std::string session = Log::text(record["sessionId"]).value_or(fileID);
-    const Log::Columns& base = contexts.base(session, Log::text(record["cwd"]), Log::text(record["gitBranch"]));
+    const auto& base = contexts.base(session, Log::text(record["cwd"]), Log::text(record["gitBranch"]));
     const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
     if (!replica) activities.push_back({*at, false, contexts.context(session, model)});
     std::optional<std::int64_t> start;
@@ -229,16 +255,18 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       mergeRequest(known->second, counts, detail, start, *at, replica);
     } else {
       const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
-      Log::Columns row = Log::merged({Log::tokens(counts), base, detail});
-      row["id"] = "claude:" + *key + ":usage";
-      row["kind"] = "usage";
-      row["at"] = *at;
-      row["model"] = SQLValue(model);
-      row["prompt_tokens"] = promptOf(counts);
-      row["dedupe_key"] = dedupe ? SQLValue(*messageID) : SQLValue();
-      row["replica"] = replica ? 1 : 0;
+      Request request;
+      request.base = base;
+      request.counts = counts;
+      takeDetail(request, detail);
+      request.at = *at;
+      request.model = model;
+      request.dedupeKey = dedupe ? SQLValue(*messageID) : SQLValue();
+      request.replica = replica;
+      request.start = start;
+      request.end = *at;
       requestOrder.push_back(*key);
-      requests.emplace(*key, Request{std::move(row), start, *at});
+      requests.emplace(*key, std::move(request));
     }
 
     if (const JSON::Array* iterations = usage["iterations"].arrayValue()) {
@@ -251,7 +279,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
         std::optional<std::string> advisorModel = Log::text(element["model"]);
         if (!advisorModel) advisorModel = Log::text(record["advisorModel"]);
         if (!advisorModel) advisorModel = model;
-        Log::Columns row = Log::merged({Log::tokens(advisorCounts), base, claudeDetail(element, JSON::object())});
+        Log::Columns row = Log::merged({Log::tokens(advisorCounts), *base, claudeDetail(element, JSON::object())});
         row["id"] = id;
         row["kind"] = "usage";
         row["at"] = *at;
@@ -259,7 +287,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
         row["prompt_tokens"] = promptOf(advisorCounts);
         row["replica"] = replica ? 1 : 0;
         if (!advisors.contains(id)) advisorOrder.push_back(id);
-        advisors[id] = std::move(row);
+        advisors[id] = ImportRow(row);
       }
     }
   }
@@ -280,20 +308,20 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     }
   }
   for (const std::string& key : requestOrder) {
-    Request& request = requests.at(key);
+    const Request& request = requests.at(key);
+    const Log::Columns usage = usageRow(request, key);
     if (request.start && *request.start < request.end) {
-      Log::Columns runtime = Log::merged({request.row, zeroTokens, noDetail()});
-      const std::string usageID = *request.row.at("id").stringValue();
-      runtime["id"] = usageID.substr(0, usageID.size() - 5) + "runtime";
+      Log::Columns runtime = Log::merged({usage, zeroTokens, noDetail()});
+      runtime["id"] = "claude:" + key + ":runtime";
       runtime["kind"] = "runtime";
       runtime["at"] = *request.start;
       runtime["millis"] = request.end - *request.start;
       runtime["label"] = "request window estimate";
-      items.push_back(ImportItem::entry(std::move(runtime)));
+      items.push_back(ImportItem::entry(runtime));
     }
-    items.push_back(ImportItem::entry(std::move(request.row)));
+    items.push_back(ImportItem::entry(usage));
   }
-  for (const std::string& id : advisorOrder) items.push_back(ImportItem::entry(std::move(advisors.at(id))));
+  for (const std::string& id : advisorOrder) items.push_back({ImportItem::Entry{std::move(advisors.at(id)), {}}});
   return items;
 }
 

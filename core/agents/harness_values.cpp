@@ -215,7 +215,7 @@ bool hasTokens(const ImportItem& item) {
   if (entry == nullptr) return false;
   for (const char* field : Log::tokenFields) {
     const auto found = entry->row.find(field);
-    if (found != entry->row.end() && found->second.intValue().value_or(0) != 0) return true;
+    if (found && found->intValue().value_or(0) != 0) return true;
   }
   return false;
 }

@@ -9,7 +9,7 @@ JSON ImportItem::toJSON() const {
   struct Form {
     JSON operator()(const Entry& entry) const {
       JSON row = JSON::object();
-      for (const auto& [column, cell] : entry.row) row.set(column, cell.json());
+      for (const auto& [column, cell] : entry.row.fields()) row.set(column, cell.json());
       JSON result = JSON::object({{"entry", std::move(row)}});
       if (entry.inherit) result.set("inherit", *entry.inherit);
       return result;
@@ -57,7 +57,9 @@ std::string FileSource::signature(const std::string& path, const Log::FileStatus
   std::string result = status.signature();
   if (!database) return result;
   try {
-    result += "+" + Log::status(path + "-wal").signature();
+    const std::string companion = Log::status(path + "-wal").signature();
+    result += '+';
+    result += companion;
   } catch (const Log::FileError&) {
   }
   return result;

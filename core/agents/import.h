@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/agents/import_row.h"
 #include "core/agents/log_files.h"
 #include "core/engine/base/json.h"
 #include "core/engine/ledger/store.h"
@@ -22,7 +23,7 @@ struct ImportItem {
   // Upsert an entries row by its id. With `inherit`, the row takes the
   // project of that stored entry when it has a non-empty one.
   struct Entry {
-    Store::EntryFields row;
+    ImportRow row;
     std::optional<std::string> inherit;
   };
   // Delete the entries row with this id.
@@ -37,8 +38,8 @@ struct ImportItem {
 
   std::variant<Entry, Remove, Limits> value;
 
-  static ImportItem entry(Store::EntryFields row, std::optional<std::string> inherit = std::nullopt) {
-    return {Entry{std::move(row), std::move(inherit)}};
+  static ImportItem entry(const Store::EntryFields& row, std::optional<std::string> inherit = std::nullopt) {
+    return {Entry{ImportRow(row), std::move(inherit)}};
   }
   static ImportItem remove(std::string id) { return {Remove{std::move(id)}}; }
   static ImportItem limits(std::string provider, JSON document) {

@@ -180,6 +180,7 @@ void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optiona
     stats.sourceErrors.push_back("OpenCode database not found at " + *path);
   }
   std::set<std::string> stored;
+  SQLParameters values;
   for (const std::string& database : databases) {
     std::vector<ImportItem> items;
     try {
@@ -193,7 +194,8 @@ void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optiona
       const auto& row = std::get<ImportItem::Entry>(item.value).row;
       const auto id = row.at("id").stringValue();
       if (!id || !stored.insert(*id).second) continue;
-      Store::addEntry(batches.open(), row, true);
+      row.values(values);
+      Store::addEntryValues(batches.open(), values, true);
       batches.wroteEntry();
       ++stats.eventsProcessed;
       batches.endIfDue();

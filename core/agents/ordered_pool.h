@@ -41,7 +41,9 @@ class OrderedPool {
         costs_(costs.empty() ? std::vector<std::uint64_t>(count, 1) : std::move(costs)),
         slots_(count) {
     widen();
-    for (unsigned i = 0; i < std::max(workers, 1u); ++i) threads_.emplace_back([this] { work(); });
+    // No more threads than jobs: a sync with nothing to read starts none.
+    const std::size_t threads = std::min<std::size_t>(std::max(workers, 1u), count);
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   }
   ~OrderedPool() {
     {

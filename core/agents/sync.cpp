@@ -19,6 +19,7 @@
 #include "core/agents/sync_paths.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/values.h"
+#include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
 
 namespace pendrel::Sync {
@@ -64,6 +65,10 @@ FileSource transcriptSource(const std::string& name, std::vector<std::string> di
                     },
                     {}, false};
 }
+
+// The position of "project" among the entries columns.
+const std::size_t projectColumn = static_cast<std::size_t>(
+    std::find(Schema::entryFields.begin(), Schema::entryFields.end(), "project") - Schema::entryFields.begin());
 
 double nowSeconds() { return static_cast<double>(Values::nowMillis()) / 1000; }
 
@@ -314,19 +319,16 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
 }
 
 void store(Database& db, const std::vector<ImportItem>& items) {
+  SQLParameters values;
   for (const ImportItem& item : items) {
     if (const auto* entry = std::get_if<ImportItem::Entry>(&item.value)) {
+      entry->row.values(values);
       if (entry->inherit) {
         const auto found = db.first("SELECT project FROM entries WHERE id = ?", {*entry->inherit});
         const auto project = found ? (*found)["project"].stringValue() : std::nullopt;
-        if (project && !project->empty()) {
-          Store::EntryFields row = entry->row;
-          row["project"] = *project;
-          Store::addEntry(db, row, true);
-          continue;
-        }
+        if (project && !project->empty()) values[projectColumn] = *project;
       }
-      Store::addEntry(db, entry->row, true);
+      Store::addEntryValues(db, values, true);
     } else if (const auto* removal = std::get_if<ImportItem::Remove>(&item.value)) {
       db.execute("DELETE FROM entries WHERE id = ?", {removal->id});
     } else {

@@ -14,7 +14,9 @@ namespace {
 // and read pages back (and grow the file's memory map at each spill).
 constexpr std::int64_t importCacheKiB = 64 << 10;
 
-std::int64_t cacheSize(Database& db) { return db.first("PRAGMA cache_size")->values.at(0).intValue().value_or(-2000); }
+std::int64_t pragma(Database& db, const std::string& name, std::int64_t fallback) {
+  return db.first("PRAGMA " + name)->values.at(0).intValue().value_or(fallback);
+}
 
 }  // namespace
 
@@ -23,17 +25,22 @@ Batches::Batches(Database& db, std::chrono::milliseconds span)
       span_(span),
       joined_(db.inTransaction()),
       interrupted_(Store::setting(db, interruptedKey).has_value()),
-      cacheSize_(cacheSize(db)) {
+      cacheSize_(pragma(db, "cache_size", -2000)),
+      mapSize_(pragma(db, "mmap_size", 0)) {
   // A negative size is in KiB, a positive one in pages of 4 KiB; a larger cache the caller chose is kept.
   const std::int64_t own = cacheSize_ < 0 ? -cacheSize_ : cacheSize_ * 4;
   if (own < importCacheKiB) db_.script("PRAGMA cache_size = " + std::to_string(-importCacheKiB));
+  // The import reads pages through its cache alone: a memory map would add
+  // every page it touches, up to the whole ledger, to the process's memory.
+  db_.script("PRAGMA mmap_size = 0");
 }
 
 Batches::~Batches() {
   try {
     db_.script("PRAGMA cache_size = " + std::to_string(cacheSize_));
+    db_.script("PRAGMA mmap_size = " + std::to_string(mapSize_));
   } catch (const SQLiteError&) {
-    // A destructor must not throw; the connection then keeps the larger cache, which costs only memory.
+    // A destructor must not throw; the connection then keeps the import's cache and map, which costs only speed or memory.
   }
 }
 

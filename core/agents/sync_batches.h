@@ -24,7 +24,7 @@ class Batches {
   using Clock = std::chrono::steady_clock;
 
   Batches(Database& db, std::chrono::milliseconds span);
-  // Gives the connection back its own page cache size.
+  // Gives the connection back its own page cache and memory map sizes.
   ~Batches();
   Batches(const Batches&) = delete;
   Batches& operator=(const Batches&) = delete;
@@ -53,6 +53,7 @@ class Batches {
   std::optional<Clock::time_point> opened_;
   std::optional<Clock::time_point> ended_;
   std::int64_t cacheSize_;
+  std::int64_t mapSize_;
 
   void end();
 };

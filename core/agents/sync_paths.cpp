@@ -12,10 +12,21 @@ std::string ResolvedFolders::resolved(const std::string& path, const Log::FileSt
   if (own.link || !path.starts_with('/') || name.empty() || name == "." || name == "..") {
     return Values::resolvedPath(path);
   }
-  const std::string folder = Log::parentFolder(path);
-  auto found = folders_.find(folder);
-  if (found == folders_.end()) found = folders_.emplace(folder, Values::resolvedPath(folder)).first;
-  return (found->second == "/" ? std::string() : found->second) + "/" + std::string(name);
+  const std::string& folder = resolvedFolder(Log::parentFolder(path));
+  return (folder == "/" ? std::string() : folder) + "/" + std::string(name);
+}
+
+const std::string& ResolvedFolders::resolvedFolder(const std::string& folder) {
+  if (const auto found = folders_.find(folder); found != folders_.end()) return found->second;
+  // A folder is resolved as a file is, from its own parent's resolution: a
+  // deep tree then costs one status call per folder, not one per component.
+  std::string resolved;
+  try {
+    resolved = this->resolved(folder, Log::status(folder, false));
+  } catch (const Log::FileError&) {
+    resolved = Values::resolvedPath(folder);
+  }
+  return folders_.emplace(folder, std::move(resolved)).first->second;
 }
 
 }  // namespace pendrel::Sync

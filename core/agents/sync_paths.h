@@ -10,7 +10,7 @@ namespace pendrel::Sync {
 
 // The folders one import has resolved. Thousands of files share a handful of
 // folders, so a file costs only the status call that says its own name is no
-// link. Used by one thread.
+// link, and a folder one more. Used by one thread.
 class ResolvedFolders {
  public:
   // Values::resolvedPath(path), given the path's own status taken without
@@ -18,6 +18,9 @@ class ResolvedFolders {
   std::string resolved(const std::string& path, const Log::FileStatus& own);
 
  private:
+  // Values::resolvedPath(folder), remembered.
+  const std::string& resolvedFolder(const std::string& folder);
+
   std::unordered_map<std::string, std::string> folders_;
 };
 

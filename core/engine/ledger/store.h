@@ -88,6 +88,10 @@ using EntryFields = std::map<std::string, SQLValue, std::less<>>;
 // missing columns NULL, unknown keys ignored. An existing id is left alone,
 // or with `refresh` updated in every column but its id and project.
 void addEntry(Database& db, const EntryFields& fields, bool refresh);
+// The same from every column's value in Schema::entryFields order.
+void addEntryValues(Database& db, const SQLParameters& values, bool refresh);
+// The value addEntry gives a column the fields leave out: 0 for counters, else NULL.
+SQLValue entryDefault(std::string_view column);
 // Overrides the project of an imported entry; no project returns it to
 // folder mapping.
 void assign(Database& db, std::string_view entryID, const std::optional<std::string>& project);

@@ -38,16 +38,20 @@ std::string insertEntry(bool refresh) {
 
 }  // namespace
 
+SQLValue entryDefault(std::string_view column) { return zeroByDefault(column) ? SQLValue(0) : SQLValue(); }
+
 void addEntry(Database& db, const EntryFields& fields, bool refresh) {
-  static const std::string keep = insertEntry(false);
-  static const std::string replace = insertEntry(true);
   SQLParameters values;
   for (std::string_view column : Schema::entryFields) {
     const auto given = fields.find(column);
-    if (given != fields.end()) values.push_back(given->second);
-    else if (zeroByDefault(column)) values.emplace_back(0);
-    else values.emplace_back();
+    values.push_back(given != fields.end() ? given->second : entryDefault(column));
   }
+  addEntryValues(db, values, refresh);
+}
+
+void addEntryValues(Database& db, const SQLParameters& values, bool refresh) {
+  static const std::string keep = insertEntry(false);
+  static const std::string replace = insertEntry(true);
   db.execute(refresh ? replace : keep, values);
 }
 

@@ -64,7 +64,7 @@ inline std::vector<std::string> entryColumns(const std::vector<ImportItem>& item
     JSON values = JSON::array();
     for (const std::string& column : columns) {
       const auto found = row.find(column);
-      values.append(found == row.end() ? JSON() : found->second.json());
+      values.append(found ? found->json() : JSON());
     }
     lines.push_back(values.pythonText(std::nullopt));
   }

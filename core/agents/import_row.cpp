@@ -1,0 +1,136 @@
+// ImportRow: packing a reader's columns and reading them back by name or in the ledger's order.
+#include "core/agents/import_row.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include "core/engine/ledger/schema.h"
+
+namespace pendrel {
+namespace {
+
+constexpr std::size_t columnCount = Schema::entryFields.size();
+
+// The position of a column in Schema::entryFields, or columnCount.
+std::size_t position(std::string_view column) {
+  const auto found = std::find(Schema::entryFields.begin(), Schema::entryFields.end(), column);
+  return static_cast<std::size_t>(found - Schema::entryFields.begin());
+}
+
+template <class Number>
+void appendNumber(std::string& bytes, Number number) {
+  char raw[sizeof number];
+  std::memcpy(raw, &number, sizeof number);
+  bytes.append(raw, sizeof number);
+}
+
+template <class Number>
+Number readNumber(const char*& at) {
+  Number number;
+  std::memcpy(&number, at, sizeof number);
+  at += sizeof number;
+  return number;
+}
+
+void append(std::string& bytes, std::size_t column, const SQLValue& value) {
+  const char header[] = {static_cast<char>(column), static_cast<char>(value.kind())};
+  bytes.append(header, sizeof header);
+  const auto appendBytes = [&](const void* data, std::size_t size) {
+    appendNumber(bytes, static_cast<std::uint32_t>(size));
+    bytes.append(static_cast<const char*>(data), size);
+  };
+  switch (value.kind()) {
+    case SQLValue::Kind::integer: appendNumber(bytes, *value.intValue()); break;
+    case SQLValue::Kind::real: appendNumber(bytes, *value.real()); break;
+    case SQLValue::Kind::text: appendBytes(value.text()->data(), value.text()->size()); break;
+    case SQLValue::Kind::blob: appendBytes(value.blob()->data(), value.blob()->size()); break;
+    case SQLValue::Kind::null: break;
+  }
+}
+
+// Hands each packed column to visit(position, value) in packing order; a
+// visit that returns true ends the walk.
+template <class Visit>
+void walk(const std::string& bytes, Visit visit) {
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    const auto column = static_cast<std::size_t>(static_cast<unsigned char>(*at++));
+    const auto kind = static_cast<SQLValue::Kind>(*at++);
+    SQLValue value;
+    switch (kind) {
+      case SQLValue::Kind::integer: value = SQLValue(readNumber<std::int64_t>(at)); break;
+      case SQLValue::Kind::real: value = SQLValue(readNumber<double>(at)); break;
+      case SQLValue::Kind::text: {
+        const auto size = readNumber<std::uint32_t>(at);
+        value = SQLValue(std::string(at, size));
+        at += size;
+        break;
+      }
+      case SQLValue::Kind::blob: {
+        const auto size = readNumber<std::uint32_t>(at);
+        value = SQLValue(SQLValue::Blob(at, at + size));
+        at += size;
+        break;
+      }
+      case SQLValue::Kind::null: break;
+    }
+    if (visit(column, std::move(value))) return;
+  }
+}
+
+}  // namespace
+
+ImportRow::ImportRow(const Store::EntryFields& fields) {
+  // Packed in a reused buffer first, so the row's own holds no spare capacity.
+  thread_local std::string packed;
+  packed.clear();
+  for (const auto& [name, value] : fields) {
+    const std::size_t column = position(name);
+    if (column < columnCount) append(packed, column, value);
+  }
+  bytes_ = std::string(packed);
+}
+
+Store::EntryFields ImportRow::fields() const {
+  Store::EntryFields result;
+  walk(bytes_, [&](std::size_t column, SQLValue&& value) {
+    result.emplace(Schema::entryFields[column], std::move(value));
+    return false;
+  });
+  return result;
+}
+
+std::optional<SQLValue> ImportRow::find(std::string_view column) const {
+  const std::size_t wanted = position(column);
+  std::optional<SQLValue> found;
+  walk(bytes_, [&](std::size_t at, SQLValue&& value) {
+    if (at != wanted) return false;
+    found = std::move(value);
+    return true;
+  });
+  return found;
+}
+
+SQLValue ImportRow::at(std::string_view column) const {
+  auto found = find(column);
+  if (!found) throw std::out_of_range("no column " + std::string(column));
+  return std::move(*found);
+}
+
+void ImportRow::values(SQLParameters& into) const {
+  static const SQLParameters defaults = [] {
+    SQLParameters values;
+    for (std::string_view column : Schema::entryFields) values.push_back(Store::entryDefault(column));
+    return values;
+  }();
+  into = defaults;
+  walk(bytes_, [&](std::size_t column, SQLValue&& value) {
+    into[column] = std::move(value);
+    return false;
+  });
+}
+
+}  // namespace pendrel

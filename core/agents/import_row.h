@@ -1,0 +1,38 @@
+// ImportRow: one entries row as a reader gives it, packed into a single buffer while it waits for the writer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/engine/ledger/sql_value.h"
+#include "core/engine/ledger/store.h"
+
+namespace pendrel {
+
+// The columns a reader set, each with its value's exact kind. An import holds
+// many rows between reading and writing; a map of column names costs several
+// times the row's own bytes and one allocation per column, this one buffer.
+class ImportRow {
+ public:
+  ImportRow() = default;
+  // The entries columns among the fields; other keys are dropped, as the ledger ignores them.
+  explicit ImportRow(const Store::EntryFields& fields);
+
+  // The columns set, by name.
+  Store::EntryFields fields() const;
+  // A column's value; nothing when the reader left it out.
+  std::optional<SQLValue> find(std::string_view column) const;
+  // The same; a left-out column throws std::out_of_range.
+  SQLValue at(std::string_view column) const;
+  // Every entries column in the ledger's order, a left-out one as
+  // Store::addEntry defaults it. Reuses the values' storage.
+  void values(SQLParameters& into) const;
+
+ private:
+  // Per column set, in name order: its position in Schema::entryFields, its
+  // kind, then an 8-byte number or a 4-byte length and the bytes.
+  std::string bytes_;
+};
+
+}  // namespace pendrel
