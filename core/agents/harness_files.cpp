@@ -26,7 +26,10 @@ std::u32string scalars(std::string_view text) {
 bool isWildcard(std::string_view part) { return part.find_first_of("*?") != std::string_view::npos; }
 
 std::string child(const std::string& folder, std::string_view name) {
-  return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
+  std::string path = folder == "/" ? std::string() : folder;
+  path += '/';
+  path += name;
+  return path;
 }
 
 void walk(const std::string& folder, std::vector<std::string>& found) {
