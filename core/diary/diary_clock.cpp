@@ -8,7 +8,11 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string twoDigits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(std::int64_t value) {
+  std::string text = value < 10 ? "0" : "";
+  text += std::to_string(value);
+  return text;
+}
 
 }  // namespace
 

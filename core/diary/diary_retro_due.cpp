@@ -52,13 +52,15 @@ std::string fingerprint(Database& db, const Scope& project, const DiaryPeriod& p
       sql += i == 0 ? "?" : ", ?";
       parameters.emplace_back(parts[i].key());
     }
-    text += " " + piece(db, sql + ")", parameters);
+    text += ' ';
+    text += piece(db, sql + ")", parameters);
   }
   if (!project) {
-    text += " " + piece(db,
-                        "SELECT COUNT(*), COALESCE(SUM(revision), 0) FROM diary_retros WHERE project IS NOT NULL AND "
-                        "period = ?",
-                        {period.key()});
+    text += ' ';
+    text += piece(db,
+                  "SELECT COUNT(*), COALESCE(SUM(revision), 0) FROM diary_retros WHERE project IS NOT NULL AND "
+                  "period = ?",
+                  {period.key()});
   }
   return text;
 }

@@ -106,12 +106,19 @@ std::vector<std::string> agentArguments(const Runner& runner, const std::string&
                                              {"args", JSON::strings(serverArguments)}})}})}});
   std::string tools;
   for (const auto* name : {"get_diary_work", "submit_diary_entry", "get_diary_retro_work", "submit_diary_retro"}) {
-    tools += (tools.empty() ? "mcp__" : ",mcp__") + server + "__" + name;
+    tools += tools.empty() ? "mcp__" : ",mcp__";
+    tools += server;
+    tools += "__";
+    tools += name;
   }
   for (const auto tool : claudeEvidenceTools) {
     // Only the read-only forms of git branch: the others create, rename or delete branches.
-    tools += tool == "Bash(git branch:*)" ? ",Bash(git branch --list:*),Bash(git branch --show-current)"
-                                         : "," + std::string(tool);
+    if (tool == "Bash(git branch:*)") {
+      tools += ",Bash(git branch --list:*),Bash(git branch --show-current)";
+    } else {
+      tools += ',';
+      tools += tool;
+    }
   }
   // git's --output writes a file wherever injected text points it.
   return {"--print", "--mcp-config", config.pythonText(std::nullopt), "--allowedTools", tools,

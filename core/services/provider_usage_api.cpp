@@ -73,7 +73,10 @@ ProviderUsage::Cache ProviderUsageAPI::fetch(const std::set<std::string>& mapped
 
 JSON ProviderUsageAPI::read(std::string_view url, const QueryItems& items) const {
   std::string target(url);
-  if (!items.empty()) target += "?" + HTTP::query(items);
+  if (!items.empty()) {
+    target += '?';
+    target += HTTP::query(items);
+  }
   const std::string who = displayName(provider_);
   // The getter's own texts may hold the URL or the server's words; only fixed messages leave here.
   try {
