@@ -1,7 +1,6 @@
 // ImportRow: packing a reader's columns and reading them back by name or in the ledger's order.
 #include "core/agents/import_row.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -12,12 +11,6 @@ namespace pendrel {
 namespace {
 
 constexpr std::size_t columnCount = Schema::entryFields.size();
-
-// The position of a column in Schema::entryFields, or columnCount.
-std::size_t position(std::string_view column) {
-  const auto found = std::find(Schema::entryFields.begin(), Schema::entryFields.end(), column);
-  return static_cast<std::size_t>(found - Schema::entryFields.begin());
-}
 
 template <class Number>
 void appendNumber(std::string& bytes, Number number) {
@@ -88,7 +81,7 @@ ImportRow::ImportRow(const Store::EntryFields& fields) {
   thread_local std::string packed;
   packed.clear();
   for (const auto& [name, value] : fields) {
-    const std::size_t column = position(name);
+    const std::size_t column = Schema::entryField(name);
     if (column < columnCount) append(packed, column, value);
   }
   bytes_ = std::string(packed);
@@ -104,7 +97,7 @@ Store::EntryFields ImportRow::fields() const {
 }
 
 std::optional<SQLValue> ImportRow::find(std::string_view column) const {
-  const std::size_t wanted = position(column);
+  const std::size_t wanted = Schema::entryField(column);
   std::optional<SQLValue> found;
   walk(bytes_, [&](std::size_t at, SQLValue&& value) {
     if (at != wanted) return false;

@@ -66,9 +66,7 @@ FileSource transcriptSource(const std::string& name, std::vector<std::string> di
                     {}, false};
 }
 
-// The position of "project" among the entries columns.
-const std::size_t projectColumn = static_cast<std::size_t>(
-    std::find(Schema::entryFields.begin(), Schema::entryFields.end(), "project") - Schema::entryFields.begin());
+constexpr std::size_t projectColumn = Schema::entryField("project");
 
 double nowSeconds() { return static_cast<double>(Values::nowMillis()) / 1000; }
 

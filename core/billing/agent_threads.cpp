@@ -126,7 +126,7 @@ JSON agentThreads(const std::vector<Entry>& entries) {
     const std::string key = Billing::threadKey(entry);
     Thread* thread = collected.find(key);
     if (!thread) {
-      thread = &collected.slot(key, Thread{*entry.provider + ":" + Billing::threadName(entry), *entry.provider,
+      thread = &collected.slot(key, Thread{*entry.provider + ":" + std::string(Billing::threadNameView(entry)), *entry.provider,
                                            entry.session, entry.folder, entry.project, entry.client, entry.branch});
     }
     keepFirstNonEmpty(thread->project, entry.project);

@@ -38,8 +38,6 @@ std::string_view threadNameView(const Entry& entry) {
   return entry.id;
 }
 
-std::string threadName(const Entry& entry) { return std::string(threadNameView(entry)); }
-
 std::string threadKey(const Entry& entry) {
   std::string key = entry.provider.value_or("");
   key.push_back('\0');

@@ -33,9 +33,7 @@ std::string threadKey(const Entry& entry);
 // Project kind exactly "billable" and a non-empty project: only such
 // entries make usage groups and are billed.
 bool billable(const Entry& entry);
-// The thread key without the provider part.
-std::string threadName(const Entry& entry);
-// The same, as a view into the entry.
+// The thread key without the provider part, as a view into the entry.
 std::string_view threadNameView(const Entry& entry);
 
 // A usage group: the work of one project of one client in one calendar month

@@ -17,7 +17,6 @@ void appendUnitEscape(std::string& out, unsigned unit) {
   out.append(text, sizeof text);
 }
 
-
 // Bytes that stand for themselves inside a string, without and with ensureASCII.
 struct PlainBytes {
   std::array<bool, 256> anyText{};

@@ -97,11 +97,3 @@ class TextPool {
 };
 
 }  // namespace pendrel
-
-// Hashes the text, as equal texts compare equal; absent hashes as no text.
-template <>
-struct std::hash<pendrel::SharedText> {
-  std::size_t operator()(const pendrel::SharedText& text) const noexcept {
-    return text ? std::hash<std::string>()(*text) : 0x9e3779b9u;
-  }
-};

@@ -21,6 +21,12 @@ inline constexpr std::array<std::string_view, 26> entryFields = {
     "project", "label", "millis", "input", "cached", "cache_write", "output", "cents",
     "reimbursable", "prompt_tokens", "cache_write_1h", "reasoning", "tier", "recorded_usd",
     "web_searches", "dedupe_key", "replica"};
+// The position of a column in entryFields; entryFields.size() for no column.
+constexpr std::size_t entryField(std::string_view column) {
+  std::size_t at = 0;
+  while (at < entryFields.size() && entryFields[at] != column) ++at;
+  return at;
+}
 // The entries columns that later versions added, with their declarations, in order.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 8> entryColumns = {{
     {"prompt_tokens", "INTEGER"},

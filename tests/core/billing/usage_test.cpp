@@ -39,11 +39,11 @@ TEST(ThreadKeys, ProviderNulThenSessionElseFolderElseID) {
   EXPECT_EQ(threadKey(e), std::string("codex\0s1", 8));
   e.session = "";
   EXPECT_EQ(threadKey(e), std::string("codex\0/repo", 11));
-  EXPECT_EQ(threadName(e), "/repo");
+  EXPECT_EQ(threadNameView(e), "/repo");
   e.folder.reset();
   e.provider.reset();
   EXPECT_EQ(threadKey(e), std::string("\0r1", 3));
-  EXPECT_EQ(threadName(e), "r1");
+  EXPECT_EQ(threadNameView(e), "r1");
 }
 
 class UsageTest : public test::BillingLedger {
