@@ -5,9 +5,12 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
+#include "core/engine/base/hash_slots.h"
 #include "core/engine/ledger/entry_rows.h"
 #include "core/engine/ledger/github_routes.h"
 #include "core/engine/ledger/settings.h"
@@ -86,6 +89,32 @@ SharedText textOf(TextPool& texts, const SQLCursor& cursor, int column) {
   return std::nullopt;
 }
 
+// The blocks read, by id, for the rows of a side table, each of which is
+// looked up.
+class BlockIndex {
+ public:
+  explicit BlockIndex(std::deque<HumanTime>& blocks) : blocks_(blocks) {
+    slots_.reserve(blocks.size());
+    for (std::uint32_t position = 0; position < blocks.size(); ++position) {
+      // Ids are unique in the table; were they not, the first block would win.
+      const std::string_view id = blockID(blocks[position]);
+      const std::size_t hash = std::hash<std::string_view>()(id);
+      if (!find(id, hash)) slots_.insert(hash, position);
+    }
+  }
+
+  HumanTime* find(std::string_view id) const { return find(id, std::hash<std::string_view>()(id)); }
+
+ private:
+  HumanTime* find(std::string_view id, std::size_t hash) const {
+    const auto position = slots_.find(hash, [&](std::uint32_t at) { return blockID(blocks_[at]) == id; });
+    return position ? &blocks_[*position] : nullptr;
+  }
+
+  std::deque<HumanTime>& blocks_;
+  HashSlots slots_;
+};
+
 // Hands each row of a side table of blocks (block id first) to `visit`
 // with the block it belongs to, for the blocks read. A table much larger
 // than the blocks read is asked block by block; otherwise it is read whole,
@@ -105,12 +134,10 @@ void readBlockSides(Database& db, const std::string& table, const std::string& c
     }
     return;
   }
-  std::unordered_map<std::string_view, HumanTime*> byID;
-  byID.reserve(blocks.size());
-  for (HumanTime& block : blocks) byID.emplace(blockID(block), &block);
+  const BlockIndex byID(blocks);
   db.forEachInPlace(select, {}, [&](const SQLCursor& cursor) {
     if (const auto id = cursor.text(0)) {
-      if (const auto block = byID.find(*id); block != byID.end()) visit(*block->second, cursor);
+      if (HumanTime* block = byID.find(*id)) visit(*block, cursor);
     }
   });
 }
@@ -214,27 +241,31 @@ struct Completed {
 
 // What completion decides by. Texts are told apart by identity, which the
 // shared texts of one read make cheap: equal texts made apart are only
-// decided twice, with the same result. The key holds its texts, so no
-// identity is reused while it is known.
+// decided twice, with the same result. Each decision holds the texts it was
+// made for (see Decision), so no identity is reused while it is known.
 struct Combination {
+  const void* folder;
+  const void* project;
+  const void* branch;
+  bool agent;
+
+  bool operator==(const Combination& other) const = default;
+  std::size_t hash() const {
+    std::uint64_t hash = agent;
+    for (const void* text : {folder, project, branch}) {
+      hash = (hash ^ reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15u;
+    }
+    // The upper bits are the well mixed ones, and the slots index by the lower.
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  }
+};
+
+struct Decision {
+  Combination key;
+  Completed completed;
   SharedText folder;
   SharedText project;
   SharedText branch;
-  bool agent;
-
-  bool operator==(const Combination& other) const {
-    return folder.identity() == other.folder.identity() && project.identity() == other.project.identity() &&
-           branch.identity() == other.branch.identity() && agent == other.agent;
-  }
-  struct Hash {
-    std::size_t operator()(const Combination& key) const {
-      std::size_t hash = key.agent;
-      for (const SharedText* text : {&key.folder, &key.project, &key.branch}) {
-        hash = hash * 1000003 ^ std::hash<const void*>()(text->identity());
-      }
-      return hash;
-    }
-  };
 };
 
 // Completes entries with the project of their folder, the repository and
@@ -252,10 +283,16 @@ class Completion {
         worktreeRepos_(worktreeRepos) {}
 
   void complete(Entry& entry) {
-    Combination key{entry.folder, entry.project, entry.branch, entry.provider && !entry.provider->empty()};
-    auto known = decided_.find(key);
-    if (known == decided_.end()) known = decided_.emplace(std::move(key), decide(entry)).first;
-    const Completed& completed = known->second;
+    const Combination key{entry.folder.identity(), entry.project.identity(), entry.branch.identity(),
+                          entry.provider && !entry.provider->empty()};
+    const std::size_t hash = key.hash();
+    const auto known = slots_.find(hash, [&](std::uint32_t at) { return decided_[at].key == key; });
+    const std::uint32_t at = known ? *known : static_cast<std::uint32_t>(decided_.size());
+    if (!known) {
+      decided_.push_back({key, decide(entry), entry.folder, entry.project, entry.branch});
+      slots_.insert(hash, at);
+    }
+    const Completed& completed = decided_[at].completed;
     entry.project = completed.project;
     entry.client = completed.client;
     entry.projectKind = completed.projectKind;
@@ -320,7 +357,9 @@ class Completion {
   const RepoLookup& worktreeRepos_;
   std::unordered_map<std::string, SharedText> folderProjects_;
   std::unordered_map<std::string, std::vector<std::string>> folderRepos_;
-  std::unordered_map<Combination, Completed, Combination::Hash> decided_;
+  // Asked once per entry, hence slots rather than a map of nodes.
+  std::vector<Decision> decided_;
+  HashSlots slots_;
   const SharedText unmapped_;
   const std::vector<std::string> noRepos_;
 };
@@ -333,24 +372,26 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   // the human time that starts before it. An entry is large: none moves once
   // built, and the list has room for all from the start.
   std::deque<HumanTime> human = readHumanTime(db, since, until);
-  std::vector<std::uint32_t> humanOrder(human.size());
-  for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = i;
-  std::stable_sort(humanOrder.begin(), humanOrder.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return human[a].at < human[b].at; });
+  // Sorted by time, then position read: the order of a stable sort by time,
+  // from keys that sit side by side.
+  std::vector<std::pair<std::int64_t, std::uint32_t>> humanOrder(human.size());
+  for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = {human[i].at, i};
+  std::sort(humanOrder.begin(), humanOrder.end());
   std::vector<Entry> list;
   list.reserve(recordCount(db, since, until) + human.size());
   LargePages::prefer(list.data(), list.capacity() * sizeof(Entry));
+  const LargePages::Prefault prefault(list.data(), list.capacity() * sizeof(Entry));
   auto next = humanOrder.begin();
   const auto placeNextHumanTime = [&] {
     Entry& entry = list.emplace_back();
-    place(entry, std::move(human[*next++]));
+    place(entry, std::move(human[next++->second]));
     completion.complete(entry);
   };
   EntryRows rows;
   db.forEachInPlace("SELECT * FROM entries WHERE at >= ? AND at < ? ORDER BY at, rowid", {since, until},
                     [&](const SQLCursor& cursor) {
                       const std::int64_t at = rows.at(cursor);
-                      while (next != humanOrder.end() && human[*next].at < at) placeNextHumanTime();
+                      while (next != humanOrder.end() && next->first < at) placeNextHumanTime();
                       Entry& entry = list.emplace_back();
                       rows.read(entry, cursor);
                       completion.complete(entry);

@@ -1,7 +1,8 @@
-// LargePages: a hint that a large buffer about to be filled be backed by huge pages.
+// LargePages: hints that a large buffer about to be filled be backed by huge pages, and faulted in ahead of its writer.
 #pragma once
 
 #include <cstddef>
+#include <thread>
 
 namespace pendrel::LargePages {
 
@@ -11,5 +12,23 @@ namespace pendrel::LargePages {
 // dearer than the writing itself. Only a hint: nothing changes when the
 // kernel declines it or the range holds no whole huge page.
 void prefer(const void* start, std::size_t bytes);
+
+// Faults in the pages of [start, start + bytes) on another thread while the
+// caller fills them from the front, so the kernel zeroes them meanwhile
+// rather than in the filler's page faults. The contents are not touched.
+// Ranges under `worthwhile` are left alone (a thread costs more than their
+// faults), as is every range when no thread can be started. The destructor
+// waits for the thread: the range must outlive this object.
+class Prefault {
+ public:
+  static constexpr std::size_t worthwhile = std::size_t{8} << 20;
+
+  Prefault(void* start, std::size_t bytes);
+  Prefault(const Prefault&) = delete;
+  Prefault& operator=(const Prefault&) = delete;
+
+ private:
+  std::jthread thread_;
+};
 
 }  // namespace pendrel::LargePages

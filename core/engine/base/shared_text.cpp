@@ -33,10 +33,11 @@ bool operator==(const SharedText& a, const std::optional<std::string>& b) {
 }
 
 SharedText TextPool::operator()(std::string_view text) {
-  if (const auto known = texts_.find(text); known != texts_.end()) return known->second;
-  SharedText shared{std::string(text)};
-  texts_.emplace(*shared, shared);
-  return shared;
+  const std::size_t hash = std::hash<std::string_view>()(text);
+  const auto known = slots_.find(hash, [&](std::uint32_t position) { return *texts_[position] == text; });
+  if (known) return texts_[*known];
+  slots_.insert(hash, static_cast<std::uint32_t>(texts_.size()));
+  return texts_.emplace_back(std::string(text));
 }
 
 }  // namespace pendrel

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
+
+#include "core/engine/base/hash_slots.h"
 
 namespace pendrel {
 
@@ -88,12 +90,14 @@ class SharedText {
 
 // One SharedText per distinct text seen, for reading many rows whose texts
 // repeat. The pool keeps what it handed out alive until it is destroyed.
+// It is asked once per text read, hence slots rather than a map of nodes.
 class TextPool {
  public:
   SharedText operator()(std::string_view text);
 
  private:
-  std::unordered_map<std::string_view, SharedText> texts_;
+  std::vector<SharedText> texts_;
+  HashSlots slots_;
 };
 
 }  // namespace pendrel

@@ -173,6 +173,15 @@ void Database::forEachInPlace(std::string_view sql, const SQLParameters& paramet
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     if (const int code = bind(statement, static_cast<int>(i + 1), parameters[i]); code != SQLITE_OK) fail(code);
   }
+  // The connection has one caller at a time, so holding its lock over the
+  // whole walk changes only the cost: each step and column read then enters
+  // a lock its thread already holds rather than taking it anew.
+  sqlite3_mutex* lock = sqlite3_db_mutex(handle_);
+  sqlite3_mutex_enter(lock);
+  struct Unlocker {
+    sqlite3_mutex* lock;
+    ~Unlocker() { sqlite3_mutex_leave(lock); }
+  } unlocker{lock};
   const SQLCursor cursor(statement);
   int code;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) visit(cursor);

@@ -73,5 +73,22 @@ TEST(TextPool, GivesOneSharedTextPerDistinctText) {
   EXPECT_EQ(given[3], "");
 }
 
+// Many texts make the pool grow; what it gave before still comes back for
+// the same text, and texts that differ only late or by length stay apart.
+TEST(TextPool, KeepsOneCopyPerTextAsItGrows) {
+  TextPool pool;
+  std::vector<SharedText> first;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1000; ++i) texts.push_back("/home/user/projects/folder-" + std::to_string(i));
+  texts.push_back("/home/user/projects/folder-1/");
+  for (const auto& text : texts) first.push_back(pool(text));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const SharedText again = pool(texts[i]);
+    EXPECT_EQ(again.identity(), first[i].identity()) << texts[i];
+    EXPECT_EQ(again, texts[i]);
+  }
+  EXPECT_NE(first[1].identity(), first.back().identity());
+}
+
 }  // namespace
 }  // namespace pendrel
