@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string_view>
 
 #include "core/engine/base/text.h"
@@ -80,7 +80,8 @@ FileError FileError::described(Kind kind, const std::string& description, int er
 
 std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories) {
   std::vector<std::string> kept;
-  std::set<std::string> keys;
+  // Only asked whether a key was seen: hashing a long key beats comparing it down a tree.
+  std::unordered_set<std::string> keys;
   for (const std::string& folder : directories) {
     if (!isDirectory(folder)) continue;
     std::vector<Found> relatives;
