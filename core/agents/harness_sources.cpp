@@ -206,6 +206,9 @@ std::vector<std::string> qwenFiles(const std::vector<std::string>& roots) {
 }
 
 std::vector<std::string> dshFiles(const std::vector<std::string>& roots) {
+  const auto files = H::files(roots, {"sessions/*/*/session*.jsonl", "sessions/*/*/session*.jsonl.zstd"});
+  // Compiled only once there is a name to match: most syncs find no such agent.
+  if (files.empty()) return {};
   static const unicode::Regex dshName = unicode::Regex::fixed(R"(^session(?:\.v(\d+))?\.jsonl(\.zstd)?$)");
   struct Kept {
     std::string path;
@@ -213,7 +216,7 @@ std::vector<std::string> dshFiles(const std::vector<std::string>& roots) {
     bool compressed;
   };
   std::map<std::string, Kept> sessions;
-  for (const std::string& path : H::files(roots, {"sessions/*/*/session*.jsonl", "sessions/*/*/session*.jsonl.zstd"})) {
+  for (const std::string& path : files) {
     const std::string name = H::name(path);
     const auto match = dshName.firstMatch(name);
     if (!match || match->begin != 0 || match->end != name.size()) continue;

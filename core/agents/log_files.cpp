@@ -2,13 +2,15 @@
 #include "core/agents/log_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string_view>
 
 #include "core/engine/base/text.h"
@@ -51,6 +53,12 @@ void collect(const std::string& folder, const std::string& relative, std::vector
 
 bool statOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
 
+FileStatus statusOf(const struct stat& info) {
+  return {static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(info.st_ino), S_ISLNK(info.st_mode)};
+}
+
 }  // namespace
 
 FileError FileError::fromErrno(const std::string& path, int error) {
@@ -72,7 +80,8 @@ FileError FileError::described(Kind kind, const std::string& description, int er
 
 std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories) {
   std::vector<std::string> kept;
-  std::set<std::string> keys;
+  // Only asked whether a key was seen: hashing a long key beats comparing it down a tree.
+  std::unordered_set<std::string> keys;
   for (const std::string& folder : directories) {
     if (!isDirectory(folder)) continue;
     std::vector<Found> relatives;
@@ -84,6 +93,7 @@ std::vector<std::string> transcriptFiles(const std::vector<std::string>& directo
       return pyLess(a.relative, b.relative);
     });
     const std::string parent = parentFolder(folder);
+    kept.reserve(kept.size() + relatives.size());
     for (const auto& [relative, type] : relatives) {
       const std::string path = folder + "/" + relative;
       // The listing's kind spares a status call; only an untold kind needs one.
@@ -170,7 +180,19 @@ bool isRegularFileFollowing(const std::string& path) {
 }
 
 std::string FileStatus::signature() const {
-  return std::to_string(size) + ":" + std::to_string(modifiedNanoseconds) + ":" + std::to_string(inode);
+  // One allocation: a sync takes one of these per listed file.
+  std::string text;
+  text.reserve(3 * 21);
+  const auto append = [&](auto number) {
+    char digits[21];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  };
+  append(size);
+  text += ':';
+  append(modifiedNanoseconds);
+  text += ':';
+  append(inode);
+  return text;
 }
 
 double FileStatus::modified() const {
@@ -183,9 +205,13 @@ FileStatus status(const std::string& path, bool followLinks) {
   if ((followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
     throw FileError::fromErrno(path, errno);
   }
-  return {static_cast<std::int64_t>(info.st_size),
-          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(info.st_ino), S_ISLNK(info.st_mode)};
+  return statusOf(info);
+}
+
+FileStatus ownStatusIn(int folder, const char* name, const std::string& path) {
+  struct stat info {};
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) throw FileError::fromErrno(path, errno);
+  return statusOf(info);
 }
 
 std::string signature(const std::string& path) { return status(path).signature(); }

@@ -71,6 +71,10 @@ struct FileStatus {
 };
 // The status of the path, links followed or not; throws FileError by the call's errno.
 FileStatus status(const std::string& path, bool followLinks = true);
+// status(path, false) taken as the last component `name` of the path within
+// its folder, opened already as `folder`: the kernel then walks one name
+// instead of the whole path.
+FileStatus ownStatusIn(int folder, const char* name, const std::string& path);
 
 // "size:mtimeNanoseconds:inode" from the file's status, links followed.
 // Throws FileError by the status call's errno.

@@ -16,7 +16,9 @@
 #include "core/agents/opencode_reader.h"
 #include "core/agents/ordered_pool.h"
 #include "core/agents/sync_batches.h"
+#include "core/agents/stored_signatures.h"
 #include "core/agents/sync_paths.h"
+#include "core/agents/task_group.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/schema.h"
@@ -34,6 +36,11 @@ constexpr std::uint64_t readAheadBytes = std::uint64_t{512} << 20;
 // A compressed transcript counts at this many times its size: zstd shrinks
 // these JSON lines about fivefold.
 constexpr std::uint64_t compressedRatio = 5;
+// The files one task of the check takes: enough to outweigh taking a task.
+constexpr std::size_t checkRun = 256;
+// The least files that make another checking thread worth its start (each
+// thread brings its own stack and allocation arena, fresh pages to fault in).
+constexpr std::size_t checkThreadFiles = 2048;
 
 std::string lastComponent(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
@@ -94,13 +101,13 @@ FileOutcome checkFile(const FileSource& source, const std::string& path, const F
     Log::FileStatus own;
     Log::FileStatus status;
     try {
-      own = Log::status(path, false);
+      own = check.folders->ownStatus(path);
       status = own.link ? Log::status(path) : own;
     } catch (const Log::FileError& error) {
       // As the window test, which comes first, reports any failure.
       throw Log::FileError(Log::FileError::Kind::noSuchFile, path, error.error());
     }
-    outcome.key = source.name + ":" + check.folders->resolved(path, own);
+    outcome.key = check.folders->resolved(path, own, source.name + ":");
     if (status.modified() < check.windowStart) {
       outcome.status = FileOutcome::Status::outsideWindow;
       return outcome;
@@ -108,14 +115,13 @@ FileOutcome checkFile(const FileSource& source, const std::string& path, const F
     outcome.signature = source.signature(path, status);
     outcome.cost = static_cast<std::uint64_t>(std::max<std::int64_t>(status.size, 1));
     if (path.ends_with(".zst") || path.ends_with(".zstd")) outcome.cost *= compressedRatio;
-    const auto known = [&](const Signatures* map) {
-      const auto found = map != nullptr ? map->find(outcome.key) : Signatures::const_iterator();
-      return map != nullptr && found != map->end() ? &found->second : nullptr;
-    };
-    const std::string* before = known(check.applied);
-    if (before == nullptr) before = known(check.stored);
-    outcome.status = before != nullptr && *before == outcome.signature ? FileOutcome::Status::unchanged
-                                                                       : FileOutcome::Status::toRead;
+    // What this import applied for the key comes before what was stored.
+    std::optional<std::string_view> before;
+    if (check.applied != nullptr) {
+      if (const auto found = check.applied->find(outcome.key); found != check.applied->end()) before = found->second;
+    }
+    if (!before && check.stored != nullptr) before = check.stored->find(outcome.key);
+    outcome.status = before == outcome.signature ? FileOutcome::Status::unchanged : FileOutcome::Status::toRead;
   } catch (const std::exception&) {
     outcome.status = FileOutcome::Status::deferred;
     outcome.error = failureMessage(source.name, path);
@@ -167,12 +173,12 @@ std::optional<int> storedVersion(Database& db) {
   return std::nullopt;
 }
 
-Signatures storedSignatures(Database& db) {
-  Signatures signatures;
+StoredSignatures storedSignatures(Database& db) {
+  StoredSignatures signatures;
   db.forEachInPlace("SELECT path, signature FROM sources", {}, [&](const SQLCursor& row) {
     const auto path = row.text(0);
     const auto signature = row.text(1);
-    if (path && signature) signatures.emplace(*path, *signature);
+    if (path && signature) signatures.add(*path, *signature);
   });
   return signatures;
 }
@@ -234,43 +240,72 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   ImportStats stats;
   const auto version = storedVersion(db);
   const bool upgrade = options.provider == "all" && (!version || *version < importerVersion) && !options.recentDays;
-  const Signatures stored = options.rescan || upgrade ? Signatures() : storedSignatures(db);
+  const unsigned workers = options.workers > 0 ? options.workers : std::max(1u, std::thread::hardware_concurrency());
 
-  std::vector<Job> jobs;
+  // The stored signatures load on a thread while this one lists the sources:
+  // listing makes many small allocations, which cost least on this thread
+  // (another thread's allocation arena grows a page at a time).
+  std::vector<const FileSource*> chosen;
   for (const FileSource& source : sources) {
-    if (options.provider != "all" && options.provider != source.name) continue;
-    std::vector<std::string> existing;
-    for (const std::string& folder : source.directories) {
-      if (Log::exists(folder)) existing.push_back(folder);
+    if (options.provider == "all" || options.provider == source.name) chosen.push_back(&source);
+  }
+  std::vector<std::vector<std::string>> existing(chosen.size());
+  std::vector<std::vector<std::string>> listed(chosen.size());
+  StoredSignatures stored;
+  {
+    TaskGroup loading(options.rescan || upgrade ? 0 : 1, 1,
+                      [&](std::size_t, unsigned) { stored = storedSignatures(db); });
+    for (std::size_t at = 0; at < chosen.size(); ++at) {
+      for (const std::string& folder : chosen[at]->directories) {
+        if (Log::exists(folder)) existing[at].push_back(folder);
+      }
+      listed[at] = chosen[at]->list();
     }
-    stats.setDirectories(source.name, std::move(existing));
-    for (std::string& path : source.list()) jobs.push_back({&source, std::move(path)});
+    loading.wait();
+  }
+  std::size_t listedCount = 0;
+  for (const auto& paths : listed) listedCount += paths.size();
+  std::vector<Job> jobs;
+  jobs.reserve(listedCount);
+  for (std::size_t at = 0; at < chosen.size(); ++at) {
+    stats.setDirectories(chosen[at]->name, std::move(existing[at]));
+    for (std::string& path : listed[at]) jobs.push_back({chosen[at], std::move(path)});
   }
 
   Batches batches(db, options.batchSpan);
   Writer writer(stats, batches);
-  // Status calls and signature look-ups are cheap: the calling thread makes
-  // them in listing order, and only files that must be read go to the pool.
-  ResolvedFolders folders;
-  const FileCheck check{windowStart, &stored, nullptr, &folders};
-  std::vector<FileOutcome> checked;
-  checked.reserve(jobs.size());
+  // A status call is a system call: runs of files are checked on threads,
+  // each remembering its own folders, and only files that must be read go
+  // on to the pool.
+  std::vector<FileOutcome> checked(jobs.size());
+  {
+    const unsigned threads = threadsFor(jobs.size(), workers, checkThreadFiles);
+    std::vector<ResolvedFolders> folders(threads);
+    TaskGroup checking((jobs.size() + checkRun - 1) / checkRun, threads, [&](std::size_t run, unsigned thread) {
+      const FileCheck check{windowStart, &stored, nullptr, &folders[thread]};
+      const std::size_t end = std::min(jobs.size(), (run + 1) * checkRun);
+      for (std::size_t at = run * checkRun; at < end; ++at) {
+        checked[at] = checkFile(*jobs[at].source, jobs[at].path, check);
+      }
+    });
+    checking.wait();
+  }
   std::vector<std::size_t> toRead;
   std::vector<std::uint64_t> costs;
   std::unordered_set<std::string> keysToRead;
-  for (const Job& job : jobs) {
-    FileOutcome& outcome = checked.emplace_back(checkFile(*job.source, job.path, check));
+  for (std::size_t at = 0; at < checked.size(); ++at) {
+    FileOutcome& outcome = checked[at];
     if (outcome.status != FileOutcome::Status::toRead) continue;
     // A second file of a key is decided once the first is applied.
     if (!keysToRead.insert(outcome.key).second) {
       outcome.status = FileOutcome::Status::pending;
     } else {
-      toRead.push_back(checked.size() - 1);
+      toRead.push_back(at);
       costs.push_back(outcome.cost);
     }
   }
+  ResolvedFolders folders;
   {
-    const unsigned workers = options.workers > 0 ? options.workers : std::max(1u, std::thread::hardware_concurrency());
     OrderedPool<FileOutcome> pool(
         toRead.size(), workers, readAheadBytes,
         [&](std::size_t index, const std::atomic<bool>& stop) {

@@ -37,6 +37,7 @@ struct Options {
 // Sources key -> signature.
 using Signatures = std::unordered_map<std::string, std::string>;
 class ResolvedFolders;
+class StoredSignatures;
 
 // The file sources in processing order: Codex, Claude Code, then the harnesses.
 std::vector<FileSource> fileSources(const std::optional<std::string>& codex, const std::optional<std::string>& claude);
@@ -63,7 +64,7 @@ struct FileCheck {
   double windowStart = 0;
   // The signatures stored before the import, and those it has applied since
   // (only the writer passes these).
-  const Signatures* stored = nullptr;
+  const StoredSignatures* stored = nullptr;
   const Signatures* applied = nullptr;
   ResolvedFolders* folders = nullptr;
 };
