@@ -1,7 +1,9 @@
 // Catalog pricing: the model that served an entry, service-tier factors, and an entry's cost in US dollars.
 #include <algorithm>
+#include <array>
 
 #include "core/engine/external/catalog.h"
+#include "core/engine/external/catalog_cost.h"
 #include "core/engine/ledger/entry.h"
 
 namespace pendrel {
@@ -55,22 +57,20 @@ std::optional<PyDecimal> Catalog::estimate(const Entry& entry) const {
       {"cache_write_1h", hourPriced ? hourWrites : 0},
   };
 
-  PyDecimal total = PyDecimal::zero();
+  std::array<CatalogCost::Charge, std::size(lines)> charges;
+  std::size_t charged = 0;
   for (const auto& [meter, count] : lines) {
     if (count == 0) continue;
     const auto rate = rates.find(meter);
     if (rate == rates.end()) return std::nullopt;
-    total = total + PyDecimal(count) * rate->second;
+    charges[charged++] = {count, &rate->second};
   }
-  total = total * tierMultiplier(entry.tier, *id);
-
   // Searches are billed per search, never scaled by the service tier.
+  std::optional<CatalogCost::Charge> searches;
   if (entry.webSearches && *entry.webSearches != 0) {
-    if (const auto rate = rates.find("web_search"); rate != rates.end()) {
-      total = total + PyDecimal(*entry.webSearches) * rate->second;
-    }
+    if (const auto rate = rates.find("web_search"); rate != rates.end()) searches = {{*entry.webSearches, &rate->second}};
   }
-  return total;
+  return CatalogCost::total(std::span(charges.data(), charged), tierMultiplier(entry.tier, *id), searches);
 }
 
 std::optional<PyDecimal> Catalog::quote(const Entry& entry) const {
