@@ -12,8 +12,12 @@ std::optional<std::string> Catalog::servedModel(const std::optional<std::string>
                                                 std::optional<std::int64_t> at) {
   if (!model) return std::nullopt;
   if (!at || *at == 0) return model;
-  if (*model == autoReview) return *at < autoReviewSwitch ? "gpt-5.4" : "gpt-5.6-luna";
-  if (*model == "kimi-for-coding") return *at < kimiK26Switch ? "moonshotai/kimi-k2.5" : "moonshotai/kimi-k2.6";
+  return std::string(served(*model, *at));
+}
+
+std::string_view Catalog::served(std::string_view model, std::int64_t at) {
+  if (model == autoReview) return at < autoReviewSwitch ? "gpt-5.4" : "gpt-5.6-luna";
+  if (model == "kimi-for-coding") return at < kimiK26Switch ? "moonshotai/kimi-k2.5" : "moonshotai/kimi-k2.6";
   return model;
 }
 
@@ -41,7 +45,11 @@ PyDecimal Catalog::tierMultiplier(const std::optional<std::string>& tier, std::s
 }
 
 std::optional<PyDecimal> Catalog::estimate(const Entry& entry) const {
-  const std::optional<std::string> id = model(entry.provider, servedModel(entry.model, entry.at));
+  // As model(provider, servedModel(model, at)) gives it, without copying the texts.
+  if (!entry.model || entry.model->empty()) return std::nullopt;
+  const std::string_view name = entry.at == 0 ? std::string_view(*entry.model) : served(*entry.model, entry.at);
+  const std::optional<std::string>& id =
+      modelOf(entry.provider ? std::optional<std::string_view>(*entry.provider) : std::nullopt, name);
   if (!id) return std::nullopt;
   const Rates& rates = ratesFor(*id, entry.promptTokens);
 
