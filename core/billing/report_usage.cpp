@@ -29,26 +29,31 @@ struct Agent {
   Ordered<std::string, Tokens> models;
   Ordered<std::string, CatalogCost::Sum> estimates;
 
+  // Built member by member: every key is distinct, models and estimates
+  // being keyed by name already.
   JSON json() const {
-    JSON object = JSON::object();
-    object.set("tokens", tokensJSON(tokens));
     const bool labelled = runtimeKind && !runtimeKind->empty();
-    if (!labelled) object.set("runtime_millis", runtimeMillis);
-    object.set("runtime_kind", JSON::optional(runtimeKind));
-    JSON modelTokens = JSON::object();
-    for (const auto& [model, counts] : models.pairs()) modelTokens.set(model, tokensJSON(counts));
-    object.set("models", std::move(modelTokens));
-    object.set("runtime_hours", labelled ? JSON(PyDecimal::hours(runtimeMillis)) : JSON());
+    JSON::Object modelTokens;
+    modelTokens.reserve(models.count());
+    for (const std::string& model : models.keys()) modelTokens.emplace_back(model, tokensJSON(*models.find(model)));
     PyDecimal dollars = PyDecimal::zero();
-    JSON perModel = JSON::object();
-    for (const auto& [model, sum] : estimates.pairs()) {
-      const PyDecimal estimate = sum.value();
+    JSON::Object perModel;
+    perModel.reserve(estimates.count());
+    for (const std::string& model : estimates.keys()) {
+      const PyDecimal estimate = estimates.find(model)->value();
       dollars += estimate;
-      perModel.set(model, usd(estimate));
+      perModel.emplace_back(model, usd(estimate));
     }
-    object.set("api_equivalent_usd", estimates.isEmpty() ? JSON() : JSON(usd(dollars)));
-    object.set("model_api_equivalent_usd", std::move(perModel));
-    return object;
+    JSON::Object fields;
+    fields.reserve(7);
+    fields.emplace_back("tokens", tokensJSON(tokens));
+    if (!labelled) fields.emplace_back("runtime_millis", runtimeMillis);
+    fields.emplace_back("runtime_kind", JSON::optional(runtimeKind));
+    fields.emplace_back("models", JSON(std::move(modelTokens)));
+    fields.emplace_back("runtime_hours", labelled ? JSON(PyDecimal::hours(runtimeMillis)) : JSON());
+    fields.emplace_back("api_equivalent_usd", estimates.isEmpty() ? JSON() : JSON(usd(dollars)));
+    fields.emplace_back("model_api_equivalent_usd", JSON(std::move(perModel)));
+    return JSON(std::move(fields));
   }
 };
 
@@ -149,14 +154,15 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
 
   JSON byActivity = JSON::object();
   for (const auto& [label, millis] : activities) byActivity.set(label, PyDecimal::hours(millis));
-  JSON agentObjects = JSON::object();
-  for (const auto& [name, agent] : agents.pairs()) agentObjects.set(name, agent.json());
+  JSON::Object agentObjects;
+  agentObjects.reserve(agents.count());
+  for (const std::string& name : agents.keys()) agentObjects.emplace_back(name, agents.find(name)->json());
   // Built by moving each value in: an initializer list would copy the agents.
   JSON::Object fields;
   fields.reserve(9);
   fields.emplace_back("human_hours", PyDecimal::hours(humanMillis));
   fields.emplace_back("human_by_activity", std::move(byActivity));
-  fields.emplace_back("agents", std::move(agentObjects));
+  fields.emplace_back("agents", JSON(std::move(agentObjects)));
   fields.emplace_back("task_ids", JSON::strings({tasks.begin(), tasks.end()}));
   fields.emplace_back("provider_expenses", PyDecimal::money(expenseCents));
   fields.emplace_back("estimated_token_value", PyDecimal::centsText(manualCents));
