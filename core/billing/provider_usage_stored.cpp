@@ -28,23 +28,57 @@ std::string record(const Record& value) {
   return DecimalJSON::object(items);
 }
 
-// --- Reading: every problem names the path of the field.
+// --- Reading: every problem names the path of the field. The path is
+// spelled out only for a problem: a cache holds thousands of records.
 
-[[noreturn]] void fail(const std::string& path, std::string_view problem) {
-  throw EngineError::invalid(path + " " + std::string(problem));
+// A field's place: a key under its parent ("records[0].day"), an element
+// ("records[0]"), a label (`balance["USD"]`) or, at the top, a key written
+// quoted (`"k1"`). The parent outlives it on the stack.
+class Path {
+ public:
+  Path() = default;
+  Path member(std::string_view key) const { return {this, Kind::member, key, 0}; }
+  Path element(std::size_t index) const { return {this, Kind::element, {}, index}; }
+  Path label(std::string_view label) const { return {this, Kind::label, label, 0}; }
+  Path quotedKey(std::string_view key) const { return {this, Kind::quotedKey, key, 0}; }
+
+  std::string text() const {
+    if (!parent_) return "";
+    std::string written = parent_->text();
+    switch (kind_) {
+      case Kind::member: return written.empty() ? std::string(key_) : written.append(".").append(key_);
+      case Kind::element: return written.append("[").append(std::to_string(index_)).append("]");
+      case Kind::label: return written.append("[").append(quoted(key_)).append("]");
+      case Kind::quotedKey: return written.append(quoted(key_));
+    }
+    return written;
+  }
+
+ private:
+  enum class Kind { member, element, label, quotedKey };
+  Path(const Path* parent, Kind kind, std::string_view key, std::size_t index)
+      : parent_(parent), kind_(kind), key_(key), index_(index) {}
+
+  const Path* parent_ = nullptr;
+  Kind kind_ = Kind::member;
+  std::string_view key_;
+  std::size_t index_ = 0;
+};
+
+[[noreturn]] void fail(const Path& path, std::string_view problem) {
+  throw EngineError::invalid(path.text() + " " + std::string(problem));
 }
 
-std::string field(const std::string& path, std::string_view key) {
-  return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-const JSON::Object& object(const JSON& value, const std::string& path) {
+const JSON::Object& object(const JSON& value, const Path& path) {
   const JSON::Object* pairs = value.pairs();
-  if (!pairs || value.decimalText()) fail(path.empty() ? "The stored value" : path, "must be an object");
+  if (!pairs || value.decimalText()) {
+    const std::string place = path.text();
+    throw EngineError::invalid((place.empty() ? "The stored value" : place) + " must be an object");
+  }
   return *pairs;
 }
 
-const JSON::Array& list(const JSON& value, const std::string& path) {
+const JSON::Array& list(const JSON& value, const Path& path) {
   if (!value.arrayValue()) fail(path, "must be a list");
   return *value.arrayValue();
 }
@@ -57,24 +91,29 @@ const JSON* find(const JSON::Object& pairs, std::string_view key) {
   return nullptr;
 }
 
-const JSON& required(const JSON::Object& pairs, std::string_view key, const std::string& path) {
+const JSON& required(const JSON::Object& pairs, std::string_view key, const Path& path) {
   const JSON* value = find(pairs, key);
-  if (!value) fail(field(path, key), "is missing");
+  if (!value) fail(path.member(key), "is missing");
   return *value;
 }
 
-std::string text(const JSON& value, const std::string& path) {
+std::string text(const JSON& value, const Path& path) {
   const std::string* string = value.string();
   if (!string) fail(path, "must be a string");
   return *string;
 }
 
-std::optional<std::string> optionalText(const JSON::Object& pairs, std::string_view key, const std::string& path) {
-  const JSON* value = find(pairs, key);
-  return value ? std::optional(text(*value, field(path, key))) : std::nullopt;
+// The text of a required member.
+std::string textMember(const JSON::Object& pairs, std::string_view key, const Path& path) {
+  return text(required(pairs, key, path), path.member(key));
 }
 
-PyDecimal decimal(const JSON& value, const std::string& path) {
+std::optional<std::string> optionalText(const JSON::Object& pairs, std::string_view key, const Path& path) {
+  const JSON* value = find(pairs, key);
+  return value ? std::optional(text(*value, path.member(key))) : std::nullopt;
+}
+
+PyDecimal decimal(const JSON& value, const Path& path) {
   std::optional<PyDecimal> number;
   if (const auto written = value.decimalText()) {
     number = PyDecimal::fromText(*written);
@@ -82,39 +121,39 @@ PyDecimal decimal(const JSON& value, const std::string& path) {
     number = PyDecimal::fromJSON(value);
   }
   if (!number) fail(path, "must be a number");
-  return *number;
+  return *std::move(number);
 }
 
-Decimals decimalMap(const JSON& value, const std::string& path) {
+Decimals decimalMap(const JSON& value, const Path& path) {
   Decimals amounts;
   for (const auto& [label, amount] : object(value, path)) {
-    amounts.insert_or_assign(label, decimal(amount, path + "[" + quoted(label) + "]"));
+    amounts.insert_or_assign(label, decimal(amount, path.label(label)));
   }
   return amounts;
 }
 
-Metrics metricsFrom(const JSON& value, const std::string& path) {
+Metrics metricsFrom(const JSON& value, const Path& path) {
   const JSON::Object& pairs = object(value, path);
   Metrics result;
-  result.spend = decimalMap(required(pairs, "spend", path), field(path, "spend"));
-  result.quantities = decimalMap(required(pairs, "quantities", path), field(path, "quantities"));
+  result.spend = decimalMap(required(pairs, "spend", path), path.member("spend"));
+  result.quantities = decimalMap(required(pairs, "quantities", path), path.member("quantities"));
   const auto flag = required(pairs, "hasUnpricedUsage", path).boolValue();
-  if (!flag) fail(field(path, "hasUnpricedUsage"), "must be true or false");
+  if (!flag) fail(path.member("hasUnpricedUsage"), "must be true or false");
   result.hasUnpricedUsage = *flag;
   return result;
 }
 
-Record recordFrom(const JSON& value, const std::string& path) {
+Record recordFrom(const JSON& value, const Path& path) {
   const JSON::Object& pairs = object(value, path);
   Record result;
-  result.day = text(required(pairs, "day", path), field(path, "day"));
+  result.day = textMember(pairs, "day", path);
   result.keyID = optionalText(pairs, "keyID", path);
-  result.model = text(required(pairs, "model", path), field(path, "model"));
-  result.metrics = metricsFrom(required(pairs, "metrics", path), field(path, "metrics"));
+  result.model = textMember(pairs, "model", path);
+  result.metrics = metricsFrom(required(pairs, "metrics", path), path.member("metrics"));
   return result;
 }
 
-double seconds(const JSON& value, const std::string& path) {
+double seconds(const JSON& value, const Path& path) {
   if (const auto written = value.decimalText()) {
     double number = 0;
     const auto [end, error] = std::from_chars(written->data(), written->data() + written->size(), number);
@@ -153,35 +192,35 @@ std::string storedText(const Routes& routes) {
 
 Cache decodeCache(std::string_view written) {
   const JSON document = JSON::parse(written, true);
-  const JSON::Object& pairs = object(document, "");
+  const Path top;
+  const JSON::Object& pairs = object(document, top);
   Cache cache;
-  cache.start = text(required(pairs, "start", ""), "start");
-  cache.end = text(required(pairs, "end", ""), "end");
-  cache.fetchedAt = seconds(required(pairs, "fetchedAt", ""), "fetchedAt");
-  const JSON::Array& records = list(required(pairs, "records", ""), "records");
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    cache.records.push_back(recordFrom(records[i], "records[" + std::to_string(i) + "]"));
-  }
-  const JSON::Array& keys = list(required(pairs, "keys", ""), "keys");
+  cache.start = textMember(pairs, "start", top);
+  cache.end = textMember(pairs, "end", top);
+  cache.fetchedAt = seconds(required(pairs, "fetchedAt", top), top.member("fetchedAt"));
+  const Path recordsPath = top.member("records");
+  const JSON::Array& records = list(required(pairs, "records", top), recordsPath);
+  cache.records.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) cache.records.push_back(recordFrom(records[i], recordsPath.element(i)));
+  const Path keysPath = top.member("keys");
+  const JSON::Array& keys = list(required(pairs, "keys", top), keysPath);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const std::string path = "keys[" + std::to_string(i) + "]";
+    const Path path = keysPath.element(i);
     const JSON::Object& key = object(keys[i], path);
-    cache.keys.push_back({text(required(key, "id", path), field(path, "id")),
-                          text(required(key, "name", path), field(path, "name"))});
+    cache.keys.push_back({textMember(key, "id", path), textMember(key, "name", path)});
   }
-  if (const JSON* balance = find(pairs, "balance")) cache.balance = decimalMap(*balance, "balance");
+  if (const JSON* balance = find(pairs, "balance")) cache.balance = decimalMap(*balance, top.member("balance"));
   return cache;
 }
 
 Routes decodeRoutes(std::string_view written) {
   const JSON document = JSON::parse(written, true);
+  const Path top;
   Routes routes;
-  for (const auto& [keyID, value] : object(document, "")) {
-    const std::string path = quoted(keyID);
+  for (const auto& [keyID, value] : object(document, top)) {
+    const Path path = top.quotedKey(keyID);
     const JSON::Object& pairs = object(value, path);
-    routes.insert_or_assign(keyID, Attribution{text(required(pairs, "project", path),
-                                                                   field(path, "project")),
-                                               optionalText(pairs, "alias", path)});
+    routes.insert_or_assign(keyID, Attribution{textMember(pairs, "project", path), optionalText(pairs, "alias", path)});
   }
   return routes;
 }

@@ -4,10 +4,13 @@
 #include <array>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "core/billing/report_tokens.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
+#include "core/engine/external/catalog_cost.h"
 
 namespace pendrel::Reports {
 namespace {
@@ -24,27 +27,33 @@ struct Agent {
   std::int64_t runtimeMillis = 0;
   std::optional<std::string> runtimeKind;
   Ordered<std::string, Tokens> models;
-  Ordered<std::string, PyDecimal> estimates;
+  Ordered<std::string, CatalogCost::Sum> estimates;
 
+  // Built member by member: every key is distinct, models and estimates
+  // being keyed by name already.
   JSON json() const {
-    JSON object = JSON::object();
-    object.set("tokens", tokensJSON(tokens));
     const bool labelled = runtimeKind && !runtimeKind->empty();
-    if (!labelled) object.set("runtime_millis", runtimeMillis);
-    object.set("runtime_kind", JSON::optional(runtimeKind));
-    JSON modelTokens = JSON::object();
-    for (const auto& [model, counts] : models.pairs()) modelTokens.set(model, tokensJSON(counts));
-    object.set("models", std::move(modelTokens));
-    object.set("runtime_hours", labelled ? JSON(PyDecimal::hours(runtimeMillis)) : JSON());
+    JSON::Object modelTokens;
+    modelTokens.reserve(models.count());
+    for (const std::string& model : models.keys()) modelTokens.emplace_back(model, tokensJSON(*models.find(model)));
     PyDecimal dollars = PyDecimal::zero();
-    JSON perModel = JSON::object();
-    for (const auto& [model, estimate] : estimates.pairs()) {
+    JSON::Object perModel;
+    perModel.reserve(estimates.count());
+    for (const std::string& model : estimates.keys()) {
+      const PyDecimal estimate = estimates.find(model)->value();
       dollars += estimate;
-      perModel.set(model, usd(estimate));
+      perModel.emplace_back(model, usd(estimate));
     }
-    object.set("api_equivalent_usd", estimates.isEmpty() ? JSON() : JSON(usd(dollars)));
-    object.set("model_api_equivalent_usd", std::move(perModel));
-    return object;
+    JSON::Object fields;
+    fields.reserve(7);
+    fields.emplace_back("tokens", tokensJSON(tokens));
+    if (!labelled) fields.emplace_back("runtime_millis", runtimeMillis);
+    fields.emplace_back("runtime_kind", JSON::optional(runtimeKind));
+    fields.emplace_back("models", JSON(std::move(modelTokens)));
+    fields.emplace_back("runtime_hours", labelled ? JSON(PyDecimal::hours(runtimeMillis)) : JSON());
+    fields.emplace_back("api_equivalent_usd", estimates.isEmpty() ? JSON() : JSON(usd(dollars)));
+    fields.emplace_back("model_api_equivalent_usd", JSON(std::move(perModel)));
+    return JSON(std::move(fields));
   }
 };
 
@@ -56,19 +65,45 @@ void addTokens(Tokens& sum, const Tokens& tokens) {
   for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += tokens[i];
 }
 
+// What the usage entries of one provider and model share: their agent, the
+// model's token counts and estimate there, and the manual price. Entries of
+// one read share their texts, so each distinct pair of texts is looked up by
+// name once per summary.
+struct ModelUsage {
+  Agent* agent = nullptr;
+  std::string model;
+  Tokens* tokens = nullptr;
+  CatalogCost::Sum* estimate = nullptr;
+  const Price* price = nullptr;
+};
+
+struct TextPairHash {
+  std::size_t operator()(const std::pair<const void*, const void*>& pair) const {
+    return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
+  }
+};
+
 }  // namespace
 
 JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, Quotes& quotes) {
   std::int64_t humanMillis = 0;
   std::map<std::string, std::int64_t, CodePointLess> activities;
   Ordered<std::string, Agent> agents;
+  std::unordered_map<const void*, Agent*> agentsByText;
+  std::unordered_map<std::pair<const void*, const void*>, ModelUsage, TextPairHash> usages;
   std::set<std::string, CodePointLess> tasks;
   std::int64_t expenseCents = 0;
   PyDecimal manualCents = PyDecimal::zero();
-  PyDecimal apiDollars = PyDecimal::zero();
+  CatalogCost::Sum apiDollars;
   std::int64_t withoutPrice = 0;
   std::int64_t withoutAPIPrice = 0;
   std::int64_t quoted = 0;
+
+  const auto agentOf = [&](const Entry& entry) -> Agent& {
+    Agent*& agent = agentsByText[entry.provider.identity()];
+    if (!agent) agent = &agents[entry.provider.value_or("null")];
+    return *agent;
+  };
 
   for (const Entry* member : entries) {
     const Entry& entry = *member;
@@ -83,27 +118,35 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
       expenseCents += entry.cents.value_or(0);
       continue;
     }
-    Agent& agent = agents[entry.provider.value_or("null")];
     if (entry.kind == "runtime") {
+      Agent& agent = agentOf(entry);
       agent.runtimeMillis += entry.millis.value_or(0);
       agent.runtimeKind = entry.label;
       continue;
     }
-    const std::string model = nonEmpty(entry.model).value_or("unknown");
+    ModelUsage& usage = usages[{entry.provider.identity(), entry.model.identity()}];
+    if (!usage.agent) {
+      usage.agent = &agentOf(entry);
+      usage.model = nonEmpty(entry.model).value_or("unknown");
+      usage.tokens = &usage.agent->models[usage.model];
+      // The manual price is keyed by the model as recorded, not by "unknown".
+      const auto price = prices.find(priceKey(entry.provider, entry.model));
+      usage.price = price == prices.end() ? nullptr : &price->second;
+    }
     const Tokens tokens = tokensOf(entry);
-    addTokens(agent.models[model], tokens);
-    addTokens(agent.tokens, tokens);
+    addTokens(*usage.tokens, tokens);
+    addTokens(usage.agent->tokens, tokens);
     const std::int64_t total = entry.tokenTotal();
-    // The manual price is keyed by the model as recorded, not by "unknown".
-    if (const auto price = prices.find(priceKey(entry.provider, entry.model)); price != prices.end()) {
-      manualCents += tokenCents(entry, price->second);
+    if (usage.price) {
+      manualCents += tokenCents(entry, *usage.price);
     } else {
       withoutPrice += total;
     }
     if (const auto& quote = quotes.of(entry)) {
       quoted += total;
-      apiDollars += *quote;
-      agent.estimates[model] += *quote;
+      apiDollars.add(*quote);
+      if (!usage.estimate) usage.estimate = &usage.agent->estimates[usage.model];
+      usage.estimate->add(*quote);
     } else {
       withoutAPIPrice += total;
     }
@@ -111,19 +154,20 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
 
   JSON byActivity = JSON::object();
   for (const auto& [label, millis] : activities) byActivity.set(label, PyDecimal::hours(millis));
-  JSON agentObjects = JSON::object();
-  for (const auto& [name, agent] : agents.pairs()) agentObjects.set(name, agent.json());
+  JSON::Object agentObjects;
+  agentObjects.reserve(agents.count());
+  for (const std::string& name : agents.keys()) agentObjects.emplace_back(name, agents.find(name)->json());
   // Built by moving each value in: an initializer list would copy the agents.
   JSON::Object fields;
   fields.reserve(9);
   fields.emplace_back("human_hours", PyDecimal::hours(humanMillis));
   fields.emplace_back("human_by_activity", std::move(byActivity));
-  fields.emplace_back("agents", std::move(agentObjects));
+  fields.emplace_back("agents", JSON(std::move(agentObjects)));
   fields.emplace_back("task_ids", JSON::strings({tasks.begin(), tasks.end()}));
   fields.emplace_back("provider_expenses", PyDecimal::money(expenseCents));
   fields.emplace_back("estimated_token_value", PyDecimal::centsText(manualCents));
   fields.emplace_back("tokens_without_price", withoutPrice);
-  fields.emplace_back("api_equivalent_usd", quoted == 0 ? JSON() : JSON(usd(apiDollars)));
+  fields.emplace_back("api_equivalent_usd", quoted == 0 ? JSON() : JSON(usd(apiDollars.value())));
   fields.emplace_back("tokens_without_api_price", withoutAPIPrice);
   return JSON(std::move(fields));
 }

@@ -194,16 +194,18 @@ std::int64_t unassignedFocus(Database& db, std::int64_t start, std::int64_t end)
 }  // namespace
 
 std::map<std::string, std::int64_t> humanTimeByDay(const std::vector<Entry>& entries, const TimeZone& zone) {
-  std::map<Day, std::int64_t> byDay;
-  std::unordered_map<Day, std::int64_t> midnights;
-  const auto nextMidnight = [&](const Day& day) {
+  // Days by ordinal, which orders them as the calendar does without
+  // working out each day's ordinal again at every comparison.
+  std::map<std::int64_t, std::int64_t> byDay;
+  std::unordered_map<std::int64_t, std::int64_t> midnights;
+  const auto nextMidnight = [&](std::int64_t day) {
     auto found = midnights.find(day);
-    if (found == midnights.end()) found = midnights.emplace(day, day.adding(1).midnight(zone)).first;
+    if (found == midnights.end()) found = midnights.emplace(day, Day::fromOrdinal(day + 1).midnight(zone)).first;
     return found->second;
   };
   for (const Entry& entry : entries) {
     if (entry.kind != "human" || entry.millis.value_or(0) <= 0) continue;
-    Day day = Day::local(entry.at, zone);
+    std::int64_t day = Day::local(entry.at, zone).ordinal();
     if (entry.source == Entry::Source::record) {
       byDay[day] += *entry.millis;
       continue;
@@ -216,11 +218,11 @@ std::map<std::string, std::int64_t> humanTimeByDay(const std::vector<Entry>& ent
         byDay[day] += cut - at;
         at = cut;
       }
-      day = day.adding(1);
+      ++day;
     }
   }
   std::map<std::string, std::int64_t> out;
-  for (const auto& [day, millis] : byDay) out.emplace(day.iso(), millis);
+  for (const auto& [day, millis] : byDay) out.emplace(Day::fromOrdinal(day).iso(), millis);
   return out;
 }
 

@@ -59,11 +59,45 @@ std::int64_t Usage::agentMillis() const {
 bool isTimeMode(std::string_view mode) { return contains(timeModes, mode); }
 bool isUsageMode(std::string_view mode) { return contains(usageModes, mode); }
 
+namespace {
+
+// The months of instants in one zone, asking the zone only near a month's
+// edge. No zone is 26 hours off UTC (the database's farthest are under 16),
+// so an instant whose UTC date and time lie that far inside a month's days
+// falls in that month whatever the offset.
+class Months {
+ public:
+  explicit Months(const TimeZone& zone) : zone_(zone) {}
+
+  const std::string& of(std::int64_t millis) {
+    const std::int64_t seconds = floorDiv(millis, 1000);
+    if (month_.empty() || seconds < from_ || seconds >= until_) {
+      month_ = Day::monthOf(millis, zone_);
+      const Day first = Day::local(millis, zone_).firstOfMonth();
+      from_ = unixSeconds(first) + margin;
+      until_ = unixSeconds(first.firstOfNextMonth()) - margin;
+    }
+    return month_;
+  }
+
+ private:
+  static constexpr std::int64_t margin = 26 * 3600;
+  static std::int64_t unixSeconds(const Day& day) { return (day.ordinal() - Day{1970, 1, 1}.ordinal()) * 86400; }
+
+  const TimeZone& zone_;
+  std::string month_;
+  std::int64_t from_ = 0;
+  std::int64_t until_ = 0;
+};
+
+}  // namespace
+
 Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone) {
   Usages usages;
+  Months months(zone);
   for (const Entry& entry : entries) {
     if (!billable(entry)) continue;
-    Usage& usage = usages[{entry.client, *entry.project, Day::monthOf(entry.at, zone)}];
+    Usage& usage = usages[{entry.client, *entry.project, months.of(entry.at)}];
     const Span span{entry.at, entry.at + entry.millis.value_or(0)};
     const bool hasProvider = nonEmpty(entry.provider).has_value();
     if (entry.kind == "human") {

@@ -78,16 +78,25 @@ Catalog::Catalog(Database& db) {
 std::optional<std::string> Catalog::model(const std::optional<std::string>& provider,
                                           const std::optional<std::string>& reported) const {
   if (!reported || reported->empty()) return std::nullopt;
-  // The name's length first, so that no provider and name pair reads as another.
-  std::string key = std::to_string(reported->size()).append(":").append(*reported);
-  if (provider) key.append(":").append(*provider);
+  return modelOf(provider ? std::optional<std::string_view>(*provider) : std::nullopt, *reported);
+}
+
+std::size_t Catalog::ModelKeyHash::operator()(const ModelKeyView& key) const {
+  const std::size_t name = std::hash<std::string_view>()(key.name);
+  return key.provider ? name * 31 + std::hash<std::string_view>()(*key.provider) : name;
+}
+
+const std::optional<std::string>& Catalog::modelOf(std::optional<std::string_view> provider,
+                                                   std::string_view reported) const {
+  const ModelKeyView key{provider, reported};
   {
     const std::lock_guard guard(modelMemo_->lock);
     if (const auto found = modelMemo_->ids.find(key); found != modelMemo_->ids.end()) return found->second;
   }
-  std::optional<std::string> id = resolveModel(provider, *reported);
+  const std::optional<std::string> owned = provider ? std::optional<std::string>(*provider) : std::nullopt;
+  std::optional<std::string> id = resolveModel(owned, std::string(reported));
   const std::lock_guard guard(modelMemo_->lock);
-  return modelMemo_->ids.try_emplace(std::move(key), std::move(id)).first->second;
+  return modelMemo_->ids.try_emplace(ModelKey{owned, std::string(reported)}, std::move(id)).first->second;
 }
 
 std::optional<std::string> Catalog::resolveModel(const std::optional<std::string>& provider,

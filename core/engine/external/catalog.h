@@ -93,12 +93,46 @@ class Catalog {
   static const unicode::Regex& dateSuffix();
   static const std::map<std::string, TierMultipliers, std::less<>>& tierMultipliers();
 
+  // A reported name and its provider, absent kept apart from empty; the
+  // views look one up without copying the texts.
+  struct ModelKey {
+    std::optional<std::string> provider;
+    std::string name;
+  };
+  struct ModelKeyView {
+    std::optional<std::string_view> provider;
+    std::string_view name;
+  };
+  struct ModelKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const ModelKeyView& key) const;
+    std::size_t operator()(const ModelKey& key) const { return (*this)(view(key)); }
+  };
+  struct ModelKeyEqual {
+    using is_transparent = void;
+    bool operator()(const ModelKeyView& a, const ModelKeyView& b) const {
+      return a.provider == b.provider && a.name == b.name;
+    }
+    bool operator()(const ModelKey& a, const ModelKeyView& b) const { return (*this)(view(a), b); }
+    bool operator()(const ModelKeyView& a, const ModelKey& b) const { return (*this)(a, view(b)); }
+    bool operator()(const ModelKey& a, const ModelKey& b) const { return (*this)(view(a), view(b)); }
+  };
+  static ModelKeyView view(const ModelKey& key) {
+    return {key.provider ? std::optional<std::string_view>(*key.provider) : std::nullopt, key.name};
+  }
+
   // Answers of model() already found: every entry of a report asks, with
   // few distinct names. Shared by copies, which hold the same catalogue.
+  // Answers are never removed or changed, so a reference to one stays good.
   struct ModelMemo {
     std::mutex lock;
-    std::unordered_map<std::string, std::optional<std::string>> ids;
+    std::unordered_map<ModelKey, std::optional<std::string>, ModelKeyHash, ModelKeyEqual> ids;
   };
+
+  // model() of a non-empty reported name, from the memo.
+  const std::optional<std::string>& modelOf(std::optional<std::string_view> provider, std::string_view reported) const;
+  // The name servedModel gives, for an instant other than 0.
+  static std::string_view served(std::string_view model, std::int64_t at);
 
   // The cache prices the id's family sets from its input price, where the rates have none.
   static void fillCacheDefaults(std::string_view id, Rates& rates);

@@ -1,7 +1,9 @@
 // Catalog pricing: the model that served an entry, service-tier factors, and an entry's cost in US dollars.
 #include <algorithm>
+#include <array>
 
 #include "core/engine/external/catalog.h"
+#include "core/engine/external/catalog_cost.h"
 #include "core/engine/ledger/entry.h"
 
 namespace pendrel {
@@ -10,8 +12,12 @@ std::optional<std::string> Catalog::servedModel(const std::optional<std::string>
                                                 std::optional<std::int64_t> at) {
   if (!model) return std::nullopt;
   if (!at || *at == 0) return model;
-  if (*model == autoReview) return *at < autoReviewSwitch ? "gpt-5.4" : "gpt-5.6-luna";
-  if (*model == "kimi-for-coding") return *at < kimiK26Switch ? "moonshotai/kimi-k2.5" : "moonshotai/kimi-k2.6";
+  return std::string(served(*model, *at));
+}
+
+std::string_view Catalog::served(std::string_view model, std::int64_t at) {
+  if (model == autoReview) return at < autoReviewSwitch ? "gpt-5.4" : "gpt-5.6-luna";
+  if (model == "kimi-for-coding") return at < kimiK26Switch ? "moonshotai/kimi-k2.5" : "moonshotai/kimi-k2.6";
   return model;
 }
 
@@ -39,7 +45,11 @@ PyDecimal Catalog::tierMultiplier(const std::optional<std::string>& tier, std::s
 }
 
 std::optional<PyDecimal> Catalog::estimate(const Entry& entry) const {
-  const std::optional<std::string> id = model(entry.provider, servedModel(entry.model, entry.at));
+  // As model(provider, servedModel(model, at)) gives it, without copying the texts.
+  if (!entry.model || entry.model->empty()) return std::nullopt;
+  const std::string_view name = entry.at == 0 ? std::string_view(*entry.model) : served(*entry.model, entry.at);
+  const std::optional<std::string>& id =
+      modelOf(entry.provider ? std::optional<std::string_view>(*entry.provider) : std::nullopt, name);
   if (!id) return std::nullopt;
   const Rates& rates = ratesFor(*id, entry.promptTokens);
 
@@ -55,22 +65,20 @@ std::optional<PyDecimal> Catalog::estimate(const Entry& entry) const {
       {"cache_write_1h", hourPriced ? hourWrites : 0},
   };
 
-  PyDecimal total = PyDecimal::zero();
+  std::array<CatalogCost::Charge, std::size(lines)> charges;
+  std::size_t charged = 0;
   for (const auto& [meter, count] : lines) {
     if (count == 0) continue;
     const auto rate = rates.find(meter);
     if (rate == rates.end()) return std::nullopt;
-    total = total + PyDecimal(count) * rate->second;
+    charges[charged++] = {count, &rate->second};
   }
-  total = total * tierMultiplier(entry.tier, *id);
-
   // Searches are billed per search, never scaled by the service tier.
+  std::optional<CatalogCost::Charge> searches;
   if (entry.webSearches && *entry.webSearches != 0) {
-    if (const auto rate = rates.find("web_search"); rate != rates.end()) {
-      total = total + PyDecimal(*entry.webSearches) * rate->second;
-    }
+    if (const auto rate = rates.find("web_search"); rate != rates.end()) searches = {{*entry.webSearches, &rate->second}};
   }
-  return total;
+  return CatalogCost::total(std::span(charges.data(), charged), tierMultiplier(entry.tier, *id), searches);
 }
 
 std::optional<PyDecimal> Catalog::quote(const Entry& entry) const {

@@ -133,6 +133,13 @@ TEST_F(ProviderUsageTest, BadStoredDataFailsWithTheSettingAndThePlaceAndCanBeRep
       {R"({"start":"a","end":"b","fetchedAt":1,"records":[{"day":"d","model":"m","metrics":{"spend":{},)"
        R"("quantities":{}}}],"keys":[]})",
        "provider_usage_fal: records[0].metrics.hasUnpricedUsage is missing"},
+      {R"({"start":"a","end":"b","fetchedAt":1,"records":{},"keys":[]})", "provider_usage_fal: records must be a list"},
+      {R"({"start":"a","end":"b","fetchedAt":1,"records":[{"day":"d","model":"m","metrics":{"spend":{},)"
+       R"("quantities":{},"hasUnpricedUsage":false}},{"day":5}],"keys":[]})",
+       "provider_usage_fal: records[1].day must be a string"},
+      {R"({"start":"a","end":"b","fetchedAt":1,"records":[{"day":"d","model":"m","metrics":{"spend":{"EUR":true},)"
+       R"("quantities":{},"hasUnpricedUsage":false}}],"keys":[]})",
+       R"(provider_usage_fal: records[0].metrics.spend["EUR"] must be a number)"},
       {R"({"start":"a","end":"b","fetchedAt":1,"records":[],"keys":[{"id":7,"name":"x"}]})",
        "provider_usage_fal: keys[0].id must be a string"},
       {R"({"start":"a","end":"b","fetchedAt":1,"records":[],"keys":[],"balance":{"USD":"5"}})",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/engine/base/day.h"
 #include "tests/core/billing/billing_ledger.h"
 #include "tests/core/engine/zone_support.h"
 
@@ -72,6 +73,31 @@ TEST_F(UsageTest, CollectKeysEveryEntryOfABillableProjectOnly) {
   EXPECT_EQ(usages.keys()[2], (UsageKey{"Acme", "Site", "2025-06"}));
   EXPECT_EQ(usages.find(usages.keys()[1])->threads.count(), 0u);
   EXPECT_EQ(usages.find(usages.keys()[2])->humanMillis(), hourMillis);
+}
+
+// Each entry its own project, so each group's month is the one its entry got.
+TEST_F(UsageTest, CollectGivesEachEntryItsLocalMonthAroundMonthEdges) {
+  // 2025-03-01T00:00Z and 2024-12-31T12:00Z: a month's start, and a year's
+  // end in the zones farthest east and west.
+  for (const std::int64_t edge : {std::int64_t{1740787200000}, std::int64_t{1735646400000}}) {
+    for (const char* name : {"UTC", "Europe/Berlin", "Pacific/Kiritimati", "Pacific/Pago_Pago", "America/St_Johns"}) {
+      const TimeZone zone = zoneNamed(name);
+      std::vector<Entry> entries;
+      // Every 20 minutes from 40 hours before to 40 hours after, then back.
+      for (std::int64_t step = -120; step <= 120; ++step) {
+        entries.push_back(entry("e" + std::to_string(entries.size()), "human", edge + step * hourMillis / 3, 1000));
+      }
+      for (std::int64_t step = 120; step >= -120; step -= 7) {
+        entries.push_back(entry("e" + std::to_string(entries.size()), "human", edge + step * hourMillis / 3 + 1, 1000));
+      }
+      for (Entry& e : entries) e.project = e.id;
+      const Usages usages = collected(entries, zone);
+      ASSERT_EQ(usages.count(), entries.size());
+      for (const Entry& e : entries) {
+        EXPECT_NE(usages.find(UsageKey{"Acme", e.id, Day::monthOf(e.at, zone)}), nullptr) << name << " " << e.at;
+      }
+    }
+  }
 }
 
 TEST_F(UsageTest, HumanOverlapsCountOnceAndParallelThreadsEachCount) {
