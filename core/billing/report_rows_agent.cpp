@@ -3,8 +3,8 @@
 #include <span>
 
 #include "core/billing/hash_fields.h"
-#include "core/billing/report_groups.h"
 #include "core/billing/report_rows.h"
+#include "core/billing/report_rows_groups.h"
 #include "core/billing/spans.h"
 #include "core/billing/usage.h"
 #include "core/engine/base/text.h"

@@ -6,8 +6,8 @@
 
 #include "core/billing/day_spans.h"
 #include "core/billing/hash_fields.h"
-#include "core/billing/report_groups.h"
 #include "core/billing/report_rows.h"
+#include "core/billing/report_rows_groups.h"
 #include "core/billing/spans.h"
 #include "core/engine/base/text.h"
 #include "core/platform/large_pages.h"

@@ -1,8 +1,8 @@
 // Report rows without a ledger: the largest-remainder share, the row's JSON form, day pieces and descriptions.
 #include <gtest/gtest.h>
 
-#include "core/billing/report_groups.h"
 #include "core/billing/report_rows.h"
+#include "core/billing/report_rows_groups.h"
 #include "core/billing/usage.h"
 #include "core/engine/base/values.h"
 
