@@ -63,7 +63,7 @@ void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
     if (line.projectKind != "billable" || line.project.value_or("").empty()) continue;
     for (std::size_t n = 0; n < items.size(); ++n) {
       if (items[n].second != line.who) continue;
-      keyed.append(std::pair{&line, row->weights[n]}, LineKey{line.client, line.project, items[n].first});
+      keyed.append(std::pair{&line, row->weight(items[n].first)}, LineKey{line.client, line.project, items[n].first});
     }
   }
   const auto table = amounts(summary);
@@ -73,12 +73,14 @@ void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
     const auto amount = PyDecimal::fromText(*found->second);
     if (!amount) continue;
     const std::int64_t cents = (*amount * PyDecimal(100)).roundedHalfUp();
-    const auto& pairs = *keyed.find(key);
-    std::vector<std::pair<Line*, PyDecimal>> parts;
-    for (const auto& pair : pairs) {
-      if (pair.second > PyDecimal::zero()) parts.push_back(pair);
+    // The lines with weight share the amount; without any, every line does.
+    auto& parts = *keyed.find(key);
+    const auto weighed = [](const std::pair<Line*, PyDecimal>& part) { return part.second > PyDecimal::zero(); };
+    if (std::any_of(parts.begin(), parts.end(), weighed)) {
+      std::erase_if(parts, [&](const auto& part) { return !weighed(part); });
+    } else if (cents == 0) {
+      continue;
     }
-    if (parts.empty() && cents != 0) parts = pairs;
     for (const auto& [line, cut] : share(cents, parts)) {
       (key.item == "agent_usage" ? line->usageAmount : line->timeAmount) = cut;
     }
@@ -86,7 +88,7 @@ void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
   for (WeightedLine* row : rows) {
     Line& line = row->line;
     if (line.timeAmount || line.usageAmount) {
-      line.amount = PyDecimal::money(line.timeAmount.value_or(0) + line.usageAmount.value_or(0));
+      line.amount = line.timeAmount.value_or(0) + line.usageAmount.value_or(0);
     }
   }
 }
@@ -96,14 +98,14 @@ void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
 constexpr std::size_t lineBytes = 1024;
 
 bool before(const Line& a, const Line& b) {
-  if (a.date != b.date) return pyLess(a.date, b.date);
+  if (a.day != b.day) return a.day < b.day;
   const std::int64_t startA = a.startedAt.value_or(0);
   const std::int64_t startB = b.startedAt.value_or(0);
   if (startA != startB) return startA < startB;
   if (a.who != b.who) return pyLess(a.who, b.who);
   const std::string_view projectA = a.project.value_or("");
   const std::string_view projectB = b.project.value_or("");
-  if (projectA == projectB) return pyLess(a.id.value_or(""), b.id.value_or(""));
+  if (projectA == projectB) return idBefore(a, b);
   return pyLess(projectA, projectB);
 }
 

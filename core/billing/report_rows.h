@@ -30,13 +30,15 @@ using Text = std::optional<std::string_view>;
 
 // One report row. Lines are built and then given their amounts in place by
 // the sharing step, which holds them by address. Texts that come from
-// entries are views into them: a year has hundreds of thousands of lines.
+// entries are views into them, and money is kept in cents until written: a
+// year has hundreds of thousands of lines.
 struct Line {
-  std::optional<std::string> id;
   // "you", "agent" or "expense".
   std::string_view who;
-  // "YYYY-MM-DD".
-  std::string date;
+  Day day;
+  // The entry that names the line: its id is who, the date (not for
+  // expenses) and this entry's id, joined by ':'. Absent, the id is null.
+  Text idEntry;
   std::optional<std::int64_t> startedAt;
   std::optional<std::int64_t> endedAt;
   Text client;
@@ -56,33 +58,38 @@ struct Line {
   std::optional<std::string> apiUSD;
   std::int64_t tokensWithoutAPIPrice = 0;
   std::optional<std::string> agentMode;
-  // Money texts.
-  std::optional<std::string> rate;
+  // Cents.
+  std::optional<std::int64_t> rate;
   std::optional<std::int64_t> timeAmount;
   std::optional<std::int64_t> usageAmount;
-  std::optional<std::string> amount;
+  std::optional<std::int64_t> amount;
   bool reimbursable = false;
 
   Line() = default;
-  // A line for `who` on the day, with the entry's client, project, kind and
-  // non-empty task, which the line views for as long as the entry lives.
+  // A line for `who` on the day, named by the entry, with its client,
+  // project, kind and non-empty task, which the line views for as long as
+  // the entry lives.
   Line(const Entry& entry, std::string_view who, const Day& day);
 
   // All 25 keys, absent values as null.
   void write(JSONText& out) const;
 };
 
+// True when a's id comes before b's in code-point order.
+bool idBefore(const Line& a, const Line& b);
+
 // (item, who): how invoice items meet report lines.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 3> items{
     {{"you", "you"}, {"agent_time", "agent"}, {"agent_usage", "agent"}}};
 
-// A line's weight for each of the items, in their order; zero for the items
-// of another who.
-using Weights = std::array<PyDecimal, items.size()>;
-
+// A line with its weights: its billed milliseconds weigh "you" and
+// "agent_time", the US dollars of its usage entries "agent_usage".
 struct WeightedLine {
   Line line;
-  Weights weights;
+  PyDecimal usageWeight;
+
+  // The weight of the item with this name.
+  PyDecimal weight(std::string_view item) const;
 };
 
 // Labels that mark an activity rather than describe the work.

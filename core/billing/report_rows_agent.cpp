@@ -1,13 +1,14 @@
 // ReportRows::agentRows and expenseRow: agent work as one line per project, thread and day with its tokens and dollars; expenses as they are.
 #include <algorithm>
-#include <map>
+#include <span>
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_rows.h"
+#include "core/billing/report_rows_groups.h"
 #include "core/billing/spans.h"
 #include "core/billing/usage.h"
-#include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel::ReportRows {
 namespace {
@@ -30,19 +31,22 @@ struct AgentKeyHash {
   }
 };
 
-struct AgentGroup {
-  std::vector<const Entry*> entries;
-  // Run pieces with the month (monthKey) of their entry's start.
-  std::vector<std::pair<Billing::Span, std::int64_t>> spans;
-  // Instants of the usage events.
-  std::vector<std::int64_t> stamps;
+// One entry's share of its group, or one day's piece of a run: groups are
+// slices of one list of these, ordered by group and, within one, as met.
+struct AgentPart {
+  const Entry* entry = nullptr;
+  // The run piece; a usage event's instant as both ends.
+  Billing::Span span;
+  // monthKey of a run's start.
+  std::int64_t month = 0;
+  bool run = false;
 };
 
 // The most frequent non-empty task, ties to the one seen first.
-Text commonTask(const AgentGroup& group) {
+Text commonTask(std::span<const AgentPart> group) {
   std::vector<std::pair<std::string_view, int>> counts;
-  for (const Entry* entry : group.entries) {
-    const Text task = nonEmptyView(entry->task);
+  for (const AgentPart& part : group) {
+    const Text task = nonEmptyView(part.entry->task);
     if (!task) continue;
     auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& pair) { return pair.first == *task; });
     if (found == counts.end()) {
@@ -62,25 +66,57 @@ Text commonTask(const AgentGroup& group) {
   return best;
 }
 
+// Room reused from group to group.
+struct Scratch {
+  std::vector<Billing::Span> spans;
+  std::vector<std::pair<std::int64_t, Billing::Span>> monthly;
+};
+
 // Billed time: per month of the runs' starts, overlaps count once; the months add up.
-std::int64_t billedMillis(const AgentGroup& group) {
-  std::map<std::int64_t, std::vector<Billing::Span>> months;
-  for (const auto& [span, month] : group.spans) months[month].push_back(span);
+std::int64_t billedMillis(std::span<const AgentPart> group, Scratch& scratch) {
+  auto& monthly = scratch.monthly;
+  monthly.clear();
+  for (const AgentPart& part : group) {
+    if (part.run) monthly.emplace_back(part.month, part.span);
+  }
+  std::sort(monthly.begin(), monthly.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::int64_t billed = 0;
-  for (auto& [month, spans] : months) billed += Billing::length(Billing::unionOf(std::move(spans)));
+  for (auto from = monthly.begin(); from != monthly.end();) {
+    const auto to = std::find_if(from, monthly.end(), [&](const auto& pair) { return pair.first != from->first; });
+    scratch.spans.clear();
+    for (auto it = from; it != to; ++it) scratch.spans.push_back(it->second);
+    billed += Billing::unionLength(scratch.spans);
+    from = to;
+  }
   return billed;
 }
 
-WeightedLine agentLine(const AgentKey& key, const AgentGroup& group, const Billing::StoredTerms& stored,
-                       const Catalog& catalog) {
-  const Entry& first = *group.entries.front();
-  Line line(first, "agent", key.day);
+WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, const Billing::StoredTerms& stored,
+                       const Catalog& catalog, Scratch& scratch) {
+  const Entry& first = *group.front().entry;
+  Line line(first, "agent", day);
   const auto effective = terms(first, stored);
   std::vector<std::string_view> models;
   PyDecimal apiTotal = PyDecimal::zero();
   PyDecimal usageWeight = PyDecimal::zero();
   bool priced = false;
-  for (const Entry* entry : group.entries) {
+  Text branch;
+  Text folder;
+  const Entry* earliest = &first;
+  // A thread's entries mostly repeat one branch: each text is judged once in a row.
+  Text generic;
+  for (const AgentPart& part : group) {
+    const Entry* entry = part.entry;
+    const Text named = nonEmptyView(entry->branch);
+    if (!branch && named && named != generic) {
+      if (isGenericBranch(*named)) {
+        generic = named;
+      } else {
+        branch = named;
+      }
+    }
+    if (!folder) folder = nonEmptyView(entry->folder);
+    if (entry->at < earliest->at || (entry->at == earliest->at && pyLess(entry->id, earliest->id))) earliest = entry;
     if (entry->kind == "runtime") continue;
     const Text model = nonEmptyView(entry->model);
     if (model && std::find(models.begin(), models.end(), *model) == models.end()) models.push_back(*model);
@@ -97,28 +133,19 @@ WeightedLine agentLine(const AgentKey& key, const AgentGroup& group, const Billi
     }
   }
   const Text task = commonTask(group);
-  Text branch;
-  Text folder;
-  for (const Entry* entry : group.entries) {
-    const Text named = nonEmptyView(entry->branch);
-    if (!branch && named && !isGenericBranch(*named)) branch = named;
-    if (!folder) folder = nonEmptyView(entry->folder);
-  }
 
-  std::vector<Billing::Span> all;
-  for (const auto& [span, month] : group.spans) all.push_back(span);
-  if (all.empty()) {
-    for (const std::int64_t stamp : group.stamps) all.push_back({stamp, stamp});
+  // The runs' time, or the events' instants when the group has no run.
+  const bool runs = std::any_of(group.begin(), group.end(), [](const AgentPart& part) { return part.run; });
+  auto& all = scratch.spans;
+  all.clear();
+  for (const AgentPart& part : group) {
+    if (part.run == runs) all.push_back(part.span);
   }
-  line.billedMillis = billedMillis(group);
-  const Entry* earliest = *std::min_element(group.entries.begin(), group.entries.end(), [](const Entry* a, const Entry* b) {
-    if (a->at != b->at) return a->at < b->at;
-    return pyLess(a->id, b->id);
-  });
-  line.id = "agent:" + line.date + ":" + earliest->id;
   line.startedAt = std::min_element(all.begin(), all.end(), [](auto& a, auto& b) { return a.start < b.start; })->start;
   line.endedAt = std::max_element(all.begin(), all.end(), [](auto& a, auto& b) { return a.end < b.end; })->end;
-  line.millis = Billing::length(Billing::unionOf(std::move(all)));
+  line.millis = Billing::unionLength(all);
+  line.billedMillis = billedMillis(group, scratch);
+  line.idEntry = earliest->id;
   line.task = task;
   line.description = agentDescription(task, branch, folder, line.project);
   line.provider = textView(first.provider);
@@ -128,50 +155,50 @@ WeightedLine agentLine(const AgentKey& key, const AgentGroup& group, const Billi
   if (priced) line.apiUSD = apiTotal.quantized(-6).plain();
   if (effective) {
     line.agentMode = effective->agentMode;
-    if (Billing::isTimeMode(effective->agentMode) && effective->agentCents) {
-      line.rate = PyDecimal::money(*effective->agentCents);
-    }
+    if (Billing::isTimeMode(effective->agentMode) && effective->agentCents) line.rate = *effective->agentCents;
   }
-  const std::int64_t billed = line.billedMillis;
-  return {std::move(line), {PyDecimal::zero(), PyDecimal(billed), std::move(usageWeight)}};
+  return {std::move(line), std::move(usageWeight)};
 }
 
 }  // namespace
 
 std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
                                     const Billing::StoredTerms& stored, const Catalog& catalog) {
-  Ordered<AgentKey, AgentGroup, AgentKeyHash> groups;
-  for (const Entry* entry : entries) {
+  Grouping<AgentKey, AgentKeyHash, AgentPart> groups(entries.size());
+  std::vector<Day> days;
+  const auto add = [&](const Entry* entry, const Day& day, const AgentPart& part) {
     const std::string_view provider = entry->provider ? std::string_view(*entry->provider) : "";
-    const std::string_view thread = Billing::threadNameView(*entry);
+    const AgentKey key{textView(entry->project), provider, Billing::threadNameView(*entry), day};
+    if (groups.add(key, part) == days.size()) days.push_back(day);
+  };
+  for (const Entry* entry : entries) {
     if (entry->kind == "runtime") {
-      const std::vector<Piece> parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
-      const std::int64_t month = monthKey(parts.front().day);
-      for (const Piece& piece : parts) {
-        AgentGroup& group = groups[{textView(entry->project), provider, thread, piece.day}];
-        group.entries.push_back(entry);
-        group.spans.push_back({{piece.start, piece.end}, month});
-      }
+      const std::vector<Piece> cut = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
+      const std::int64_t month = monthKey(cut.front().day);
+      for (const Piece& piece : cut) add(entry, piece.day, {entry, {piece.start, piece.end}, month, true});
     } else {
-      AgentGroup& group = groups[{textView(entry->project), provider, thread, Day::local(entry->at, zone)}];
-      group.entries.push_back(entry);
-      group.stamps.push_back(entry->at);
+      add(entry, Day::local(entry->at, zone), {entry, {entry->at, entry->at}, 0, false});
     }
   }
+  auto laid = groups.lay();
+
   std::vector<WeightedLine> rows;
-  rows.reserve(groups.count());
-  for (const AgentKey& key : groups.keys()) rows.push_back(agentLine(key, *groups.find(key), stored, catalog));
+  rows.reserve(days.size());
+  LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
+  Scratch scratch;
+  for (std::size_t group = 0; group < days.size(); ++group) {
+    rows.push_back(agentLine(days[group], laid.group(group), stored, catalog, scratch));
+  }
   return rows;
 }
 
 Line expenseRow(const Entry& entry, const TimeZone& zone) {
   Line line(entry, "expense", Day::local(entry.at, zone));
-  line.id = "expense:" + entry.id;
   line.startedAt = entry.at;
   line.endedAt = entry.at;
   line.description = entry.label.value_or("");
   line.provider = textView(entry.provider);
-  line.amount = PyDecimal::money(entry.cents.value_or(0));
+  line.amount = entry.cents.value_or(0);
   line.reimbursable = entry.reimbursable && *entry.reimbursable != 0;
   return line;
 }

@@ -1,14 +1,16 @@
 // ReportRows::humanRows: your time as one line per run of close work on a project, task and day, billed once per project and month.
 #include <algorithm>
 #include <map>
+#include <span>
 #include <unordered_map>
 
 #include "core/billing/day_spans.h"
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_rows.h"
+#include "core/billing/report_rows_groups.h"
 #include "core/billing/spans.h"
-#include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel::ReportRows {
 namespace {
@@ -34,9 +36,10 @@ struct HumanSpan {
   const Entry* entry = nullptr;
 };
 
+// A run of close work: a slice of the spans laid out key by key.
 struct Group {
   Day day;
-  std::vector<HumanSpan> spans;
+  std::span<const HumanSpan> spans;
 };
 
 // The time already billed in one project and month, as disjoint spans
@@ -113,36 +116,41 @@ std::vector<std::string_view> tagsOf(const Group& group) {
 
 std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
                                     const Billing::StoredTerms& stored) {
-  Ordered<HumanKey, std::vector<HumanSpan>, HumanKeyHash> keyed;
+  Grouping<HumanKey, HumanKeyHash, HumanSpan> keyed(entries.size());
+  std::vector<Day> days;
   for (const Entry* entry : entries) {
     const Text project = textView(entry->project);
     const Text task = nonEmptyView(entry->task);
     const std::vector<Piece> parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
     const std::int64_t month = monthKey(parts.front().day);
     for (const Piece& piece : parts) {
-      keyed.append(HumanSpan{piece.start, piece.end, month, entry}, HumanKey{project, task, piece.day});
+      const HumanSpan span{piece.start, piece.end, month, entry};
+      if (keyed.add(HumanKey{project, task, piece.day}, span) == days.size()) days.push_back(piece.day);
     }
   }
+  auto laid = keyed.lay();
 
   std::vector<Group> groups;
-  for (const HumanKey& key : keyed.keys()) {
-    std::vector<HumanSpan>& spans = *keyed.find(key);
-    std::stable_sort(spans.begin(), spans.end(), [](const HumanSpan& a, const HumanSpan& b) {
+  for (std::size_t key = 0; key < days.size(); ++key) {
+    const std::span<HumanSpan> spans = laid.group(key);
+    const auto from = spans.begin();
+    const auto to = spans.end();
+    std::stable_sort(from, to, [](const HumanSpan& a, const HumanSpan& b) {
       if (a.start != b.start) return a.start < b.start;
       if (a.end != b.end) return a.end < b.end;
       return pyLess(a.entry->id, b.entry->id);
     });
     std::int64_t groupEnd = 0;
-    bool open = false;
-    for (HumanSpan& span : spans) {
-      if (!open || span.start - groupEnd > Billing::humanSpanGap) {
-        groups.push_back({key.day, {}});
-        groupEnd = span.end;
-        open = true;
+    auto open = to;
+    for (auto it = from; it != to; ++it) {
+      if (open == to || it->start - groupEnd > Billing::humanSpanGap) {
+        if (open != to) groups.push_back({days[key], {&*open, static_cast<std::size_t>(it - open)}});
+        open = it;
+        groupEnd = it->end;
       }
-      groupEnd = std::max(groupEnd, span.end);
-      groups.back().spans.push_back(std::move(span));
+      groupEnd = std::max(groupEnd, it->end);
     }
+    if (open != to) groups.push_back({days[key], {&*open, static_cast<std::size_t>(to - open)}});
   }
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     const HumanSpan& first = a.spans.front();
@@ -155,27 +163,27 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   std::unordered_map<std::string_view, std::unordered_map<std::int64_t, Covered>> buckets;
   std::vector<WeightedLine> rows;
   rows.reserve(groups.size());
+  LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
+  std::vector<Billing::Span> all;
   for (const Group& group : groups) {
     const HumanSpan& first = group.spans.front();
     Line line(*first.entry, "you", group.day);
     auto& bucket = buckets[line.project.value_or(std::string_view("\1", 1))];
-    std::vector<Billing::Span> all;
+    all.clear();
     line.endedAt = first.end;
     for (const HumanSpan& span : group.spans) {
       line.billedMillis += bucket[span.month].add(span.start, span.end);
       all.push_back({span.start, span.end});
       line.endedAt = std::max(*line.endedAt, span.end);
     }
-    line.id = "you:" + line.date + ":" + first.entry->id;
     line.startedAt = first.start;
     line.tags = tagsOf(group);
-    line.millis = Billing::length(Billing::unionOf(std::move(all)));
+    line.millis = Billing::unionLength(all);
     line.description = describe(group, line);
     if (const auto effective = terms(*first.entry, stored); effective && effective->humanCents) {
-      line.rate = PyDecimal::money(*effective->humanCents);
+      line.rate = *effective->humanCents;
     }
-    const std::int64_t billed = line.billedMillis;
-    rows.push_back({std::move(line), {PyDecimal(billed), PyDecimal::zero(), PyDecimal::zero()}});
+    rows.push_back({std::move(line), PyDecimal::zero()});
   }
   return rows;
 }

@@ -9,15 +9,35 @@
 #include "core/platform/unicode.h"
 
 namespace pendrel::ReportRows {
+namespace {
+
+// "YYYY-MM-DD" without a string per line.
+std::string_view isoDate(const Day& day, std::array<char, 10>& digits) {
+  const auto put = [&](std::size_t at, std::size_t width, std::int64_t value) {
+    for (std::size_t n = at + width; n-- > at; value /= 10) digits[n] = static_cast<char>('0' + value % 10);
+  };
+  put(0, 4, day.year);
+  digits[4] = '-';
+  put(5, 2, day.month);
+  digits[7] = '-';
+  put(8, 2, day.day);
+  return {digits.data(), digits.size()};
+}
+
+}  // namespace
+
 Line::Line(const Entry& entry, std::string_view who, const Day& day)
     : who(who),
-      date(day.iso()),
+      day(day),
+      idEntry(entry.id),
       client(textView(entry.client)),
       project(textView(entry.project)),
       projectKind(textView(entry.projectKind)),
       task(nonEmptyView(entry.task)) {}
 
 void Line::write(JSONText& out) const {
+  std::array<char, 10> digits;
+  const std::string_view date = isoDate(day, digits);
   const auto money = [&](const std::optional<std::int64_t>& cents) {
     if (cents) {
       out.string(PyDecimal::money(*cents));
@@ -31,62 +51,80 @@ void Line::write(JSONText& out) const {
     out.close(']');
   };
   out.open('{');
-  out.key("id");
-  out.optionalString(id);
-  out.key("who");
+  out.quotedKey(R"("id":)");
+  if (!idEntry) {
+    out.null();
+  } else if (who == "expense") {
+    out.joined({who, ":", *idEntry});
+  } else {
+    out.joined({who, ":", date, ":", *idEntry});
+  }
+  out.quotedKey(R"("who":)");
   out.string(who);
-  out.key("date");
+  out.quotedKey(R"("date":)");
   out.string(date);
-  out.key("started_at");
+  out.quotedKey(R"("started_at":)");
   out.integer(startedAt);
-  out.key("ended_at");
+  out.quotedKey(R"("ended_at":)");
   out.integer(endedAt);
-  out.key("client");
+  out.quotedKey(R"("client":)");
   out.optionalString(client);
-  out.key("project");
+  out.quotedKey(R"("project":)");
   out.optionalString(project);
-  out.key("project_kind");
+  out.quotedKey(R"("project_kind":)");
   out.optionalString(projectKind);
-  out.key("task");
+  out.quotedKey(R"("task":)");
   out.optionalString(task);
-  out.key("tags");
+  out.quotedKey(R"("tags":)");
   strings(tags);
-  out.key("description");
+  out.quotedKey(R"("description":)");
   out.string(description);
-  out.key("provider");
+  out.quotedKey(R"("provider":)");
   out.optionalString(provider);
-  out.key("models");
+  out.quotedKey(R"("models":)");
   strings(models);
-  out.key("thread");
+  out.quotedKey(R"("thread":)");
   out.optionalString(thread);
-  out.key("millis");
+  out.quotedKey(R"("millis":)");
   out.integer(millis);
-  out.key("billed_millis");
+  out.quotedKey(R"("billed_millis":)");
   out.integer(billedMillis);
-  out.key("tokens");
+  out.quotedKey(R"("tokens":)");
   out.open('{');
   for (std::size_t n = 0; n < tokens.size(); ++n) {
     out.key(Reports::tokenFields[n]);
     out.integer(tokens[n]);
   }
   out.close('}');
-  out.key("api_usd");
+  out.quotedKey(R"("api_usd":)");
   out.optionalString(apiUSD);
-  out.key("tokens_without_api_price");
+  out.quotedKey(R"("tokens_without_api_price":)");
   out.integer(tokensWithoutAPIPrice);
-  out.key("agent_mode");
+  out.quotedKey(R"("agent_mode":)");
   out.optionalString(agentMode);
-  out.key("rate");
-  out.optionalString(rate);
-  out.key("time_amount");
+  out.quotedKey(R"("rate":)");
+  money(rate);
+  out.quotedKey(R"("time_amount":)");
   money(timeAmount);
-  out.key("usage_amount");
+  out.quotedKey(R"("usage_amount":)");
   money(usageAmount);
-  out.key("amount");
-  out.optionalString(amount);
-  out.key("reimbursable");
+  out.quotedKey(R"("amount":)");
+  money(amount);
+  out.quotedKey(R"("reimbursable":)");
   out.boolean(reimbursable);
   out.close('}');
+}
+
+PyDecimal WeightedLine::weight(std::string_view item) const {
+  return item == "agent_usage" ? usageWeight : PyDecimal(line.billedMillis);
+}
+
+bool idBefore(const Line& a, const Line& b) {
+  if (!a.idEntry || !b.idEntry) return b.idEntry.has_value() && !a.idEntry;
+  if (a.who != b.who) return pyLess(a.who, b.who);
+  // Dates have one width, so the ids compare as their dates and then their entries' ids.
+  if (a.who != "expense" && a.day != b.day) return a.day < b.day;
+  return pyLess(*a.idEntry, *b.idEntry);
 }
 
 std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
@@ -118,7 +156,7 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     if (remainders[a] != remainders[b]) return remainders[a] > remainders[b];
-    return pyLess(parts[a].first->id.value_or(""), parts[b].first->id.value_or(""));
+    return idBefore(*parts[a].first, *parts[b].first);
   });
   const auto extra = static_cast<std::size_t>(std::clamp<std::int64_t>(leftover, 0, std::ssize(parts)));
   for (std::size_t n = 0; n < extra; ++n) ++shares[order[n]];

@@ -5,9 +5,17 @@
 
 namespace pendrel::Billing {
 
-std::vector<Span> unionOf(std::vector<Span> spans) {
+namespace {
+
+void sortSpans(std::span<Span> spans) {
   std::sort(spans.begin(), spans.end(),
             [](const Span& a, const Span& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
+}
+
+}  // namespace
+
+std::vector<Span> unionOf(std::vector<Span> spans) {
+  sortSpans(spans);
   std::vector<Span> merged;
   for (const Span& span : spans) {
     if (span.start >= span.end) continue;
@@ -24,6 +32,24 @@ std::int64_t length(const std::vector<Span>& spans) {
   std::int64_t total = 0;
   for (const Span& span : spans) total += span.end - span.start;
   return total;
+}
+
+std::int64_t unionLength(std::span<Span> spans) {
+  sortSpans(spans);
+  std::int64_t total = 0;
+  bool open = false;
+  Span current;
+  for (const Span& span : spans) {
+    if (span.start >= span.end) continue;
+    if (open && current.end >= span.start) {
+      current.end = std::max(current.end, span.end);
+      continue;
+    }
+    if (open) total += current.end - current.start;
+    current = span;
+    open = true;
+  }
+  return open ? total + current.end - current.start : total;
 }
 
 std::vector<Span> grouped(std::vector<Span> spans, std::int64_t gap) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace pendrel::Billing {
@@ -19,6 +20,8 @@ struct Span {
 std::vector<Span> unionOf(std::vector<Span> spans);
 // The summed length of the spans.
 std::int64_t length(const std::vector<Span>& spans);
+// length(unionOf(spans)) without a copy: the spans are sorted in place.
+std::int64_t unionLength(std::span<Span> spans);
 // The union with every gap of at most `gap` milliseconds closed: a gap equal
 // to the limit joins.
 std::vector<Span> grouped(std::vector<Span> spans, std::int64_t gap);

@@ -6,6 +6,7 @@
 
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_text.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel {
 namespace {
@@ -95,6 +96,7 @@ class Writer {
     // Room for the layout's white space and for what follows: growing past
     // a text this large would copy it again.
     out_.reserve(out_.size() + text.size() + text.size() / (compact_ ? 4 : 1));
+    LargePages::prefer(out_.data() + out_.size(), out_.capacity() - out_.size());
     if (compact_) {
       out_ += text;
       return;

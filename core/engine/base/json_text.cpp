@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "core/platform/large_pages.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel {
@@ -77,6 +78,11 @@ void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
   }
 }
 
+JSONText::JSONText(std::size_t capacity) {
+  out_.reserve(capacity);
+  LargePages::prefer(out_.data(), out_.capacity());
+}
+
 void JSONText::item() {
   if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':') out_ += ',';
 }
@@ -91,6 +97,11 @@ void JSONText::close(char bracket) { out_ += bracket; }
 void JSONText::key(std::string_view name) {
   string(name);
   out_ += ':';
+}
+
+void JSONText::quotedKey(std::string_view quoted) {
+  item();
+  out_ += quoted;
 }
 
 void JSONText::null() {
@@ -114,6 +125,13 @@ void JSONText::string(std::string_view text) {
   item();
   out_ += '"';
   appendEscaped(out_, text, false);
+  out_ += '"';
+}
+
+void JSONText::joined(std::initializer_list<std::string_view> texts) {
+  item();
+  out_ += '"';
+  for (const std::string_view text : texts) appendEscaped(out_, text, false);
   out_ += '"';
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,17 +22,22 @@ void appendEscaped(std::string& out, std::string_view text, bool ensureASCII);
 class JSONText {
  public:
   JSONText() = default;
-  // With room for the text's expected size.
-  explicit JSONText(std::size_t capacity) { out_.reserve(capacity); }
+  // With room for the text's expected size, in huge pages where it is large.
+  explicit JSONText(std::size_t capacity);
 
   // '{' or '['.
   void open(char bracket);
   void close(char bracket);
   void key(std::string_view name);
+  // A key given as it is written, quotes and colon included (`"name":`),
+  // for names that need no escapes: no scan of the name per member.
+  void quotedKey(std::string_view quoted);
   void null();
   void boolean(bool value);
   void integer(std::int64_t value);
   void string(std::string_view text);
+  // One string of the texts one after another.
+  void joined(std::initializer_list<std::string_view> texts);
   // The value's compactText.
   void tree(const JSON& value);
   void integer(const std::optional<std::int64_t>& value) { value ? integer(*value) : null(); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/billing/report_rows.h"
+#include "core/billing/report_rows_groups.h"
 #include "core/billing/usage.h"
 #include "core/engine/base/values.h"
 
@@ -33,7 +34,7 @@ TEST(ReportRowsShare, LargestRemainderInExactDecimals) {
     std::vector<Line> lines(c.parts.size());
     std::vector<std::pair<Line*, PyDecimal>> parts;
     for (std::size_t n = 0; n < c.parts.size(); ++n) {
-      lines[n].id = c.parts[n].first;
+      lines[n].idEntry = c.parts[n].first;
       parts.emplace_back(&lines[n], *PyDecimal::fromText(c.parts[n].second));
     }
     const auto shared = share(c.cents, parts);
@@ -54,11 +55,10 @@ TEST(ReportRowsLine, WritesEveryKeyInOrder) {
   entry.projectKind = "billable";
   entry.task = "";
   Line line(entry, "agent", Day{2025, 6, 2});
-  line.id = "agent:2025-06-02:e1";
   line.tokens = {1, 2, 3, 4};
   line.timeAmount = 1234;
   line.usageAmount = 66;
-  line.amount = PyDecimal::money(1300);
+  line.amount = 1300;
   line.models = {"gpt"};
   JSONText out;
   line.write(out);
@@ -69,6 +69,62 @@ TEST(ReportRowsLine, WritesEveryKeyInOrder) {
             R"("billed_millis": 0, "tokens": {"input": 1, "cached": 2, "cache_write": 3, "output": 4}, )"
             R"("api_usd": null, "tokens_without_api_price": 0, "agent_mode": null, "rate": null, )"
             R"("time_amount": "12.34", "usage_amount": "0.66", "amount": "13.00", "reimbursable": false})");
+}
+
+// Lines keep their id's parts; they must order as the written ids do.
+TEST(ReportRowsLine, IdsOrderAsTheirText) {
+  struct Named {
+    std::string_view who;
+    Day day;
+    std::optional<std::string> entry;
+    std::string id;
+  };
+  const Named lines[] = {
+      {"agent", Day{2025, 6, 2}, "b", "agent:2025-06-02:b"},
+      {"agent", Day{2025, 6, 10}, "a", "agent:2025-06-10:a"},
+      {"agent", Day{987, 1, 5}, "z", "agent:0987-01-05:z"},
+      {"agent", Day{2025, 6, 2}, "B", "agent:2025-06-02:B"},
+      {"agent", Day{2025, 6, 2}, "\u00e9", "agent:2025-06-02:\u00e9"},
+      {"expense", Day{2025, 6, 2}, "m", "expense:m"},
+      {"expense", Day{2020, 1, 1}, "n", "expense:n"},
+      {"you", Day{2025, 6, 2}, "a", "you:2025-06-02:a"},
+      {"you", Day{2025, 6, 2}, std::nullopt, ""},
+  };
+  for (const Named& a : lines) {
+    Line first;
+    first.who = a.who;
+    first.day = a.day;
+    if (a.entry) first.idEntry = *a.entry;
+    for (const Named& b : lines) {
+      Line second;
+      second.who = b.who;
+      second.day = b.day;
+      if (b.entry) second.idEntry = *b.entry;
+      EXPECT_EQ(idBefore(first, second), a.id < b.id) << a.id << " < " << b.id;
+    }
+  }
+  Line expense(Entry{}, "expense", Day{2025, 6, 2});
+  expense.idEntry = "x\"1";
+  JSONText out;
+  expense.write(out);
+  EXPECT_EQ(JSON::parse(out.take())["id"], "expense:x\"1");
+}
+
+TEST(ReportRowsGrouping, GroupsInFirstSeenOrderKeepingItemOrder) {
+  using Strings = Grouping<std::string, std::hash<std::string>, int>;
+  Strings grouping(2);
+  const std::pair<std::string, int> added[] = {{"b", 0}, {"a", 1}, {"b", 2}, {"c", 3}, {"a", 4}, {"b", 5}};
+  std::vector<std::size_t> numbers;
+  for (const auto& [key, item] : added) numbers.push_back(grouping.add(key, item));
+  EXPECT_EQ(numbers, (std::vector<std::size_t>{0, 1, 0, 2, 1, 0}));
+  auto laid = grouping.lay();
+  ASSERT_EQ(grouping.count(), 3u);
+  const std::vector<std::vector<int>> expected{{0, 2, 5}, {1, 4}, {3}};
+  for (std::size_t n = 0; n < expected.size(); ++n) {
+    const auto group = laid.group(n);
+    EXPECT_EQ(std::vector<int>(group.begin(), group.end()), expected[n]) << n;
+  }
+  EXPECT_TRUE(Strings(0).lay().items.empty());
 }
 
 TEST(ReportRowsLine, BillableNeedsTheExactKindAndAProject) {

@@ -16,7 +16,11 @@ TEST(Spans, UnionMergesOverlapsAndTouchesAndDropsEmptySpans) {
       {{{40, 50}, {0, 10}, {5, 12}, {11, 11}}, {{0, 12}, {40, 50}}},
       {{}, {}},
   };
-  for (const auto& [spans, merged] : cases) EXPECT_EQ(unionOf(spans), merged);
+  for (const auto& [spans, merged] : cases) {
+    EXPECT_EQ(unionOf(spans), merged);
+    Spans sorted = spans;
+    EXPECT_EQ(unionLength(sorted), length(merged));
+  }
   EXPECT_EQ(length(unionOf({{0, 3600000}, {1800000, 5400000}})), 5400000);
 }
 
