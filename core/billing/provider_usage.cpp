@@ -2,6 +2,9 @@
 #include "core/billing/provider_usage.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "core/billing/stored_setting.h"
 #include "core/engine/base/error.h"
@@ -59,8 +62,25 @@ void Metrics::add(const Metrics& other) {
 std::string cacheSetting(AIProvider provider) { return "provider_usage_" + std::string(rawValue(provider)); }
 std::string routesSetting(AIProvider provider) { return "provider_key_projects_" + std::string(rawValue(provider)); }
 
-std::optional<Cache> cached(Database& db, AIProvider provider) {
-  return Billing::storedSetting(db, cacheSetting(provider), decodeCache);
+std::shared_ptr<const Cache> cached(Database& db, AIProvider provider) {
+  const std::string key = cacheSetting(provider);
+  const auto text = Store::setting(db, key);
+  if (!text) return nullptr;
+  // Decoding is most of what reading a cache costs (thousands of records),
+  // and its text changes only with a sync: the last text decoded for each
+  // setting is kept with its cache, which is shared and never changed.
+  static std::mutex lock;
+  static std::map<std::string, std::pair<std::string, std::shared_ptr<const Cache>>> decoded;
+  {
+    const std::lock_guard guard(lock);
+    if (const auto known = decoded.find(key); known != decoded.end() && known->second.first == *text) {
+      return known->second.second;
+    }
+  }
+  auto cache = std::make_shared<const Cache>(Billing::decodedSetting(key, *text, decodeCache));
+  const std::lock_guard guard(lock);
+  decoded.insert_or_assign(key, std::pair(*text, cache));
+  return cache;
 }
 
 Routes routes(Database& db, AIProvider provider) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,9 +90,9 @@ using Routes = std::map<std::string, Attribution, std::less<>>;
 std::string cacheSetting(AIProvider provider);
 std::string routesSetting(AIProvider provider);
 
-// The stored cache, or nothing when the provider has none. Stored text that
+// The stored cache, or null when the provider has none. Stored text that
 // is not a cache throws EngineError::invalid naming the setting.
-std::optional<Cache> cached(Database& db, AIProvider provider);
+std::shared_ptr<const Cache> cached(Database& db, AIProvider provider);
 // The stored routes; empty without a setting. Bad stored text throws as cached does.
 Routes routes(Database& db, AIProvider provider);
 // Routes a key of the last fetch to an existing project (the alias trimmed,

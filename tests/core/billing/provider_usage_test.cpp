@@ -77,7 +77,21 @@ TEST_F(ProviderUsageTest, ACacheReadsBackFieldByField) {
   EXPECT_EQ(read.balance->at("Included credits").description(), "5.000000");
   EXPECT_EQ(read.balance->at("USD").description(), "-0.10");
   EXPECT_EQ(storedText(read), storedText(cache));
-  EXPECT_EQ(cached(db, AIProvider::fal), std::nullopt);
+  EXPECT_EQ(cached(db, AIProvider::fal), nullptr);
+}
+
+// Reads are remembered by the stored text: a new cache is read as new, and
+// going back to the earlier text gives the earlier cache again.
+TEST_F(ProviderUsageTest, AChangedCacheIsReadAnew) {
+  const Cache first = sample();
+  Cache second = sample();
+  second.records.pop_back();
+  second.keys = {{"k3", "Staging"}};
+  for (const Cache* stored : std::initializer_list<const Cache*>{&first, &second, &first}) {
+    replace(db, AIProvider::openrouter, *stored);
+    EXPECT_EQ(storedText(*cached(db, AIProvider::openrouter)), storedText(*stored));
+  }
+  EXPECT_EQ(cached(db, AIProvider::openrouter), cached(db, AIProvider::openrouter));
 }
 
 TEST_F(ProviderUsageTest, RoutesGoOnlyToSyncedKeysOfProvidersWithProjects) {
@@ -116,9 +130,9 @@ TEST_F(ProviderUsageTest, ClearingForgetsTheCacheAndTheRoutes) {
   route(AIProvider::higgsfield, "k1", "Site");
   replace(db, AIProvider::fal, sample());
   clear(db, AIProvider::higgsfield);
-  EXPECT_EQ(cached(db, AIProvider::higgsfield), std::nullopt);
+  EXPECT_EQ(cached(db, AIProvider::higgsfield), nullptr);
   EXPECT_TRUE(routes(db, AIProvider::higgsfield).empty());
-  EXPECT_NE(cached(db, AIProvider::fal), std::nullopt);
+  EXPECT_NE(cached(db, AIProvider::fal), nullptr);
 }
 
 TEST_F(ProviderUsageTest, BadStoredDataFailsWithTheSettingAndThePlaceAndCanBeReplaced) {
@@ -154,7 +168,7 @@ TEST_F(ProviderUsageTest, BadStoredDataFailsWithTheSettingAndThePlaceAndCanBeRep
   Store::setSetting(db, "provider_key_projects_fal", R"({"k1":{"alias":"x"}})");
   EXPECT_EQ(errorMessage([&] { routes(db, AIProvider::fal); }), R"(provider_key_projects_fal: "k1".project is missing)");
   replace(db, AIProvider::fal, sample());
-  EXPECT_NE(cached(db, AIProvider::fal), std::nullopt);
+  EXPECT_NE(cached(db, AIProvider::fal), nullptr);
   clear(db, AIProvider::fal);
   EXPECT_EQ(setting("provider_key_projects_fal"), "(none)");
 }

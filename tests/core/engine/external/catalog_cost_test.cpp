@@ -66,7 +66,9 @@ TEST(CatalogCost, IntegerPathMatchesDecimalsOrStepsAside) {
     const PyDecimal expected = CatalogCost::decimal(charges, multiplier, searches);
     const std::optional<PyDecimal> fast = CatalogCost::integral(charges, multiplier, searches);
     EXPECT_EQ(fast.has_value(), test.integral);
-    if (fast) EXPECT_EQ(form(*fast), form(expected));
+    if (fast) {
+      EXPECT_EQ(form(*fast), form(expected));
+    }
     EXPECT_EQ(form(CatalogCost::total(charges, multiplier, searches)), form(expected));
   }
 }
