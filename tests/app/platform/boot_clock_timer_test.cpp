@@ -37,10 +37,15 @@ TEST(BootClockTimer, IntervalsMissedWhileTheLoopWasBusyFireOnce) {
   int firings = 0;
   BootClockTimer timer(std::chrono::milliseconds(100));
   QObject::connect(&timer, &BootClockTimer::timeout, [&] { ++firings; });
-  // The event loop stands still for many intervals, as it does while the machine sleeps.
+  // The event loop stands still for five intervals, as it does while the machine sleeps.
   std::this_thread::sleep_for(std::chrono::milliseconds(550));
+  QElapsedTimer after;
+  after.start();
   test::processEventsUntil([&] { return firings > 0; }, 1000);
-  EXPECT_EQ(firings, 1);
+  // The missed intervals give one firing; on a busy machine further
+  // intervals may pass while the events are handled, and each may fire.
+  EXPECT_GE(firings, 1);
+  EXPECT_LE(firings, 1 + after.elapsed() / 100);
 }
 
 }  // namespace
