@@ -1,4 +1,4 @@
-// StoredSignatures: texts in blocks, rows by number, and a linear-probing index of row numbers.
+// StoredSignatures: texts in blocks, rows by number, and an index of row numbers by hash.
 #include "core/agents/stored_signatures.h"
 
 #include <algorithm>
@@ -14,20 +14,22 @@ constexpr std::size_t blockSize = std::size_t{256} << 10;
 }  // namespace
 
 void StoredSignatures::add(std::string_view key, std::string_view signature) {
-  if ((rows_.size() + 1) * 2 > slots_.size()) grow();
-  const std::size_t slot = slotOf(key, std::hash<std::string_view>()(key));
-  if (slots_[slot] != none) return;
-  if (rows_.size() >= none) throw std::length_error("too many stored signatures");
+  const std::size_t hash = std::hash<std::string_view>()(key);
+  if (rowOf(key, hash)) return;
+  if (rows_.size() >= UINT32_MAX) throw std::length_error("too many stored signatures");
   const std::string_view keptKey = keep(key);
   rows_.push_back({keptKey, keep(signature)});
-  slots_[slot] = static_cast<std::uint32_t>(rows_.size() - 1);
+  slots_.insert(hash, static_cast<std::uint32_t>(rows_.size() - 1));
 }
 
 std::optional<std::string_view> StoredSignatures::find(std::string_view key) const {
-  if (slots_.empty()) return std::nullopt;
-  const std::uint32_t row = slots_[slotOf(key, std::hash<std::string_view>()(key))];
-  if (row == none) return std::nullopt;
-  return rows_[row].signature;
+  const auto row = rowOf(key, std::hash<std::string_view>()(key));
+  if (!row) return std::nullopt;
+  return rows_[*row].signature;
+}
+
+std::optional<std::uint32_t> StoredSignatures::rowOf(std::string_view key, std::size_t hash) const {
+  return slots_.find(hash, [&](std::uint32_t row) { return rows_[row].key == key; });
 }
 
 std::string_view StoredSignatures::keep(std::string_view text) {
@@ -43,21 +45,6 @@ std::string_view StoredSignatures::keep(std::string_view text) {
   free_ += text.size();
   room_ -= text.size();
   return kept;
-}
-
-std::size_t StoredSignatures::slotOf(std::string_view key, std::size_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    if (slots_[slot] == none || rows_[slots_[slot]].key == key) return slot;
-  }
-}
-
-void StoredSignatures::grow() {
-  slots_.assign(std::max<std::size_t>(slots_.size() * 2, 1024), none);
-  for (std::size_t row = 0; row < rows_.size(); ++row) {
-    const std::string_view key = rows_[row].key;
-    slots_[slotOf(key, std::hash<std::string_view>()(key))] = static_cast<std::uint32_t>(row);
-  }
 }
 
 }  // namespace pendrel::Sync

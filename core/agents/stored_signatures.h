@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine/base/hash_slots.h"
+
 namespace pendrel::Sync {
 
 // Sources key -> signature. A no-change import looks up every listed file
@@ -25,19 +27,15 @@ class StoredSignatures {
     std::string_view key;
     std::string_view signature;
   };
-  static constexpr std::uint32_t none = UINT32_MAX;
 
   std::string_view keep(std::string_view text);
-  // The slot of the key: its row's, or the free one where it would go.
-  std::size_t slotOf(std::string_view key, std::size_t hash) const;
-  void grow();
+  std::optional<std::uint32_t> rowOf(std::string_view key, std::size_t hash) const;
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;
   std::size_t room_ = 0;
   std::vector<Row> rows_;
-  // Open addressing: row numbers, `none` where free; never more than half full.
-  std::vector<std::uint32_t> slots_;
+  HashSlots slots_;
 };
 
 }  // namespace pendrel::Sync
