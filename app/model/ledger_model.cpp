@@ -96,7 +96,7 @@ LedgerModel::~LedgerModel() {
   // Look-ups and builds this model handed to the pools read process-wide
   // state (zones, the ledger library); they end before the model does, so
   // none can outlive the process's static objects.
-  for (Ledger::Pool pool : {Ledger::Pool::interactive, Ledger::Pool::background}) Ledger::threads(pool).waitForDone();
+  Ledger::waitForAll();
 }
 
 bool LedgerModel::showingSelectedPeriod() const {

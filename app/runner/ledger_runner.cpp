@@ -68,6 +68,10 @@ QThreadPool& threads(Pool pool) {
   return pool == Pool::interactive ? *interactive : *background;
 }
 
+void waitForAll() {
+  for (Pool pool : {Pool::interactive, Pool::background}) threads(pool).waitForDone();
+}
+
 void run(std::vector<std::string> arguments, std::optional<std::string> input, std::optional<std::string> secretInput,
          const QObject* receiver, std::function<void(const Outcome&)> done, Pool pool) {
   threads(pool).start(

@@ -42,4 +42,8 @@ void run(std::vector<std::string> arguments, std::optional<std::string> input, s
 // must not hold back a view read on a small machine.
 QThreadPool& threads(Pool pool);
 
+// Returns once neither pool runs or holds a command: what they run reads
+// process-wide state, so nothing may still run when the process's statics go.
+void waitForAll();
+
 }  // namespace pendrel::Ledger

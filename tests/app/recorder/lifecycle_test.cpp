@@ -59,8 +59,7 @@ class LifecycleTest : public ::testing::Test {
   // Commands and the installation may still run when a test ends; they must
   // not outlive the ledger, the environment or the process's statics.
   ~LifecycleTest() override {
-    Ledger::threads(Ledger::Pool::interactive).waitForDone();
-    Ledger::threads(Ledger::Pool::background).waitForDone();
+    Ledger::waitForAll();
     QThreadPool::globalInstance()->waitForDone();
   }
 

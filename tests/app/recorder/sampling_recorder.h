@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/recorder/focus_recorder.h"
+#include "app/runner/ledger_runner.h"
 #include "tests/app/platform/fake_desktop_probe.h"
 #include "tests/app/qt_application.h"
 
@@ -34,8 +35,13 @@ class SamplingFixture : public ::testing::Test {
                         [this] { return clock; }});
     recorder.setEnabled(true);
   }
-  // Title reads may still run on the pool; they use the probe the recorder owns.
-  ~SamplingFixture() override { QThreadPool::globalInstance()->waitForDone(); }
+  // Title reads may still run on the pool; they use the probe the recorder
+  // owns. The recorder's own commands and profile reads may still run on the
+  // ledger's pools, and must not outlive the process's statics.
+  ~SamplingFixture() override {
+    QThreadPool::globalInstance()->waitForDone();
+    Ledger::waitForAll();
+  }
 
   void tick() { recorder.sampleNow(); }
 

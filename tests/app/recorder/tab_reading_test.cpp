@@ -24,7 +24,8 @@ const FrontmostApplication chrome{"com.google.Chrome", "Google Chrome", 301};
 const FrontmostApplication editor{"org.example.Editor", "Editor", 101};
 const FrontmostApplication terminal{"org.example.Terminal", "Terminal", 102};
 
-class RecorderTabReadTest : public test::SamplingFixture, protected bridge_test::ScratchRuntime {
+// The scratch runtime folder comes first, so it outlives the reads the recorder leaves running.
+class RecorderTabReadTest : protected bridge_test::ScratchRuntime, public test::SamplingFixture {
  protected:
   RecorderTabReadTest() { ::mkdir(folder.c_str(), 0700); }
 
