@@ -215,10 +215,13 @@ void BM_NoChangeSync(benchmark::State& state) {
   emptyHome(synced.scratch);
   Database db = Schema::open(synced.ledger);
   const Sync::Options chosen = options(smallTree(), 0);
+  const double before = cpuSeconds();
   for (auto _ : state) {
     const JSON stats = Sync::run(db, chosen, Sync::fileSources(chosen.codex, chosen.claude));
     if (stats["files_unchanged"] != JSON(10000)) state.SkipWithError("the tree was not unchanged");
   }
+  // Every thread's time, not only the caller's: the checks run on several.
+  state.counters["cpu_ms"] = (cpuSeconds() - before) * 1000 / static_cast<double>(state.iterations());
 }
 
 void BM_NoChangeSyncProcess(benchmark::State& state) {
@@ -234,6 +237,14 @@ void BM_NoChangeSyncProcess(benchmark::State& state) {
                                        "--opencode-db", ":memory:"},
                                       program);
     if (run.status != 0) state.SkipWithError(run.err.c_str());
+  }
+}
+
+// The first step of every sync: listing the 10,000 transcripts of the small tree.
+void BM_ListSmallTree(benchmark::State& state) {
+  const std::string& folder = smallTree();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Log::transcriptFiles({folder + "/codex/sessions", folder + "/claude/projects"}));
   }
 }
 
@@ -265,6 +276,7 @@ void BM_ClaudeReader(benchmark::State& state) {
 BENCHMARK(BM_FullSync)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_FullSyncLockHold)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_NoChangeSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListSmallTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoChangeSyncProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CodexReader)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ClaudeReader)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <string_view>
+#include <utility>
 
 #include "core/engine/base/text.h"
 
@@ -22,32 +24,50 @@ bool endsWith(std::string_view text, std::string_view suffix) { return text.ends
 
 bool isTranscriptName(std::string_view name) { return endsWith(name, ".jsonl") || endsWith(name, ".jsonl.zst"); }
 
-// A transcript name below a folder, and what the listing said of its kind.
+// A transcript below a folder, and what the listing said of its kind.
 struct Found {
-  std::string relative;
+  std::string path;
   // The listing's kind: a regular file, something else, or not told.
   unsigned char type;
 };
 
-// Every transcript file below `folder + "/" + relative`, as relative paths;
-// folders are entered only when they are folders themselves, not links.
-void collect(const std::string& folder, const std::string& relative, std::vector<Found>& found) {
-  const std::string path = relative.empty() ? folder : folder + "/" + relative;
-  DIR* listing = ::opendir(path.c_str());
+std::string joined(const std::string& folder, std::string_view relative) {
+  std::string path;
+  path.reserve(folder.size() + 1 + relative.size());
+  path += folder;
+  path += '/';
+  path += relative;
+  return path;
+}
+
+// Every transcript file below `folder + "/" + relative` (relative is given
+// back as it came), in pathLess order: each folder's names are sorted and a
+// folder's files come at its place. Folders are entered only when they are
+// folders themselves, not links.
+void collect(const std::string& folder, std::string& relative, std::vector<Found>& found) {
+  DIR* listing = ::opendir(relative.empty() ? folder.c_str() : joined(folder, relative).c_str());
   if (listing == nullptr) return;
+  std::vector<std::pair<std::string, unsigned char>> names;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string child = relative.empty() ? std::string(name) : relative + "/" + std::string(name);
-    bool folderEntry = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat info {};
-      folderEntry = ::lstat((folder + "/" + child).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    }
-    if (folderEntry) collect(folder, child, found);
-    else if (isTranscriptName(name)) found.push_back({child, entry->d_type});
+    if (name != "." && name != "..") names.emplace_back(name, entry->d_type);
   }
   ::closedir(listing);
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return pyLess(a.first, b.first); });
+  const std::size_t base = relative.size();
+  for (const auto& [name, type] : names) {
+    relative.resize(base);
+    if (base > 0) relative += '/';
+    relative += name;
+    bool folderEntry = type == DT_DIR;
+    if (type == DT_UNKNOWN) {
+      struct stat info {};
+      folderEntry = ::lstat(joined(folder, relative).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    if (folderEntry) collect(folder, relative, found);
+    else if (isTranscriptName(name)) found.push_back({joined(folder, relative), type});
+  }
+  relative.resize(base);
 }
 
 
@@ -79,34 +99,46 @@ FileError FileError::described(Kind kind, const std::string& description, int er
 }
 
 std::vector<std::string> transcriptFiles(const std::vector<std::string>& directories) {
-  std::vector<std::string> kept;
-  // Only asked whether a key was seen: hashing a long key beats comparing it down a tree.
-  std::unordered_set<std::string> keys;
+  // The listings stay whole until the end: the keys seen are views of their paths.
+  std::vector<std::vector<Found>> listings;
+  listings.reserve(directories.size());
+  // By the listed folder's parent, the paths below it without their
+  // transcript suffix (a transcript's relative folder and id). Only asked
+  // whether a key was seen: hashing a long key beats comparing it down a tree.
+  std::unordered_map<std::string, std::unordered_set<std::string_view>> keys;
+  std::vector<std::string*> kept;
   for (const std::string& folder : directories) {
     if (!isDirectory(folder)) continue;
-    std::vector<Found> relatives;
-    collect(folder, "", relatives);
-    std::stable_sort(relatives.begin(), relatives.end(), [](const Found& a, const Found& b) {
-      const bool aPacked = endsWith(a.relative, ".zst");
-      const bool bPacked = endsWith(b.relative, ".zst");
-      if (aPacked != bPacked) return bPacked;
-      return pyLess(a.relative, b.relative);
-    });
-    const std::string parent = parentFolder(folder);
-    kept.reserve(kept.size() + relatives.size());
-    for (const auto& [relative, type] : relatives) {
-      const std::string path = folder + "/" + relative;
-      // The listing's kind spares a status call; only an untold kind needs one.
-      if (type == DT_UNKNOWN ? !isRegularFile(path) : type != DT_REG) continue;
-      const auto slash = relative.find_last_of('/');
-      const std::string id = transcriptID(relative);
-      std::string key = parent + '\0';
-      key += slash == std::string::npos ? id : relative.substr(0, slash) + "/" + id;
-      if (keys.insert(std::move(key)).second) kept.push_back(path);
+    std::vector<Found>& found = listings.emplace_back();
+    std::string relative;
+    collect(folder, relative, found);
+    std::unordered_set<std::string_view>& seen = keys[parentFolder(folder)];
+    seen.reserve(seen.size() + found.size());
+    // A plain file wins its key over its ".zst" twin: the plain ones claim theirs first.
+    std::vector<bool> keeps(found.size());
+    for (const bool packed : {false, true}) {
+      for (std::size_t at = 0; at < found.size(); ++at) {
+        const auto& [path, type] = found[at];
+        if (endsWith(path, ".zst") != packed) continue;
+        // The listing's kind spares a status call; only an untold kind needs one.
+        if (type == DT_UNKNOWN ? !isRegularFile(path) : type != DT_REG) continue;
+        const std::size_t start = folder.size() + 1;
+        const std::size_t suffix = packed ? std::string_view(".jsonl.zst").size() : std::string_view(".jsonl").size();
+        keeps[at] = seen.insert(std::string_view(path).substr(start, path.size() - start - suffix)).second;
+      }
     }
+    // Each folder's files are in order already: only the folders' runs are merged.
+    const std::size_t before = kept.size();
+    for (std::size_t at = 0; at < found.size(); ++at) {
+      if (keeps[at]) kept.push_back(&found[at].path);
+    }
+    std::inplace_merge(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(before), kept.end(),
+                       [](const std::string* a, const std::string* b) { return pathLess(*a, *b); });
   }
-  std::stable_sort(kept.begin(), kept.end(), pathLess);
-  return kept;
+  std::vector<std::string> paths;
+  paths.reserve(kept.size());
+  for (std::string* path : kept) paths.push_back(std::move(*path));
+  return paths;
 }
 
 std::vector<std::string_view> components(std::string_view path) {

@@ -21,31 +21,35 @@ std::int64_t pragma(Database& db, const std::string& name, std::int64_t fallback
 }  // namespace
 
 Batches::Batches(Database& db, std::chrono::milliseconds span)
-    : db_(db),
-      span_(span),
-      joined_(db.inTransaction()),
-      interrupted_(Store::setting(db, interruptedKey).has_value()),
-      cacheSize_(pragma(db, "cache_size", -2000)),
-      mapSize_(pragma(db, "mmap_size", 0)) {
+    : db_(db), span_(span), joined_(db.inTransaction()), interrupted_(Store::setting(db, interruptedKey).has_value()) {}
+
+Batches::~Batches() {
+  if (!sizes_) return;
+  try {
+    db_.script("PRAGMA cache_size = " + std::to_string(sizes_->first));
+    db_.script("PRAGMA mmap_size = " + std::to_string(sizes_->second));
+  } catch (const SQLiteError&) {
+    // A destructor must not throw; the connection then keeps the import's cache and map, which costs only speed or memory.
+  }
+}
+
+void Batches::useImportSizes() {
+  // Only an import that writes changes them: a sync with nothing to write
+  // keeps the connection's memory map, and with it the pages mapped already.
+  if (sizes_) return;
+  const std::int64_t cacheSize = pragma(db_, "cache_size", -2000);
+  sizes_.emplace(cacheSize, pragma(db_, "mmap_size", 0));
   // A negative size is in KiB, a positive one in pages of 4 KiB; a larger cache the caller chose is kept.
-  const std::int64_t own = cacheSize_ < 0 ? -cacheSize_ : cacheSize_ * 4;
+  const std::int64_t own = cacheSize < 0 ? -cacheSize : cacheSize * 4;
   if (own < importCacheKiB) db_.script("PRAGMA cache_size = " + std::to_string(-importCacheKiB));
   // The import reads pages through its cache alone: a memory map would add
   // every page it touches, up to the whole ledger, to the process's memory.
   db_.script("PRAGMA mmap_size = 0");
 }
 
-Batches::~Batches() {
-  try {
-    db_.script("PRAGMA cache_size = " + std::to_string(cacheSize_));
-    db_.script("PRAGMA mmap_size = " + std::to_string(mapSize_));
-  } catch (const SQLiteError&) {
-    // A destructor must not throw; the connection then keeps the import's cache and map, which costs only speed or memory.
-  }
-}
-
 Database& Batches::open() {
   if (!opened_) {
+    useImportSizes();
     // Another writer waiting for the lock retries at most 100 ms apart (its
     // busy handler sleeps so long): leave it that much room after each batch,
     // or it could miss every gap between them and time out.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/engine/ledger/database.h"
 
@@ -24,7 +25,7 @@ class Batches {
   using Clock = std::chrono::steady_clock;
 
   Batches(Database& db, std::chrono::milliseconds span);
-  // Gives the connection back its own page cache and memory map sizes.
+  // Gives the connection back its own page cache and memory map sizes, when a write changed them.
   ~Batches();
   Batches(const Batches&) = delete;
   Batches& operator=(const Batches&) = delete;
@@ -52,9 +53,11 @@ class Batches {
   bool wroteEntries_ = false;
   std::optional<Clock::time_point> opened_;
   std::optional<Clock::time_point> ended_;
-  std::int64_t cacheSize_;
-  std::int64_t mapSize_;
+  // The connection's own page cache and memory map sizes, once the first write has set the import's.
+  std::optional<std::pair<std::int64_t, std::int64_t>> sizes_;
 
+  // Sets the import's page cache and memory map sizes before its first write.
+  void useImportSizes();
   void end();
 };
 

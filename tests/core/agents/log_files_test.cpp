@@ -85,6 +85,28 @@ TEST(LogFilesTest, TranscriptWalk) {
                    }));
 }
 
+// Path order, not text order: a folder's files come at the folder's place
+// ("-" and "." sort before "/" as text), and the runs of several folders
+// interleave (a folder inside another has keys of its own, so its files come twice).
+TEST(LogFilesTest, TranscriptWalkInPathOrder) {
+  test::TempFolder t;
+  for (const char* name : {"z/a-b.jsonl", "z/a/x.jsonl", "z/a.b/y.jsonl.zst", "z/a/b/c.jsonl", "z/A.jsonl",
+                           "m/a0.jsonl", "m/zz/q.jsonl"}) {
+    t.write(name, "");
+  }
+  EXPECT_EQ(Log::transcriptFiles({t / "z", t / "m", t / "z/a"}), (Paths{
+                                                                      t / "m/a0.jsonl",
+                                                                      t / "m/zz/q.jsonl",
+                                                                      t / "z/A.jsonl",
+                                                                      t / "z/a/b/c.jsonl",
+                                                                      t / "z/a/b/c.jsonl",
+                                                                      t / "z/a/x.jsonl",
+                                                                      t / "z/a/x.jsonl",
+                                                                      t / "z/a-b.jsonl",
+                                                                      t / "z/a.b/y.jsonl.zst",
+                                                                  }));
+}
+
 // Folders with different parents keep files of the same relative name.
 TEST(LogFilesTest, KeysDifferByParentFolder) {
   test::TempFolder t;
