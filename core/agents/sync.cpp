@@ -2,6 +2,8 @@
 #include "core/agents/sync.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -161,6 +163,25 @@ struct Job {
   std::string path;
 };
 
+std::size_t keyHash(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+// A checked file as the writer will need it. Most of a sync's files are
+// unchanged or outside the window: those keep only their status and key
+// hash, so ten thousand of them take a few pages, not a few megabytes.
+struct Checked {
+  FileOutcome::Status status = FileOutcome::Status::deferred;
+  std::size_t keyHash = 0;
+  // The whole outcome of any other file.
+  std::unique_ptr<FileOutcome> outcome;
+
+  Checked() = default;
+  explicit Checked(FileOutcome checked) : status(checked.status), keyHash(Sync::keyHash(checked.key)) {
+    if (status != FileOutcome::Status::unchanged && status != FileOutcome::Status::outsideWindow) {
+      outcome = std::make_unique<FileOutcome>(std::move(checked));
+    }
+  }
+};
+
 // The version of the last full import, when the setting holds a whole number.
 std::optional<int> storedVersion(Database& db) {
   const std::string stored = Store::setting(db, "importer_version", "1");
@@ -194,6 +215,8 @@ class Writer {
   Writer(ImportStats& stats, Batches& batches) : stats_(stats), batches_(batches) {}
 
   Signatures& applied() { return applied_; }
+  // Whether an applied key may have this keyHash.
+  bool mayHold(std::size_t hash) const { return appliedHashes_.contains(hash); }
 
   void apply(FileOutcome& outcome) {
     stats_.ignoredLines += outcome.ignoredLines;
@@ -218,6 +241,7 @@ class Writer {
         ++stats_.filesRead;
         stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
         applied_[outcome.key] = outcome.signature;
+        appliedHashes_.insert(keyHash(outcome.key));
         written_ += static_cast<std::int64_t>(outcome.items.size() + 1);
         spent_ += Batches::Clock::now() - started;
         writeTime_ = spent_ / written_;
@@ -230,6 +254,7 @@ class Writer {
   ImportStats& stats_;
   Batches& batches_;
   Signatures applied_;
+  std::unordered_set<std::size_t> appliedHashes_;
   // Rows written so far (a signature counts as one), the time they took, and so the time one takes.
   std::int64_t written_ = 0;
   Batches::Clock::duration spent_{};
@@ -277,7 +302,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   // A status call is a system call: runs of files are checked on threads,
   // each remembering its own folders, and only files that must be read go
   // on to the pool.
-  std::vector<FileOutcome> checked(jobs.size());
+  std::vector<Checked> checked(jobs.size());
   {
     const unsigned threads = threadsFor(jobs.size(), workers, checkThreadFiles);
     std::vector<ResolvedFolders> folders(threads);
@@ -285,7 +310,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
       const FileCheck check{windowStart, &stored, nullptr, &folders[thread]};
       const std::size_t end = std::min(jobs.size(), (run + 1) * checkRun);
       for (std::size_t at = run * checkRun; at < end; ++at) {
-        checked[at] = checkFile(*jobs[at].source, jobs[at].path, check);
+        checked[at] = Checked(checkFile(*jobs[at].source, jobs[at].path, check));
       }
     });
     checking.wait();
@@ -294,11 +319,11 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   std::vector<std::uint64_t> costs;
   std::unordered_set<std::string> keysToRead;
   for (std::size_t at = 0; at < checked.size(); ++at) {
-    FileOutcome& outcome = checked[at];
-    if (outcome.status != FileOutcome::Status::toRead) continue;
+    if (checked[at].status != FileOutcome::Status::toRead) continue;
+    FileOutcome& outcome = *checked[at].outcome;
     // A second file of a key is decided once the first is applied.
     if (!keysToRead.insert(outcome.key).second) {
-      outcome.status = FileOutcome::Status::pending;
+      outcome.status = checked[at].status = FileOutcome::Status::pending;
     } else {
       toRead.push_back(at);
       costs.push_back(outcome.cost);
@@ -310,7 +335,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
         toRead.size(), workers, readAheadBytes,
         [&](std::size_t index, const std::atomic<bool>& stop) {
           const std::size_t at = toRead[index];
-          FileOutcome outcome = checked[at];
+          FileOutcome outcome = *checked[at].outcome;
           readChecked(*jobs[at].source, jobs[at].path, outcome, &stop);
           return outcome;
         },
@@ -318,16 +343,24 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
     const FileCheck writerCheck{windowStart, &stored, &writer.applied(), &folders};
     for (std::size_t at = 0; at < jobs.size(); ++at) {
       // A worker reads the checked outcome of a file it reads: that one is left alone here.
+      Checked& check = checked[at];
       FileOutcome outcome;
-      if (checked[at].status == FileOutcome::Status::toRead) {
+      bool decideAgain = false;
+      if (check.status == FileOutcome::Status::toRead) {
         std::optional<FileOutcome> read;
         while (!(read = pool.next(batches.deadline()))) batches.endIfDue();
         outcome = std::move(*read);
+      } else if (check.outcome) {
+        outcome = std::move(*check.outcome);
       } else {
-        outcome = std::move(checked[at]);
+        // Kept without its key: one whose key hash an applied key has is
+        // decided again, which gives the same either way.
+        outcome.status = check.status;
+        decideAgain = writer.mayHold(check.keyHash);
       }
+      check = {};
       // A file whose key an earlier file holds is decided now that that one is applied.
-      if (outcome.status == FileOutcome::Status::pending || writer.applied().contains(outcome.key)) {
+      if (decideAgain || outcome.status == FileOutcome::Status::pending || writer.applied().contains(outcome.key)) {
         outcome = readFile(*jobs[at].source, jobs[at].path, writerCheck);
       }
       writer.apply(outcome);
