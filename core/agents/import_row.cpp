@@ -74,6 +74,15 @@ void walk(const std::string& bytes, Visit visit) {
   }
 }
 
+const SQLParameters& defaultValues() {
+  static const SQLParameters defaults = [] {
+    SQLParameters values;
+    for (std::string_view column : Schema::entryFields) values.push_back(Store::entryDefault(column));
+    return values;
+  }();
+  return defaults;
+}
+
 }  // namespace
 
 ImportRow::ImportRow(const Store::EntryFields& fields) {
@@ -114,16 +123,40 @@ SQLValue ImportRow::at(std::string_view column) const {
 }
 
 void ImportRow::values(SQLParameters& into) const {
-  static const SQLParameters defaults = [] {
-    SQLParameters values;
-    for (std::string_view column : Schema::entryFields) values.push_back(Store::entryDefault(column));
-    return values;
-  }();
-  into = defaults;
+  into = defaultValues();
   walk(bytes_, [&](std::size_t column, SQLValue&& value) {
     into[column] = std::move(value);
     return false;
   });
+}
+
+void ImportRow::bind(PreparedStatement& insert) const {
+  bool set[columnCount] = {};
+  const char* at = bytes_.data();
+  const char* const end = at + bytes_.size();
+  while (at < end) {
+    const auto column = static_cast<std::size_t>(static_cast<unsigned char>(*at++));
+    const auto kind = static_cast<SQLValue::Kind>(*at++);
+    const int index = static_cast<int>(column) + 1;
+    switch (kind) {
+      case SQLValue::Kind::integer: insert.bind(index, SQLValue(readNumber<std::int64_t>(at))); break;
+      case SQLValue::Kind::real: insert.bind(index, SQLValue(readNumber<double>(at))); break;
+      case SQLValue::Kind::text:
+      case SQLValue::Kind::blob: {
+        const auto size = readNumber<std::uint32_t>(at);
+        if (kind == SQLValue::Kind::text) insert.bindText(index, std::string_view(at, size));
+        else insert.bindBlob(index, at, size);
+        at += size;
+        break;
+      }
+      case SQLValue::Kind::null: insert.bind(index, SQLValue()); break;
+    }
+    set[column] = true;
+  }
+  const SQLParameters& defaults = defaultValues();
+  for (std::size_t column = 0; column < columnCount; ++column) {
+    if (!set[column]) insert.bind(static_cast<int>(column) + 1, defaults[column]);
+  }
 }
 
 }  // namespace pendrel

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine/ledger/database.h"
 #include "core/engine/ledger/sql_value.h"
 #include "core/engine/ledger/store.h"
 
@@ -28,6 +29,10 @@ class ImportRow {
   // Every entries column in the ledger's order, a left-out one as
   // Store::addEntry defaults it. Reuses the values' storage.
   void values(SQLParameters& into) const;
+  // Binds the same values to parameters 1 .. N of an insert of every entries
+  // column in that order; texts and blobs point into this row, so it must
+  // stay until the statement has run.
+  void bind(PreparedStatement& insert) const;
 
  private:
   // Per column set, in name order: its position in Schema::entryFields, its

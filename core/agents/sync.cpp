@@ -235,7 +235,8 @@ class Writer {
         batches_.endIfDue(writeTime_ * static_cast<std::int64_t>(outcome.items.size() + 1));
         const auto started = Batches::Clock::now();
         Database& db = batches_.open();
-        store(db, outcome.items);
+        if (!insert_) insert_.emplace(db, Store::insertEntrySQL(true));
+        store(db, outcome.items, *insert_);
         if (hasEntry(outcome.items)) batches_.wroteEntry();
         db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {outcome.key, outcome.signature});
         ++stats_.filesRead;
@@ -255,6 +256,8 @@ class Writer {
   Batches& batches_;
   Signatures applied_;
   std::unordered_set<std::size_t> appliedHashes_;
+  // The entries insert, prepared at the first file read.
+  std::optional<PreparedStatement> insert_;
   // Rows written so far (a signature counts as one), the time they took, and so the time one takes.
   std::int64_t written_ = 0;
   Batches::Clock::duration spent_{};
@@ -385,16 +388,21 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
 }
 
 void store(Database& db, const std::vector<ImportItem>& items) {
-  SQLParameters values;
+  PreparedStatement insert(db, Store::insertEntrySQL(true));
+  store(db, items, insert);
+}
+
+void store(Database& db, const std::vector<ImportItem>& items, PreparedStatement& insert) {
   for (const ImportItem& item : items) {
     if (const auto* entry = std::get_if<ImportItem::Entry>(&item.value)) {
-      entry->row.values(values);
+      entry->row.bind(insert);
+      std::optional<std::string> project;
       if (entry->inherit) {
         const auto found = db.first("SELECT project FROM entries WHERE id = ?", {*entry->inherit});
-        const auto project = found ? (*found)["project"].stringValue() : std::nullopt;
-        if (project && !project->empty()) values[projectColumn] = *project;
+        project = found ? (*found)["project"].stringValue() : std::nullopt;
+        if (project && !project->empty()) insert.bindText(static_cast<int>(projectColumn) + 1, *project);
       }
-      Store::addEntryValues(db, values, true);
+      insert.run();
     } else if (const auto* removal = std::get_if<ImportItem::Remove>(&item.value)) {
       db.execute("DELETE FROM entries WHERE id = ?", {removal->id});
     } else {

@@ -92,6 +92,8 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
 // Applies items in order: entries upserted (taking an inherited project),
 // removals deleted, rate limits remembered.
 void store(Database& db, const std::vector<ImportItem>& items);
+// The same through an entries insert prepared already (Store::insertEntrySQL(true)).
+void store(Database& db, const std::vector<ImportItem>& items, PreparedStatement& insert);
 // Stores a rate-limit observation unless a later one is stored already.
 void rememberLimits(Database& db, const std::string& provider, const JSON& limits);
 // Deletes replica rows whose call another row of the provider records.

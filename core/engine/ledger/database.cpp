@@ -226,4 +226,55 @@ void Database::rollbackIfOpen() noexcept {
   sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+PreparedStatement::PreparedStatement(Database& db, std::string_view sql) : db_(db) {
+  const std::string text(sql);
+  const int code = sqlite3_prepare_v2(db_.handle_, text.c_str(), -1, &statement_, nullptr);
+  if (code != SQLITE_OK) {
+    sqlite3_finalize(statement_);
+    db_.fail(code);
+  }
+  if (statement_ == nullptr) throw SQLiteError(SQLITE_MISUSE, "no statement in the text");
+}
+
+PreparedStatement::~PreparedStatement() { sqlite3_finalize(statement_); }
+
+void PreparedStatement::check(int code) {
+  if (code != SQLITE_OK) db_.fail(code);
+}
+
+void PreparedStatement::bind(int index, const SQLValue& value) { check(pendrel::bind(statement_, index, value)); }
+
+void PreparedStatement::bindText(int index, std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
+}
+
+void PreparedStatement::bindBlob(int index, const void* bytes, std::size_t size) {
+  // A zero-length blob still needs a non-null pointer to bind as a blob, not NULL.
+  static const std::uint8_t empty = 0;
+  check(sqlite3_bind_blob(statement_, index, size == 0 ? &empty : bytes, static_cast<int>(size), SQLITE_STATIC));
+}
+
+std::int64_t PreparedStatement::run() {
+  struct Reset {
+    sqlite3_stmt* statement;
+    ~Reset() {
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+    }
+  } reset{statement_};
+  // The changes are read under the connection's lock, so no other thread's statement comes between.
+  sqlite3_mutex* lock = sqlite3_db_mutex(db_.handle_);
+  sqlite3_mutex_enter(lock);
+  struct Unlocker {
+    sqlite3_mutex* lock;
+    ~Unlocker() { sqlite3_mutex_leave(lock); }
+  } unlocker{lock};
+  int code;
+  while ((code = sqlite3_step(statement_)) == SQLITE_ROW) {
+  }
+  if (code != SQLITE_DONE) db_.fail(code);
+  return sqlite3_changes(db_.handle_);
+}
+
 }  // namespace pendrel

@@ -124,6 +124,7 @@ class Database {
   sqlite3_stmt* prepare(std::string_view sql);
   void release(std::string_view sql, sqlite3_stmt* statement);
   [[noreturn]] void fail(int code);
+  friend class PreparedStatement;
 
   struct TextHash {
     using is_transparent = void;
@@ -133,6 +134,33 @@ class Database {
   sqlite3* handle_ = nullptr;
   std::string path_;
   std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
+};
+
+// One statement prepared once and run many times, for a writer that runs the
+// same statement row after row: each run binds without looking the text up
+// or copying it, and texts and blobs are bound without a copy of their own.
+class PreparedStatement {
+ public:
+  PreparedStatement(Database& db, std::string_view sql);
+  ~PreparedStatement();
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+  // Parameters count from 1. A value binds as Database binds it, copied.
+  void bind(int index, const SQLValue& value);
+  // Binds text as Database binds it (up to a first NUL); the bytes must stay until run().
+  void bindText(int index, std::string_view text);
+  // Binds a blob, empty or not; the bytes must stay until run().
+  void bindBlob(int index, const void* bytes, std::size_t size);
+  // Runs the statement to its end and returns the rows it changed; every
+  // parameter is unbound afterwards, whether the run failed or not.
+  std::int64_t run();
+
+ private:
+  Database& db_;
+  sqlite3_stmt* statement_ = nullptr;
+
+  void check(int code);
 };
 
 }  // namespace pendrel

@@ -90,6 +90,8 @@ using EntryFields = std::map<std::string, SQLValue, std::less<>>;
 void addEntry(Database& db, const EntryFields& fields, bool refresh);
 // The same from every column's value in Schema::entryFields order.
 void addEntryValues(Database& db, const SQLParameters& values, bool refresh);
+// The statement addEntryValues runs, its parameters in Schema::entryFields order.
+const std::string& insertEntrySQL(bool refresh);
 // The value addEntry gives a column the fields leave out: 0 for counters, else NULL.
 SQLValue entryDefault(std::string_view column);
 // Overrides the project of an imported entry; no project returns it to

@@ -49,10 +49,14 @@ void addEntry(Database& db, const EntryFields& fields, bool refresh) {
   addEntryValues(db, values, refresh);
 }
 
-void addEntryValues(Database& db, const SQLParameters& values, bool refresh) {
+const std::string& insertEntrySQL(bool refresh) {
   static const std::string keep = insertEntry(false);
   static const std::string replace = insertEntry(true);
-  db.execute(refresh ? replace : keep, values);
+  return refresh ? replace : keep;
+}
+
+void addEntryValues(Database& db, const SQLParameters& values, bool refresh) {
+  db.execute(insertEntrySQL(refresh), values);
 }
 
 void assign(Database& db, std::string_view entryID, const std::optional<std::string>& project) {
