@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "core/engine/ledger/schema.h"
+#include "tests/core/engine/ledger_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -77,6 +79,31 @@ TEST(ImportRowTest, ValuesInLedgerOrderWithDefaults) {
   ImportRow(Store::EntryFields{{"id", "b"}}).values(values);
   EXPECT_EQ(values[columnAt("folder")], SQLValue());
   EXPECT_EQ(values[columnAt("millis")], SQLValue(0));
+}
+
+// A row bound into the kept insert stores exactly what the values of
+// Store::addEntryValues store, and the next row bound gets nothing of it.
+TEST(ImportRowTest, BoundRowStoresWhatItsValuesStore) {
+  test::TempFolder folder;
+  Database bound = Schema::open(folder / "bound.sqlite3");
+  Database byValues = Schema::open(folder / "values.sqlite3");
+  const std::vector<Store::EntryFields> rows = {
+      everyKind(),
+      {{"id", "plain"}, {"kind", "usage"}, {"at", 1}},
+      {{"id", std::string("nul\0in id", 9)}, {"kind", "usage"}, {"at", 2.5}, {"model", "m"}},
+  };
+  PreparedStatement insert(bound, Store::insertEntrySQL(true));
+  SQLParameters values;
+  for (const Store::EntryFields& fields : rows) {
+    const ImportRow row(fields);
+    row.bind(insert);
+    EXPECT_EQ(insert.run(), 1);
+    row.values(values);
+    Store::addEntryValues(byValues, values, true);
+  }
+  const std::string all = "SELECT *, typeof(label), typeof(model), typeof(cents) FROM entries ORDER BY id";
+  EXPECT_EQ(testing::rows(bound, all), testing::rows(byValues, all));
+  EXPECT_EQ(bound.query("SELECT id FROM entries").size(), rows.size());
 }
 
 }  // namespace

@@ -17,6 +17,18 @@ using test::TempFolder;
 
 SQLValue::Blob bytes(std::initializer_list<std::uint8_t> list) { return SQLValue::Blob(list); }
 
+// Each row of t as "k|type of v|v", a blob by its length.
+std::string tableRows(Database& db) {
+  std::string text;
+  const std::string sql =
+      "SELECT k, typeof(v), CASE typeof(v) WHEN 'text' THEN v ELSE CAST(length(v) AS TEXT) END FROM t ORDER BY k";
+  for (const Row& row : db.query(sql)) {
+    text += row.values[0].stringValue().value_or("") + "|" + row.values[1].stringValue().value_or("") + "|" +
+            row.values[2].stringValue().value_or("") + "\n";
+  }
+  return text;
+}
+
 TEST(SQLValueTest, Accessors) {
   struct Case {
     SQLValue value;
@@ -89,6 +101,40 @@ TEST_F(DatabaseTest, ParametersBindByKindAndReadBack) {
     EXPECT_EQ((*row)["type"].stringValue(), cases[i].type) << i;
     EXPECT_EQ((*row)["v"], cases[i].stored) << i;
   }
+}
+
+// A kept statement binds as query does, runs again and again, and a failed
+// run leaves it unbound and usable.
+TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewBindings) {
+  Database db(file());
+  db.script("CREATE TABLE t (k TEXT PRIMARY KEY, v)");
+  PreparedStatement insert(db, "INSERT INTO t VALUES (?, ?)");
+  const std::string text("nul\0inside", 10);
+  const std::uint8_t raw[] = {1, 0, 2};
+  insert.bindText(1, "a");
+  insert.bindText(2, text);
+  EXPECT_EQ(insert.run(), 1);
+  insert.bind(1, SQLValue("b"));
+  insert.bindBlob(2, raw, sizeof raw);
+  EXPECT_EQ(insert.run(), 1);
+  insert.bindText(1, "c");
+  insert.bindBlob(2, nullptr, 0);
+  EXPECT_EQ(insert.run(), 1);
+  insert.bindText(1, "a");
+  try {
+    insert.run();
+    ADD_FAILURE() << "a second row with key a";
+  } catch (const SQLiteError& error) {
+    EXPECT_EQ(error.code() & 0xff, SQLITE_CONSTRAINT);
+    EXPECT_EQ(error.message(), "UNIQUE constraint failed: t.k");
+  }
+  // Nothing of the failed run stays bound: the value binds NULL.
+  insert.bindText(1, "d");
+  EXPECT_EQ(insert.run(), 1);
+  EXPECT_EQ(tableRows(db), "a|text|nul\nb|blob|3\nc|blob|0\nd|null|\n");
+  EXPECT_EQ(db.first("SELECT v FROM t WHERE k = 'b'")->values[0], SQLValue(bytes({1, 0, 2})));
+  EXPECT_THROW(PreparedStatement(db, "INSERT INTO nope VALUES (1)"), SQLiteError);
+  EXPECT_THROW(PreparedStatement(db, "-- nothing"), SQLiteError);
 }
 
 TEST_F(DatabaseTest, RowsByNameAndPosition) {
