@@ -105,6 +105,10 @@ inline constexpr std::array<std::string_view, 6> genericBranches{"head", "main",
 // order of the parts.
 std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
                                                   const std::vector<std::pair<Line*, PyDecimal>>& parts);
+// share worked out in 28-digit decimals throughout: what share gives, and
+// what it falls back on where its integers cannot be sure of that result.
+std::vector<std::pair<Line*, std::int64_t>> decimalShare(std::int64_t cents,
+                                                         const std::vector<std::pair<Line*, PyDecimal>>& parts);
 
 // A view of the text for as long as its entry lives; absent stays absent.
 Text textView(const SharedText& text);

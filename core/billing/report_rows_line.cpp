@@ -1,5 +1,6 @@
 // ReportRows: the row record and its JSON form, the cent-exact share, the billable test, day pieces and descriptions.
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/billing/report_rows.h"
@@ -127,12 +128,18 @@ bool idBefore(const Line& a, const Line& b) {
   return pyLess(*a.idEntry, *b.idEntry);
 }
 
-std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
-                                                  const std::vector<std::pair<Line*, PyDecimal>>& parts) {
-  if (parts.empty()) return {};
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+using Parts = std::vector<std::pair<Line*, PyDecimal>>;
+using Shares = std::vector<std::pair<Line*, std::int64_t>>;
+
+// The weights as the sharing uses them: all zero gives the whole weight to the first part.
+std::vector<PyDecimal> shareWeights(const Parts& parts, PyDecimal& total) {
   std::vector<PyDecimal> weights;
   weights.reserve(parts.size());
-  PyDecimal total = PyDecimal::zero();
+  total = PyDecimal::zero();
   for (const auto& [line, weight] : parts) {
     weights.push_back(weight);
     total += weight;
@@ -142,16 +149,16 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
     weights.front() = PyDecimal::one();
     total = PyDecimal::one();
   }
-  const PyDecimal amount(cents);
-  std::vector<std::int64_t> shares;
-  std::vector<PyDecimal> remainders;
+  return weights;
+}
+
+// The floors handed out, then the leftover cents one each by the largest
+// remainder, equal ones to the smaller id, then to the earlier part.
+template <typename Remainder>
+Shares largestRemainder(std::int64_t cents, const Parts& parts, std::vector<std::int64_t>& shares,
+                        const std::vector<Remainder>& remainders) {
   std::int64_t leftover = cents;
-  for (const PyDecimal& weight : weights) {
-    const PyDecimal exact = amount * weight / total;
-    shares.push_back(exact.truncated());
-    remainders.push_back(exact - PyDecimal(shares.back()));
-    leftover -= shares.back();
-  }
+  for (const std::int64_t cut : shares) leftover -= cut;
   std::vector<std::size_t> order(parts.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -160,10 +167,102 @@ std::vector<std::pair<Line*, std::int64_t>> share(std::int64_t cents,
   });
   const auto extra = static_cast<std::size_t>(std::clamp<std::int64_t>(leftover, 0, std::ssize(parts)));
   for (std::size_t n = 0; n < extra; ++n) ++shares[order[n]];
-  std::vector<std::pair<Line*, std::int64_t>> result;
+  Shares result;
   result.reserve(parts.size());
   for (std::size_t n = 0; n < parts.size(); ++n) result.emplace_back(parts[n].first, shares[n]);
   return result;
+}
+
+constexpr int decimalDigits = static_cast<int>(PyDecimal::precision);
+// 10^38 is the largest power of ten in 128 bits.
+constexpr int widestScale = 38;
+
+Wide pow10(int n) {
+  Wide value = 1;
+  while (n-- > 0) value *= 10;
+  return value;
+}
+
+// The share in 128-bit integers, giving what the decimals give: every
+// product and sum below 10^28 is exact there too, and each quotient is
+// rounded, half to even, to the 28 significant digits the decimal division
+// keeps, so remainders that the decimals round apart or together compare
+// the same way. Nothing when a weight is not a whole number or a step would
+// not fit; the decimals then do it.
+std::optional<Shares> integerShare(std::int64_t cents, const Parts& parts) {
+  if (cents < 0) return std::nullopt;
+  const Wide limit = pow10(decimalDigits);
+  std::vector<Wide> weights;
+  weights.reserve(parts.size());
+  Wide total = 0;
+  for (const auto& [line, weight] : parts) {
+    const auto whole = weight.coefficient.uint64();
+    if (weight.negative || weight.exponent != 0 || !whole) return std::nullopt;
+    weights.push_back(*whole);
+    total += *whole;
+    if (total >= limit) return std::nullopt;
+  }
+  if (total == 0) {
+    weights.front() = 1;
+    total = 1;
+  }
+  const auto amount = static_cast<Wide>(cents);
+  std::vector<std::int64_t> shares(parts.size(), 0);
+  std::vector<Wide> fractions(parts.size(), 0);
+  std::vector<int> scales(parts.size(), 0);
+  int widest = 0;
+  for (std::size_t n = 0; n < parts.size(); ++n) {
+    if (weights[n] != 0 && amount > (limit - 1) / weights[n]) return std::nullopt;
+    const Wide product = amount * weights[n];
+    if (product == 0) continue;
+    // The quotient's first digit stands at 10^adjusted; 28 digits keep `scale` decimals.
+    int adjusted = 0;
+    if (Wide whole = product / total; whole > 0) {
+      while (whole >= 10) {
+        whole /= 10;
+        ++adjusted;
+      }
+    } else {
+      for (Wide scaled = product; scaled < total; scaled *= 10) --adjusted;
+    }
+    const int scale = decimalDigits - 1 - adjusted;
+    if (scale > widestScale) return std::nullopt;
+    const Wide unit = pow10(scale);
+    if (product > std::numeric_limits<Wide>::max() / unit) return std::nullopt;
+    const Wide numerator = product * unit;
+    Wide rounded = numerator / total;
+    const Wide rest = numerator % total;
+    if (rest > total - rest || (rest == total - rest && rounded % 2 == 1)) ++rounded;
+    shares[n] = static_cast<std::int64_t>(rounded / unit);
+    fractions[n] = rounded % unit;
+    scales[n] = scale;
+    widest = std::max(widest, scale);
+  }
+  for (std::size_t n = 0; n < parts.size(); ++n) fractions[n] *= pow10(widest - scales[n]);
+  return largestRemainder(cents, parts, shares, fractions);
+}
+
+}  // namespace
+
+Shares decimalShare(std::int64_t cents, const Parts& parts) {
+  if (parts.empty()) return {};
+  PyDecimal total;
+  const std::vector<PyDecimal> weights = shareWeights(parts, total);
+  const PyDecimal amount(cents);
+  std::vector<std::int64_t> shares;
+  std::vector<PyDecimal> remainders;
+  for (const PyDecimal& weight : weights) {
+    const PyDecimal exact = amount * weight / total;
+    shares.push_back(exact.truncated());
+    remainders.push_back(exact - PyDecimal(shares.back()));
+  }
+  return largestRemainder(cents, parts, shares, remainders);
+}
+
+Shares share(std::int64_t cents, const Parts& parts) {
+  if (parts.empty()) return {};
+  if (auto shares = integerShare(cents, parts)) return std::move(*shares);
+  return decimalShare(cents, parts);
 }
 
 Text textView(const SharedText& text) { return text ? Text(*text) : std::nullopt; }

@@ -1,6 +1,8 @@
 // Report rows without a ledger: the largest-remainder share, the row's JSON form, day pieces and descriptions.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/billing/report_rows.h"
 #include "core/billing/report_rows_groups.h"
 #include "core/billing/usage.h"
@@ -29,6 +31,18 @@ TEST(ReportRowsShare, LargestRemainderInExactDecimals) {
        {333333, 0, 666666}},
       {"zero cents give zero shares", 0, {{"a", "1"}, {"b", "3"}}, {0, 0}},
       {"one part takes everything", 12345, {{"a", "0.0001"}}, {12345}},
+      // Fractions of 2/3 each, kept to 27, 26 and 26 decimals by the 28
+      // digits: the two longer quotients' remainders round up past the first.
+      {"remainders rounded apart by the quotients' digits", 100, {{"a", "1"}, {"b", "4"}, {"c", "10"}},
+       {6, 27, 67}},
+      {"equal remainders of equal quotients: the smaller id", 200, {{"c", "1"}, {"a", "1"}, {"b", "1"}},
+       {66, 67, 67}},
+      {"a zero weight among others takes nothing", 1000, {{"a", "0"}, {"b", "1"}, {"c", "2"}}, {0, 333, 667}},
+      {"huge amount", 9223372036854775807, {{"a", "1"}, {"b", "1"}, {"c", "1"}},
+       {3074457345618258603, 3074457345618258602, 3074457345618258602}},
+      {"huge weights", 100, {{"a", "999999999999999999999999"}, {"b", "1"}}, {100, 0}},
+      {"weights past 28 digits", 7, {{"a", "99999999999999999999999999999"}, {"b", "3"}}, {7, 0}},
+      {"quotients far below a cent", 1, {{"b", "1"}, {"a", "1"}, {"c", "999999999999999"}}, {0, 0, 1}},
   };
   for (const ShareCase& c : cases) {
     std::vector<Line> lines(c.parts.size());
@@ -37,14 +51,44 @@ TEST(ReportRowsShare, LargestRemainderInExactDecimals) {
       lines[n].idEntry = c.parts[n].first;
       parts.emplace_back(&lines[n], *PyDecimal::fromText(c.parts[n].second));
     }
-    const auto shared = share(c.cents, parts);
-    ASSERT_EQ(shared.size(), c.shares.size()) << c.name;
-    for (std::size_t n = 0; n < shared.size(); ++n) {
-      EXPECT_EQ(shared[n].first, &lines[n]) << c.name;
-      EXPECT_EQ(shared[n].second, c.shares[n]) << c.name << " part " << n;
+    for (const auto& shared : {share(c.cents, parts), decimalShare(c.cents, parts)}) {
+      ASSERT_EQ(shared.size(), c.shares.size()) << c.name;
+      for (std::size_t n = 0; n < shared.size(); ++n) {
+        EXPECT_EQ(shared[n].first, &lines[n]) << c.name;
+        EXPECT_EQ(shared[n].second, c.shares[n]) << c.name << " part " << n;
+      }
     }
   }
   EXPECT_TRUE(share(100, {}).empty());
+}
+
+// share works in integers where it can; it must give what the decimals give
+// for any amount and weights, across the sizes where its steps stop fitting.
+TEST(ReportRowsShare, IntegersAgreeWithTheDecimals) {
+  std::mt19937_64 random(20241);
+  const std::int64_t amounts[] = {0, 1, 2, 99, 100, 12345, 999999, 123456789012, 9223372036854775807};
+  const std::uint64_t weightSizes[] = {1, 3, 10, 3600000, 2678400000, 1000000000000000000};
+  const char ids[] = "aAbBc";
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t count = 1 + random() % 7;
+    std::vector<Line> lines(count);
+    std::vector<std::pair<Line*, PyDecimal>> parts;
+    for (std::size_t n = 0; n < count; ++n) {
+      lines[n].idEntry = std::string_view(&ids[random() % 5], 1);
+      const std::uint64_t size = weightSizes[random() % std::size(weightSizes)];
+      // A quarter of the weights are zero, and equal weights come often.
+      const std::uint64_t weight = random() % 4 == 0 ? 0 : random() % 3 == 0 ? size : 1 + random() % size;
+      PyDecimal value(static_cast<std::int64_t>(weight));
+      // Now and then a weight wider than 64 bits.
+      if (random() % 20 == 0) value = value * PyDecimal(1000000000);
+      parts.emplace_back(&lines[n], value);
+    }
+    const std::int64_t cents =
+        random() % 3 == 0 ? amounts[random() % std::size(amounts)] : static_cast<std::int64_t>(random() % 100000000);
+    const auto expected = decimalShare(cents, parts);
+    const auto shared = share(cents, parts);
+    ASSERT_EQ(shared, expected) << "round " << round << ", " << cents << " cents";
+  }
 }
 
 TEST(ReportRowsLine, WritesEveryKeyInOrder) {
