@@ -39,7 +39,7 @@ JSON report(Database& db, const std::optional<std::string>& start, const std::op
   for (const Entry& entry : entries) groups.append(&entry, entry.project);
   const Prices table = prices(db);
   const Catalog catalog(db);
-  Quotes quotes(catalog);
+  Quotes quotes(catalog, entries);
   const auto order = stableSorted(groups.keys(), [](const auto& a, const auto& b) {
     if (a && b) return pyLess(*a, *b);
     return a.has_value() && !b.has_value();

@@ -5,8 +5,10 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include "core/billing/hash_fields.h"
 #include "core/billing/report_tokens.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
@@ -77,12 +79,6 @@ struct ModelUsage {
   const Price* price = nullptr;
 };
 
-struct TextPairHash {
-  std::size_t operator()(const std::pair<const void*, const void*>& pair) const {
-    return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
-  }
-};
-
 }  // namespace
 
 JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices, Quotes& quotes) {
@@ -90,8 +86,11 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
   std::map<std::string, std::int64_t, CodePointLess> activities;
   Ordered<std::string, Agent> agents;
   std::unordered_map<const void*, Agent*> agentsByText;
-  std::unordered_map<std::pair<const void*, const void*>, ModelUsage, TextPairHash> usages;
+  std::unordered_map<Billing::TextIdentities<2>, ModelUsage, Billing::TextIdentitiesHash> usages;
   std::set<std::string, CodePointLess> tasks;
+  // Entries of one read share their texts: each text is looked up by content once.
+  std::unordered_set<const void*> taskTexts;
+  std::unordered_map<const void*, std::int64_t*> activityOfText;
   std::int64_t expenseCents = 0;
   PyDecimal manualCents = PyDecimal::zero();
   CatalogCost::Sum apiDollars;
@@ -107,11 +106,13 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
 
   for (const Entry* member : entries) {
     const Entry& entry = *member;
-    if (entry.task && !entry.task->empty()) tasks.insert(*entry.task);
+    if (entry.task && !entry.task->empty() && taskTexts.insert(entry.task.identity()).second) tasks.insert(*entry.task);
     if (entry.kind == "human") {
       const std::int64_t millis = entry.millis.value_or(0);
       humanMillis += millis;
-      activities[entry.label.value_or("null")] += millis;
+      std::int64_t*& activity = activityOfText[entry.label.identity()];
+      if (!activity) activity = &activities[entry.label.value_or("null")];
+      *activity += millis;
       continue;
     }
     if (entry.kind == "expense") {

@@ -67,7 +67,12 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
     for (auto member = entries.rbegin(); member != entries.rend(); ++member) {
       const Entry& entry = **member;
       if (!entry.session || entry.session->empty() || !seen.insert(*entry.session).second) continue;
-      sessions.append(JSON::object({{"id", *entry.session}, {"last_at", entry.at}}));
+      // Moved in: an initializer list would copy both pairs.
+      JSON::Object session;
+      session.reserve(2);
+      session.emplace_back("id", *entry.session);
+      session.emplace_back("last_at", entry.at);
+      sessions.append(JSON(std::move(session)));
     }
   }
   std::pair<JSON, JSON> source;
@@ -241,24 +246,37 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   FolderCache folders;
   EntryStore::Scope scope = EntryStore::scope(db, start, end, period, folders.repos);
 
-  // Groups point into the period's list, which outlives them.
+  // Groups point into the period's list, which outlives them; each
+  // combination of shared texts finds its group by content once.
   Ordered<GroupKey, std::vector<const Entry*>, GroupKeyHash> groups;
   Ordered<std::string, std::vector<const Entry*>> byProject;
+  std::unordered_map<Billing::TextIdentities<5>, std::vector<const Entry*>*, Billing::TextIdentitiesHash> groupOfTexts;
+  std::unordered_map<Billing::TextIdentities<1>, std::vector<const Entry*>*, Billing::TextIdentitiesHash> projectOfText;
   for (const Entry& entry : scope.entries) {
-    if (entry.provider && !entry.provider->empty()) groups.append(&entry, GroupKey::of(entry));
-    if (entry.project && !entry.project->empty()) byProject.append(&entry, *entry.project);
+    if (entry.provider && !entry.provider->empty()) {
+      auto& group = groupOfTexts[{entry.provider.identity(), entry.folder.identity(), entry.branch.identity(),
+                                  entry.project.identity(), entry.task.identity()}];
+      if (!group) group = &groups[GroupKey::of(entry)];
+      group->push_back(&entry);
+    }
+    if (entry.project && !entry.project->empty()) {
+      auto& project = projectOfText[{entry.project.identity()}];
+      if (!project) project = &byProject[*entry.project];
+      project->push_back(&entry);
+    }
   }
   const Reports::Prices prices = Reports::prices(db);
   const Catalog catalog(db);
-  Reports::Quotes quotes(catalog);
+  Reports::Quotes quotes(catalog, scope.entries);
 
-  std::vector<JSON> activities;
-  activities.reserve(groups.count());
-  for (const GroupKey& key : groups.keys()) activities.push_back(activity(key, *groups.find(key), folders, prices, quotes));
-  // Sorted in place: a sorted copy would copy every group's summary.
-  std::stable_sort(activities.begin(), activities.end(), [](const JSON& a, const JSON& b) {
-    return a["last_at"].intValue().value_or(0) > b["last_at"].intValue().value_or(0);
-  });
+  // Latest first, stably: the groups are ordered by their last entries' instants and built in that order.
+  std::vector<std::pair<const GroupKey*, const std::vector<const Entry*>*>> latestFirst;
+  latestFirst.reserve(groups.count());
+  for (const GroupKey& key : groups.keys()) latestFirst.emplace_back(&key, groups.find(key));
+  std::stable_sort(latestFirst.begin(), latestFirst.end(),
+                   [](const auto& a, const auto& b) { return a.second->back()->at > b.second->back()->at; });
+  JSON activityList = JSON::array();
+  for (const auto& [key, members] : latestFirst) activityList.append(activity(*key, *members, folders, prices, quotes));
   JSON modelList = models(db, prices, catalog);
   JSON projectList = projects(db, folders);
 
@@ -275,8 +293,6 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
     document.set("daily_human_millis", std::move(daily));
     document.set("unassigned_focus_millis", unassignedFocus(db, startMillis, endMillis));
   }
-  JSON activityList = JSON::array();
-  for (JSON& object : activities) activityList.append(std::move(object));
   document.set("activity", std::move(activityList));
   document.set("clients", JSON::strings(Store::clientList(db)));
   document.set("self_client", Store::selfClient(db));
@@ -289,7 +305,8 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   document.set("ever_imported",
                !db.query("SELECT 1 FROM sources UNION ALL SELECT 1 FROM entries WHERE kind = 'usage' LIMIT 1").empty());
   document.set("subscriptions", Store::subscriptions(db));
-  document.set("billing", Billing::summary(db, scope.entries, catalog, folders.repos, Billing::Span{scope.since, scope.until}));
+  document.set("billing", Billing::summary(db, scope.entries, catalog, folders.repos,
+                                           Billing::Span{scope.since, scope.until}, &quotes));
   document.set("billing_terms", Billing::termsListing(db));
   document.set("toggl_account", togglAccount(db));
   document.set("appearance", Store::appearanceList(db));

@@ -91,11 +91,12 @@ JSON lines(const ProjectTotals& totals, bool& missingHumanRate) {
 }  // namespace
 
 JSON summary(Database& db, const std::vector<Entry>& entries, const Catalog& catalog,
-             const EntryStore::RepoLookup& worktreeRepos, const std::optional<Span>& whole) {
+             const EntryStore::RepoLookup& worktreeRepos, const std::optional<Span>& whole,
+             Reports::Quotes* quotes) {
   const TimeZone zone = Store::timezone(db);
   const std::optional<PyDecimal> rate = exchangeRate(db);
   const StoredTerms stored = storedTerms(db);
-  const Usages usages = collect(entries, catalog, zone);
+  const Usages usages = collect(entries, catalog, zone, quotes);
   const CapFactors factors = capFactors(db, usages, stored, rate, catalog, zone, worktreeRepos,
                                            whole ? std::optional(PeriodEntries{*whole, &entries}) : std::nullopt);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/billing/quotes.h"
 #include "core/billing/spans.h"
 #include "core/engine/base/json.h"
 #include "core/engine/entry_store.h"
@@ -20,9 +21,11 @@ namespace pendrel::Billing {
 // exact sums of rounded amounts; a client's cap reduction is summed
 // unrounded and rounded once. Capped months are read whole through the
 // repository look-up, except a month inside `whole` when the entries are all
-// of it. Throws the ledger's errors; never a partial document.
+// of it. The entries are priced through `quotes` when given (quotes the
+// caller shares with the rest of its document). Throws the ledger's errors;
+// never a partial document.
 JSON summary(Database& db, const std::vector<Entry>& entries, const Catalog& catalog,
              const EntryStore::RepoLookup& worktreeRepos = GitHub::worktreeRepos,
-             const std::optional<Span>& whole = std::nullopt);
+             const std::optional<Span>& whole = std::nullopt, Reports::Quotes* quotes = nullptr);
 
 }  // namespace pendrel::Billing

@@ -92,7 +92,8 @@ class Months {
 
 }  // namespace
 
-Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone) {
+Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone,
+               Reports::Quotes* quotes) {
   Usages usages;
   Months months(zone);
   for (const Entry& entry : entries) {
@@ -105,7 +106,8 @@ Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const 
     } else if (entry.kind == "runtime" && hasProvider) {
       usage.threads.append(span, threadKey(entry));
     } else if (entry.kind == "usage" && hasProvider) {
-      if (const auto price = catalog.quote(entry)) {
+      const std::optional<PyDecimal> fresh = quotes ? std::nullopt : catalog.quote(entry);
+      if (const std::optional<PyDecimal>& price = quotes ? quotes->of(entry) : fresh) {
         usage.apiUSD += *price;
       } else {
         usage.unpricedTokens += entry.tokenTotal();

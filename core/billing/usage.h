@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/billing/quotes.h"
 #include "core/billing/spans.h"
 #include "core/engine/base/decimal.h"
 #include "core/engine/base/ordered.h"
@@ -92,8 +93,11 @@ bool isTimeMode(std::string_view mode);
 bool isUsageMode(std::string_view mode);
 
 // The usage groups of the entries of billable projects, in first-seen order.
-// Every such entry creates its group, whatever its kind.
-Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone);
+// Every such entry creates its group, whatever its kind. Usage is priced by
+// the catalogue, or through the caller's quotes when given, so that a
+// document pricing the same entries elsewhere prices each once.
+Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone,
+               Reports::Quotes* quotes = nullptr);
 // you = (human ms / hour) × human rate; time = (agent ms / hour) × agent rate
 // in the time modes; usage = ((USD × markup) × rate) × 100 in the usage modes
 // and only with an exchange rate.

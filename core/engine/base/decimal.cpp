@@ -73,19 +73,46 @@ std::size_t significantDigits(std::string_view mantissa) {
 }
 
 // The magnitude saturated to the int64 range, with the sign applied.
-std::int64_t saturated(bool negative, const BigUInt& magnitude) {
-  auto value = magnitude.uint64();
-  std::int64_t result = value && *value <= static_cast<std::uint64_t>(int64Max)
-                            ? static_cast<std::int64_t>(*value)
-                            : int64Max;
+std::int64_t saturated(bool negative, std::uint64_t magnitude) {
+  const std::int64_t result =
+      magnitude <= static_cast<std::uint64_t>(int64Max) ? static_cast<std::int64_t>(magnitude) : int64Max;
   return negative ? -result : result;
+}
+
+std::int64_t saturated(bool negative, const BigUInt& magnitude) {
+  return saturated(negative, magnitude.uint64().value_or(std::numeric_limits<std::uint64_t>::max()));
+}
+
+// 10^n for 0 ≤ n ≤ 19, the powers that fit 64 bits.
+std::uint64_t pow10(std::int64_t n) {
+  std::uint64_t value = 1;
+  while (n-- > 0) value *= 10;
+  return value;
+}
+
+// |value| without overflow at the most negative one.
+std::uint64_t magnitudeOf(std::int64_t value) {
+  return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// units × 10^−places as text with exactly `places` decimals, "-" in front
+// when negative (zero included, as the decimal texts write it).
+std::string fixedPoint(bool negative, std::uint64_t units, int places) {
+  const std::uint64_t scale = pow10(places);
+  std::string text = negative ? "-" : "";
+  text += std::to_string(units / scale);
+  text += '.';
+  const std::size_t point = text.size();
+  text.append(static_cast<std::size_t>(places), '0');
+  std::uint64_t fraction = units % scale;
+  for (std::size_t at = text.size(); at > point; fraction /= 10) text[--at] = static_cast<char>('0' + fraction % 10);
+  return text;
 }
 
 }  // namespace
 
 PyDecimal::PyDecimal(std::int64_t value)
-    : negative(value < 0),
-      coefficient(value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)) {}
+    : negative(value < 0), coefficient(magnitudeOf(value)) {}
 
 const PyDecimal& PyDecimal::zero() {
   static const PyDecimal value;
@@ -285,6 +312,12 @@ std::int64_t PyDecimal::truncated() const {
 std::int64_t PyDecimal::roundedHalfUp() const {
   if (isZero()) return 0;
   if (exponent >= 0) return truncated();
+  // A coefficient of 64 bits rounds in integers: every amount a report writes.
+  if (const auto small = coefficient.uint64(); small && exponent >= -19) {
+    const std::uint64_t scale = pow10(-exponent);
+    const std::uint64_t rest = *small % scale;
+    return saturated(negative, *small / scale + (rest >= scale - rest ? 1 : 0));
+  }
   if (-exponent > coefficient.digitCount()) return 0;
   return saturated(negative, dropDigits(coefficient, -exponent, Rounding::halfUp));
 }
@@ -346,18 +379,21 @@ std::string PyDecimal::formatted(std::optional<int> places) const {
 // In integers: the quotient by 100 is exact, and a report writes one for
 // each of its hundreds of thousands of amounts.
 std::string PyDecimal::money(std::int64_t cents) {
-  const std::uint64_t magnitude =
-      cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::string text = cents < 0 ? "-" : "";
-  text += std::to_string(magnitude / 100);
-  text += '.';
-  text += static_cast<char>('0' + magnitude % 100 / 10);
-  text += static_cast<char>('0' + magnitude % 10);
-  return text;
+  return fixedPoint(cents < 0, magnitudeOf(cents), 2);
 }
 
+// In integers: millis / 3,600,000 to four places is millis / 360 rounded half
+// to even. The decimal quotient rounds twice (to 28 digits, then to four
+// places) and still lands there: 3,600,000 is 9 × 2^7 × 5^5, so past its
+// seventh decimal the quotient repeats one digit from 1 to 8, and the
+// 28-digit rounding, at the fifteenth decimal or later, can neither make nor
+// break a tie at the fifth.
 std::string PyDecimal::hours(std::int64_t millis) {
-  return (PyDecimal(millis) / PyDecimal(3600000)).fixedText(4);
+  const std::uint64_t magnitude = magnitudeOf(millis);
+  std::uint64_t units = magnitude / 360;
+  const std::uint64_t rest = magnitude % 360;
+  if (rest > 180 || (rest == 180 && units % 2 == 1)) ++units;
+  return fixedPoint(millis < 0, units, 4);
 }
 
 std::string PyDecimal::centsText(const PyDecimal& cents) { return money(cents.roundedHalfUp()); }

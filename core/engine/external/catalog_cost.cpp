@@ -46,9 +46,11 @@ std::optional<Wide> scaled(Wide coefficient, std::int64_t shift) {
   return coefficient;
 }
 
+// The overflow test stands in for a 128-bit division on every product.
 std::optional<Exact> times(const Exact& a, const Exact& b) {
-  if (a.coefficient != 0 && b.coefficient > (limit - 1) / a.coefficient) return std::nullopt;
-  return Exact{a.coefficient * b.coefficient, a.exponent + b.exponent};
+  Wide product = 0;
+  if (__builtin_mul_overflow(a.coefficient, b.coefficient, &product) || product >= limit) return std::nullopt;
+  return Exact{product, a.exponent + b.exponent};
 }
 
 // The sum at the smaller exponent, as PyDecimal's addition gives it. Where

@@ -24,7 +24,7 @@ class TimeAndUsageTest : public ::testing::Test {
   }
   std::string summary(const std::vector<Entry>& entries, const Reports::Prices& prices = {}) {
     const Catalog catalog(db);
-    Reports::Quotes quotes(catalog);
+    Reports::Quotes quotes(catalog, entries);
     return Reports::timeAndUsage(entries, prices, quotes).pythonText(std::nullopt);
   }
 };

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace pendrel {
 namespace {
@@ -532,6 +533,45 @@ TEST(PyDecimalTest, MoneyHoursAndCentsTexts) {
       {"99.49999", "0.99"}, {"1E+3", "10.00"}, {"-0.00", "0.00"},
   };
   for (const auto& c : cents) EXPECT_EQ(PyDecimal::centsText(dec(c.cents)), c.text) << c.cents;
+}
+
+// hours and roundedHalfUp take integer paths; the decimal arithmetic they
+// stand for is the reference, over the edges (ties at the fourth place or at
+// the half, zero, both signs, the 64-bit ends) and many random values.
+TEST(PyDecimalTest, IntegerPathsMatchTheDecimalArithmetic) {
+  constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+  const auto decimalHours = [](std::int64_t millis) {
+    return (PyDecimal(millis) / PyDecimal(3600000)).fixedText(4);
+  };
+  const auto decimalRounded = [](const PyDecimal& value) { return value.rescaled(0, Rounding::halfUp).truncated(); };
+
+  std::vector<std::int64_t> millis = {0, 1, -1, 179, 180, 181, 539, 540, 541, 900, -900, 1260, -1260, 17999, 18000,
+                                      3599999, 3600000, 3600180, 3600540, max, max - 180, min, min + 1, -3600000};
+  std::vector<PyDecimal> values = {dec("0.5"),  dec("-0.5"), dec("1.5"), dec("2.5"),  dec("0.49999999999999999999"),
+                                   dec("1844674407370955161.5"), dec("18446744073709551615E-19"),
+                                   dec("9223372036854775807.4"), dec("-9223372036854775808.6"), dec("5E-20"),
+                                   dec("-0.000"), dec("999999999999999999.5")};
+  std::uint64_t seed = 0x9E3779B97F4A7C15u;
+  const auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::uint64_t bits = next();
+    // Small, hour-sized and full-width values, both signs.
+    const std::uint64_t magnitude = i % 3 == 0 ? bits % 100000 : i % 3 == 1 ? bits % 100000000000 : bits >> 1;
+    millis.push_back(i % 2 == 0 ? static_cast<std::int64_t>(magnitude) : -static_cast<std::int64_t>(magnitude));
+    const std::int64_t exponent = -static_cast<std::int64_t>(next() % 22);
+    values.emplace_back(i % 2 == 1, BigUInt(i % 5 == 0 ? next() : next() % 1000000000), exponent);
+  }
+  for (const std::int64_t m : millis) EXPECT_EQ(PyDecimal::hours(m), decimalHours(m)) << m;
+  for (const PyDecimal& value : values) {
+    EXPECT_EQ(value.roundedHalfUp(), decimalRounded(value)) << value.description();
+    EXPECT_EQ(PyDecimal::centsText(value), PyDecimal::money(decimalRounded(value))) << value.description();
+  }
 }
 
 TEST(PyDecimalTest, TokenPricesMultiplyWithoutOverflow) {
