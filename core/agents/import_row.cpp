@@ -43,7 +43,26 @@ void append(std::string& bytes, std::size_t column, const SQLValue& value) {
   }
 }
 
-// Hands each packed column to visit(position, value) in packing order; a
+// One packed column as stored in the row: a number, or bytes inside it.
+struct Cell {
+  SQLValue::Kind kind = SQLValue::Kind::null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view bytes;
+
+  SQLValue value() const {
+    switch (kind) {
+      case SQLValue::Kind::integer: return SQLValue(integer);
+      case SQLValue::Kind::real: return SQLValue(real);
+      case SQLValue::Kind::text: return SQLValue(std::string(bytes));
+      case SQLValue::Kind::blob: return SQLValue(SQLValue::Blob(bytes.begin(), bytes.end()));
+      case SQLValue::Kind::null: break;
+    }
+    return SQLValue();
+  }
+};
+
+// Hands each packed column to visit(position, cell) in packing order; a
 // visit that returns true ends the walk.
 template <class Visit>
 void walk(const std::string& bytes, Visit visit) {
@@ -51,26 +70,21 @@ void walk(const std::string& bytes, Visit visit) {
   const char* const end = at + bytes.size();
   while (at < end) {
     const auto column = static_cast<std::size_t>(static_cast<unsigned char>(*at++));
-    const auto kind = static_cast<SQLValue::Kind>(*at++);
-    SQLValue value;
-    switch (kind) {
-      case SQLValue::Kind::integer: value = SQLValue(readNumber<std::int64_t>(at)); break;
-      case SQLValue::Kind::real: value = SQLValue(readNumber<double>(at)); break;
-      case SQLValue::Kind::text: {
-        const auto size = readNumber<std::uint32_t>(at);
-        value = SQLValue(std::string(at, size));
-        at += size;
-        break;
-      }
+    Cell cell;
+    cell.kind = static_cast<SQLValue::Kind>(*at++);
+    switch (cell.kind) {
+      case SQLValue::Kind::integer: cell.integer = readNumber<std::int64_t>(at); break;
+      case SQLValue::Kind::real: cell.real = readNumber<double>(at); break;
+      case SQLValue::Kind::text:
       case SQLValue::Kind::blob: {
         const auto size = readNumber<std::uint32_t>(at);
-        value = SQLValue(SQLValue::Blob(at, at + size));
+        cell.bytes = std::string_view(at, size);
         at += size;
         break;
       }
       case SQLValue::Kind::null: break;
     }
-    if (visit(column, std::move(value))) return;
+    if (visit(column, cell)) return;
   }
 }
 
@@ -98,8 +112,8 @@ ImportRow::ImportRow(const Store::EntryFields& fields) {
 
 Store::EntryFields ImportRow::fields() const {
   Store::EntryFields result;
-  walk(bytes_, [&](std::size_t column, SQLValue&& value) {
-    result.emplace(Schema::entryFields[column], std::move(value));
+  walk(bytes_, [&](std::size_t column, const Cell& cell) {
+    result.emplace(Schema::entryFields[column], cell.value());
     return false;
   });
   return result;
@@ -108,9 +122,9 @@ Store::EntryFields ImportRow::fields() const {
 std::optional<SQLValue> ImportRow::find(std::string_view column) const {
   const std::size_t wanted = Schema::entryField(column);
   std::optional<SQLValue> found;
-  walk(bytes_, [&](std::size_t at, SQLValue&& value) {
+  walk(bytes_, [&](std::size_t at, const Cell& cell) {
     if (at != wanted) return false;
-    found = std::move(value);
+    found = cell.value();
     return true;
   });
   return found;
@@ -124,35 +138,23 @@ SQLValue ImportRow::at(std::string_view column) const {
 
 void ImportRow::values(SQLParameters& into) const {
   into = defaultValues();
-  walk(bytes_, [&](std::size_t column, SQLValue&& value) {
-    into[column] = std::move(value);
+  walk(bytes_, [&](std::size_t column, const Cell& cell) {
+    into[column] = cell.value();
     return false;
   });
 }
 
 void ImportRow::bind(PreparedStatement& insert) const {
   bool set[columnCount] = {};
-  const char* at = bytes_.data();
-  const char* const end = at + bytes_.size();
-  while (at < end) {
-    const auto column = static_cast<std::size_t>(static_cast<unsigned char>(*at++));
-    const auto kind = static_cast<SQLValue::Kind>(*at++);
+  walk(bytes_, [&](std::size_t column, const Cell& cell) {
     const int index = static_cast<int>(column) + 1;
-    switch (kind) {
-      case SQLValue::Kind::integer: insert.bind(index, SQLValue(readNumber<std::int64_t>(at))); break;
-      case SQLValue::Kind::real: insert.bind(index, SQLValue(readNumber<double>(at))); break;
-      case SQLValue::Kind::text:
-      case SQLValue::Kind::blob: {
-        const auto size = readNumber<std::uint32_t>(at);
-        if (kind == SQLValue::Kind::text) insert.bindText(index, std::string_view(at, size));
-        else insert.bindBlob(index, at, size);
-        at += size;
-        break;
-      }
-      case SQLValue::Kind::null: insert.bind(index, SQLValue()); break;
-    }
+    // Texts and blobs bind without a copy: they point into this row.
+    if (cell.kind == SQLValue::Kind::text) insert.bindText(index, cell.bytes);
+    else if (cell.kind == SQLValue::Kind::blob) insert.bindBlob(index, cell.bytes.data(), cell.bytes.size());
+    else insert.bind(index, cell.value());
     set[column] = true;
-  }
+    return false;
+  });
   const SQLParameters& defaults = defaultValues();
   for (std::size_t column = 0; column < columnCount; ++column) {
     if (!set[column]) insert.bind(static_cast<int>(column) + 1, defaults[column]);

@@ -396,6 +396,7 @@ void store(Database& db, const std::vector<ImportItem>& items, PreparedStatement
   for (const ImportItem& item : items) {
     if (const auto* entry = std::get_if<ImportItem::Entry>(&item.value)) {
       entry->row.bind(insert);
+      // Bound without a copy, so it lives until the insert has run.
       std::optional<std::string> project;
       if (entry->inherit) {
         const auto found = db.first("SELECT project FROM entries WHERE id = ?", {*entry->inherit});
