@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,7 +48,8 @@ struct Line {
   Text projectKind;
   Text task;
   std::vector<std::string_view> tags;
-  std::string description;
+  // A view of an entry's text, or of `joined`.
+  std::string_view description;
   Text provider;
   std::vector<std::string_view> models;
   Text thread;
@@ -64,12 +67,18 @@ struct Line {
   std::optional<std::int64_t> usageAmount;
   std::optional<std::int64_t> amount;
   bool reimbursable = false;
+  // The description's own text when it joins several texts; copies share it.
+  SharedText joined;
 
   Line() = default;
   // A line for `who` on the day, named by the entry, with its client,
   // project, kind and non-empty task, which the line views for as long as
   // the entry lives.
   Line(const Entry& entry, std::string_view who, const Day& day);
+
+  // The texts joined by ", " as the description: a lone text is viewed,
+  // several are joined into a text of the line's own.
+  void describeAs(std::span<const std::string_view> texts);
 
   // All 25 keys, absent values as null.
   void write(JSONText& out) const;
@@ -125,17 +134,52 @@ struct Piece {
   std::int64_t start = 0;
   std::int64_t end = 0;
 };
-std::vector<Piece> pieces(std::int64_t start, std::int64_t end, const TimeZone& zone);
+// The pieces worked out one by one as they are visited: nearly every span
+// is one piece, which needs no list of its own.
+class Pieces {
+ public:
+  Pieces(std::int64_t start, std::int64_t end, const TimeZone& zone);
+
+  class Iterator {
+   public:
+    const Piece& operator*() const { return piece_; }
+    const Piece* operator->() const { return &piece_; }
+    Iterator& operator++();
+    bool operator==(std::default_sentinel_t) const { return done_; }
+
+   private:
+    friend class Pieces;
+    Iterator(const Pieces& pieces, const Piece& first) : pieces_(&pieces), piece_(first) {}
+
+    const Pieces* pieces_;
+    Piece piece_;
+    bool done_ = false;
+  };
+
+  Iterator begin() const { return {*this, first_}; }
+  std::default_sentinel_t end() const { return {}; }
+  const Piece& front() const { return first_; }
+
+ private:
+  // The piece of the day from `start`, up to the next midnight or the end.
+  Piece from(const Day& day, std::int64_t start) const;
+
+  std::int64_t end_;
+  const TimeZone* zone_;
+  Piece first_;
+};
+inline Pieces pieces(std::int64_t start, std::int64_t end, const TimeZone& zone) { return {start, end, zone}; }
 // The day's month as one number (year × 12 + month), a grouping key.
 inline std::int64_t monthKey(const Day& day) { return day.year * 12 + day.month; }
 
-// The last component of a folder path: "/Users/me/site/" gives "site", "/" gives "".
-std::string folderName(std::string_view path);
+// The last component of a folder path, a view into it: "/Users/me/site/"
+// gives "site", "/" gives "".
+std::string_view folderName(std::string_view path);
 // True for a branch that, trimmed and lower-cased, is a generic one.
 bool isGenericBranch(std::string_view branch);
 // The task, else a telling branch, else nothing when a project names the
-// work, else the folder's name.
-std::string agentDescription(Text task, Text branch, Text folder, Text project);
+// work, else the folder's name; a view into one of them, or "".
+std::string_view agentDescription(Text task, Text branch, Text folder, Text project);
 
 // One line per run of close human work (gaps of at most ten minutes) on one
 // project, task and day, weighted "you" by the time it is billed for: each

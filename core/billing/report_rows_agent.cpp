@@ -165,15 +165,13 @@ WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, const B
 std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
                                     const Billing::StoredTerms& stored, const Catalog& catalog) {
   Grouping<AgentKey, AgentKeyHash, AgentPart> groups(entries.size());
-  std::vector<Day> days;
   const auto add = [&](const Entry* entry, const Day& day, const AgentPart& part) {
     const std::string_view provider = entry->provider ? std::string_view(*entry->provider) : "";
-    const AgentKey key{textView(entry->project), provider, Billing::threadNameView(*entry), day};
-    if (groups.add(key, part) == days.size()) days.push_back(day);
+    groups.add({textView(entry->project), provider, Billing::threadNameView(*entry), day}, part);
   };
   for (const Entry* entry : entries) {
     if (entry->kind == "runtime") {
-      const std::vector<Piece> cut = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
+      const Pieces cut = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
       const std::int64_t month = monthKey(cut.front().day);
       for (const Piece& piece : cut) add(entry, piece.day, {entry, {piece.start, piece.end}, month, true});
     } else {
@@ -183,11 +181,11 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   auto laid = groups.lay();
 
   std::vector<WeightedLine> rows;
-  rows.reserve(days.size());
+  rows.reserve(groups.count());
   LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
-  for (std::size_t group = 0; group < days.size(); ++group) {
-    rows.push_back(agentLine(days[group], laid.group(group), stored, catalog, scratch));
+  for (std::size_t group = 0; group < groups.count(); ++group) {
+    rows.push_back(agentLine(groups.key(group).day, laid.group(group), stored, catalog, scratch));
   }
   return rows;
 }
@@ -196,7 +194,7 @@ Line expenseRow(const Entry& entry, const TimeZone& zone) {
   Line line(entry, "expense", Day::local(entry.at, zone));
   line.startedAt = entry.at;
   line.endedAt = entry.at;
-  line.description = entry.label.value_or("");
+  line.description = textView(entry.label).value_or("");
   line.provider = textView(entry.provider);
   line.amount = entry.cents.value_or(0);
   line.reimbursable = entry.reimbursable && *entry.reimbursable != 0;

@@ -3,32 +3,42 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
+
+#include "core/engine/base/hash_slots.h"
 
 namespace pendrel::ReportRows {
 
 // Each item gets its key's number as it comes (keys numbered as first met);
 // a counting pass then lays the groups out one after another, each keeping
 // its items' order. A year has hundreds of thousands of groups, too many for
-// a list of its own each.
+// a list of its own each, or a map node each.
 template <typename Key, typename Hash, typename Item>
 class Grouping {
  public:
   explicit Grouping(std::size_t expected) {
-    numbers_.reserve(expected);
+    slots_.reserve(expected);
+    keys_.reserve(expected);
     items_.reserve(expected);
     groupOf_.reserve(expected);
   }
 
   // Adds the item to its key's group and returns that group's number.
   std::size_t add(const Key& key, const Item& item) {
-    const auto found = numbers_.try_emplace(key, static_cast<std::uint32_t>(numbers_.size())).first;
+    const std::size_t hash = Hash()(key);
+    auto group = slots_.find(hash, [&](std::uint32_t number) { return keys_[number] == key; });
+    if (!group) {
+      group = static_cast<std::uint32_t>(keys_.size());
+      slots_.insert(hash, *group);
+      keys_.push_back(key);
+    }
     items_.push_back(item);
-    groupOf_.push_back(found->second);
-    return found->second;
+    groupOf_.push_back(*group);
+    return *group;
   }
-  std::size_t count() const { return numbers_.size(); }
+  std::size_t count() const { return keys_.size(); }
+  // The key of group n.
+  const Key& key(std::size_t n) const { return keys_[n]; }
 
   // The items group by group; group n is items[starts[n], starts[n + 1]).
   struct Laid {
@@ -47,7 +57,8 @@ class Grouping {
   }
 
  private:
-  std::unordered_map<Key, std::uint32_t, Hash> numbers_;
+  HashSlots slots_;
+  std::vector<Key> keys_;
   std::vector<Item> items_;
   std::vector<std::uint32_t> groupOf_;
 };

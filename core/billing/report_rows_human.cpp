@@ -1,6 +1,5 @@
 // ReportRows::humanRows: your time as one line per run of close work on a project, task and day, billed once per project and month.
 #include <algorithm>
-#include <map>
 #include <span>
 #include <unordered_map>
 
@@ -42,71 +41,90 @@ struct Group {
   std::span<const HumanSpan> spans;
 };
 
-// The time already billed in one project and month, as disjoint spans
-// (start → end), growing span by span.
+// The time already billed in one project and month, as disjoint spans in
+// order, growing span by span. Spans mostly come in start order, so a list
+// that grows at its end does, without a node per span.
 class Covered {
  public:
   // Adds the span and returns how much time it added to the union.
   std::int64_t add(std::int64_t start, std::int64_t end) {
     if (start >= end) return 0;
-    auto it = spans_.upper_bound(start);
-    if (it != spans_.begin() && std::prev(it)->second >= start) --it;
+    // Spans that touch the new one merge with it: they lie in [from, to).
+    const auto from = std::lower_bound(spans_.begin(), spans_.end(), start,
+                                       [](const Billing::Span& span, std::int64_t at) { return span.end < at; });
+    auto to = from;
     std::int64_t removed = 0;
-    while (it != spans_.end() && it->first <= end) {
-      start = std::min(start, it->first);
-      end = std::max(end, it->second);
-      removed += it->second - it->first;
-      it = spans_.erase(it);
+    for (; to != spans_.end() && to->start <= end; ++to) {
+      start = std::min(start, to->start);
+      end = std::max(end, to->end);
+      removed += to->end - to->start;
     }
-    spans_.emplace(start, end);
+    if (from == to) {
+      spans_.insert(from, {start, end});
+    } else {
+      *from = {start, end};
+      spans_.erase(from + 1, to);
+    }
     return end - start - removed;
   }
 
  private:
-  std::map<std::int64_t, std::int64_t> spans_;
+  std::vector<Billing::Span> spans_;
 };
 
 bool isActivityCode(std::string_view label) {
   return std::find(activityCodes.begin(), activityCodes.end(), label) != activityCodes.end();
 }
 
+// Room reused from group to group.
+struct Scratch {
+  std::vector<std::string_view> labels;
+  std::vector<std::pair<std::string_view, std::int64_t>> sourced;
+  std::vector<Billing::Span> spans;
+};
+
+void addOnce(std::vector<std::string_view>& texts, std::string_view text) {
+  if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+}
+
 // The first non-empty of: the entries' own labels, the task, the tags, the
 // three recorded or imported labels with the most time.
-std::string describe(const Group& group, const Line& line) {
-  std::vector<std::string_view> labels;
-  std::map<std::string_view, std::int64_t> sourced;
+void describe(const Group& group, Line& line, Scratch& scratch) {
+  auto& labels = scratch.labels;
+  auto& sourced = scratch.sourced;
+  labels.clear();
+  sourced.clear();
   for (const HumanSpan& span : group.spans) {
     const Text label = nonEmptyView(span.entry->label);
     if (!label) continue;
     if (span.entry->timeSource()) {
-      sourced[*label] += span.end - span.start;
-    } else if (!isActivityCode(*label) && std::find(labels.begin(), labels.end(), *label) == labels.end()) {
-      labels.push_back(*label);
+      const auto found = std::find_if(sourced.begin(), sourced.end(), [&](const auto& pair) { return pair.first == *label; });
+      if (found == sourced.end()) {
+        sourced.emplace_back(*label, span.end - span.start);
+      } else {
+        found->second += span.end - span.start;
+      }
+    } else if (!isActivityCode(*label)) {
+      addOnce(labels, *label);
     }
   }
-  const auto joined = [](const std::vector<std::string_view>& texts) {
-    std::string text;
-    for (const std::string_view piece : texts) text.append(text.empty() ? "" : ", ").append(piece);
-    return text;
-  };
-  if (!labels.empty()) return joined(labels);
-  if (line.task) return std::string(*line.task);
-  if (!line.tags.empty()) return joined(line.tags);
-  std::vector<std::pair<std::string_view, std::int64_t>> totals(sourced.begin(), sourced.end());
-  std::stable_sort(totals.begin(), totals.end(), [](const auto& a, const auto& b) {
+  if (!labels.empty()) return line.describeAs(labels);
+  if (line.task) return line.describeAs({&*line.task, 1});
+  if (!line.tags.empty()) return line.describeAs(line.tags);
+  // Labels are distinct, so most time and then code-point order is a total order.
+  std::sort(sourced.begin(), sourced.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
     return pyLess(a.first, b.first);
   });
-  std::vector<std::string_view> top;
-  for (std::size_t n = 0; n < std::min<std::size_t>(3, totals.size()); ++n) top.push_back(totals[n].first);
-  return joined(top);
+  labels.clear();
+  for (std::size_t n = 0; n < std::min<std::size_t>(3, sourced.size()); ++n) labels.push_back(sourced[n].first);
+  line.describeAs(labels);
 }
 
 std::vector<std::string_view> tagsOf(const Group& group) {
   std::vector<std::string_view> tags;
   for (const HumanSpan& span : group.spans) {
-    const Text tag = nonEmptyView(span.entry->tag);
-    if (tag && std::find(tags.begin(), tags.end(), *tag) == tags.end()) tags.push_back(*tag);
+    if (const Text tag = nonEmptyView(span.entry->tag)) addOnce(tags, *tag);
   }
   std::sort(tags.begin(), tags.end(), [](std::string_view a, std::string_view b) { return pyLess(a, b); });
   return tags;
@@ -117,21 +135,18 @@ std::vector<std::string_view> tagsOf(const Group& group) {
 std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
                                     const Billing::StoredTerms& stored) {
   Grouping<HumanKey, HumanKeyHash, HumanSpan> keyed(entries.size());
-  std::vector<Day> days;
   for (const Entry* entry : entries) {
     const Text project = textView(entry->project);
     const Text task = nonEmptyView(entry->task);
-    const std::vector<Piece> parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
+    const Pieces parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
     const std::int64_t month = monthKey(parts.front().day);
-    for (const Piece& piece : parts) {
-      const HumanSpan span{piece.start, piece.end, month, entry};
-      if (keyed.add(HumanKey{project, task, piece.day}, span) == days.size()) days.push_back(piece.day);
-    }
+    for (const Piece& piece : parts) keyed.add(HumanKey{project, task, piece.day}, {piece.start, piece.end, month, entry});
   }
   auto laid = keyed.lay();
 
   std::vector<Group> groups;
-  for (std::size_t key = 0; key < days.size(); ++key) {
+  for (std::size_t key = 0; key < keyed.count(); ++key) {
+    const Day& day = keyed.key(key).day;
     const std::span<HumanSpan> spans = laid.group(key);
     const auto from = spans.begin();
     const auto to = spans.end();
@@ -144,13 +159,13 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     auto open = to;
     for (auto it = from; it != to; ++it) {
       if (open == to || it->start - groupEnd > Billing::humanSpanGap) {
-        if (open != to) groups.push_back({days[key], {&*open, static_cast<std::size_t>(it - open)}});
+        if (open != to) groups.push_back({day, {&*open, static_cast<std::size_t>(it - open)}});
         open = it;
         groupEnd = it->end;
       }
       groupEnd = std::max(groupEnd, it->end);
     }
-    if (open != to) groups.push_back({days[key], {&*open, static_cast<std::size_t>(to - open)}});
+    if (open != to) groups.push_back({day, {&*open, static_cast<std::size_t>(to - open)}});
   }
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     const HumanSpan& first = a.spans.front();
@@ -164,7 +179,8 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   std::vector<WeightedLine> rows;
   rows.reserve(groups.size());
   LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
-  std::vector<Billing::Span> all;
+  Scratch scratch;
+  auto& all = scratch.spans;
   for (const Group& group : groups) {
     const HumanSpan& first = group.spans.front();
     Line line(*first.entry, "you", group.day);
@@ -179,7 +195,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     line.startedAt = first.start;
     line.tags = tagsOf(group);
     line.millis = Billing::unionLength(all);
-    line.description = describe(group, line);
+    describe(group, line, scratch);
     if (const auto effective = terms(*first.entry, stored); effective && effective->humanCents) {
       line.rate = *effective->humanCents;
     }

@@ -36,6 +36,17 @@ Line::Line(const Entry& entry, std::string_view who, const Day& day)
       projectKind(textView(entry.projectKind)),
       task(nonEmptyView(entry.task)) {}
 
+void Line::describeAs(std::span<const std::string_view> texts) {
+  if (texts.size() < 2) {
+    description = texts.empty() ? std::string_view() : texts.front();
+    return;
+  }
+  std::string text;
+  for (const std::string_view piece : texts) text.append(text.empty() ? "" : ", ").append(piece);
+  joined = SharedText(std::move(text));
+  description = *joined;
+}
+
 void Line::write(JSONText& out) const {
   std::array<char, 10> digits;
   const std::string_view date = isoDate(day, digits);
@@ -274,21 +285,25 @@ std::optional<Billing::Effective> terms(const Entry& entry, const Billing::Store
   return Billing::effective(stored, entry.client, entry.project);
 }
 
-std::vector<Piece> pieces(std::int64_t start, std::int64_t end, const TimeZone& zone) {
-  std::vector<Piece> result;
-  Day day = Day::local(start, zone);
-  for (;;) {
-    const std::int64_t next = day.adding(1).midnight(zone);
-    if (next >= end) break;
-    result.push_back({day, start, next});
-    day = day.adding(1);
-    start = next;
-  }
-  result.push_back({day, start, end});
-  return result;
+Pieces::Pieces(std::int64_t start, std::int64_t end, const TimeZone& zone)
+    : end_(end), zone_(&zone), first_(from(Day::local(start, zone), start)) {}
+
+Piece Pieces::from(const Day& day, std::int64_t start) const {
+  const std::int64_t next = day.adding(1).midnight(*zone_);
+  return {day, start, next >= end_ ? end_ : next};
 }
 
-std::string folderName(std::string_view path) {
+Pieces::Iterator& Pieces::Iterator::operator++() {
+  // Only the last piece reaches the end: the others stop short at a midnight.
+  if (piece_.end == pieces_->end_) {
+    done_ = true;
+  } else {
+    piece_ = pieces_->from(piece_.day.adding(1), piece_.end);
+  }
+  return *this;
+}
+
+std::string_view folderName(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   if (path == "/") return "";
   std::string_view last;
@@ -297,7 +312,7 @@ std::string folderName(std::string_view path) {
     if (stop > start) last = path.substr(start, stop - start);
     start = stop + 1;
   }
-  return std::string(last);
+  return last;
 }
 
 bool isGenericBranch(std::string_view branch) {
@@ -305,9 +320,9 @@ bool isGenericBranch(std::string_view branch) {
   return std::find(genericBranches.begin(), genericBranches.end(), name) != genericBranches.end();
 }
 
-std::string agentDescription(Text task, Text branch, Text folder, Text project) {
-  if (task && !task->empty()) return std::string(*task);
-  if (branch && !branch->empty() && !isGenericBranch(*branch)) return std::string(*branch);
+std::string_view agentDescription(Text task, Text branch, Text folder, Text project) {
+  if (task && !task->empty()) return *task;
+  if (branch && !branch->empty() && !isGenericBranch(*branch)) return *branch;
   if (project && !project->empty()) return "";
   if (folder && !folder->empty()) return folderName(*folder);
   return "";
