@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/billing/hash_fields.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/decimal.h"
+#include "core/engine/base/hash_slots.h"
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_text.h"
 #include "core/engine/base/time_zones.h"
@@ -124,8 +126,21 @@ Text textView(const SharedText& text);
 // The view when it is present and not empty, else nothing.
 Text nonEmptyView(const SharedText& text);
 
-// The effective terms of a billable entry; nothing for any other.
-std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored);
+// The effective terms of billable entries, worked out once per client and
+// project: a year has hundreds of thousands of lines over a few projects.
+class TermsOf {
+ public:
+  explicit TermsOf(const Billing::StoredTerms& stored) : stored_(stored) {}
+  // The terms of a billable entry, null for any other; valid until the next call.
+  const Billing::Effective* operator()(const Entry& entry);
+
+ private:
+  const Billing::StoredTerms& stored_;
+  // By the identities of the client's and the project's texts: the entries
+  // of one read share their texts, and a text's identity stands for its content.
+  std::vector<std::pair<Billing::TextIdentities<2>, Billing::Effective>> known_;
+  HashSlots slots_;
+};
 
 // The parts of [start, end) on each local day, cut at the zone's midnights;
 // an empty span gives one empty piece on its start's day.

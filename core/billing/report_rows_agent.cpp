@@ -91,11 +91,11 @@ std::int64_t billedMillis(std::span<const AgentPart> group, Scratch& scratch) {
   return billed;
 }
 
-WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, const Billing::StoredTerms& stored,
-                       const Catalog& catalog, Scratch& scratch) {
+WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf& termsOf, const Catalog& catalog,
+                       Scratch& scratch) {
   const Entry& first = *group.front().entry;
   Line line(first, "agent", day);
-  const auto effective = terms(first, stored);
+  const Billing::Effective* effective = termsOf(first);
   std::vector<std::string_view> models;
   PyDecimal apiTotal = PyDecimal::zero();
   PyDecimal usageWeight = PyDecimal::zero();
@@ -184,8 +184,9 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   rows.reserve(groups.count());
   LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
+  TermsOf termsOf(stored);
   for (std::size_t group = 0; group < groups.count(); ++group) {
-    rows.push_back(agentLine(groups.key(group).day, laid.group(group), stored, catalog, scratch));
+    rows.push_back(agentLine(groups.key(group).day, laid.group(group), termsOf, catalog, scratch));
   }
   return rows;
 }

@@ -181,6 +181,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
   auto& all = scratch.spans;
+  TermsOf termsOf(stored);
   for (const Group& group : groups) {
     const HumanSpan& first = group.spans.front();
     Line line(*first.entry, "you", group.day);
@@ -196,7 +197,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     line.tags = tagsOf(group);
     line.millis = Billing::unionLength(all);
     describe(group, line, scratch);
-    if (const auto effective = terms(*first.entry, stored); effective && effective->humanCents) {
+    if (const auto* effective = termsOf(*first.entry); effective && effective->humanCents) {
       line.rate = *effective->humanCents;
     }
     rows.push_back({std::move(line), PyDecimal::zero()});

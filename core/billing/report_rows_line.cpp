@@ -280,9 +280,18 @@ Text textView(const SharedText& text) { return text ? Text(*text) : std::nullopt
 
 Text nonEmptyView(const SharedText& text) { return text && !text->empty() ? Text(*text) : std::nullopt; }
 
-std::optional<Billing::Effective> terms(const Entry& entry, const Billing::StoredTerms& stored) {
-  if (!Billing::billable(entry)) return std::nullopt;
-  return Billing::effective(stored, entry.client, entry.project);
+const Billing::Effective* TermsOf::operator()(const Entry& entry) {
+  if (!Billing::billable(entry)) return nullptr;
+  const Billing::TextIdentities<2> texts{entry.client.identity(), entry.project.identity()};
+  // Addresses end in zero bits, and the slots look at the low bits first.
+  const std::size_t hash = Billing::TextIdentitiesHash()(texts) * 0x9e3779b97f4a7c15U >> 16;
+  auto found = slots_.find(hash, [&](std::uint32_t position) { return known_[position].first == texts; });
+  if (!found) {
+    found = static_cast<std::uint32_t>(known_.size());
+    known_.emplace_back(texts, Billing::effective(stored_, entry.client, entry.project));
+    slots_.insert(hash, *found);
+  }
+  return &known_[*found].second;
 }
 
 Pieces::Pieces(std::int64_t start, std::int64_t end, const TimeZone& zone)
