@@ -183,6 +183,7 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   std::vector<WeightedLine> rows;
   rows.reserve(groups.count());
   LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
+  const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
   TermsOf termsOf(stored);
   for (std::size_t group = 0; group < groups.count(); ++group) {

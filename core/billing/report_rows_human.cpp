@@ -179,6 +179,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   std::vector<WeightedLine> rows;
   rows.reserve(groups.size());
   LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
+  const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
   auto& all = scratch.spans;
   TermsOf termsOf(stored);
