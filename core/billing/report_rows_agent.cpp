@@ -8,6 +8,7 @@
 #include "core/billing/spans.h"
 #include "core/billing/usage.h"
 #include "core/engine/base/text.h"
+#include "core/engine/external/catalog_cost.h"
 #include "core/platform/large_pages.h"
 
 namespace pendrel::ReportRows {
@@ -97,8 +98,9 @@ WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf
   Line line(first, "agent", day);
   const Billing::Effective* effective = termsOf(first);
   std::vector<std::string_view> models;
-  PyDecimal apiTotal = PyDecimal::zero();
-  PyDecimal usageWeight = PyDecimal::zero();
+  // Sums in integers while they are exact: a decimal per step would allocate.
+  CatalogCost::Sum apiTotal;
+  CatalogCost::Sum usageWeight;
   bool priced = false;
   Text branch;
   Text folder;
@@ -125,9 +127,9 @@ WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf
     line.tokens[2] += entry->cacheWrite.value_or(0);
     line.tokens[3] += entry->output.value_or(0);
     if (const auto price = catalog.quote(*entry)) {
-      apiTotal += *price;
+      apiTotal.add(*price);
       priced = true;
-      if (entry->kind == "usage") usageWeight += *price;
+      if (entry->kind == "usage") usageWeight.add(*price);
     } else {
       line.tokensWithoutAPIPrice += entry->tokenTotal();
     }
@@ -152,12 +154,12 @@ WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf
   std::sort(models.begin(), models.end(), [](std::string_view a, std::string_view b) { return pyLess(a, b); });
   line.models = std::move(models);
   line.thread = Billing::threadNameView(first);
-  if (priced) line.apiUSD = apiTotal.quantized(-6).plain();
+  if (priced) line.apiUSD = apiTotal.value().quantized(-6).plain();
   if (effective) {
     line.agentMode = effective->agentMode;
     if (Billing::isTimeMode(effective->agentMode) && effective->agentCents) line.rate = *effective->agentCents;
   }
-  return {std::move(line), std::move(usageWeight)};
+  return {std::move(line), usageWeight.value()};
 }
 
 }  // namespace
