@@ -122,9 +122,9 @@ std::vector<std::pair<Line*, std::int64_t>> decimalShare(std::int64_t cents,
                                                          const std::vector<std::pair<Line*, PyDecimal>>& parts);
 
 // A view of the text for as long as its entry lives; absent stays absent.
-Text textView(const SharedText& text);
+inline Text textView(const SharedText& text) { return text ? Text(*text) : std::nullopt; }
 // The view when it is present and not empty, else nothing.
-Text nonEmptyView(const SharedText& text);
+inline Text nonEmptyView(const SharedText& text) { return text && !text->empty() ? Text(*text) : std::nullopt; }
 
 // The effective terms of billable entries, worked out once per client and
 // project: a year has hundreds of thousands of lines over a few projects.

@@ -276,10 +276,6 @@ Shares share(std::int64_t cents, const Parts& parts) {
   return decimalShare(cents, parts);
 }
 
-Text textView(const SharedText& text) { return text ? Text(*text) : std::nullopt; }
-
-Text nonEmptyView(const SharedText& text) { return text && !text->empty() ? Text(*text) : std::nullopt; }
-
 const Billing::Effective* TermsOf::operator()(const Entry& entry) {
   if (!Billing::billable(entry)) return nullptr;
   const Billing::TextIdentities<2> texts{entry.client.identity(), entry.project.identity()};
@@ -325,8 +321,22 @@ std::string_view folderName(std::string_view path) {
 }
 
 bool isGenericBranch(std::string_view branch) {
-  const std::string name = unicode::lowercased(unicode::trimmed(branch));
-  return std::find(genericBranches.begin(), genericBranches.end(), name) != genericBranches.end();
+  const auto generic = [](std::string_view name) {
+    return std::find(genericBranches.begin(), genericBranches.end(), name) != genericBranches.end();
+  };
+  if (!std::all_of(branch.begin(), branch.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return generic(unicode::lowercased(unicode::trimmed(branch)));
+  }
+  // Plain ASCII needs no Unicode tables: its white space is tab to carriage
+  // return and space, and lower-casing maps A-Z alone.
+  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!branch.empty() && space(branch.front())) branch.remove_prefix(1);
+  while (!branch.empty() && space(branch.back())) branch.remove_suffix(1);
+  std::array<char, 8> lower;
+  if (branch.size() > lower.size()) return false;
+  std::transform(branch.begin(), branch.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return generic({lower.data(), branch.size()});
 }
 
 std::string_view agentDescription(Text task, Text branch, Text folder, Text project) {

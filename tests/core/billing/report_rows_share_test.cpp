@@ -1,12 +1,14 @@
 // Report rows without a ledger: the largest-remainder share, the row's JSON form, day pieces and descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/billing/report_rows.h"
 #include "core/billing/report_rows_groups.h"
 #include "core/billing/usage.h"
 #include "core/engine/base/values.h"
+#include "core/platform/unicode.h"
 
 namespace pendrel::ReportRows {
 namespace {
@@ -164,7 +166,9 @@ TEST(ReportRowsGrouping, GroupsInFirstSeenOrderKeepingItemOrder) {
   auto laid = grouping.lay();
   ASSERT_EQ(grouping.count(), 3u);
   const std::vector<std::vector<int>> expected{{0, 2, 5}, {1, 4}, {3}};
+  const std::string keys[] = {"b", "a", "c"};
   for (std::size_t n = 0; n < expected.size(); ++n) {
+    EXPECT_EQ(grouping.key(n), keys[n]) << n;
     const auto group = laid.group(n);
     EXPECT_EQ(std::vector<int>(group.begin(), group.end()), expected[n]) << n;
   }
@@ -211,6 +215,24 @@ TEST(ReportRowsDescription, FolderNamesAndAgentDescriptions) {
   for (const Case& c : cases) {
     EXPECT_EQ(agentDescription(c.task, c.branch, c.folder, c.project), c.description)
         << c.branch.value_or("-") << " " << c.folder.value_or("-");
+  }
+}
+
+// Plain ASCII branches are judged without the Unicode tables; they must
+// come out as trimming and lower-casing by those tables would have them.
+TEST(ReportRowsDescription, GenericBranchesWhateverTheirCharacters) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"main", true},          {"MAIN", true},          {" HEAD\n", true},       {"\t\v\fDevelop\r", true},
+      {"trunk  ", true},       {"dev", true},           {"master", true},        {"mainline", false},
+      {"ma in", false},        {"\x1cmain", false},     {"main\x1f", false},     {"", false},
+      {"  ", false},           {"developer", false},    {"feature/main", false}, {"\u00a0main\u2003", true},
+      {"\u0085Trunk", true},   {"M\u0130AIN", false},   {"\uff4d\uff41\uff49\uff4e", false},
+  };
+  for (const auto& [branch, generic] : cases) {
+    const std::string tabled = unicode::lowercased(unicode::trimmed(branch));
+    const bool byTables = std::find(genericBranches.begin(), genericBranches.end(), tabled) != genericBranches.end();
+    EXPECT_EQ(isGenericBranch(branch), generic) << branch;
+    EXPECT_EQ(byTables, generic) << branch;
   }
 }
 
