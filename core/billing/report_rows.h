@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/billing/hash_fields.h"
+#include "core/billing/text_list.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/decimal.h"
 #include "core/engine/base/hash_slots.h"
@@ -49,11 +50,11 @@ struct Line {
   Text project;
   Text projectKind;
   Text task;
-  std::vector<std::string_view> tags;
+  TextList tags;
   // A view of an entry's text, or of `joined`.
   std::string_view description;
   Text provider;
-  std::vector<std::string_view> models;
+  TextList models;
   Text thread;
   std::int64_t millis = 0;
   std::int64_t billedMillis = 0;

@@ -69,6 +69,7 @@ Text commonTask(std::span<const AgentPart> group) {
 
 // Room reused from group to group.
 struct Scratch {
+  std::vector<std::string_view> models;
   std::vector<Billing::Span> spans;
   std::vector<std::pair<std::int64_t, Billing::Span>> monthly;
 };
@@ -97,7 +98,8 @@ WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf
   const Entry& first = *group.front().entry;
   Line line(first, "agent", day);
   const Billing::Effective* effective = termsOf(first);
-  std::vector<std::string_view> models;
+  auto& models = scratch.models;
+  models.clear();
   // Sums in integers while they are exact: a decimal per step would allocate.
   CatalogCost::Sum apiTotal;
   CatalogCost::Sum usageWeight;
@@ -152,7 +154,7 @@ WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf
   line.description = agentDescription(task, branch, folder, line.project);
   line.provider = textView(first.provider);
   std::sort(models.begin(), models.end(), [](std::string_view a, std::string_view b) { return pyLess(a, b); });
-  line.models = std::move(models);
+  line.models = TextList(models);
   line.thread = Billing::threadNameView(first);
   if (priced) line.apiUSD = apiTotal.value().quantized(-6).plain();
   if (effective) {

@@ -121,13 +121,14 @@ void describe(const Group& group, Line& line, Scratch& scratch) {
   line.describeAs(labels);
 }
 
-std::vector<std::string_view> tagsOf(const Group& group) {
-  std::vector<std::string_view> tags;
+TextList tagsOf(const Group& group, Scratch& scratch) {
+  auto& tags = scratch.labels;
+  tags.clear();
   for (const HumanSpan& span : group.spans) {
     if (const Text tag = nonEmptyView(span.entry->tag)) addOnce(tags, *tag);
   }
   std::sort(tags.begin(), tags.end(), [](std::string_view a, std::string_view b) { return pyLess(a, b); });
-  return tags;
+  return TextList(tags);
 }
 
 }  // namespace
@@ -195,7 +196,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
       line.endedAt = std::max(*line.endedAt, span.end);
     }
     line.startedAt = first.start;
-    line.tags = tagsOf(group);
+    line.tags = tagsOf(group, scratch);
     line.millis = Billing::unionLength(all);
     describe(group, line, scratch);
     if (const auto* effective = termsOf(*first.entry); effective && effective->humanCents) {

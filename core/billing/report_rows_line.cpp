@@ -57,7 +57,7 @@ void Line::write(JSONText& out) const {
       out.null();
     }
   };
-  const auto strings = [&](const std::vector<std::string_view>& texts) {
+  const auto strings = [&](const TextList& texts) {
     out.open('[');
     for (const std::string_view text : texts) out.string(text);
     out.close(']');
