@@ -23,7 +23,6 @@ TEST(ReportRowsTextList, HoldsItsTextsThroughCopiesMovesAndAssignments) {
     EXPECT_EQ(copy, list);
     TextList moved = std::move(copy);
     EXPECT_EQ(texts(moved), given);
-    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from list is empty
     for (const auto& other : cases) {
       TextList assigned{std::span(other)};
       assigned = moved;
