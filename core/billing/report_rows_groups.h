@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engine/base/hash_slots.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel::ReportRows {
 
@@ -13,14 +14,23 @@ namespace pendrel::ReportRows {
 // a counting pass then lays the groups out one after another, each keeping
 // its items' order. A year has hundreds of thousands of groups, too many for
 // a list of its own each, or a map node each.
+// Room for `count` items, backed by huge pages where the kernel allows: a
+// year's lists take megabytes, which cost less faulted in whole than 4 KiB
+// at a time. Only before the room is first written.
+template <typename T>
+void reserveLarge(std::vector<T>& list, std::size_t count) {
+  list.reserve(count);
+  LargePages::prefer(list.data(), count * sizeof(T));
+}
+
 template <typename Key, typename Hash, typename Item>
 class Grouping {
  public:
   explicit Grouping(std::size_t expected) {
     slots_.reserve(expected);
-    keys_.reserve(expected);
-    items_.reserve(expected);
-    groupOf_.reserve(expected);
+    reserveLarge(keys_, expected);
+    reserveLarge(items_, expected);
+    reserveLarge(groupOf_, expected);
   }
 
   // Adds the item to its key's group and returns that group's number.
@@ -48,7 +58,11 @@ class Grouping {
     std::span<Item> group(std::size_t n) { return {items.data() + starts[n], starts[n + 1] - starts[n]}; }
   };
   Laid lay() const {
-    Laid laid{std::vector<Item>(items_.size()), std::vector<std::size_t>(count() + 1, 0)};
+    Laid laid;
+    reserveLarge(laid.items, items_.size());
+    laid.items.resize(items_.size());
+    reserveLarge(laid.starts, count() + 1);
+    laid.starts.resize(count() + 1, 0);
     for (const std::uint32_t group : groupOf_) ++laid.starts[group + 1];
     for (std::size_t n = 1; n < laid.starts.size(); ++n) laid.starts[n] += laid.starts[n - 1];
     std::vector<std::size_t> next(laid.starts.begin(), laid.starts.end() - 1);
