@@ -100,6 +100,10 @@ struct WeightedLine {
   Line line;
   PyDecimal usageWeight;
 
+  // The line Line's constructor makes, of no usage weight: built in place
+  // in its list, as a line is large.
+  WeightedLine(const Entry& entry, std::string_view who, const Day& day) : line(entry, who, day) {}
+
   // The weight of the item with this name.
   PyDecimal weight(std::string_view item) const;
 };

@@ -93,10 +93,12 @@ std::int64_t billedMillis(std::span<const AgentPart> group, Scratch& scratch) {
   return billed;
 }
 
-WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf& termsOf, const Catalog& catalog,
-                       Scratch& scratch) {
+// Adds the group's line to the rows.
+void addAgentLine(std::vector<WeightedLine>& rows, const Day& day, std::span<const AgentPart> group,
+                  TermsOf& termsOf, const Catalog& catalog, Scratch& scratch) {
   const Entry& first = *group.front().entry;
-  Line line(first, "agent", day);
+  WeightedLine& row = rows.emplace_back(first, "agent", day);
+  Line& line = row.line;
   const Billing::Effective* effective = termsOf(first);
   auto& models = scratch.models;
   models.clear();
@@ -161,7 +163,7 @@ WeightedLine agentLine(const Day& day, std::span<const AgentPart> group, TermsOf
     line.agentMode = effective->agentMode;
     if (Billing::isTimeMode(effective->agentMode) && effective->agentCents) line.rate = *effective->agentCents;
   }
-  return {std::move(line), usageWeight.value()};
+  row.usageWeight = usageWeight.value();
 }
 
 }  // namespace
@@ -191,7 +193,7 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   Scratch scratch;
   TermsOf termsOf(stored);
   for (std::size_t group = 0; group < groups.count(); ++group) {
-    rows.push_back(agentLine(groups.key(group).day, laid.group(group), termsOf, catalog, scratch));
+    addAgentLine(rows, groups.key(group).day, laid.group(group), termsOf, catalog, scratch);
   }
   return rows;
 }

@@ -186,7 +186,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   TermsOf termsOf(stored);
   for (const Group& group : groups) {
     const HumanSpan& first = group.spans.front();
-    Line line(*first.entry, "you", group.day);
+    Line& line = rows.emplace_back(*first.entry, "you", group.day).line;
     auto& bucket = buckets[line.project.value_or(std::string_view("\1", 1))];
     all.clear();
     line.endedAt = first.end;
@@ -202,7 +202,6 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     if (const auto* effective = termsOf(*first.entry); effective && effective->humanCents) {
       line.rate = *effective->humanCents;
     }
-    rows.push_back({std::move(line), PyDecimal::zero()});
   }
   return rows;
 }
