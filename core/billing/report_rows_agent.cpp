@@ -47,14 +47,7 @@ struct AgentPart {
 Text commonTask(std::span<const AgentPart> group) {
   std::vector<std::pair<std::string_view, int>> counts;
   for (const AgentPart& part : group) {
-    const Text task = nonEmptyView(part.entry->task);
-    if (!task) continue;
-    auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& pair) { return pair.first == *task; });
-    if (found == counts.end()) {
-      counts.emplace_back(*task, 1);
-    } else {
-      ++found->second;
-    }
+    if (const Text task = nonEmptyView(part.entry->task)) tally(counts, *task, 1);
   }
   Text best;
   int most = 0;

@@ -1,8 +1,11 @@
 // ReportRows::Grouping: items grouped by key in one pass and laid out group by group.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/engine/base/hash_slots.h"
@@ -21,6 +24,18 @@ template <typename T>
 void reserveLarge(std::vector<T>& list, std::size_t count) {
   list.reserve(count);
   LargePages::prefer(list.data(), count * sizeof(T));
+}
+
+// Adds the amount to the text's total, a text met first going last: a group
+// holds few distinct texts, which a list tallies without a node each.
+template <typename Amount>
+void tally(std::vector<std::pair<std::string_view, Amount>>& totals, std::string_view text, Amount amount) {
+  const auto found = std::find_if(totals.begin(), totals.end(), [&](const auto& total) { return total.first == text; });
+  if (found == totals.end()) {
+    totals.emplace_back(text, amount);
+  } else {
+    found->second += amount;
+  }
 }
 
 template <typename Key, typename Hash, typename Item>

@@ -98,12 +98,7 @@ void describe(const Group& group, Line& line, Scratch& scratch) {
     const Text label = nonEmptyView(span.entry->label);
     if (!label) continue;
     if (span.entry->timeSource()) {
-      const auto found = std::find_if(sourced.begin(), sourced.end(), [&](const auto& pair) { return pair.first == *label; });
-      if (found == sourced.end()) {
-        sourced.emplace_back(*label, span.end - span.start);
-      } else {
-        found->second += span.end - span.start;
-      }
+      tally(sourced, *label, span.end - span.start);
     } else if (!isActivityCode(*label)) {
       addOnce(labels, *label);
     }
@@ -141,7 +136,9 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     const Text task = nonEmptyView(entry->task);
     const Pieces parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
     const std::int64_t month = monthKey(parts.front().day);
-    for (const Piece& piece : parts) keyed.add(HumanKey{project, task, piece.day}, {piece.start, piece.end, month, entry});
+    for (const Piece& piece : parts) {
+      keyed.add(HumanKey{project, task, piece.day}, {piece.start, piece.end, month, entry});
+    }
   }
   auto laid = keyed.lay();
 
