@@ -38,6 +38,9 @@ struct HumanSpan {
 // A run of close work: a slice of the spans laid out key by key.
 struct Group {
   Day day;
+  // The first span's start, beside it: ordering the groups then reads
+  // their spans only on ties.
+  std::int64_t start = 0;
   std::span<const HumanSpan> spans;
 };
 
@@ -143,8 +146,12 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   auto laid = keyed.lay();
 
   std::vector<Group> groups;
+  groups.reserve(keyed.count());
   for (std::size_t key = 0; key < keyed.count(); ++key) {
     const Day& day = keyed.key(key).day;
+    const auto close = [&](auto open, auto end) {
+      groups.push_back({day, open->start, {&*open, static_cast<std::size_t>(end - open)}});
+    };
     const std::span<HumanSpan> spans = laid.group(key);
     const auto from = spans.begin();
     const auto to = spans.end();
@@ -157,19 +164,17 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     auto open = to;
     for (auto it = from; it != to; ++it) {
       if (open == to || it->start - groupEnd > Billing::humanSpanGap) {
-        if (open != to) groups.push_back({day, {&*open, static_cast<std::size_t>(it - open)}});
+        if (open != to) close(open, it);
         open = it;
         groupEnd = it->end;
       }
       groupEnd = std::max(groupEnd, it->end);
     }
-    if (open != to) groups.push_back({day, {&*open, static_cast<std::size_t>(to - open)}});
+    if (open != to) close(open, to);
   }
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-    const HumanSpan& first = a.spans.front();
-    const HumanSpan& other = b.spans.front();
-    if (first.start != other.start) return first.start < other.start;
-    return pyLess(first.entry->id, other.entry->id);
+    if (a.start != b.start) return a.start < b.start;
+    return pyLess(a.spans.front().entry->id, b.spans.front().entry->id);
   });
 
   // Project (U+0001 for none) → month → time billed so far.
