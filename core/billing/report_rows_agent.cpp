@@ -180,8 +180,7 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   auto laid = groups.lay();
 
   std::vector<WeightedLine> rows;
-  rows.reserve(groups.count());
-  LargePages::prefer(rows.data(), rows.capacity() * sizeof(WeightedLine));
+  reserveLarge(rows, groups.count());
   const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
   TermsOf termsOf(stored);

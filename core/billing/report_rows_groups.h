@@ -1,4 +1,4 @@
-// ReportRows::Grouping: items grouped by key in one pass and laid out group by group.
+// ReportRows::Grouping: items grouped by key in one pass and laid out group by group; the tallies within a group.
 #pragma once
 
 #include <algorithm>
@@ -13,10 +13,6 @@
 
 namespace pendrel::ReportRows {
 
-// Each item gets its key's number as it comes (keys numbered as first met);
-// a counting pass then lays the groups out one after another, each keeping
-// its items' order. A year has hundreds of thousands of groups, too many for
-// a list of its own each, or a map node each.
 // Room for `count` items, backed by huge pages where the kernel allows: a
 // year's lists take megabytes, which cost less faulted in whole than 4 KiB
 // at a time. Only before the room is first written.
@@ -38,6 +34,10 @@ void tally(std::vector<std::pair<std::string_view, Amount>>& totals, std::string
   }
 }
 
+// Each item gets its key's number as it comes (keys numbered as first met);
+// a counting pass then lays the groups out one after another, each keeping
+// its items' order. A year has hundreds of thousands of groups, too many for
+// a list of its own each, or a map node each.
 template <typename Key, typename Hash, typename Item>
 class Grouping {
  public:
