@@ -2,7 +2,9 @@
 #include "core/engine/base/json_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "core/platform/large_pages.h"
 #include "core/platform/unicode.h"
@@ -31,6 +33,34 @@ struct PlainBytes {
   }
 };
 
+// Words are read with their first byte lowest, where the scan looks first.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t eachByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = eachByte * 0x80;
+
+// The high bit of each byte of the word that is below `limit` (at most
+// 0x80). A borrow can mark bytes above a marked one, never below it, so the
+// lowest mark is exact.
+constexpr std::uint64_t below(std::uint64_t word, unsigned char limit) {
+  return (word - eachByte * limit) & ~word & highBits;
+}
+
+// The first byte of [p, end) that is not plain, else end: a word at a time
+// where the text allows, for strings are mostly plain.
+const unsigned char* plainRun(const unsigned char* p, const unsigned char* end, bool ensureASCII,
+                              const std::array<bool, 256>& plain) {
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    std::uint64_t stops = below(word, 0x20) | below(word ^ (eachByte * '"'), 1) | below(word ^ (eachByte * '\\'), 1);
+    // From 0x7F up: DEL, and every byte with its high bit set.
+    if (ensureASCII) stops |= below(word ^ (eachByte * 0x7F), 1) | (word & highBits);
+    if (stops != 0) return p + std::countr_zero(stops) / 8;
+  }
+  while (p < end && plain[*p]) ++p;
+  return p;
+}
+
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
@@ -40,7 +70,7 @@ void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
   const auto* end = p + text.size();
   while (p < end) {
     const auto* run = p;
-    while (p < end && plain[*p]) ++p;
+    p = plainRun(p, end, ensureASCII, plain);
     out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
     if (p == end) break;
     const unsigned char c = *p;
