@@ -124,13 +124,20 @@ JSON adjustments(const JSON& summary) {
   return result;
 }
 
-}  // namespace
+// The room for the text of `lines` lines and what comes with them.
+std::size_t room(std::size_t lines) { return (lines + 1) * lineBytes; }
 
-JSON Report::rows(std::size_t first, std::size_t last) const {
-  JSONText out(std::max<std::size_t>(last - first, 1) * lineBytes);
+void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t first, std::size_t last) {
   out.open('[');
   for (std::size_t n = first; n < last; ++n) order[n]->write(out);
   out.close(']');
+}
+
+}  // namespace
+
+JSON Report::rows(std::size_t first, std::size_t last) const {
+  JSONText out(room(last - first));
+  writeLines(out, order, first, last);
   return JSON::written(out.take());
 }
 
@@ -193,8 +200,23 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
   Report built = report(db, start, end, period, client, projects, worktreeRepos);
-  built.document.set("rows", built.rows(0, built.order.size()));
-  return std::move(built.document);
+  // The lines are written straight into the document's text, which the
+  // caller then takes without a copy; the other members are small beside
+  // them and stay for look-ups.
+  JSON::Object members = std::move(*built.document.mutablePairs());
+  JSONText out(room(built.order.size()));
+  out.open('{');
+  for (const auto& [key, value] : members) {
+    out.key(key);
+    if (key == "rows") {
+      writeLines(out, built.order, 0, built.order.size());
+    } else {
+      out.tree(value);
+    }
+  }
+  out.close('}');
+  std::erase_if(members, [](const JSON::Pair& member) { return member.first == "rows"; });
+  return JSON::written(out.take(), std::move(members));
 }
 
 }  // namespace pendrel::ReportRows

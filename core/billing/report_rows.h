@@ -237,7 +237,8 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
               const std::optional<std::vector<std::string>>& projects,
               const EntryStore::RepoLookup& worktreeRepos = EntryStore::cachedRepos());
 
-// The report rows document: the report with all its lines written.
+// The report rows document: the report with all its lines, as one written
+// value whose members other than "rows" can also be looked up.
 JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects,

@@ -37,15 +37,14 @@ std::optional<std::string> JSON::decimalText() const {
 }
 
 // Built in place: a pair from an initialiser list would copy the text.
-JSON JSON::written(std::string compact) {
-  Object pairs;
-  pairs.emplace_back(writtenKey, JSON(std::move(compact)));
-  return JSON(std::move(pairs));
+JSON JSON::written(std::string compact, Object members) {
+  members.emplace(members.begin(), writtenKey, JSON(std::move(compact)));
+  return JSON(std::move(members));
 }
 
 const std::string* JSON::writtenText() const {
   const Object* members = pairs();
-  if (!members || members->size() != 1 || members->front().first != writtenKey) return nullptr;
+  if (!members || members->empty() || members->front().first != writtenKey) return nullptr;
   return members->front().second.string();
 }
 

@@ -58,9 +58,12 @@ class JSON {
   // hundreds of thousands of objects costs its text and no tree. It reads as
   // an object whose one pair has this key (U+0000 followed by "written") and
   // the text as its string value; a reader of its members parses the text.
-  // It equals the tree it stands for.
+  // It equals the tree it stands for. Members of that tree given beside the
+  // text follow its pair, for callers that look keys up without parsing;
+  // printers and equality read the text alone, so a written value is not
+  // edited.
   static const std::string writtenKey;
-  static JSON written(std::string compact);
+  static JSON written(std::string compact, Object members = {});
   // The text of a written value, else nullptr.
   const std::string* writtenText() const;
 
@@ -100,7 +103,9 @@ class JSON {
   std::string pythonText(std::optional<int> indent = 2, bool ensureASCII = false) const;
   // The same text with no white space between items, non-ASCII as it is: the
   // form of JSON stored inside ledger columns.
-  std::string compactText() const;
+  std::string compactText() const&;
+  // The same; a written value gives up its text rather than copy it.
+  std::string compactText() &&;
   // Shortest round-trip digits, Python's layout, "NaN", "Infinity", "-Infinity".
   static std::string pythonFloat(double value);
 

@@ -181,10 +181,15 @@ std::string JSON::pythonText(std::optional<int> indent, bool ensureASCII) const 
   return writer.take();
 }
 
-std::string JSON::compactText() const {
+std::string JSON::compactText() const& {
   Writer writer(std::nullopt, false, true);
   writer.value(*this, 0);
   return writer.take();
+}
+
+std::string JSON::compactText() && {
+  if (writtenText()) return std::get<std::string>(std::move(mutablePairs()->front().second.value_));
+  return compactText();
 }
 
 std::string JSON::pythonFloat(double value) {

@@ -1,8 +1,11 @@
 // JSONText and the printers' string escapes.
 #include "core/engine/base/json_text.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "core/platform/large_pages.h"
 #include "core/platform/unicode.h"
@@ -12,10 +15,11 @@ namespace {
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
-void appendUnitEscape(std::string& out, unsigned unit) {
+template <typename Put>
+void putUnitEscape(Put& put, unsigned unit) {
   const char text[] = {'\\', 'u', hexDigits[(unit >> 12) & 0xF], hexDigits[(unit >> 8) & 0xF],
                        hexDigits[(unit >> 4) & 0xF], hexDigits[unit & 0xF]};
-  out.append(text, sizeof text);
+  put(text, sizeof text);
 }
 
 // Bytes that stand for themselves inside a string, without and with ensureASCII.
@@ -31,31 +35,68 @@ struct PlainBytes {
   }
 };
 
-}  // namespace
+// Words are read with their first byte lowest, where the scan looks first.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t eachByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = eachByte * 0x80;
 
-void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
+// The high bit of each byte of the word that is below `limit` (at most
+// 0x80). A borrow can mark bytes above a marked one, never below it, so the
+// lowest mark is exact.
+constexpr std::uint64_t below(std::uint64_t word, unsigned char limit) {
+  return (word - eachByte * limit) & ~word & highBits;
+}
+
+// The first byte of [p, end) that is not plain, else end: a word at a time
+// where the text allows, for strings are mostly plain.
+const unsigned char* plainRun(const unsigned char* p, const unsigned char* end, bool ensureASCII,
+                              const std::array<bool, 256>& plain) {
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    std::uint64_t stops = below(word, 0x20) | below(word ^ (eachByte * '"'), 1) | below(word ^ (eachByte * '\\'), 1);
+    // From 0x7F up: DEL, and every byte with its high bit set.
+    if (ensureASCII) stops |= below(word ^ (eachByte * 0x7F), 1) | (word & highBits);
+    if (stops != 0) return p + std::countr_zero(stops) / 8;
+  }
+  while (p < end && plain[*p]) ++p;
+  return p;
+}
+
+// The most bytes one byte of text escapes to: a control byte's \u00XX.
+constexpr std::size_t widestEscape = 6;
+
+// The text's escapes, handed to put(bytes, size) piece by piece.
+template <typename Put>
+void escape(std::string_view text, bool ensureASCII, Put put) {
   static const PlainBytes table;
   const std::array<bool, 256>& plain = ensureASCII ? table.ascii : table.anyText;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
     const auto* run = p;
-    while (p < end && plain[*p]) ++p;
-    out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+    p = plainRun(p, end, ensureASCII, plain);
+    put(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
     if (p == end) break;
     const unsigned char c = *p;
+    const char* shortEscape = nullptr;
     switch (c) {
-      case '"': out += "\\\""; ++p; continue;
-      case '\\': out += "\\\\"; ++p; continue;
-      case '\b': out += "\\b"; ++p; continue;
-      case '\t': out += "\\t"; ++p; continue;
-      case '\n': out += "\\n"; ++p; continue;
-      case '\f': out += "\\f"; ++p; continue;
-      case '\r': out += "\\r"; ++p; continue;
+      case '"': shortEscape = "\\\""; break;
+      case '\\': shortEscape = "\\\\"; break;
+      case '\b': shortEscape = "\\b"; break;
+      case '\t': shortEscape = "\\t"; break;
+      case '\n': shortEscape = "\\n"; break;
+      case '\f': shortEscape = "\\f"; break;
+      case '\r': shortEscape = "\\r"; break;
       default: break;
     }
+    if (shortEscape) {
+      put(shortEscape, 2);
+      ++p;
+      continue;
+    }
     if (c < 0x80) {
-      appendUnitEscape(out, c);
+      putUnitEscape(put, c);
       ++p;
       continue;
     }
@@ -70,74 +111,116 @@ void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
       p += length;
     }
     if (scalar >= 0x10000) {
-      appendUnitEscape(out, 0xD800 + ((scalar - 0x10000) >> 10));
-      appendUnitEscape(out, 0xDC00 + ((scalar - 0x10000) & 0x3FF));
+      putUnitEscape(put, 0xD800 + ((scalar - 0x10000) >> 10));
+      putUnitEscape(put, 0xDC00 + ((scalar - 0x10000) & 0x3FF));
     } else {
-      appendUnitEscape(out, scalar);
+      putUnitEscape(put, scalar);
     }
   }
+}
+
+// Room is made a stretch at a time, for making room means filling it.
+constexpr std::size_t stretch = std::size_t{64} << 10;
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
+  escape(text, ensureASCII, [&](const char* bytes, std::size_t size) { out.append(bytes, size); });
 }
 
 JSONText::JSONText(std::size_t capacity) {
   out_.reserve(capacity);
   LargePages::prefer(out_.data(), out_.capacity());
+  at_ = end_ = out_.data();
+}
+
+std::string JSONText::take() {
+  out_.resize(static_cast<std::size_t>(at_ - out_.data()));
+  std::string text = std::move(out_);
+  out_.clear();
+  at_ = end_ = out_.data();
+  return text;
+}
+
+void JSONText::grow(std::size_t bytes) {
+  const auto written = static_cast<std::size_t>(at_ - out_.data());
+  const std::size_t needed = written + bytes;
+  if (needed > out_.capacity()) out_.reserve(std::max(needed, 2 * out_.capacity()));
+  out_.resize(std::max(needed, std::min(written + stretch, out_.capacity())));
+  at_ = out_.data() + written;
+  end_ = out_.data() + out_.size();
+}
+
+void JSONText::put(std::string_view text) {
+  std::memcpy(room(text.size()), text.data(), text.size());
+  at_ += text.size();
+}
+
+void JSONText::put(char c) {
+  *room(1) = c;
+  ++at_;
 }
 
 void JSONText::item() {
-  if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':') out_ += ',';
+  if (at_ != out_.data() && at_[-1] != '{' && at_[-1] != '[' && at_[-1] != ':') put(',');
 }
 
 void JSONText::open(char bracket) {
   item();
-  out_ += bracket;
+  put(bracket);
 }
 
-void JSONText::close(char bracket) { out_ += bracket; }
+void JSONText::close(char bracket) { put(bracket); }
 
 void JSONText::key(std::string_view name) {
   string(name);
-  out_ += ':';
+  put(':');
 }
 
 void JSONText::quotedKey(std::string_view quoted) {
   item();
-  out_ += quoted;
+  put(quoted);
 }
 
 void JSONText::null() {
   item();
-  out_ += "null";
+  put("null");
 }
 
 void JSONText::boolean(bool value) {
   item();
-  out_ += value ? "true" : "false";
+  put(value ? "true" : "false");
 }
 
 void JSONText::integer(std::int64_t value) {
   item();
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out_.append(digits, result.ptr);
+  // Twenty characters hold every 64-bit integer and its sign.
+  constexpr std::size_t digits = 20;
+  char* at = room(digits);
+  at_ = std::to_chars(at, at + digits, value).ptr;
 }
 
-void JSONText::string(std::string_view text) {
-  item();
-  out_ += '"';
-  appendEscaped(out_, text, false);
-  out_ += '"';
-}
+void JSONText::string(std::string_view text) { joined({text}); }
 
 void JSONText::joined(std::initializer_list<std::string_view> texts) {
   item();
-  out_ += '"';
-  for (const std::string_view text : texts) appendEscaped(out_, text, false);
-  out_ += '"';
+  std::size_t bytes = 2;
+  for (const std::string_view text : texts) bytes += text.size() * widestEscape;
+  char* at = room(bytes);
+  *at++ = '"';
+  for (const std::string_view text : texts) {
+    escape(text, false, [&](const char* piece, std::size_t size) {
+      std::memcpy(at, piece, size);
+      at += size;
+    });
+  }
+  *at++ = '"';
+  at_ = at;
 }
 
 void JSONText::tree(const JSON& value) {
   item();
-  out_ += value.compactText();
+  put(value.compactText());
 }
 
 }  // namespace pendrel

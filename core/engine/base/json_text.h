@@ -24,6 +24,9 @@ class JSONText {
   JSONText() = default;
   // With room for the text's expected size, in huge pages where it is large.
   explicit JSONText(std::size_t capacity);
+  // Writing goes through pointers into the text.
+  JSONText(const JSONText&) = delete;
+  JSONText& operator=(const JSONText&) = delete;
 
   // '{' or '['.
   void open(char bracket);
@@ -51,11 +54,23 @@ class JSONText {
   }
 
   // The text written; JSON::written(take()) puts it into a document.
-  std::string take() { return std::move(out_); }
+  std::string take();
 
  private:
   void item();
+  // Room for `bytes` more bytes, where the text goes on.
+  char* room(std::size_t bytes) {
+    if (static_cast<std::size_t>(end_ - at_) < bytes) grow(bytes);
+    return at_;
+  }
+  void grow(std::size_t bytes);
+  void put(std::string_view text);
+  void put(char c);
+
+  // Written up to at_; room, already sized into the string, up to end_.
   std::string out_;
+  char* at_ = out_.data();
+  char* end_ = at_;
 };
 
 }  // namespace pendrel

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/engine/base/json.h"
 
@@ -72,13 +73,14 @@ TEST(JSONPrintTest, DefaultsAreIndentTwoAndUnescapedText) {
   EXPECT_EQ(value.pythonText(), "{\n  \"name\": \"Zürich\"\n}");
 }
 
-TEST(JSONPrintTest, StringEscapes) {
-  struct Case {
-    std::string text;
-    std::string plain;     // ensureASCII false
-    std::string ascii;     // ensureASCII true
-  };
-  const Case cases[] = {
+struct EscapeCase {
+  std::string text;
+  std::string plain;     // ensureASCII false
+  std::string ascii;     // ensureASCII true
+};
+
+const std::vector<EscapeCase>& escapeCases() {
+  static const std::vector<EscapeCase> cases = {
       {"abc / xyz", R"("abc / xyz")", R"("abc / xyz")"},
       {"\"\\", R"("\"\\")", R"("\"\\")"},
       {"\b\t\n\f\r", R"("\b\t\n\f\r")", R"("\b\t\n\f\r")"},
@@ -96,12 +98,34 @@ TEST(JSONPrintTest, StringEscapes) {
       // Bytes that are not UTF-8 cannot come from the parser; escaping turns them into U+FFFD.
       {"a\xff" "b\xe2\x82", "\"a\xff" "b\xe2\x82\"", R"("a\ufffdb\ufffd\ufffd")"},
   };
-  for (const auto& c : cases) {
+  return cases;
+}
+
+TEST(JSONPrintTest, StringEscapes) {
+  for (const auto& c : escapeCases()) {
     SCOPED_TRACE(c.plain);
     EXPECT_EQ(JSON(c.text).pythonText(std::nullopt, false), c.plain);
     EXPECT_EQ(JSON(c.text).pythonText(std::nullopt, true), c.ascii);
     // Keys are quoted the same way.
     EXPECT_EQ(JSON::object({{c.text, 1}}).pythonText(std::nullopt, true), "{" + c.ascii + ": 1}");
+  }
+}
+
+// Plain text is scanned several bytes at a time: each escape, at every
+// offset of such a stretch and with plain text after it, is still found.
+TEST(JSONPrintTest, StringEscapesAtEveryOffset) {
+  for (const auto& c : escapeCases()) {
+    for (std::size_t offset = 0; offset < 17; ++offset) {
+      SCOPED_TRACE(c.plain + " at " + std::to_string(offset));
+      const std::string before(offset, 'a');
+      const std::string after(17 - offset, 'z');
+      const JSON text(before + c.text + after);
+      const auto framed = [&](const std::string& quoted) {
+        return "\"" + before + quoted.substr(1, quoted.size() - 2) + after + "\"";
+      };
+      EXPECT_EQ(text.pythonText(std::nullopt, false), framed(c.plain));
+      EXPECT_EQ(text.pythonText(std::nullopt, true), framed(c.ascii));
+    }
   }
 }
 

@@ -69,6 +69,19 @@ TEST(JSONTextTest, WrittenValueReadsAsItsTree) {
   EXPECT_NE(written, JSON::object({{"plain", "other"}}));
 }
 
+// Members kept beside the text answer look-ups; everything else reads the text.
+TEST(JSONTextTest, WrittenValueWithMembersForLookUps) {
+  const JSON tree = awkwardTree(false);
+  const std::string text = tree.compactText();
+  JSON written = JSON::written(text, {{"plain", tree["plain"]}});
+  EXPECT_EQ(written["plain"], tree["plain"]);
+  EXPECT_TRUE(written["nested"].isNull());
+  EXPECT_EQ(*written.writtenText(), text);
+  EXPECT_EQ(written.pythonText(2, true), tree.pythonText(2, true));
+  EXPECT_EQ(written, tree);
+  EXPECT_EQ(std::move(written).compactText(), text);
+}
+
 TEST(JSONTextTest, MembersWrittenOneByOne) {
   JSONText out;
   out.open('{');
