@@ -109,6 +109,26 @@ bool before(const Line& a, const Line& b) {
   return pyLess(projectA, projectB);
 }
 
+// Puts the lines in their final order. Each line's day and start sit beside
+// it, so that nearly every comparison reads no line: a year has hundreds of
+// thousands of them, far apart in memory.
+void order(std::vector<Line*>& lines) {
+  struct Keyed {
+    std::int64_t day;
+    std::int64_t start;
+    Line* line;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(lines.size());
+  for (Line* line : lines) keyed.push_back({line->day.ordinal(), line->startedAt.value_or(0), line});
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.day != b.day) return a.day < b.day;
+    if (a.start != b.start) return a.start < b.start;
+    return before(*a.line, *b.line);
+  });
+  for (std::size_t n = 0; n < lines.size(); ++n) lines[n] = keyed[n].line;
+}
+
 JSON adjustments(const JSON& summary) {
   JSON result = JSON::array();
   const JSON::Array* clients = summary["clients"].arrayValue();
@@ -181,8 +201,7 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   report.order.reserve(weighted.size() + report.expenses.size());
   for (WeightedLine* row : weighted) report.order.push_back(&row->line);
   for (Line& line : report.expenses) report.order.push_back(&line);
-  std::stable_sort(report.order.begin(), report.order.end(),
-                   [](const Line* a, const Line* b) { return before(*a, *b); });
+  order(report.order);
 
   report.document = std::move(scope.bounds);
   for (const char* key : {"usd_exchange_rate", "needs_exchange_rate", "missing_human_rate"}) {
