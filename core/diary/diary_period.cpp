@@ -92,7 +92,8 @@ std::string DiaryPeriod::key() const {
 std::string DiaryPeriod::label() const {
   switch (kind) {
     case Kind::month: return std::string(monthNames.at(static_cast<std::size_t>(index - 1))) + " " + std::to_string(year);
-    case Kind::quarter: return "Q" + std::to_string(index) + " " + std::to_string(year);
+    // Appended rather than "Q" + text, which g++ 12 wrongly warns of when optimising.
+    case Kind::quarter: return std::string("Q").append(std::to_string(index)).append(" ").append(std::to_string(year));
     case Kind::year: break;
   }
   return std::to_string(year);
