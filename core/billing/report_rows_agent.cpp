@@ -180,7 +180,7 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   auto laid = groups.lay();
 
   std::vector<WeightedLine> rows;
-  reserveLarge(rows, groups.count());
+  LargePages::reserve(rows, groups.count());
   const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
   TermsOf termsOf(stored);

@@ -13,15 +13,6 @@
 
 namespace pendrel::ReportRows {
 
-// Room for `count` items, backed by huge pages where the kernel allows: a
-// year's lists take megabytes, which cost less faulted in whole than 4 KiB
-// at a time. Only before the room is first written.
-template <typename T>
-void reserveLarge(std::vector<T>& list, std::size_t count) {
-  list.reserve(count);
-  LargePages::prefer(list.data(), count * sizeof(T));
-}
-
 // Adds the amount to the text's total, a text met first going last: a group
 // holds few distinct texts, which a list tallies without a node each.
 template <typename Amount>
@@ -43,9 +34,9 @@ class Grouping {
  public:
   explicit Grouping(std::size_t expected) {
     slots_.reserve(expected);
-    reserveLarge(keys_, expected);
-    reserveLarge(items_, expected);
-    reserveLarge(groupOf_, expected);
+    LargePages::reserve(keys_, expected);
+    LargePages::reserve(items_, expected);
+    LargePages::reserve(groupOf_, expected);
   }
 
   // Adds the item to its key's group and returns that group's number.
@@ -74,9 +65,9 @@ class Grouping {
   };
   Laid lay() const {
     Laid laid;
-    reserveLarge(laid.items, items_.size());
+    LargePages::reserve(laid.items, items_.size());
     laid.items.resize(items_.size());
-    reserveLarge(laid.starts, count() + 1);
+    LargePages::reserve(laid.starts, count() + 1);
     laid.starts.resize(count() + 1, 0);
     for (const std::uint32_t group : groupOf_) ++laid.starts[group + 1];
     for (std::size_t n = 1; n < laid.starts.size(); ++n) laid.starts[n] += laid.starts[n - 1];

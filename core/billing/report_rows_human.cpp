@@ -180,7 +180,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   // Project (U+0001 for none) → month → time billed so far.
   std::unordered_map<std::string_view, std::unordered_map<std::int64_t, Covered>> buckets;
   std::vector<WeightedLine> rows;
-  reserveLarge(rows, groups.size());
+  LargePages::reserve(rows, groups.size());
   const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
   Scratch scratch;
   auto& all = scratch.spans;

@@ -378,8 +378,7 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = {human[i].at, i};
   std::sort(humanOrder.begin(), humanOrder.end());
   std::vector<Entry> list;
-  list.reserve(recordCount(db, since, until) + human.size());
-  LargePages::prefer(list.data(), list.capacity() * sizeof(Entry));
+  LargePages::reserve(list, recordCount(db, since, until) + human.size());
   const LargePages::Prefault prefault(list.data(), list.capacity() * sizeof(Entry));
   auto next = humanOrder.begin();
   const auto placeNextHumanTime = [&] {

@@ -13,6 +13,14 @@ namespace pendrel::LargePages {
 // kernel declines it or the range holds no whole huge page.
 void prefer(const void* start, std::size_t bytes);
 
+// Room for `count` items in a list (a vector or a string) not yet written,
+// backed by huge pages where the kernel allows.
+template <typename List>
+void reserve(List& list, std::size_t count) {
+  list.reserve(count);
+  prefer(list.data(), list.capacity() * sizeof(typename List::value_type));
+}
+
 // Faults in the pages of [start, start + bytes) on another thread while the
 // caller fills them from the front, so the kernel zeroes them meanwhile
 // rather than in the filler's page faults. The contents are not touched.

@@ -129,8 +129,7 @@ void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
 }
 
 JSONText::JSONText(std::size_t capacity) {
-  out_.reserve(capacity);
-  LargePages::prefer(out_.data(), out_.capacity());
+  LargePages::reserve(out_, capacity);
   at_ = end_ = out_.data();
 }
 
