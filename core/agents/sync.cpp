@@ -16,7 +16,7 @@
 #include "core/agents/log_files.h"
 #include "core/agents/log_records.h"
 #include "core/agents/opencode_reader.h"
-#include "core/agents/ordered_pool.h"
+#include "core/platform/ordered_pool.h"
 #include "core/agents/sync_batches.h"
 #include "core/agents/stored_signatures.h"
 #include "core/agents/sync_paths.h"

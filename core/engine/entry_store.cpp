@@ -11,6 +11,7 @@
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/hash_slots.h"
+#include "core/engine/ledger/entry_row_read.h"
 #include "core/engine/ledger/entry_rows.h"
 #include "core/engine/ledger/github_routes.h"
 #include "core/engine/ledger/settings.h"
@@ -196,11 +197,6 @@ void place(Entry& entry, HumanTime&& time) {
   }
 }
 
-std::size_t recordCount(Database& db, std::int64_t since, std::int64_t until) {
-  const auto count = db.first("SELECT count(*) FROM entries WHERE at >= ? AND at < ?", {since, until});
-  return static_cast<std::size_t>((*count)[0].intValue().value_or(0));
-}
-
 // Orders each run of entries of one time by id, and entries whose ids are
 // equal too by source: ledger rows, blocks, then Toggl time. The sort is
 // stable, so within a source the order read holds.
@@ -367,10 +363,11 @@ class Completion {
 std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t until,
                                const RepoLookup& worktreeRepos) {
   Completion completion(db, worktreeRepos);
-  // Blocks and Toggl time are read first and put in order of time; the
-  // ledger rows, read in order of time, are then built in place, each after
-  // the human time that starts before it. An entry is large: none moves once
-  // built, and the list has room for all from the start.
+  // The ledger rows are read in order of time, on side connections where
+  // worthwhile, while blocks and Toggl time are read and put in order of
+  // time; each row's entry then goes after the human time that starts
+  // before it. An entry is large: the list has room for all from the start.
+  EntryRowRead rows(db, since, until);
   std::deque<HumanTime> human = readHumanTime(db, since, until);
   // Sorted by time, then position read: the order of a stable sort by time,
   // from keys that sit side by side.
@@ -378,7 +375,7 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = {human[i].at, i};
   std::sort(humanOrder.begin(), humanOrder.end());
   std::vector<Entry> list;
-  LargePages::reserve(list, recordCount(db, since, until) + human.size());
+  LargePages::reserve(list, rows.count() + human.size());
   const LargePages::Prefault prefault(list.data(), list.capacity() * sizeof(Entry));
   auto next = humanOrder.begin();
   const auto placeNextHumanTime = [&] {
@@ -386,15 +383,10 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
     place(entry, std::move(human[next++->second]));
     completion.complete(entry);
   };
-  EntryRows rows;
-  db.forEachInPlace("SELECT * FROM entries WHERE at >= ? AND at < ? ORDER BY at, rowid", {since, until},
-                    [&](const SQLCursor& cursor) {
-                      const std::int64_t at = rows.at(cursor);
-                      while (next != humanOrder.end() && next->first < at) placeNextHumanTime();
-                      Entry& entry = list.emplace_back();
-                      rows.read(entry, cursor);
-                      completion.complete(entry);
-                    });
+  rows.forEach([&](Entry& row) {
+    while (next != humanOrder.end() && next->first < row.at) placeNextHumanTime();
+    completion.complete(list.emplace_back(std::move(row)));
+  });
   while (next != humanOrder.end()) placeNextHumanTime();
   orderWithinTimes(list);
   return list;

@@ -210,6 +210,17 @@ void Database::script(const std::string& sql) {
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
 
+std::optional<std::string> Database::fileReadAlike() {
+  if (sqlite3_txn_state(handle_, "main") != SQLITE_TXN_READ) return std::nullopt;
+  // Empty for a database in memory or a temporary one.
+  const char* file = sqlite3_db_filename(handle_, "main");
+  if (!file || !*file) return std::nullopt;
+  // In write-ahead mode readers do not hold commits back.
+  const auto mode = first("PRAGMA main.journal_mode");
+  if (!mode || !(*mode)[0].text() || *(*mode)[0].text() == "wal") return std::nullopt;
+  return std::string(file);
+}
+
 std::int64_t Database::changes() const { return sqlite3_changes(handle_); }
 
 void Database::beginImmediate() {

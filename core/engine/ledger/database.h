@@ -80,6 +80,11 @@ class Database {
 
   // True while a transaction is open on the connection.
   bool inTransaction() const;
+  // The file that another connection opened now reads exactly as this one
+  // does, or nothing. Only while this connection holds a read transaction on
+  // a file in rollback-journal mode and has changed nothing: its shared lock
+  // then bars every commit until it ends.
+  std::optional<std::string> fileReadAlike();
   // Rows changed by the most recent INSERT, UPDATE or DELETE.
   std::int64_t changes() const;
   // Prepared statements kept for reuse, at most statementCacheLimit.

@@ -111,12 +111,6 @@ void EntryRows::match(const SQLCursor& cursor) {
   if (!matched_) match(cursor.columns(), [&](int column) { return cursor.name(column); });
 }
 
-std::int64_t EntryRows::at(const SQLCursor& cursor) {
-  match(cursor);
-  const int column = positions_[2];
-  return column < 0 ? 0 : cursor.intValue(column).value_or(0);
-}
-
 void EntryRows::read(Entry& entry, const SQLCursor& cursor) {
   match(cursor);
   if (readFields(entry, cursor)) return;

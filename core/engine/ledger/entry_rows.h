@@ -22,8 +22,6 @@ class EntryRows {
  public:
   void read(Entry& entry, const SQLCursor& cursor);
   void read(Entry& entry, const Row& row);
-  // The `at` that read would give the cursor's row.
-  std::int64_t at(const SQLCursor& cursor);
 
  private:
   template <class Values>

@@ -392,6 +392,47 @@ TEST_F(DatabaseTest, FailedCommitRollsBackAndDiscardsTheResult) {
   EXPECT_EQ(db.query("SELECT x FROM t").size(), 1u);
 }
 
+TEST_F(DatabaseTest, FileIsReadAlikeOnlyWhileAReadHoldsCommitsBack) {
+  struct Case {
+    std::string name;
+    std::string path;
+    std::string journal;
+    std::string steps;
+    bool alike;
+  };
+  const std::string path = file();
+  const Case cases[] = {
+      {"no transaction", path, "delete", "SELECT x FROM t", false},
+      {"begun, nothing read yet", path, "delete", "BEGIN", false},
+      {"reading", path, "delete", "BEGIN; SELECT x FROM t", true},
+      {"reading, another journal", path, "truncate", "BEGIN; SELECT x FROM t", true},
+      {"holding the write lock", path, "delete", "BEGIN IMMEDIATE", false},
+      {"changed something", path, "delete", "BEGIN; SELECT x FROM t; INSERT INTO t VALUES (2)", false},
+      {"write-ahead log", file("wal.sqlite3"), "wal", "BEGIN; SELECT x FROM t", false},
+      {"in memory", ":memory:", "delete", "BEGIN; SELECT x FROM t", false},
+      {"temporary", "", "delete", "BEGIN; SELECT x FROM t", false},
+  };
+  for (const Case& c : cases) {
+    Database db(c.path);
+    db.script("PRAGMA journal_mode = " + c.journal + "; CREATE TABLE IF NOT EXISTS t (x)");
+    // Each step alone, so that a SELECT runs (and takes its lock) as a query does.
+    std::string rest = c.steps;
+    while (!rest.empty()) {
+      const auto end = rest.find("; ");
+      const std::string step = rest.substr(0, end);
+      rest = end == std::string::npos ? "" : rest.substr(end + 2);
+      if (step.starts_with("SELECT")) db.query(step);
+      else db.script(step);
+    }
+    const auto alike = db.fileReadAlike();
+    EXPECT_EQ(alike.has_value(), c.alike) << c.name;
+    if (c.alike && alike) {
+      EXPECT_EQ(*alike, std::filesystem::absolute(c.path).string()) << c.name;
+    }
+    if (db.inTransaction()) db.script("ROLLBACK");
+  }
+}
+
 TEST_F(DatabaseTest, ReadOnlyOpensTheExactFileWhateverItsName) {
   for (const std::string name : {"plain.sqlite3", "with space.sqlite3", "q?mode=rwc.sqlite3",
                                  "hash#frag.sqlite3", "pct%41%2.sqlite3", "ünï.sqlite3"}) {

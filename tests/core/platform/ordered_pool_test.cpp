@@ -1,5 +1,5 @@
 // The ordered pool: results in job order, the costliest job of the window first, the window's cost bound, and errors passed back.
-#include "core/agents/ordered_pool.h"
+#include "core/platform/ordered_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,166 @@
+// EntryRowRead: the index pass that cuts a read into pieces, and the side connections that plan and read them.
+#include "core/engine/ledger/entry_row_read.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pendrel {
+namespace {
+
+constexpr std::string_view selectRows = "SELECT * FROM entries WHERE at >= ? AND at < ? ORDER BY at, rowid";
+
+// Each side connection holds its own schema and page cache; past this many
+// the pieces come faster than the caller takes them.
+constexpr unsigned mostSides = 8;
+
+// The pieces read ahead of the caller hold at most this many bytes of
+// entries: enough for the sides to read a year while the caller reads its
+// other tables, bounded for longer ranges.
+constexpr std::size_t aheadBytes = std::size_t{256} << 20;
+
+// A side connection that finds the file locked gives up at once: the
+// writer holding the lock waits for `db`'s read to end, so waiting could
+// only stall both.
+constexpr double sideTimeout = 0;
+
+// One thread is left to the caller, which takes the pieces.
+unsigned sidesFor(std::size_t pieces) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::min<unsigned>({cores > 1 ? cores - 1 : 1, mostSides, static_cast<unsigned>(pieces)});
+}
+
+}  // namespace
+
+EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until)
+    : db_(db), since_(since), until_(until) {
+  if (const auto file = db_.fileReadAlike()) {
+    file_ = *file;
+    planner_ = std::jthread([this] { planBeside(); });
+  } else {
+    plan(db_);
+  }
+}
+
+EntryRowRead::~EntryRowRead() = default;
+
+// On the planner thread: the plan on a side connection, then the sides that
+// read the pieces, when there is more than one.
+void EntryRowRead::planBeside() {
+  try {
+    std::unique_ptr<Side> planner = side();
+    plan(planner->db);
+    putBack(std::move(planner));
+    if (pieces_.size() < 2) return;
+    std::vector<std::uint64_t> costs;
+    for (const Piece& piece : pieces_) costs.push_back(std::max<std::size_t>(piece.rows, 1));
+    sides_ = sidesFor(pieces_.size());
+    pool_.emplace(
+        pieces_.size(), sides_, aheadBytes / sizeof(Entry),
+        [this](std::size_t index, const std::atomic<bool>& stop) {
+          return stop ? std::vector<Entry>() : readBeside(pieces_[index]);
+        },
+        std::move(costs));
+  } catch (...) {
+    planError_ = std::current_exception();
+  }
+}
+
+// One pass over the index of times counts the rows and cuts them into pieces
+// of about rowsPerPiece. A cut falls only where the time changes, so the
+// pieces are ranges of times that follow one another and together read
+// exactly the rows of the range, in order.
+void EntryRowRead::plan(Database& db) {
+  pieces_.clear();
+  std::int64_t from = since_;
+  std::size_t first = 0;
+  std::size_t row = 0;
+  std::optional<std::int64_t> previous;
+  db.forEachInPlace("SELECT at FROM entries WHERE at >= ? AND at < ? ORDER BY at", {since_, until_},
+                    [&](const SQLCursor& cursor) {
+                      const std::int64_t at = cursor.intValue(0).value_or(0);
+                      if (row - first >= rowsPerPiece && previous && at != *previous && at > from) {
+                        pieces_.push_back({from, at, row - first});
+                        from = at;
+                        first = row;
+                      }
+                      previous = at;
+                      ++row;
+                    });
+  pieces_.push_back({from, until_, row - first});
+  count_ = row;
+}
+
+// Waits for the planner; where its side connection failed, `db` plans.
+void EntryRowRead::planned() {
+  if (!planner_.joinable()) return;
+  planner_.join();
+  if (!planError_) return;
+  try {
+    std::rethrow_exception(std::exchange(planError_, nullptr));
+  } catch (const SQLiteError&) {
+    pool_.reset();
+    sides_ = 0;
+    plan(db_);
+  }
+}
+
+std::size_t EntryRowRead::count() {
+  planned();
+  return count_;
+}
+
+unsigned EntryRowRead::sides() {
+  planned();
+  return sides_;
+}
+
+std::vector<Entry> EntryRowRead::read(Database& db, EntryRows& rows, const Piece& piece) {
+  std::vector<Entry> read;
+  read.reserve(piece.rows);
+  db.forEachInPlace(selectRows, {piece.since, piece.until},
+                    [&](const SQLCursor& cursor) { rows.read(read.emplace_back(), cursor); });
+  return read;
+}
+
+std::unique_ptr<EntryRowRead::Side> EntryRowRead::side() {
+  {
+    const std::lock_guard guard(idleLock_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Side> side = std::move(idle_.back());
+      idle_.pop_back();
+      return side;
+    }
+  }
+  return std::make_unique<Side>(Side{Database::readOnly(file_, sideTimeout), EntryRows()});
+}
+
+void EntryRowRead::putBack(std::unique_ptr<Side> side) {
+  const std::lock_guard guard(idleLock_);
+  idle_.push_back(std::move(side));
+}
+
+std::vector<Entry> EntryRowRead::readBeside(const Piece& piece) {
+  std::unique_ptr<Side> reader = side();
+  std::vector<Entry> read = EntryRowRead::read(reader->db, reader->rows, piece);
+  putBack(std::move(reader));
+  return read;
+}
+
+void EntryRowRead::forEach(const std::function<void(Entry&)>& take) {
+  planned();
+  for (const Piece& piece : pieces_) {
+    std::vector<Entry> read;
+    if (!pool_) {
+      read = EntryRowRead::read(db_, rows_, piece);
+    } else {
+      try {
+        read = std::move(*pool_->next());
+      } catch (const SQLiteError&) {
+        read = EntryRowRead::read(db_, rows_, piece);
+      }
+    }
+    for (Entry& entry : read) take(entry);
+  }
+}
+
+}  // namespace pendrel
