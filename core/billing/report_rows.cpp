@@ -1,5 +1,8 @@
 // ReportRows::report and build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
 #include <algorithm>
+#include <future>
+#include <thread>
+#include <utility>
 #include <unordered_map>
 
 #include "core/billing/hash_fields.h"
@@ -8,6 +11,7 @@
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
+#include "core/platform/ordered_pool.h"
 
 namespace pendrel::ReportRows {
 namespace {
@@ -147,9 +151,27 @@ JSON adjustments(const JSON& summary) {
 // The room for the text of `lines` lines and what comes with them.
 std::size_t room(std::size_t lines) { return (lines + 1) * lineBytes; }
 
+// The lines one worker thread writes at a time.
+constexpr std::size_t linesPerStretch = 8192;
+
+// A year's lines take seconds to write on one thread: stretches of them are
+// written apart and put in one after another.
 void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t first, std::size_t last) {
   out.open('[');
-  for (std::size_t n = first; n < last; ++n) order[n]->write(out);
+  const std::size_t stretches = (last - first + linesPerStretch - 1) / linesPerStretch;
+  bool firstStretch = true;
+  inSlices(
+      last - first, linesPerStretch, std::thread::hardware_concurrency(),
+      [&](std::size_t from, std::size_t to) {
+        JSONText text(room(to - from));
+        for (std::size_t n = first + from; n < first + to; ++n) order[n]->write(text);
+        return text.take();
+      },
+      [&](const std::string& stretch) {
+        // The first stretch tells about how long the whole text will be.
+        if (std::exchange(firstStretch, false)) out.ahead(stretch.size() * (stretches + 1));
+        out.written(stretch);
+      });
   out.close(']');
 }
 
@@ -175,8 +197,6 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   const TimeZone zone = Values::zone(timezone ? *timezone : "UTC");
   const Catalog catalog(db);
   const Billing::StoredTerms stored = Billing::storedTerms(db);
-  JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos,
-                                  whole ? std::optional(Billing::Span{scope.since, scope.until}) : std::nullopt);
 
   std::vector<const Entry*> human;
   std::vector<const Entry*> agent;
@@ -189,8 +209,15 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
       agent.push_back(&entry);
     }
   }
-  report.human = humanRows(human, zone, stored);
-  report.agent = agentRows(agent, zone, stored, catalog);
+  // The lines need nothing of the ledger: each kind is built on a thread of
+  // its own while this one bills. The futures wait for their threads even
+  // when the bill throws.
+  auto humanLines = std::async(std::launch::async, [&] { return humanRows(human, zone, stored); });
+  auto agentLines = std::async(std::launch::async, [&] { return agentRows(agent, zone, stored, catalog); });
+  JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos,
+                                  whole ? std::optional(Billing::Span{scope.since, scope.until}) : std::nullopt);
+  report.human = humanLines.get();
+  report.agent = agentLines.get();
   std::vector<WeightedLine*> weighted;
   weighted.reserve(report.human.size() + report.agent.size());
   for (auto* lines : {&report.human, &report.agent}) {

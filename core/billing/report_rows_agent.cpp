@@ -1,6 +1,7 @@
 // ReportRows::agentRows and expenseRow: agent work as one line per project, thread and day with its tokens and dollars; expenses as they are.
 #include <algorithm>
 #include <span>
+#include <thread>
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_rows.h"
@@ -10,6 +11,7 @@
 #include "core/engine/base/text.h"
 #include "core/engine/external/catalog_cost.h"
 #include "core/platform/large_pages.h"
+#include "core/platform/ordered_pool.h"
 
 namespace pendrel::ReportRows {
 namespace {
@@ -59,6 +61,9 @@ Text commonTask(std::span<const AgentPart> group) {
   }
   return best;
 }
+
+// The lines one worker thread builds at a time.
+constexpr std::size_t groupsPerSlice = 8192;
 
 // Room reused from group to group.
 struct Scratch {
@@ -182,11 +187,23 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   std::vector<WeightedLine> rows;
   LargePages::reserve(rows, groups.count());
   const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
-  Scratch scratch;
-  TermsOf termsOf(stored);
-  for (std::size_t group = 0; group < groups.count(); ++group) {
-    addAgentLine(rows, groups.key(group).day, laid.group(group), termsOf, catalog, scratch);
-  }
+  // Each group's line is its own: a year's lines are built in slices on
+  // worker threads.
+  inSlices(
+      groups.count(), groupsPerSlice, std::thread::hardware_concurrency(),
+      [&](std::size_t from, std::size_t to) {
+        std::vector<WeightedLine> built;
+        built.reserve(to - from);
+        Scratch scratch;
+        TermsOf termsOf(stored);
+        for (std::size_t group = from; group < to; ++group) {
+          addAgentLine(built, groups.key(group).day, laid.group(group), termsOf, catalog, scratch);
+        }
+        return built;
+      },
+      [&](std::vector<WeightedLine>&& built) {
+        for (WeightedLine& row : built) rows.push_back(std::move(row));
+      });
   return rows;
 }
 

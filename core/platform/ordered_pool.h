@@ -148,4 +148,22 @@ class OrderedPool {
   std::vector<std::thread> threads_;
 };
 
+// Cuts [0, count) into slices of `size` items and hands what make(from, to)
+// gives for each slice to take(result), in order. Two slices or more are
+// made on up to `workers` threads, at most two a worker ahead of the slice
+// taken, so that results waiting stay few; a lone slice is made on the
+// caller's thread.
+template <class Make, class Take>
+void inSlices(std::size_t count, std::size_t size, unsigned workers, Make make, Take take) {
+  const std::size_t slices = (count + size - 1) / size;
+  const auto slice = [&](std::size_t index) { return make(index * size, std::min(index * size + size, count)); };
+  if (slices <= 1 || workers <= 1) {
+    for (std::size_t index = 0; index < slices; ++index) take(slice(index));
+    return;
+  }
+  OrderedPool<decltype(make(0, 0))> pool(slices, workers, std::uint64_t{2} * workers,
+                                         [&](std::size_t index, const std::atomic<bool>&) { return slice(index); });
+  while (!pool.done()) take(std::move(*pool.next()));
+}
+
 }  // namespace pendrel

@@ -134,6 +134,7 @@ JSONText::JSONText(std::size_t capacity) {
 }
 
 std::string JSONText::take() {
+  ahead_.reset();
   out_.resize(static_cast<std::size_t>(at_ - out_.data()));
   std::string text = std::move(out_);
   out_.clear();
@@ -144,7 +145,11 @@ std::string JSONText::take() {
 void JSONText::grow(std::size_t bytes) {
   const auto written = static_cast<std::size_t>(at_ - out_.data());
   const std::size_t needed = written + bytes;
-  if (needed > out_.capacity()) out_.reserve(std::max(needed, 2 * out_.capacity()));
+  if (needed > out_.capacity()) {
+    // The text moves: no faulting in of the room it leaves.
+    ahead_.reset();
+    out_.reserve(std::max(needed, 2 * out_.capacity()));
+  }
   out_.resize(std::max(needed, std::min(written + stretch, out_.capacity())));
   at_ = out_.data() + written;
   end_ = out_.data() + out_.size();
@@ -220,6 +225,18 @@ void JSONText::joined(std::initializer_list<std::string_view> texts) {
 void JSONText::tree(const JSON& value) {
   item();
   put(value.compactText());
+}
+
+void JSONText::ahead(std::size_t bytes) {
+  ahead_.reset();
+  const std::size_t room = out_.capacity() - static_cast<std::size_t>(at_ - out_.data());
+  ahead_.emplace(at_, std::min(bytes, room));
+}
+
+void JSONText::written(std::string_view values) {
+  if (values.empty()) return;
+  item();
+  put(values);
 }
 
 }  // namespace pendrel

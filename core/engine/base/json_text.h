@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/engine/base/json.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel {
 
@@ -43,6 +44,11 @@ class JSONText {
   void joined(std::initializer_list<std::string_view> texts);
   // The value's compactText.
   void tree(const JSON& value);
+  // Values another JSONText wrote, commas between them, as they stand.
+  void written(std::string_view values);
+  // Faults in up to `bytes` of the room ahead on another thread, for a
+  // writer that will soon put in that much faster than pages fault in.
+  void ahead(std::size_t bytes);
   void integer(const std::optional<std::int64_t>& value) { value ? integer(*value) : null(); }
   template <typename Text>
   void optionalString(const Text& text) {
@@ -71,6 +77,8 @@ class JSONText {
   std::string out_;
   char* at_ = out_.data();
   char* end_ = at_;
+  // After out_, so that it ends before the text it faults in goes.
+  std::optional<LargePages::Prefault> ahead_;
 };
 
 }  // namespace pendrel

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace pendrel {
 namespace {
@@ -53,6 +56,35 @@ TEST(OrderedPoolTest, AFailingJobRethrowsWhereItsResultIsTaken) {
   EXPECT_EQ(pool.next(), 0);
   EXPECT_THROW(pool.next(), std::runtime_error);
   EXPECT_EQ(pool.next(), 2);
+}
+
+TEST(OrderedPoolTest, SlicesCoverTheRangeOnceAndArriveInOrder) {
+  struct Case {
+    std::size_t count;
+    std::size_t size;
+    unsigned workers;
+    bool onCaller;
+  };
+  for (const Case& c : {Case{0, 4, 4, true}, Case{3, 4, 4, true}, Case{4, 4, 4, true}, Case{9, 4, 1, true},
+                        Case{9, 4, 4, false}, Case{100, 7, 3, false}}) {
+    const auto caller = std::this_thread::get_id();
+    std::atomic<bool> allOnCaller = true;
+    std::vector<std::size_t> seen;
+    inSlices(
+        c.count, c.size, c.workers,
+        [&](std::size_t from, std::size_t to) {
+          if (std::this_thread::get_id() != caller) allOnCaller = false;
+          std::vector<std::size_t> items;
+          for (std::size_t n = from; n < to; ++n) items.push_back(n);
+          EXPECT_LE(items.size(), c.size);
+          return items;
+        },
+        [&](std::vector<std::size_t>&& items) { seen.insert(seen.end(), items.begin(), items.end()); });
+    std::vector<std::size_t> all(c.count);
+    for (std::size_t n = 0; n < c.count; ++n) all[n] = n;
+    EXPECT_EQ(seen, all) << c.count << " by " << c.size;
+    EXPECT_EQ(allOnCaller, c.onCaller) << c.count << " by " << c.size;
+  }
 }
 
 }  // namespace
