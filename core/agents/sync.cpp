@@ -6,7 +6,6 @@
 #include <memory>
 #include <cerrno>
 #include <system_error>
-#include <thread>
 #include <unordered_set>
 
 #include "core/agents/agent_folders.h"
@@ -16,7 +15,6 @@
 #include "core/agents/log_files.h"
 #include "core/agents/log_records.h"
 #include "core/agents/opencode_reader.h"
-#include "core/platform/ordered_pool.h"
 #include "core/agents/sync_batches.h"
 #include "core/agents/stored_signatures.h"
 #include "core/agents/sync_paths.h"
@@ -25,6 +23,8 @@
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
+#include "core/platform/cores.h"
+#include "core/platform/ordered_pool.h"
 
 namespace pendrel::Sync {
 namespace {
@@ -268,7 +268,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   ImportStats stats;
   const auto version = storedVersion(db);
   const bool upgrade = options.provider == "all" && (!version || *version < importerVersion) && !options.recentDays;
-  const unsigned workers = options.workers > 0 ? options.workers : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned workers = options.workers > 0 ? options.workers : Cores::usable();
 
   // The stored signatures load on a thread while this one lists the sources:
   // listing makes many small allocations, which cost least on this thread

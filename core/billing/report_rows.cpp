@@ -1,7 +1,6 @@
 // ReportRows::report and build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
 #include <algorithm>
 #include <future>
-#include <thread>
 #include <utility>
 #include <unordered_map>
 
@@ -11,6 +10,7 @@
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
+#include "core/platform/cores.h"
 #include "core/platform/ordered_pool.h"
 
 namespace pendrel::ReportRows {
@@ -161,7 +161,7 @@ void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t firs
   const std::size_t stretches = (last - first + linesPerStretch - 1) / linesPerStretch;
   bool firstStretch = true;
   inSlices(
-      last - first, linesPerStretch, std::thread::hardware_concurrency(),
+      last - first, linesPerStretch, Cores::usable(),
       [&](std::size_t from, std::size_t to) {
         JSONText text(room(to - from));
         for (std::size_t n = first + from; n < first + to; ++n) order[n]->write(text);

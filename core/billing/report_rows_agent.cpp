@@ -1,7 +1,6 @@
 // ReportRows::agentRows and expenseRow: agent work as one line per project, thread and day with its tokens and dollars; expenses as they are.
 #include <algorithm>
 #include <span>
-#include <thread>
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_rows.h"
@@ -10,6 +9,7 @@
 #include "core/billing/usage.h"
 #include "core/engine/base/text.h"
 #include "core/engine/external/catalog_cost.h"
+#include "core/platform/cores.h"
 #include "core/platform/large_pages.h"
 #include "core/platform/ordered_pool.h"
 
@@ -190,7 +190,7 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   // Each group's line is its own: a year's lines are built in slices on
   // worker threads.
   inSlices(
-      groups.count(), groupsPerSlice, std::thread::hardware_concurrency(),
+      groups.count(), groupsPerSlice, Cores::usable(),
       [&](std::size_t from, std::size_t to) {
         std::vector<WeightedLine> built;
         built.reserve(to - from);

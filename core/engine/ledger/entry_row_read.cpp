@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/platform/cores.h"
+
 namespace pendrel {
 namespace {
 
@@ -25,7 +27,7 @@ constexpr double sideTimeout = 0;
 
 // One thread is left to the caller, which takes the pieces.
 unsigned sidesFor(std::size_t pieces) {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = Cores::usable();
   return std::min<unsigned>({cores > 1 ? cores - 1 : 1, mostSides, static_cast<unsigned>(pieces)});
 }
 
