@@ -49,7 +49,9 @@ BENCHMARK_CAPTURE(BM_Entries, month, juneStart, julyStart)->Unit(benchmark::kMil
 
 // The yardstick: the queries the store runs, on a connection opened as the
 // store opens it (serialized, memory-mapped), each column's value read once
-// with its type, nothing kept: what reading alone costs.
+// with its type, nothing kept: what reading alone costs on one thread. (The
+// store reads the entries rows of a long range in pieces on side
+// connections, so it can take less than this.)
 void BM_SameSQLOnly(benchmark::State& state, std::int64_t since, std::int64_t until) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(yearLedger().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
@@ -57,7 +59,7 @@ void BM_SameSQLOnly(benchmark::State& state, std::int64_t since, std::int64_t un
   }
   sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
   const char* queries[] = {
-      "SELECT count(*) FROM entries WHERE at >= ?1 AND at < ?2",
+      "SELECT at FROM entries WHERE at >= ?1 AND at < ?2 ORDER BY at",
       "SELECT * FROM entries WHERE at >= ?1 AND at < ?2 ORDER BY at, rowid",
       "SELECT id, started_at, ended_at, project, app_name FROM focus_blocks WHERE project IS NOT NULL AND "
       "closed = 1 AND ignored = 0 AND ended_at > ?1 AND ended_at < ?2 + (SELECT max(ended_at - started_at) FROM "
