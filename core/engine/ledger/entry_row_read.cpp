@@ -35,7 +35,13 @@ unsigned sidesFor(std::size_t pieces) {
 
 EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until)
     : db_(db), since_(since), until_(until) {
-  if (const auto file = db_.fileReadAlike()) {
+  // A walk of one piece's worth of the index spares a small read the
+  // threads and side connections.
+  const bool pieces = db_.first("SELECT 1 FROM entries WHERE at >= ? AND at < ? ORDER BY at LIMIT 1 OFFSET ?",
+                                {since_, until_, static_cast<std::int64_t>(rowsPerPiece)})
+                          .has_value();
+  const auto file = pieces ? db_.fileReadAlike() : std::nullopt;
+  if (file) {
     file_ = *file;
     planner_ = std::jthread([this] { planBeside(); });
   } else {

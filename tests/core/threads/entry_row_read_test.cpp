@@ -41,7 +41,7 @@ class EntryRowReadTest : public ::testing::Test {
   }
 
   // The range read by one statement on one connection.
-  std::vector<std::string> plainRead() {
+  std::vector<std::string> plainRead(std::int64_t since = pendrel::since, std::int64_t until = pendrel::until) {
     std::vector<std::string> read;
     EntryRows rows;
     db.forEachInPlace("SELECT * FROM entries WHERE at >= ? AND at < ? ORDER BY at, rowid", {since, until},
@@ -65,20 +65,22 @@ class EntryRowReadTest : public ::testing::Test {
 };
 
 TEST_F(EntryRowReadTest, PiecesReadBesideGiveThePlainReadInOrder) {
-  const std::vector<std::string> expected = plainRead();
-  ASSERT_GT(expected.size(), 2 * EntryRowRead::rowsPerPiece);
+  ASSERT_GT(plainRead().size(), 2 * EntryRowRead::rowsPerPiece);
   struct Case {
     std::string name;
     bool inReadTransaction;
+    std::int64_t until;
     bool beside;
   };
-  const bool manyCores = std::thread::hardware_concurrency() > 1;
-  for (const Case& c : {Case{"in a read transaction", true, manyCores}, Case{"outside one", false, false}}) {
+  // Times run 500, 1500, ... with about 1,100 rows each; up to 3000 is less than a piece.
+  for (const Case& c : {Case{"in a read transaction", true, until, true}, Case{"outside one", false, until, false},
+                        Case{"fewer rows than a piece", true, 3000, false}}) {
+    const std::vector<std::string> expected = plainRead(since, c.until);
     if (c.inReadTransaction) {
       db.script("BEGIN");
       db.query("SELECT count(*) FROM projects");
     }
-    EntryRowRead read(db, since, until);
+    EntryRowRead read(db, since, c.until);
     EXPECT_EQ(read.count(), expected.size()) << c.name;
     EXPECT_EQ(read.sides() > 0, c.beside) << c.name;
     EXPECT_EQ(taken(read), expected) << c.name;
