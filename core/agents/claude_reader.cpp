@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 
@@ -197,11 +197,11 @@ bool humanPrompt(const JSON& record) {
 std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
   std::vector<Activity> activities;
   Contexts contexts;
-  std::map<std::string, std::int64_t> requestStarts;
+  std::unordered_map<std::string, std::int64_t> requestStarts;
   std::vector<std::string> requestOrder;
-  std::map<std::string, Request> requests;
+  std::unordered_map<std::string, Request> requests;
   std::vector<std::string> advisorOrder;
-  std::map<std::string, ImportRow> advisors;
+  std::unordered_map<std::string, ImportRow> advisors;
 
   while (const auto found = records.next()) {
     const JSON& record = *found;

@@ -68,7 +68,7 @@ JSON importHarness(Database& db, std::string_view harness, std::string_view inpu
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const std::string line = text.substr(start, end - start);
     start = end + 1;
-    if (pythonStripped(line).empty()) continue;
+    if (pythonBlank(line)) continue;
     Store::EntryFields row;
     try {
       row = usageRow(name, line);

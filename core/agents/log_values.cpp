@@ -38,7 +38,7 @@ const JSON& obj(const JSON& value) {
 
 std::optional<std::string> text(const JSON& value) {
   const std::string* string = value.string();
-  if (string == nullptr || pythonStripped(*string).empty()) return std::nullopt;
+  if (string == nullptr || pythonBlank(*string)) return std::nullopt;
   return *string;
 }
 

@@ -34,7 +34,7 @@ std::string dataFolder() {
 
 std::optional<std::string> nonBlankText(const SQLValue& value) {
   const std::string* text = value.text();
-  if (text == nullptr || pythonStripped(*text).empty()) return std::nullopt;
+  if (text == nullptr || pythonBlank(*text)) return std::nullopt;
   return *text;
 }
 

@@ -109,7 +109,7 @@ std::optional<std::string> protoText(const ProtoFields& fields, std::int64_t num
     const auto* value = std::get_if<ProtoBytes>(&field->value);
     if (value == nullptr) continue;
     const std::string_view text(reinterpret_cast<const char*>(value->data()), value->size());
-    if (unicode::isValidUTF8(text) && !pythonStripped(text).empty()) return std::string(text);
+    if (unicode::isValidUTF8(text) && !pythonBlank(text)) return std::string(text);
   }
   return std::nullopt;
 }

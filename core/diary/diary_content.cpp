@@ -42,8 +42,6 @@ void setOptional(JSON& value, std::string_view key, const std::optional<std::str
 
 namespace DiaryText {
 
-bool blank(std::string_view text) { return pythonStripped(text).empty(); }
-
 bool fits(std::string_view text, std::size_t limit) {
   // Clusters hold at least one byte, so a short text needs no counting.
   return text.size() <= limit || unicode::graphemeCount(text) <= limit;
@@ -61,7 +59,7 @@ void validate(const std::string& headline, const std::string& summary,
               const std::optional<std::vector<DiarySource>>& sources, const std::vector<DiarySource>& all,
               Limits limits) {
   auto fail = [] { throw EngineError::invalid(std::string(DiaryContent::invalidMessage)); };
-  if (blank(headline) || !fits(headline, titleLimit) || blank(summary) || !fits(summary, limits.text)) fail();
+  if (pythonBlank(headline) || !fits(headline, titleLimit) || pythonBlank(summary) || !fits(summary, limits.text)) fail();
   for (const auto* text : texts) {
     if (*text && !fits(**text, limits.text)) fail();
   }
@@ -73,7 +71,7 @@ void validate(const std::string& headline, const std::string& summary,
   }
   std::size_t sourceCount = sources ? sources->size() : 0;
   for (const auto& section : sectionList) {
-    if (blank(section.title) || !fits(section.title, sectionTitleLimit) || !fits(section.text, limits.text)) fail();
+    if (pythonBlank(section.title) || !fits(section.title, sectionTitleLimit) || !fits(section.text, limits.text)) fail();
     sourceCount += section.sources ? section.sources->size() : 0;
   }
   if (sourceCount > limits.sources) fail();
@@ -91,7 +89,7 @@ std::optional<std::vector<DiarySection>> sections(const JSON& object) {
 }  // namespace DiaryText
 
 bool DiarySource::isValid() const {
-  if (DiaryText::blank(title) || !DiaryText::fits(title, titleLimit) || !DiaryText::fits(url, addressLimit)) {
+  if (pythonBlank(title) || !DiaryText::fits(title, titleLimit) || !DiaryText::fits(url, addressLimit)) {
     return false;
   }
   const auto parts = URLComponents::parse(url);

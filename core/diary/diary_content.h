@@ -110,8 +110,6 @@ void validate(const std::string& headline, const std::string& summary,
               const std::optional<std::vector<DiarySource>>& sources, const std::vector<DiarySource>& all,
               Limits limits);
 
-// True when nothing is left of the text once stripped of white space.
-bool blank(std::string_view text);
 // True when the text has at most `limit` user-perceived characters.
 bool fits(std::string_view text, std::size_t limit);
 // Appends each source that the list does not hold yet, in order.

@@ -44,7 +44,7 @@ std::string brief(Database& db, const Scope& project) {
   } else if (auto routine = DiaryStore::routine(db, *project)) {
     own = routine->retroBrief;
   }
-  if (!own || pythonStripped(*own).empty()) return std::string(briefTemplate);
+  if (!own || pythonBlank(*own)) return std::string(briefTemplate);
   return *own;
 }
 

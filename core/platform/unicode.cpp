@@ -159,18 +159,6 @@ class Matcher {
 
 // --- UTF-8 ------------------------------------------------------------------
 
-bool isValidUTF8(std::string_view bytes) {
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  std::size_t i = 0;
-  const std::size_t length = bytes.size();
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
 char32_t nextScalar(std::string_view text, std::size_t& offset) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const std::size_t length = text.size();

@@ -35,16 +35,18 @@ int hexDigit(unsigned char c) {
   return -1;
 }
 
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
 // Marks in each byte's top bit the bytes of an eight-byte word that cannot
-// continue a plain string run: the quote, the backslash, controls and bytes of
-// 128 and above. The lowest marked byte is exact; bits above it may be spurious.
-std::uint64_t stopBytes(std::uint64_t word) {
+// continue a plain string run: the quote, the backslash, controls, and bytes
+// of 128 and above when `highs` is highBits. The lowest marked byte is exact;
+// bits above it may be spurious.
+std::uint64_t stopBytes(std::uint64_t word, std::uint64_t highs) {
   constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t highs = 0x8080808080808080ULL;
-  const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highBits; };
   const std::uint64_t quote = zeroByte(word ^ (ones * '"'));
   const std::uint64_t backslash = zeroByte(word ^ (ones * '\\'));
-  const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+  const std::uint64_t control = (word - ones * 0x20) & ~word & highBits;
   return quote | backslash | control | (word & highs);
 }
 
@@ -114,7 +116,8 @@ class Parser {
   Parser(std::string_view bytes, bool decimalFloats)
       : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
         size_(bytes.size()),
-        decimalFloats_(decimalFloats) {
+        decimalFloats_(decimalFloats),
+        validUTF8_(unicode::isValidUTF8(bytes)) {
     items_.reserve(16);
     members_.reserve(16);
   }
@@ -192,19 +195,22 @@ class Parser {
   void plainRun(bool& malformed) {
     const unsigned char* p = data_ + pos_;
     const unsigned char* const end = data_ + size_;
+    // In valid input every byte of 128 and up lies in a well-formed sequence,
+    // and the sequences need no look one by one.
+    const std::uint64_t highs = validUTF8_ ? 0 : highBits;
     for (;;) {
       while (end - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        const std::uint64_t stops = stopBytes(word);
+        const std::uint64_t stops = stopBytes(word, highs);
         if (stops) {
           p += __builtin_ctzll(stops) / 8;
           break;
         }
         p += 8;
       }
-      while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') ++p;
-      if (p == end || *p < 0x80) break;
+      while (p < end && *p >= 0x20 && (*p < 0x80 || validUTF8_) && *p != '"' && *p != '\\') ++p;
+      if (p == end || *p < 0x80 || validUTF8_) break;
       char32_t scalar;
       const std::size_t length = unicode::decodeWellFormed(p, end, scalar);
       if (length == 0) malformed = true;
@@ -213,11 +219,14 @@ class Parser {
     pos_ = static_cast<std::size_t>(p - data_);
   }
 
-  std::string string() {
+  std::string string() { return std::string(stringView()); }
+
+  // The decoded string that starts here: the input's bytes as they stand when
+  // it holds no escapes, else the scratch text (valid until the next string).
+  std::string_view stringView() {
     const std::size_t start = pos_ + 1;
     if (stringEnd(true)) return scratch_;
-    // No escapes: the text is the input's bytes as they stand.
-    return std::string(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+    return {reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start};
   }
 
   // Checks a string as string() does, building nothing.
@@ -348,13 +357,22 @@ class Parser {
     }
     for (;;) {
       if (pos_ >= size_ || data_[pos_] != '"') fail("Expecting property name", pos_);
+      // Through a filter a key is only compared where it lies; it is copied
+      // only when its member is built.
       std::string key;
-      if (shape.build) key = string();
-      else skipString();
+      const JSONFilter::Member* named = nullptr;
+      if (shape.build && shape.filter != nullptr) {
+        const std::string_view text = stringView();
+        named = shape.filter->find(text);
+        if (named != nullptr) key.assign(text);
+      } else if (shape.build) {
+        key = string();
+      } else {
+        skipString();
+      }
       skipWhitespace();
       if (pos_ >= size_ || data_[pos_] != ':') fail("Expecting ':'", pos_);
       ++pos_;
-      const JSONFilter::Member* named = shape.filter != nullptr ? shape.filter->find(key) : nullptr;
       if (!shape.build || (shape.filter != nullptr && named == nullptr)) {
         value(Shape{false, nullptr});
       } else {
@@ -409,6 +427,8 @@ class Parser {
   std::size_t size_;
   std::size_t pos_ = 0;
   bool decimalFloats_;
+  // Whether the whole input is well-formed UTF-8, so that no string can fail on its bytes.
+  bool validUTF8_;
   int depth_ = 0;
   JSON::Array items_;
   JSON::Object members_;

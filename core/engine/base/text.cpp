@@ -17,6 +17,20 @@ bool isStrippable(char32_t scalar) {
 
 std::string pythonStripped(std::string_view text) { return std::string(unicode::trimmed(text, isStrippable)); }
 
+bool pythonBlank(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    // ASCII is judged without the Unicode tables: tab to carriage return, the separators and space.
+    if (byte < 0x80) {
+      if (!((byte >= '\t' && byte <= '\r') || (byte >= 0x1C && byte <= ' '))) return false;
+      ++offset;
+    } else if (!isStrippable(unicode::nextScalar(text, offset))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string pythonRepr(std::string_view text) {
   const bool hasApostrophe = text.find('\'') != std::string_view::npos;
   const bool hasDoubleQuote = text.find('"') != std::string_view::npos;

@@ -11,6 +11,8 @@ namespace pendrel {
 // the Unicode White_Space property and the separator controls U+001C to
 // U+001F. Nothing inside the text changes.
 std::string pythonStripped(std::string_view text);
+// Whether pythonStripped would leave nothing; stops at the first scalar that stays.
+bool pythonBlank(std::string_view text);
 
 // The text quoted for a message, as Python's repr of a str would quote it,
 // except that every non-ASCII character stays as it is. The quote is the

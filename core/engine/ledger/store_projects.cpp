@@ -9,7 +9,7 @@
 
 namespace pendrel::Store {
 
-bool blank(const std::optional<std::string>& text) { return !text || pythonStripped(*text).empty(); }
+bool blank(const std::optional<std::string>& text) { return !text || pythonBlank(*text); }
 
 Row project(Database& db, std::string_view name) {
   auto row = db.first("SELECT * FROM projects WHERE name = ?", {name});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,68 @@ TEST(UTF8, Validity) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isValidUTF8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+  }
+}
+
+// The judgement one scalar at a time, as the JSON reader steps through strings.
+bool wellFormedScalars(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  for (char32_t scalar; p < end; p += decodeWellFormed(p, end, scalar)) {
+    if (decodeWellFormed(p, end, scalar) == 0) return false;
+  }
+  return true;
+}
+
+TEST(UTF8, ValidityMatchesTheScalarWalkAcrossBlockEdges) {
+  // Bytes of every kind the check tells apart: ASCII, continuations of each
+  // range, and leads at each edge of what they may start.
+  const std::vector<unsigned char> kinds = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0,
+                                            0xE1, 0xEC, 0xED, 0xEE, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF7, 0xF8, 0xFF};
+  // Every run of up to three such bytes, and four-byte runs behind the leads that need four.
+  std::vector<std::string> sequences = {""};
+  for (std::size_t length = 1, from = 0; length <= 3; ++length) {
+    const std::size_t to = sequences.size();
+    for (std::size_t at = from; at < to; ++at) {
+      for (const unsigned char byte : kinds) sequences.push_back(sequences[at] + static_cast<char>(byte));
+    }
+    from = to;
+  }
+  for (const char lead : {'\xF0', '\xF3', '\xF4', '\xF5'}) {
+    for (const unsigned char second : kinds) {
+      for (const unsigned char third : kinds) {
+        for (const unsigned char fourth : kinds) {
+          sequences.push_back({lead, static_cast<char>(second), static_cast<char>(third), static_cast<char>(fourth)});
+        }
+      }
+    }
+  }
+  // Every pair of bytes.
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) sequences.push_back({static_cast<char>(first), static_cast<char>(second)});
+  }
+  // Each alone, at the end of one and two blocks of ASCII, and across the edge between two blocks.
+  for (const std::string& sequence : sequences) {
+    for (const std::string& text : {sequence, std::string(16 - std::min<std::size_t>(sequence.size(), 16), 'a') + sequence,
+                                    std::string(29, 'a') + sequence, std::string(14, 'a') + sequence + "zz",
+                                    std::string(13, 'a') + sequence + std::string(20, 'z')}) {
+      ASSERT_EQ(isValidUTF8(text), wellFormedScalars(text)) << testing::PrintToString(text);
+    }
+  }
+}
+
+TEST(UTF8, ValidityOfLongTextsWithOneFaultMatchesTheScalarWalk) {
+  // A long text of mixed scalars, then with each byte in turn replaced by one
+  // that may break it: the fault must be found wherever it falls.
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "ab \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xED\x9F\xBF\xF4\x8F\xBF\xBF;";
+  ASSERT_TRUE(isValidUTF8(text));
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    for (const unsigned char byte : {0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0x41, 0xFF}) {
+      std::string broken = text;
+      broken[at] = static_cast<char>(byte);
+      ASSERT_EQ(isValidUTF8(broken), wellFormedScalars(broken)) << at << " " << static_cast<int>(byte);
+    }
   }
 }
 

@@ -283,6 +283,13 @@ TEST(JSONParseTest, StringRunStopsAtEveryPosition) {
     EXPECT_EQ(parseFailure(quoted("\xc3\\u00a9")), "Invalid JSON: Invalid UTF-8");
     EXPECT_EQ(parseFailure("\"" + before + "\xc3"), "Invalid JSON: Unterminated string at offset " +
                                                         std::to_string(k + 2));
+    // Text that is valid UTF-8 throughout is stepped over without decoding:
+    // what follows its sequences must still be found at its own offset.
+    EXPECT_EQ(JSON::parse(quoted("\u00e9\\n\u20ac")), JSON(before + "\u00e9\n\u20ac" + after));
+    EXPECT_EQ(parseFailure(quoted("\u00e9\t")),
+              "Invalid JSON: Invalid control character at offset " + std::to_string(k + 3));
+    EXPECT_EQ(parseFailure(quoted("\U0001F600\"")), "Invalid JSON: Extra data at offset " + std::to_string(k + 6));
+    EXPECT_EQ(parseFailure("[" + quoted("\u00e9") + ", \"\xff\"]"), "Invalid JSON: Invalid UTF-8");
   }
 }
 

@@ -31,6 +31,18 @@ TEST(PythonStripped, StripsWhiteSpaceAndSeparatorControlsAtBothEnds) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pythonStripped(c.text), c.expected) << testing::PrintToString(c.text);
+    EXPECT_EQ(pythonBlank(c.text), c.expected.empty()) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(PythonBlank, JudgesEveryByteAsTheTrimmingDoes) {
+  // The blank test reads ASCII without the Unicode tables: each byte, alone
+  // and behind a strippable prefix, must be judged as the trimming judges it.
+  for (int byte = 0; byte < 256; ++byte) {
+    for (const std::string prefix : {"", " \u00A0"}) {
+      const std::string text = prefix + std::string(1, static_cast<char>(byte));
+      EXPECT_EQ(pythonBlank(text), pythonStripped(text).empty()) << testing::PrintToString(text);
+    }
   }
 }
 

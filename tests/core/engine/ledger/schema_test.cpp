@@ -75,7 +75,8 @@ TEST(SchemaTest, NewLedgerHasTheWholeSchema) {
             R"([["toggl_time_ends", "toggl_time"], ["toggl_time_import", "toggl_time"], ["entries_at", "entries"], )"
             R"(["usage_models", "entries"], ["focus_ends", "focus_blocks"], ["focus_lengths", "focus_blocks"], )"
             R"(["diary_entries_work_date", "diary_entries"], )"
-            R"(["diary_retros_scope", "diary_retros"], ["entries_dedupe", "entries"]])");
+            R"(["diary_retros_scope", "diary_retros"], ["entries_dedupe", "entries"], )"
+            R"(["entries_replicas", "entries"]])");
   JSON::Array entryFields;
   for (const auto name : Schema::entryFields) entryFields.push_back(JSON::array({JSON(name)}));
   EXPECT_EQ(rows(db, "SELECT name FROM pragma_table_info('entries')"), JSON(entryFields).pythonText(std::nullopt));

@@ -1,0 +1,127 @@
+// unicode::isValidUTF8: sixteen bytes at a time where the processor can shuffle bytes, a scalar at a time elsewhere.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/platform/unicode.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace pendrel::unicode {
+namespace {
+
+bool validScalars(const unsigned char* p, const unsigned char* end) {
+  while (p < end) {
+    char32_t scalar;
+    const std::size_t length = decodeWellFormed(p, end, scalar);
+    if (length == 0) return false;
+    p += length;
+  }
+  return true;
+}
+
+#if defined(__x86_64__)
+
+// Each byte is judged together with the byte before it by three table
+// look-ups, after Keiser and Lemire, "Validating UTF-8 in less than one
+// instruction per byte" (2021): a pair is wrong when all three look-ups share
+// a bit. The bits name what is wrong:
+constexpr std::uint8_t tooShort = 1 << 0;      // a lead byte without its continuation
+constexpr std::uint8_t tooLong = 1 << 1;       // a continuation after an ASCII byte
+constexpr std::uint8_t overlong3 = 1 << 2;     // E0 80..9F
+constexpr std::uint8_t tooLarge = 1 << 3;      // F4 90..BF, F5..FF
+constexpr std::uint8_t surrogate = 1 << 4;     // ED A0..BF
+constexpr std::uint8_t overlong2 = 1 << 5;     // C0 or C1 and a continuation
+constexpr std::uint8_t tooLarge1000 = 1 << 6;  // F5..FF 80..8F
+constexpr std::uint8_t overlong4 = 1 << 6;     // F0 80..8F
+// Two continuations in a row: wrong unless a three- or four-byte lead is two
+// or three bytes back, which the last step checks.
+constexpr std::uint8_t twoContinuations = 1 << 7;
+// The faults whose bytes the low half of the first byte does not tell apart.
+constexpr std::uint8_t carry = tooShort | tooLong | twoContinuations;
+
+__m128i bytes16(std::initializer_list<std::uint8_t> values) {
+  alignas(16) std::uint8_t table[16];
+  std::copy(values.begin(), values.end(), table);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
+}
+
+// One block's faults given the block before it. A block ends inside a
+// sequence when its last byte is a lead, the one before a lead of three or
+// four bytes, or the one before that a lead of four: `incomplete` marks these
+// for the next block to judge.
+__attribute__((target("ssse3"))) __m128i blockFaults(__m128i input, __m128i previous, __m128i& incomplete) {
+  const __m128i firstHighs = bytes16({tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong,
+                                      twoContinuations, twoContinuations, twoContinuations, twoContinuations,
+                                      tooShort | overlong2, tooShort, tooShort | overlong3 | surrogate,
+                                      tooShort | tooLarge | tooLarge1000 | overlong4});
+  const __m128i firstLows = bytes16({carry | overlong3 | overlong2 | overlong4, carry | overlong2, carry, carry,
+                                     carry | tooLarge, carry | tooLarge | tooLarge1000,
+                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000 | surrogate,
+                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000});
+  const __m128i secondHighs =
+      bytes16({tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
+               tooLong | overlong2 | twoContinuations | overlong3 | tooLarge1000 | overlong4,
+               tooLong | overlong2 | twoContinuations | overlong3 | tooLarge,
+               tooLong | overlong2 | twoContinuations | surrogate | tooLarge,
+               tooLong | overlong2 | twoContinuations | surrogate | tooLarge, tooShort, tooShort, tooShort, tooShort});
+  const __m128i lastMaxima =
+      bytes16({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1});
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i before1 = _mm_alignr_epi8(input, previous, 15);
+  const __m128i firstHigh = _mm_shuffle_epi8(firstHighs, _mm_and_si128(_mm_srli_epi16(before1, 4), nibble));
+  const __m128i firstLow = _mm_shuffle_epi8(firstLows, _mm_and_si128(before1, nibble));
+  const __m128i secondHigh = _mm_shuffle_epi8(secondHighs, _mm_and_si128(_mm_srli_epi16(input, 4), nibble));
+  const __m128i special = _mm_and_si128(_mm_and_si128(firstHigh, firstLow), secondHigh);
+  // Where a third or fourth byte is due, the top bit: a lead of E0 and up two
+  // bytes back, or of F0 and up three bytes back.
+  const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 14), _mm_set1_epi8(0xE0 - 0x80));
+  const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 13), _mm_set1_epi8(0xF0 - 0x80));
+  const __m128i due = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+  incomplete = _mm_subs_epu8(input, lastMaxima);
+  return _mm_xor_si128(due, special);
+}
+
+__attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const unsigned char* end) {
+  __m128i previous = _mm_setzero_si128();
+  __m128i incomplete = _mm_setzero_si128();
+  __m128i faults = _mm_setzero_si128();
+  const auto take = [&](__m128i input) __attribute__((target("ssse3"))) {
+    // An ASCII block is right unless the block before ended inside a sequence.
+    if (_mm_movemask_epi8(input) == 0) {
+      faults = _mm_or_si128(faults, incomplete);
+      incomplete = _mm_setzero_si128();
+    } else {
+      faults = _mm_or_si128(faults, blockFaults(input, previous, incomplete));
+    }
+    previous = input;
+  };
+  for (; end - p >= 16; p += 16) take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  // The rest padded with zeros, at least one: a sequence cut off by the end
+  // meets an ASCII byte there and is judged short.
+  alignas(16) unsigned char last[16] = {};
+  std::memcpy(last, p, static_cast<std::size_t>(end - p));
+  take(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(faults, _mm_setzero_si128())) == 0xFFFF;
+}
+
+#endif
+
+}  // namespace
+
+bool isValidUTF8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+#if defined(__x86_64__)
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  if (shuffles) return validBlocks(p, p + bytes.size());
+#endif
+  return validScalars(p, p + bytes.size());
+}
+
+}  // namespace pendrel::unicode
