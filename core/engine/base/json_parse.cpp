@@ -35,19 +35,17 @@ int hexDigit(unsigned char c) {
   return -1;
 }
 
-constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-
 // Marks in each byte's top bit the bytes of an eight-byte word that cannot
-// continue a plain string run: the quote, the backslash, controls, and bytes
-// of 128 and above when `highs` is highBits. The lowest marked byte is exact;
-// bits above it may be spurious.
-std::uint64_t stopBytes(std::uint64_t word, std::uint64_t highs) {
+// continue a plain string run: the quote, the backslash and controls. The
+// lowest marked byte is exact; bits above it may be spurious.
+std::uint64_t stopBytes(std::uint64_t word) {
   constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highBits; };
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
   const std::uint64_t quote = zeroByte(word ^ (ones * '"'));
   const std::uint64_t backslash = zeroByte(word ^ (ones * '\\'));
-  const std::uint64_t control = (word - ones * 0x20) & ~word & highBits;
-  return quote | backslash | control | (word & highs);
+  const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+  return quote | backslash | control;
 }
 
 // Reads a whole token as a double by the decimal floating-point grammar (one
@@ -116,8 +114,7 @@ class Parser {
   Parser(std::string_view bytes, bool decimalFloats)
       : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
         size_(bytes.size()),
-        decimalFloats_(decimalFloats),
-        validUTF8_(unicode::isValidUTF8(bytes)) {
+        decimalFloats_(decimalFloats) {
     items_.reserve(16);
     members_.reserve(16);
   }
@@ -189,34 +186,29 @@ class Parser {
     return JSON(*real);
   }
 
-  // Steps over bytes that need no decoding: ASCII other than the quote, the
-  // backslash and controls, and well-formed UTF-8 sequences. A malformed sequence
-  // is stepped over too but noted, since the string fails only once it closes.
-  void plainRun(bool& malformed) {
+  // Steps over bytes that need no decoding: all but the quote, the backslash
+  // and controls. Returns whether bytes of 128 and up may have been among
+  // them, whose UTF-8 the string's close then judges in one pass.
+  bool plainRun() {
     const unsigned char* p = data_ + pos_;
     const unsigned char* const end = data_ + size_;
-    // In valid input every byte of 128 and up lies in a well-formed sequence,
-    // and the sequences need no look one by one.
-    const std::uint64_t highs = validUTF8_ ? 0 : highBits;
-    for (;;) {
-      while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        const std::uint64_t stops = stopBytes(word, highs);
-        if (stops) {
-          p += __builtin_ctzll(stops) / 8;
-          break;
-        }
-        p += 8;
+    // Every byte looked at counts, even past the stop: a spurious mark costs
+    // only a needless check.
+    std::uint64_t seen = 0;
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      seen |= word;
+      const std::uint64_t stops = stopBytes(word);
+      if (stops) {
+        p += __builtin_ctzll(stops) / 8;
+        break;
       }
-      while (p < end && *p >= 0x20 && (*p < 0x80 || validUTF8_) && *p != '"' && *p != '\\') ++p;
-      if (p == end || *p < 0x80 || validUTF8_) break;
-      char32_t scalar;
-      const std::size_t length = unicode::decodeWellFormed(p, end, scalar);
-      if (length == 0) malformed = true;
-      p += length ? length : 1;
+      p += 8;
     }
+    while (p < end && *p >= 0x20 && *p != '"' && *p != '\\') seen |= *p++;
     pos_ = static_cast<std::size_t>(p - data_);
+    return (seen & 0x8080808080808080ULL) != 0;
   }
 
   std::string string() { return std::string(stringView()); }
@@ -236,12 +228,11 @@ class Parser {
   // escapes; when decoding, the scratch text then holds it decoded.
   bool stringEnd(bool decode) {
     ++pos_;
-    bool malformed = false;
     const std::size_t start = pos_;
-    plainRun(malformed);
+    bool high = plainRun();
     if (pos_ < size_ && data_[pos_] == '"') {
       ++pos_;
-      if (malformed) invalidUTF8();
+      if (high) judgeUTF8(start);
       return false;
     }
     // Escapes: decoded into the reused scratch text.
@@ -252,21 +243,25 @@ class Parser {
       const unsigned char c = data_[pos_];
       if (c == '"') {
         ++pos_;
-        if (malformed) invalidUTF8();
+        if (high) judgeUTF8(start);
         return true;
       }
       if (c < 0x20) fail("Invalid control character", pos_);
       if (!decode) scratch_.clear();
       escape(scratch_);
       const std::size_t run = pos_;
-      plainRun(malformed);
+      high = plainRun() || high;
       if (decode) scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
     }
   }
 
-  // Escapes only ever add whole characters, so checking the raw runs judges the
-  // decoded text; a string is judged once it closes.
-  [[noreturn]] static void invalidUTF8() { throw EngineError::invalid("Invalid JSON: Invalid UTF-8"); }
+  // A string is judged once it closes, on its raw bytes from `start` to its
+  // closing quote: escapes are ASCII and only ever add whole characters, so
+  // the raw bytes are well-formed exactly when the decoded text is.
+  void judgeUTF8(std::size_t start) const {
+    const std::string_view raw(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+    if (!unicode::isValidUTF8(raw)) throw EngineError::invalid("Invalid JSON: Invalid UTF-8");
+  }
 
   // The current byte is a backslash.
   void escape(std::string& out) {
@@ -427,8 +422,6 @@ class Parser {
   std::size_t size_;
   std::size_t pos_ = 0;
   bool decimalFloats_;
-  // Whether the whole input is well-formed UTF-8, so that no string can fail on its bytes.
-  bool validUTF8_;
   int depth_ = 0;
   JSON::Array items_;
   JSON::Object members_;

@@ -36,7 +36,7 @@ TEST(UTF8, Validity) {
   }
 }
 
-// The judgement one scalar at a time, as the JSON reader steps through strings.
+// The judgement one scalar at a time: the definition the block-wise check must match.
 bool wellFormedScalars(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
