@@ -118,7 +118,12 @@ __attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const 
 bool isValidUTF8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
 #if defined(__x86_64__)
-  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  // The processor's features are read here, not trusted to a constructor
+  // that may not have run yet when a static object is built with a check.
+  static const bool shuffles = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+  }();
   if (shuffles) return validBlocks(p, p + bytes.size());
 #endif
   return validScalars(p, p + bytes.size());
