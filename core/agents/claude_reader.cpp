@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "core/agents/active_spans.h"
 #include "core/engine/base/values.h"

@@ -59,7 +59,9 @@ void validate(const std::string& headline, const std::string& summary,
               const std::optional<std::vector<DiarySource>>& sources, const std::vector<DiarySource>& all,
               Limits limits) {
   auto fail = [] { throw EngineError::invalid(std::string(DiaryContent::invalidMessage)); };
-  if (pythonBlank(headline) || !fits(headline, titleLimit) || pythonBlank(summary) || !fits(summary, limits.text)) fail();
+  if (pythonBlank(headline) || !fits(headline, titleLimit) || pythonBlank(summary) || !fits(summary, limits.text)) {
+    fail();
+  }
   for (const auto* text : texts) {
     if (*text && !fits(**text, limits.text)) fail();
   }
@@ -71,7 +73,9 @@ void validate(const std::string& headline, const std::string& summary,
   }
   std::size_t sourceCount = sources ? sources->size() : 0;
   for (const auto& section : sectionList) {
-    if (pythonBlank(section.title) || !fits(section.title, sectionTitleLimit) || !fits(section.text, limits.text)) fail();
+    if (pythonBlank(section.title) || !fits(section.title, sectionTitleLimit) || !fits(section.text, limits.text)) {
+      fail();
+    }
     sourceCount += section.sources ? section.sources->size() : 0;
   }
   if (sourceCount > limits.sources) fail();

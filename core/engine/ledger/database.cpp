@@ -66,8 +66,7 @@ int bind(sqlite3_stmt* statement, int index, const SQLValue& value) {
 Database::Database(std::string path, double timeout, int flags) : path_(std::move(path)) {
   // SQLite counts every allocation under one process-wide lock unless told
   // not to before its first use; nothing here reads those counts.
-  static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-  (void)unused;
+  [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   // This SQLite is built to read names starting with "file:" as URIs even
   // without SQLITE_OPEN_URI; "./" keeps such a plain name a file name.
   const bool uriByAccident = (flags & SQLITE_OPEN_URI) == 0 && path_.starts_with("file:");

@@ -96,7 +96,8 @@ void migrateEntries(Database& db) {
   // The replica clean-up after each import visits only replicas, a small
   // part of the entries, instead of every row with a dedupe key.
   db.script(
-      "CREATE INDEX IF NOT EXISTS entries_replicas ON entries(dedupe_key) WHERE replica = 1 AND dedupe_key IS NOT NULL");
+      "CREATE INDEX IF NOT EXISTS entries_replicas ON entries(dedupe_key) "
+      "WHERE replica = 1 AND dedupe_key IS NOT NULL");
 }
 
 void migrateSettingsData(Database& db) { addColumnOnce(db, "subscriptions", "provider", "TEXT"); }

@@ -71,12 +71,15 @@ TEST(UTF8, ValidityMatchesTheScalarWalkAcrossBlockEdges) {
   }
   // Every pair of bytes.
   for (int first = 0; first < 256; ++first) {
-    for (int second = 0; second < 256; ++second) sequences.push_back({static_cast<char>(first), static_cast<char>(second)});
+    for (int second = 0; second < 256; ++second) {
+      sequences.push_back({static_cast<char>(first), static_cast<char>(second)});
+    }
   }
   // Each alone, at the end of one and two blocks of ASCII, and across the edge between two blocks.
   for (const std::string& sequence : sequences) {
-    for (const std::string& text : {sequence, std::string(16 - std::min<std::size_t>(sequence.size(), 16), 'a') + sequence,
-                                    std::string(29, 'a') + sequence, std::string(14, 'a') + sequence + "zz",
+    const std::string blockEnd = std::string(16 - std::min<std::size_t>(sequence.size(), 16), 'a') + sequence;
+    for (const std::string& text : {sequence, blockEnd, std::string(29, 'a') + sequence,
+                                    std::string(14, 'a') + sequence + "zz",
                                     std::string(13, 'a') + sequence + std::string(20, 'z')}) {
       ASSERT_EQ(isValidUTF8(text), wellFormedScalars(text)) << testing::PrintToString(text);
     }
