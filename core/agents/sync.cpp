@@ -32,9 +32,11 @@ namespace {
 // At most this many failure messages are kept; later failures are only counted.
 constexpr std::size_t maxSourceErrors = 20;
 // The transcript bytes the workers may be ahead of the writer: enough that
-// the longest files start early and run beside the others, few enough that
-// waiting outcomes stay small.
+// files run beside each other, few enough that waiting outcomes stay small.
 constexpr std::uint64_t readAheadBytes = std::uint64_t{512} << 20;
+// The writer applies a file about this many times faster than a worker reads
+// it, so a long file starts that many times its size ahead of the writer.
+constexpr std::uint64_t readLead = 4;
 // A compressed transcript counts at this many times its size: zstd shrinks
 // these JSON lines about fivefold.
 constexpr std::uint64_t compressedRatio = 5;
@@ -342,7 +344,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
           readChecked(*jobs[at].source, jobs[at].path, outcome, &stop);
           return outcome;
         },
-        std::move(costs));
+        std::move(costs), readLead);
     const FileCheck writerCheck{windowStart, &stored, &writer.applied(), &folders};
     for (std::size_t at = 0; at < jobs.size(); ++at) {
       // A worker reads the checked outcome of a file it reads: that one is left alone here.

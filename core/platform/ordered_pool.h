@@ -7,11 +7,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,14 +19,22 @@
 namespace pendrel {
 
 // Runs jobs 0 .. count-1 on `workers` threads. Each job has a cost (1 when
-// none is given). A job may start only while it lies within the window: the
-// jobs from the next result to be taken up to it cost at most `budget`
-// together (the next result's own job always may), so what waits or is being
-// worked on stays within the budget. Within the window the costliest job
-// starts first, so one long job is under way early instead of holding up the
-// results behind it at the end. Destroying the pool raises the stop flag that
-// each job is given (jobs that watch it end early) and joins every worker;
-// nothing outlives it.
+// none is given). A job may start once it lies within the window: the jobs
+// from the next result to be taken up to it cost at most `budget` together
+// (the next result's own job always may), so what waits or is being worked
+// on stays within the budget. A job also may start, ahead of the window, once
+// the jobs before it still to be taken cost at most `lead` times its own
+// cost: the taker is about that many times faster per unit of cost than one
+// worker, so a long job must start that far ahead for its result to be ready
+// when it is wanted. What runs ahead of the window is bounded by the longest
+// job, not by the number of jobs.
+//
+// A free worker takes the next result's job first, should it wait, since the
+// taker waits for nothing else; then the jobs due by the lead, the least
+// time to spare first; then the window's jobs in order.
+//
+// Destroying the pool raises the stop flag that each job is given (jobs that
+// watch it end early) and joins every worker; nothing outlives it.
 template <class Result>
 class OrderedPool {
  public:
@@ -34,12 +42,25 @@ class OrderedPool {
   using Clock = std::chrono::steady_clock;
 
   OrderedPool(std::size_t count, unsigned workers, std::uint64_t budget, Job job,
-              std::vector<std::uint64_t> costs = {})
+              std::vector<std::uint64_t> costs = {}, std::uint64_t lead = 0)
       : count_(count),
         budget_(budget),
         job_(std::move(job)),
         costs_(costs.empty() ? std::vector<std::uint64_t>(count, 1) : std::move(costs)),
-        slots_(count) {
+        slots_(count),
+        jobs_(count) {
+    // A job is due once the cost taken reaches its cost before it less its lead.
+    std::vector<std::uint64_t> before(count + 1, 0);
+    for (std::size_t index = 0; index < count; ++index) before[index + 1] = before[index] + costs_[index];
+    dueAt_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+      const std::uint64_t ahead = lead * costs_[index];
+      dueAt_[index] = before[index] > ahead ? before[index] - ahead : 0;
+    }
+    byDue_.resize(count);
+    for (std::size_t index = 0; index < count; ++index) byDue_[index] = index;
+    std::stable_sort(byDue_.begin(), byDue_.end(),
+                     [&](std::size_t one, std::size_t other) { return dueAt_[one] < dueAt_[other]; });
     widen();
     // No more threads than jobs: a sync with nothing to read starts none.
     const std::size_t threads = std::min<std::size_t>(std::max(workers, 1u), count);
@@ -69,7 +90,8 @@ class OrderedPool {
     } else {
       ready_.wait(guard, ready);
     }
-    windowCost_ -= costs_[taken_];
+    if (!jobs_[taken_].ahead) windowCost_ -= costs_[taken_];
+    costTaken_ += costs_[taken_];
     ++taken_;
     std::optional<Result> result = std::move(slot.result);
     const std::exception_ptr error = std::exchange(slot.error, nullptr);
@@ -87,22 +109,37 @@ class OrderedPool {
     std::exception_ptr error;
   };
 
-  // Costliest first; of equal costs, the earlier job.
-  struct Waiting {
-    std::uint64_t cost;
-    std::size_t index;
-    bool operator<(const Waiting& other) const {
-      return cost != other.cost ? cost < other.cost : index > other.index;
-    }
+  struct JobState {
+    // Due before the window reached it: it takes no room in the window.
+    bool ahead = false;
+    bool started = false;
   };
 
-  // Lets the jobs that now fit the window wait for a worker.
+  // Lets the jobs that now fit the window, and those now due, wait for a worker.
   void widen() {
-    while (end_ < count_ && (end_ == taken_ || windowCost_ + costs_[end_] <= budget_)) {
-      windowCost_ += costs_[end_];
-      waiting_.push({costs_[end_], end_});
-      ++end_;
+    for (;;) {
+      while (end_ < count_ && (end_ == taken_ || jobs_[end_].ahead || windowCost_ + costs_[end_] <= budget_)) {
+        if (!jobs_[end_].ahead) {
+          windowCost_ += costs_[end_];
+          inOrder_.push_back(end_);
+        }
+        ++end_;
+      }
+      if (nextDue_ == count_ || dueAt_[byDue_[nextDue_]] > costTaken_) return;
+      const std::size_t index = byDue_[nextDue_++];
+      jobs_[index].ahead = index >= end_;
+      due_.push_back(index);
     }
+  }
+
+  // The next job to start, or nothing when none may start now.
+  std::optional<std::size_t> choose() {
+    if (taken_ < count_ && !jobs_[taken_].started) return taken_;
+    for (std::deque<std::size_t>* queue : {&due_, &inOrder_}) {
+      while (!queue->empty() && jobs_[queue->front()].started) queue->pop_front();
+      if (!queue->empty()) return queue->front();
+    }
+    return std::nullopt;
   }
 
   void work() {
@@ -110,10 +147,11 @@ class OrderedPool {
       std::size_t index = 0;
       {
         std::unique_lock guard(lock_);
-        space_.wait(guard, [&] { return stop_ || started_ == count_ || !waiting_.empty(); });
+        std::optional<std::size_t> chosen;
+        space_.wait(guard, [&] { return stop_ || started_ == count_ || (chosen = choose()).has_value(); });
         if (stop_ || started_ == count_) return;
-        index = waiting_.top().index;
-        waiting_.pop();
+        index = *chosen;
+        jobs_[index].started = true;
         ++started_;
       }
       Slot done;
@@ -138,10 +176,18 @@ class OrderedPool {
   std::condition_variable space_;
   std::condition_variable ready_;
   std::vector<Slot> slots_;
-  std::priority_queue<Waiting> waiting_;
-  // Jobs before end_ have entered the window; windowCost_ is the cost of those not yet taken.
+  std::vector<JobState> jobs_;
+  // The cost taken at which each job is due, and the jobs in that order.
+  std::vector<std::uint64_t> dueAt_;
+  std::vector<std::size_t> byDue_;
+  std::size_t nextDue_ = 0;
+  // Jobs allowed to start and perhaps started already: those due, in the order they fell due, and the window's.
+  std::deque<std::size_t> due_;
+  std::deque<std::size_t> inOrder_;
+  // Jobs before end_ have been passed by the window; windowCost_ is the cost of those it holds not yet taken.
   std::size_t end_ = 0;
   std::uint64_t windowCost_ = 0;
+  std::uint64_t costTaken_ = 0;
   std::size_t started_ = 0;
   std::size_t taken_ = 0;
   std::atomic<bool> stop_ = false;

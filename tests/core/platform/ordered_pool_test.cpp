@@ -1,4 +1,4 @@
-// The ordered pool: results in job order, the costliest job of the window first, the window's cost bound, and errors passed back.
+// The ordered pool: results in job order, the order jobs start in, the window's cost bound, and errors passed back.
 #include "core/platform/ordered_pool.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <semaphore>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -14,32 +15,88 @@
 namespace pendrel {
 namespace {
 
-TEST(OrderedPoolTest, StartsTheCostliestJobOfTheWindowAndReturnsResultsInOrder) {
-  // One worker, so the start order is the pool's choice alone.
-  const std::vector<std::uint64_t> costs = {1, 5, 2, 9, 1, 1, 7};
-  std::mutex lock;
-  std::vector<std::size_t> started;
-  const auto startedSoFar = [&] {
-    const std::lock_guard guard(lock);
-    return started;
+// The jobs a pool has started, in the order it started them.
+class StartLog {
+ public:
+  void add(std::size_t index) {
+    const std::lock_guard guard(lock_);
+    started_.push_back(index);
+  }
+  std::vector<std::size_t> get() {
+    const std::lock_guard guard(lock_);
+    return started_;
+  }
+  void waitForCount(std::size_t count) {
+    while (get().size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::size_t> started_;
+};
+
+TEST(OrderedPoolTest, StartsTheWindowInOrderAndLongJobsByTheirLeadAndReturnsResultsInOrder) {
+  struct Case {
+    std::vector<std::uint64_t> costs;
+    std::uint64_t budget;
+    std::uint64_t lead;
+    // What starts before any result is taken.
+    std::vector<std::size_t> started;
   };
+  const Case cases[] = {
+      // Jobs 0-2 cost 8 together and 3 would make 17: until a result is taken
+      // nothing else may start, however long the workers wait.
+      {{1, 5, 2, 9, 1, 1, 7}, 10, 0, {0, 1, 2}},
+      // Jobs 4 and 7 lie past the window, but no further from the head than
+      // twice their cost: they start before the window's job 3, 4 first as
+      // it is due as early. Jobs 5 and 6 must wait.
+      {{1, 1, 1, 1, 20, 1, 1, 30}, 4, 2, {0, 1, 2, 4, 7, 3}},
+  };
+  for (const Case& c : cases) {
+    StartLog log;
+    // One worker, so the start order is the pool's choice alone.
+    OrderedPool<std::size_t> pool(
+        c.costs.size(), 1, c.budget,
+        [&](std::size_t index, const std::atomic<bool>&) {
+          log.add(index);
+          return index * 10;
+        },
+        c.costs, c.lead);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(log.get(), c.started);
+    for (std::size_t index = 0; index < c.costs.size(); ++index) EXPECT_EQ(pool.next(), index * 10);
+    EXPECT_TRUE(pool.done());
+    std::vector<std::size_t> all = log.get();
+    std::sort(all.begin(), all.end());
+    std::vector<std::size_t> each(c.costs.size());
+    for (std::size_t index = 0; index < each.size(); ++index) each[index] = index;
+    EXPECT_EQ(all, each);
+  }
+}
+
+TEST(OrderedPoolTest, TheNextResultsJobStartsBeforeAJobDueEarlier) {
+  // Jobs 0, 2 and 3 are due at once, job 1 once job 0 is taken. Job 2 runs
+  // while job 0 is taken; then job 1, which the taker now waits for, goes
+  // before job 3, due earlier.
+  std::binary_semaphore first(0);
+  std::binary_semaphore third(0);
+  StartLog log;
   OrderedPool<std::size_t> pool(
-      costs.size(), 1, 10,
+      4, 1, 6,
       [&](std::size_t index, const std::atomic<bool>&) {
-        const std::lock_guard guard(lock);
-        started.push_back(index);
-        return index * 10;
+        log.add(index);
+        if (index == 0) first.acquire();
+        if (index == 2) third.acquire();
+        return index;
       },
-      costs);
-  // Jobs 0-2 cost 8 together and 3 would make 17: until a result is taken
-  // nothing else may start, however long the workers wait.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(startedSoFar(), (std::vector<std::size_t>{1, 2, 0}));
-  for (std::size_t index = 0; index < costs.size(); ++index) EXPECT_EQ(pool.next(), index * 10);
-  EXPECT_TRUE(pool.done());
-  std::vector<std::size_t> all = startedSoFar();
-  std::sort(all.begin(), all.end());
-  EXPECT_EQ(all, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+      {5, 1, 100, 100}, 2);
+  log.waitForCount(1);
+  first.release();
+  log.waitForCount(2);
+  EXPECT_EQ(pool.next(), 0u);
+  third.release();
+  for (std::size_t index = 1; index < 4; ++index) EXPECT_EQ(pool.next(), index);
+  EXPECT_EQ(log.get(), (std::vector<std::size_t>{0, 2, 1, 3}));
 }
 
 TEST(OrderedPoolTest, AJobCostlierThanTheBudgetStillRunsWhenItIsNext) {
