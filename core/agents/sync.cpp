@@ -237,8 +237,8 @@ class Writer {
         batches_.endIfDue(writeTime_ * static_cast<std::int64_t>(outcome.items.size() + 1));
         const auto started = Batches::Clock::now();
         Database& db = batches_.open();
-        if (!insert_) insert_.emplace(db, Store::insertEntrySQL(true));
-        store(db, outcome.items, *insert_);
+        if (!statements_) statements_.emplace(db);
+        store(db, outcome.items, *statements_);
         if (hasEntry(outcome.items)) batches_.wroteEntry();
         db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {outcome.key, outcome.signature});
         ++stats_.filesRead;
@@ -258,8 +258,8 @@ class Writer {
   Batches& batches_;
   Signatures applied_;
   std::unordered_set<std::size_t> appliedHashes_;
-  // The entries insert, prepared at the first file read.
-  std::optional<PreparedStatement> insert_;
+  // Prepared at the first file read.
+  std::optional<StoreStatements> statements_;
   // Rows written so far (a signature counts as one), the time they took, and so the time one takes.
   std::int64_t written_ = 0;
   Batches::Clock::duration spent_{};
@@ -389,25 +389,31 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
   return db.endingTransaction([&] { return importAll(db, options, sources, windowStart); });
 }
 
+StoreStatements::StoreStatements(Database& db)
+    : insert(db, Store::insertEntrySQL(true)),
+      inheritedProject(db, "SELECT project FROM entries WHERE id = ?"),
+      remove(db, "DELETE FROM entries WHERE id = ?") {}
+
 void store(Database& db, const std::vector<ImportItem>& items) {
-  PreparedStatement insert(db, Store::insertEntrySQL(true));
-  store(db, items, insert);
+  StoreStatements statements(db);
+  store(db, items, statements);
 }
 
-void store(Database& db, const std::vector<ImportItem>& items, PreparedStatement& insert) {
+void store(Database& db, const std::vector<ImportItem>& items, StoreStatements& statements) {
   for (const ImportItem& item : items) {
     if (const auto* entry = std::get_if<ImportItem::Entry>(&item.value)) {
-      entry->row.bind(insert);
+      entry->row.bind(statements.insert);
       // Bound without a copy, so it lives until the insert has run.
       std::optional<std::string> project;
       if (entry->inherit) {
-        const auto found = db.first("SELECT project FROM entries WHERE id = ?", {*entry->inherit});
-        project = found ? (*found)["project"].stringValue() : std::nullopt;
-        if (project && !project->empty()) insert.bindText(static_cast<int>(projectColumn) + 1, *project);
+        statements.inheritedProject.bindText(1, *entry->inherit);
+        statements.inheritedProject.run([&](const SQLCursor& row) { project = row.value(0).stringValue(); });
       }
-      insert.run();
+      if (project && !project->empty()) statements.insert.bindText(static_cast<int>(projectColumn) + 1, *project);
+      statements.insert.run();
     } else if (const auto* removal = std::get_if<ImportItem::Remove>(&item.value)) {
-      db.execute("DELETE FROM entries WHERE id = ?", {removal->id});
+      statements.remove.bindText(1, removal->id);
+      statements.remove.run();
     } else {
       const auto& limits = std::get<ImportItem::Limits>(item.value);
       rememberLimits(db, limits.provider, limits.document);

@@ -269,7 +269,8 @@ void PreparedStatement::bindBlob(int index, const void* bytes, std::size_t size)
   check(sqlite3_bind_blob(statement_, index, size == 0 ? &empty : bytes, static_cast<int>(size), SQLITE_STATIC));
 }
 
-std::int64_t PreparedStatement::run() {
+template <class Visit>
+std::int64_t PreparedStatement::steps(const Visit& visit) {
   struct Reset {
     sqlite3_stmt* statement;
     ~Reset() {
@@ -284,11 +285,17 @@ std::int64_t PreparedStatement::run() {
     sqlite3_mutex* lock;
     ~Unlocker() { sqlite3_mutex_leave(lock); }
   } unlocker{lock};
+  const SQLCursor cursor(statement_);
   int code;
-  while ((code = sqlite3_step(statement_)) == SQLITE_ROW) {
-  }
+  while ((code = sqlite3_step(statement_)) == SQLITE_ROW) visit(cursor);
   if (code != SQLITE_DONE) db_.fail(code);
   return sqlite3_changes(db_.handle_);
 }
+
+std::int64_t PreparedStatement::run() {
+  return steps([](const SQLCursor&) {});
+}
+
+void PreparedStatement::run(const std::function<void(const SQLCursor&)>& visit) { steps(visit); }
 
 }  // namespace pendrel

@@ -160,12 +160,17 @@ class PreparedStatement {
   // Runs the statement to its end and returns the rows it changed; every
   // parameter is unbound afterwards, whether the run failed or not.
   std::int64_t run();
+  // Runs a query to its end, handing each row it yields to `visit`; every
+  // parameter is unbound afterwards, whether the run failed or not.
+  void run(const std::function<void(const SQLCursor&)>& visit);
 
  private:
   Database& db_;
   sqlite3_stmt* statement_ = nullptr;
 
   void check(int code);
+  template <class Visit>
+  std::int64_t steps(const Visit& visit);
 };
 
 }  // namespace pendrel

@@ -137,6 +137,22 @@ TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewBindings) {
   EXPECT_THROW(PreparedStatement(db, "-- nothing"), SQLiteError);
 }
 
+// A kept query hands over each row it yields, and yields afresh for new bindings.
+TEST_F(DatabaseTest, PreparedStatementHandsOverTheRowsItYields) {
+  Database db(file());
+  db.script("CREATE TABLE t (k TEXT PRIMARY KEY, v); INSERT INTO t VALUES ('a', 1), ('b', 'x')");
+  PreparedStatement select(db, "SELECT v FROM t WHERE k >= ? ORDER BY k");
+  const auto values = [&](std::string_view from) {
+    select.bindText(1, from);
+    std::vector<SQLValue> yielded;
+    select.run([&](const SQLCursor& row) { yielded.push_back(row.value(0)); });
+    return yielded;
+  };
+  EXPECT_EQ(values("a"), (std::vector<SQLValue>{SQLValue(1), SQLValue("x")}));
+  EXPECT_EQ(values("b"), (std::vector<SQLValue>{SQLValue("x")}));
+  EXPECT_TRUE(values("c").empty());
+}
+
 TEST_F(DatabaseTest, RowsByNameAndPosition) {
   Database db(file());
   const auto rows = db.query("SELECT 1 AS a, 'x' AS b, 2 AS a, x'00ff' AS c UNION ALL SELECT 3, NULL, 4, NULL");
