@@ -26,8 +26,12 @@ class StartLog {
     const std::lock_guard guard(lock_);
     return started_;
   }
+  // Waits until `count` jobs have started, or ten seconds have passed.
   void waitForCount(std::size_t count) {
-    while (get().size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (get().size() < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
  private:
@@ -62,7 +66,9 @@ TEST(OrderedPoolTest, StartsTheWindowInOrderAndLongJobsByTheirLeadAndReturnsResu
           return index * 10;
         },
         c.costs, c.lead);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    log.waitForCount(c.started.size());
+    // A job that may not start yet would have started by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(log.get(), c.started);
     for (std::size_t index = 0; index < c.costs.size(); ++index) EXPECT_EQ(pool.next(), index * 10);
     EXPECT_TRUE(pool.done());
