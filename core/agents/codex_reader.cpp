@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/agents/log_values.h"
 #include "core/engine/base/values.h"
@@ -82,7 +84,7 @@ class Reader {
   }
 
   void noteTurn(const std::string& turn) {
-    if (std::find(turnOrder_.begin(), turnOrder_.end(), turn) == turnOrder_.end()) turnOrder_.push_back(turn);
+    if (turnsSeen_.insert(turn).second) turnOrder_.push_back(turn);
   }
 
   Observation observe(std::int64_t at, std::optional<std::string> model, JSON raw) const {
@@ -99,14 +101,10 @@ class Reader {
     auto model = Log::text(payload["model"]);
     if (!model) model = model_;
     noteTurn(turn);
-    auto& observations = responses_[turn];
-    if (std::any_of(observations.begin(), observations.end(),
-                    [&](const Observation& o) { return o.responseID == response; })) {
-      return;
-    }
+    if (!responsesSeen_[turn].insert(*response).second) return;
     Observation observation = observe(*when, model, usage);
     observation.responseID = response;
-    observations.push_back(std::move(observation));
+    responses_[turn].push_back(std::move(observation));
   }
 
   void event(const JSON& payload, std::optional<std::int64_t> at) {
@@ -271,8 +269,12 @@ class Reader {
   std::optional<std::int64_t> forkTime_;
   std::optional<JSON> previousTotal_;
   std::optional<JSON> latestLimits_;
+  // The turns in the order they were first seen; the set only answers whether one was.
   std::vector<std::string> turnOrder_;
+  std::unordered_set<std::string> turnsSeen_;
   std::map<std::string, std::vector<Observation>> responses_;
+  // The response ids each turn has an observation of: a repeated response counts once.
+  std::unordered_map<std::string, std::unordered_set<std::string>> responsesSeen_;
   std::map<std::string, std::vector<Observation>> tokenCounts_;
   std::vector<std::string> runtimeKeys_;
   std::map<std::string, ImportItem> runtime_;
