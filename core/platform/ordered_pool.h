@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -49,16 +50,16 @@ class OrderedPool {
         costs_(costs.empty() ? std::vector<std::uint64_t>(count, 1) : std::move(costs)),
         slots_(count),
         jobs_(count) {
-    // A job is due once the cost taken reaches its cost before it less its lead.
-    std::vector<std::uint64_t> before(count + 1, 0);
-    for (std::size_t index = 0; index < count; ++index) before[index + 1] = before[index] + costs_[index];
+    // A job is due once the cost taken reaches the cost of the jobs before it less its lead.
     dueAt_.resize(count);
+    std::uint64_t before = 0;
     for (std::size_t index = 0; index < count; ++index) {
       const std::uint64_t ahead = lead * costs_[index];
-      dueAt_[index] = before[index] > ahead ? before[index] - ahead : 0;
+      dueAt_[index] = before > ahead ? before - ahead : 0;
+      before += costs_[index];
     }
     byDue_.resize(count);
-    for (std::size_t index = 0; index < count; ++index) byDue_[index] = index;
+    std::iota(byDue_.begin(), byDue_.end(), std::size_t{0});
     std::stable_sort(byDue_.begin(), byDue_.end(),
                      [&](std::size_t one, std::size_t other) { return dueAt_[one] < dueAt_[other]; });
     widen();

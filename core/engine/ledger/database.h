@@ -169,8 +169,7 @@ class PreparedStatement {
   sqlite3_stmt* statement_ = nullptr;
 
   void check(int code);
-  template <class Visit>
-  std::int64_t steps(const Visit& visit);
+  std::int64_t steps(const std::function<void(const SQLCursor&)>& visit);
 };
 
 }  // namespace pendrel
