@@ -1,5 +1,6 @@
 // PendrelUnzstd: decompresses one zstd file, frame after frame, to standard output.
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <zstd.h>
 
@@ -57,7 +58,17 @@ int decompress(const char* path, std::FILE* file, void* in, std::size_t inSize, 
   return 0;
 }
 
+// The few large buffers (the decoder's window, the stream buffers) come from
+// the heap instead of mappings of their own, and the heap is not trimmed:
+// unmapping them at the end flushes address translations, which costs more
+// than decoding a small file when an import runs several decoders at once.
+void keepBuffersInHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 int run(int argc, char** argv) {
+  keepBuffersInHeap();
   if (argc != 2) {
     std::fputs("usage: PendrelUnzstd FILE\n", stderr);
     return 2;

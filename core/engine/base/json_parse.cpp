@@ -109,15 +109,42 @@ struct Shape {
   const JSONFilter* filter = nullptr;
 };
 
+// The scratch stacks and string of one thread's parses. They outlive a
+// document, so that reading line after line allocates only the values built;
+// one document's leftovers are cut off when it ends.
+struct Scratch {
+  JSON::Array items;
+  JSON::Object members;
+  std::string text;
+};
+
+Scratch& threadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
 class Parser {
  public:
   Parser(std::string_view bytes, bool decimalFloats)
       : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
         size_(bytes.size()),
-        decimalFloats_(decimalFloats) {
-    items_.reserve(16);
-    members_.reserve(16);
+        decimalFloats_(decimalFloats),
+        items_(threadScratch().items),
+        members_(threadScratch().members),
+        scratch_(threadScratch().text),
+        itemsBase_(items_.size()),
+        membersBase_(members_.size()) {}
+  // A failed document leaves its partial containers on the stacks; a huge one
+  // would keep its room for the thread's life.
+  ~Parser() {
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(itemsBase_), items_.end());
+    members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(membersBase_), members_.end());
+    if (itemsBase_ == 0 && items_.capacity() > keptRoom) JSON::Array().swap(items_);
+    if (membersBase_ == 0 && members_.capacity() > keptRoom) JSON::Object().swap(members_);
+    if (scratch_.capacity() > keptRoom * 64) std::string().swap(scratch_);
   }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
   JSON document(Shape shape = {}) {
     JSON result = value(shape);
@@ -423,9 +450,14 @@ class Parser {
   std::size_t pos_ = 0;
   bool decimalFloats_;
   int depth_ = 0;
-  JSON::Array items_;
-  JSON::Object members_;
-  std::string scratch_;
+  JSON::Array& items_;
+  JSON::Object& members_;
+  std::string& scratch_;
+  // Where this document's part of the thread's stacks begins.
+  std::size_t itemsBase_;
+  std::size_t membersBase_;
+  // The room the stacks keep between documents, in elements.
+  static constexpr std::size_t keptRoom = 1024;
 };
 
 }  // namespace

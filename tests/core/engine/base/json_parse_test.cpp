@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/engine/base/error.h"
 #include "core/engine/base/json.h"
@@ -316,6 +318,42 @@ TEST(JSONParseTest, NestingBound) {
   EXPECT_NO_THROW(JSON::parse(siblings));
   // A hostile depth fails cleanly instead of exhausting the stack.
   EXPECT_EQ(parseFailure(std::string(1000000, '[')), "Invalid JSON: Nesting too deep at offset 512");
+}
+
+// A thread's parses share their scratch room: what a failed or a huge
+// document leaves there must not reach the next one.
+TEST(JSONParseTest, EachDocumentStartsClean) {
+  std::string huge = "[";
+  for (int i = 0; i < 5000; ++i) huge += (i ? ",{\"k\":" : "{\"k\":") + std::to_string(i) + "}";
+  huge += "]";
+  const std::string before[] = {R"([1, {"a": [2, 3], "b": {"c": 4, "d": [5)", R"({"x": [1, 2, {"y": "\u00e9)", huge,
+                                R"([[[{"p": 1}, {"q": 2}], 7], {"r": [8, 9)"};
+  const std::string next = R"([10, {"e": [11, {"f": "g"}], "h": {}}, []])";
+  for (const std::string& first : before) {
+    try {
+      JSON::parse(first);
+    } catch (const EngineError&) {
+    }
+    EXPECT_EQ(JSON::parse(next).compactText(), R"([10,{"e":[11,{"f":"g"}],"h":{}},[]])") << first.substr(0, 40);
+  }
+  EXPECT_EQ(JSON::parse(huge).arrayValue()->size(), 5000U);
+}
+
+TEST(JSONParseTest, ThreadsParseApart) {
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &wrong] {
+      const std::string text = "{\"thread\": " + std::to_string(t) + ", \"list\": [" + std::to_string(t) + ", {\"n\": \"" +
+                               std::string(static_cast<std::size_t>(t + 1), 'x') + "\"}]}";
+      const std::string expected = JSON::parse(text).compactText();
+      for (int i = 0; i < 2000; ++i) {
+        if (JSON::parse(text).compactText() != expected) ++wrong[static_cast<std::size_t>(t)];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 }  // namespace
