@@ -2,6 +2,7 @@
 #include "core/agents/claude_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -9,22 +10,38 @@
 
 #include "core/agents/active_spans.h"
 #include "core/engine/base/values.h"
+#include "core/engine/ledger/schema.h"
 
 namespace pendrel::AgentLogs {
 namespace {
 
 const std::string provider = "claude";
 
+// Columns the rows below set by position.
+constexpr std::size_t idColumn = Schema::entryField("id");
+constexpr std::size_t kindColumn = Schema::entryField("kind");
+constexpr std::size_t atColumn = Schema::entryField("at");
+constexpr std::size_t modelColumn = Schema::entryField("model");
+constexpr std::size_t labelColumn = Schema::entryField("label");
+constexpr std::size_t millisColumn = Schema::entryField("millis");
+constexpr std::size_t promptColumn = Schema::entryField("prompt_tokens");
+constexpr std::size_t dedupeColumn = Schema::entryField("dedupe_key");
+constexpr std::size_t replicaColumn = Schema::entryField("replica");
+constexpr std::size_t cacheWrite1hColumn = Schema::entryField("cache_write_1h");
+constexpr std::size_t reasoningColumn = Schema::entryField("reasoning");
+constexpr std::size_t webSearchesColumn = Schema::entryField("web_searches");
+constexpr std::size_t tierColumn = Schema::entryField("tier");
+constexpr std::size_t recordedUSDColumn = Schema::entryField("recorded_usd");
+constexpr std::array<std::size_t, 4> tokenColumns = {
+    Schema::entryField(Log::tokenFields[0]), Schema::entryField(Log::tokenFields[1]),
+    Schema::entryField(Log::tokenFields[2]), Schema::entryField(Log::tokenFields[3])};
+
 // One request's usage row while its copies are merged, held field by field:
 // a long transcript keeps tens of thousands of these until its end.
 struct Request {
   std::shared_ptr<const Log::Columns> base;
   Log::TokenCounts counts{};
-  std::int64_t cacheWrite1h = 0;
-  std::int64_t reasoning = 0;
-  std::int64_t webSearches = 0;
-  SQLValue tier;
-  SQLValue recordedUSD;
+  ClaudeDetail detail;
   std::int64_t at = 0;
   std::optional<std::string> model;
   SQLValue dedupeKey;
@@ -32,11 +49,6 @@ struct Request {
   std::optional<std::int64_t> start;
   std::int64_t end = 0;
 };
-
-std::int64_t stored(const Log::Columns& row, const char* column) {
-  const auto found = row.find(column);
-  return found == row.end() ? 0 : found->second.intValue().value_or(0);
-}
 
 SQLValue recordedUSD(const JSON& cost) {
   if (cost.kind() == JSON::Kind::integer && *cost.intValue() >= 0) return SQLValue(std::to_string(*cost.intValue()));
@@ -55,46 +67,46 @@ bool allZero(const Log::TokenCounts& counts) {
 
 const Log::Columns zeroTokens = Log::tokens({0, 0, 0, 0});
 
-void takeDetail(Request& request, const Log::Columns& detail) {
-  request.cacheWrite1h = stored(detail, "cache_write_1h");
-  request.reasoning = stored(detail, "reasoning");
-  request.webSearches = stored(detail, "web_searches");
-  request.tier = detail.at("tier");
-  request.recordedUSD = detail.at("recorded_usd");
-}
-
 // Folds a repeated record of a known request into it.
-void mergeRequest(Request& request, const Log::TokenCounts& counts, const Log::Columns& detail,
+void mergeRequest(Request& request, const Log::TokenCounts& counts, const ClaudeDetail& detail,
                   std::optional<std::int64_t> start, std::int64_t at, bool replica) {
   if (start) request.start = start;
   request.end = std::max(request.end, at);
   for (std::size_t i = 0; i < counts.size(); ++i) request.counts[i] = std::max(request.counts[i], counts[i]);
-  request.cacheWrite1h = std::max(request.cacheWrite1h, stored(detail, "cache_write_1h"));
-  request.reasoning = std::max(request.reasoning, stored(detail, "reasoning"));
-  request.webSearches = std::max(request.webSearches, stored(detail, "web_searches"));
-  if (request.tier.isNull()) request.tier = detail.at("tier");
-  if (request.recordedUSD.isNull() || request.recordedUSD.stringValue() == "") {
-    request.recordedUSD = detail.at("recorded_usd");
-  }
+  ClaudeDetail& kept = request.detail;
+  kept.cacheWrite1h = std::max(kept.cacheWrite1h, detail.cacheWrite1h);
+  kept.reasoning = std::max(kept.reasoning, detail.reasoning);
+  kept.webSearches = std::max(kept.webSearches, detail.webSearches);
+  if (kept.tier.isNull()) kept.tier = detail.tier;
+  if (kept.recordedUSD.isNull() || kept.recordedUSD.stringValue() == "") kept.recordedUSD = detail.recordedUSD;
   request.replica = request.replica && replica;
 }
 
-// The usage row of a request under its key.
-Log::Columns usageRow(const Request& request, const std::string& key) {
-  Log::Columns row = Log::merged({Log::tokens(request.counts), *request.base});
-  row["cache_write_1h"] = request.cacheWrite1h;
-  row["reasoning"] = request.reasoning;
-  row["web_searches"] = request.webSearches;
-  row["tier"] = request.tier;
-  row["recorded_usd"] = request.recordedUSD;
-  row["id"] = "claude:" + key + ":usage";
-  row["kind"] = "usage";
-  row["at"] = request.at;
-  row["model"] = SQLValue(request.model);
-  row["prompt_tokens"] = promptOf(request.counts);
-  row["dedupe_key"] = request.dedupeKey;
-  row["replica"] = request.replica ? 1 : 0;
-  return row;
+void setTokens(ImportRow::Builder& row, const Log::TokenCounts& counts) {
+  for (std::size_t i = 0; i < counts.size(); ++i) row.set(tokenColumns[i], counts[i]);
+}
+
+void setDetail(ImportRow::Builder& row, const ClaudeDetail& detail) {
+  row.set(cacheWrite1hColumn, detail.cacheWrite1h);
+  row.set(reasoningColumn, detail.reasoning);
+  row.set(webSearchesColumn, detail.webSearches);
+  row.set(tierColumn, detail.tier);
+  row.set(recordedUSDColumn, detail.recordedUSD);
+}
+
+// The usage row of a request under its key, in place of what the builder held.
+void usageRow(ImportRow::Builder& row, const Request& request, const std::string& key) {
+  row.clear();
+  setTokens(row, request.counts);
+  row.set(*request.base);
+  setDetail(row, request.detail);
+  row.set(idColumn, "claude:" + key + ":usage");
+  row.set(kindColumn, "usage");
+  row.set(atColumn, request.at);
+  row.set(modelColumn, SQLValue(request.model));
+  row.set(promptColumn, promptOf(request.counts));
+  row.set(dedupeColumn, request.dedupeKey);
+  row.set(replicaColumn, request.replica ? 1 : 0);
 }
 
 // The metadata and activity context of the record before, reused while the
@@ -141,15 +153,15 @@ const Log::Columns& noDetail() {
   return columns;
 }
 
-Log::Columns claudeDetail(const JSON& usage, const JSON& record) {
+ClaudeDetail claudeDetail(const JSON& usage, const JSON& record) {
   const auto count = [](const JSON& value) { return Log::number(value); };
   return {
-      {"cache_write_1h", std::min(count(usage["cache_creation_input_tokens"]),
-                                  count(Log::obj(usage["cache_creation"])["ephemeral_1h_input_tokens"]))},
-      {"reasoning", count(Log::obj(usage["output_tokens_details"])["thinking_tokens"])},
-      {"web_searches", count(Log::obj(usage["server_tool_use"])["web_search_requests"])},
-      {"tier", usage["speed"].stringValue() == "fast" ? SQLValue("fast") : SQLValue()},
-      {"recorded_usd", recordedUSD(record["costUSD"])},
+      std::min(count(usage["cache_creation_input_tokens"]),
+               count(Log::obj(usage["cache_creation"])["ephemeral_1h_input_tokens"])),
+      count(Log::obj(usage["output_tokens_details"])["thinking_tokens"]),
+      count(Log::obj(usage["server_tool_use"])["web_search_requests"]),
+      usage["speed"].stringValue() == "fast" ? SQLValue("fast") : SQLValue(),
+      recordedUSD(record["costUSD"]),
   };
 }
 
@@ -202,6 +214,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   std::unordered_map<std::string, Request> requests;
   std::vector<std::string> advisorOrder;
   std::unordered_map<std::string, ImportRow> advisors;
+  ImportRow::Builder row;
 
   while (const auto found = records.next()) {
     const JSON& record = *found;
@@ -249,7 +262,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     if (const auto ref = Log::text(record["requestRef"])) {
       if (const auto seen = requestStarts.find(*ref); seen != requestStarts.end()) start = seen->second;
     }
-    const Log::Columns detail = claudeDetail(usage, record);
+    const ClaudeDetail detail = claudeDetail(usage, record);
 
     if (const auto known = requests.find(*key); known != requests.end()) {
       mergeRequest(known->second, counts, detail, start, *at, replica);
@@ -258,7 +271,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       Request request;
       request.base = base;
       request.counts = counts;
-      takeDetail(request, detail);
+      request.detail = detail;
       request.at = *at;
       request.model = model;
       request.dedupeKey = dedupe ? SQLValue(*messageID) : SQLValue();
@@ -279,15 +292,18 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
         std::optional<std::string> advisorModel = Log::text(element["model"]);
         if (!advisorModel) advisorModel = Log::text(record["advisorModel"]);
         if (!advisorModel) advisorModel = model;
-        Log::Columns row = Log::merged({Log::tokens(advisorCounts), *base, claudeDetail(element, JSON::object())});
-        row["id"] = id;
-        row["kind"] = "usage";
-        row["at"] = *at;
-        row["model"] = SQLValue(advisorModel);
-        row["prompt_tokens"] = promptOf(advisorCounts);
-        row["replica"] = replica ? 1 : 0;
+        row.clear();
+        setTokens(row, advisorCounts);
+        row.set(*base);
+        setDetail(row, claudeDetail(element, JSON::object()));
+        row.set(idColumn, id);
+        row.set(kindColumn, "usage");
+        row.set(atColumn, *at);
+        row.set(modelColumn, SQLValue(advisorModel));
+        row.set(promptColumn, promptOf(advisorCounts));
+        row.set(replicaColumn, replica ? 1 : 0);
         if (!advisors.contains(id)) advisorOrder.push_back(id);
-        advisors[id] = ImportRow(row);
+        advisors[id] = row.row();
       }
     }
   }
@@ -297,29 +313,34 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     for (const Span& span : activeSpans(std::move(activities))) {
       if (!span.activity.context) continue;
       const Activity::Context& context = *span.activity.context;
-      Log::Columns row = Log::merged({context.fields, zeroTokens});
-      row["id"] = "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime";
-      row["kind"] = "runtime";
-      row["at"] = span.start;
-      row["millis"] = span.end - span.start;
-      row["model"] = SQLValue(context.model);
-      row["label"] = "active session estimate";
-      items.push_back(ImportItem::entry(std::move(row)));
+      row.clear();
+      row.set(context.fields);
+      row.set(zeroTokens);
+      row.set(idColumn, "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime");
+      row.set(kindColumn, "runtime");
+      row.set(atColumn, span.start);
+      row.set(millisColumn, span.end - span.start);
+      row.set(modelColumn, SQLValue(context.model));
+      row.set(labelColumn, "active session estimate");
+      items.push_back({ImportItem::Entry{row.row(), {}}});
     }
   }
   for (const std::string& key : requestOrder) {
     const Request& request = requests.at(key);
-    const Log::Columns usage = usageRow(request, key);
+    usageRow(row, request, key);
+    ImportRow usage = row.row();
     if (request.start && *request.start < request.end) {
-      Log::Columns runtime = Log::merged({usage, zeroTokens, noDetail()});
-      runtime["id"] = "claude:" + key + ":runtime";
-      runtime["kind"] = "runtime";
-      runtime["at"] = *request.start;
-      runtime["millis"] = request.end - *request.start;
-      runtime["label"] = "request window estimate";
-      items.push_back(ImportItem::entry(runtime));
+      // The usage row with its tokens and detail reset.
+      row.set(zeroTokens);
+      row.set(noDetail());
+      row.set(idColumn, "claude:" + key + ":runtime");
+      row.set(kindColumn, "runtime");
+      row.set(atColumn, *request.start);
+      row.set(millisColumn, request.end - *request.start);
+      row.set(labelColumn, "request window estimate");
+      items.push_back({ImportItem::Entry{row.row(), {}}});
     }
-    items.push_back(ImportItem::entry(usage));
+    items.push_back({ImportItem::Entry{std::move(usage), {}}});
   }
   for (const std::string& id : advisorOrder) items.push_back({ImportItem::Entry{std::move(advisors.at(id)), {}}});
   return items;

@@ -1,6 +1,7 @@
 // AgentLogs: the Claude Code session reader, one transcript's records to usage rows, advisor rows and runtime estimates.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,14 @@ bool humanPrompt(const JSON& record);
 
 // cache_write_1h, reasoning, web_searches, tier and recorded_usd of a usage
 // object and the record it came from.
-Log::Columns claudeDetail(const JSON& usage, const JSON& record);
+struct ClaudeDetail {
+  std::int64_t cacheWrite1h = 0;
+  std::int64_t reasoning = 0;
+  std::int64_t webSearches = 0;
+  SQLValue tier;
+  SQLValue recordedUSD;
+};
+ClaudeDetail claudeDetail(const JSON& usage, const JSON& record);
 
 // The detail and request columns reset on a runtime row derived from a usage row.
 const Log::Columns& noDetail();

@@ -97,17 +97,24 @@ const SQLParameters& defaultValues() {
   return defaults;
 }
 
+// Packed in a reused buffer first, so the row's own holds no spare capacity.
+template <class EachColumn>
+std::string packed(EachColumn eachColumn) {
+  thread_local std::string buffer;
+  buffer.clear();
+  eachColumn([](std::size_t column, const SQLValue& value) { append(buffer, column, value); });
+  return buffer;
+}
+
 }  // namespace
 
 ImportRow::ImportRow(const Store::EntryFields& fields) {
-  // Packed in a reused buffer first, so the row's own holds no spare capacity.
-  thread_local std::string packed;
-  packed.clear();
-  for (const auto& [name, value] : fields) {
-    const std::size_t column = Schema::entryField(name);
-    if (column < columnCount) append(packed, column, value);
-  }
-  bytes_ = std::string(packed);
+  bytes_ = packed([&](const auto& add) {
+    for (const auto& [name, value] : fields) {
+      const std::size_t column = Schema::entryField(name);
+      if (column < columnCount) add(column, value);
+    }
+  });
 }
 
 Store::EntryFields ImportRow::fields() const {
@@ -159,6 +166,27 @@ void ImportRow::bind(PreparedStatement& insert) const {
   for (std::size_t column = 0; column < columnCount; ++column) {
     if (!set[column]) insert.bind(static_cast<int>(column) + 1, defaults[column]);
   }
+}
+
+void ImportRow::Builder::set(const Store::EntryFields& fields) {
+  for (const auto& [name, value] : fields) {
+    const std::size_t column = Schema::entryField(name);
+    if (column < columnCount) values_[column] = value;
+  }
+}
+
+void ImportRow::Builder::clear() {
+  for (std::optional<SQLValue>& value : values_) value.reset();
+}
+
+ImportRow ImportRow::Builder::row() const {
+  ImportRow result;
+  result.bytes_ = packed([&](const auto& add) {
+    for (std::size_t column = 0; column < columnCount; ++column) {
+      if (values_[column]) add(column, *values_[column]);
+    }
+  });
+  return result;
 }
 
 }  // namespace pendrel

@@ -1,11 +1,13 @@
 // ImportRow: one entries row as a reader gives it, packed into a single buffer while it waits for the writer.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/engine/ledger/database.h"
+#include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/sql_value.h"
 #include "core/engine/ledger/store.h"
 
@@ -16,6 +18,8 @@ namespace pendrel {
 // times the row's own bytes and one allocation per column, this one buffer.
 class ImportRow {
  public:
+  class Builder;
+
   ImportRow() = default;
   // The entries columns among the fields; other keys are dropped, as the ledger ignores them.
   explicit ImportRow(const Store::EntryFields& fields);
@@ -35,9 +39,26 @@ class ImportRow {
   void bind(PreparedStatement& insert) const;
 
  private:
-  // Per column set, in name order: its position in Schema::entryFields, its
-  // kind, then an 8-byte number or a 4-byte length and the bytes.
+  // Per column set: its position in Schema::entryFields, its kind, then an
+  // 8-byte number or a 4-byte length and the bytes.
   std::string bytes_;
+};
+
+// A row put together column by column, for readers that build many rows of
+// the same shape: no map of column names, and a builder kept from row to row
+// reuses its values' storage. Setting a column again replaces its value.
+class ImportRow::Builder {
+ public:
+  // By position in Schema::entryFields.
+  void set(std::size_t column, const SQLValue& value) { values_[column] = value; }
+  // Every entries column among the fields; other keys are dropped.
+  void set(const Store::EntryFields& fields);
+  // Leaves every column out again.
+  void clear();
+  ImportRow row() const;
+
+ private:
+  std::array<std::optional<SQLValue>, Schema::entryFields.size()> values_;
 };
 
 }  // namespace pendrel

@@ -43,10 +43,10 @@ TEST(ClaudeReaderTest, RecordedDollarsAndTier) {
   };
   for (const auto& [cost, text] : costs) {
     const auto detail = AgentLogs::claudeDetail(JSON::object(), JSON::parse(R"({"costUSD": )" + cost + "}"));
-    EXPECT_EQ(detail.at("recorded_usd"), text) << cost;
+    EXPECT_EQ(detail.recordedUSD, text) << cost;
   }
-  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "fast"})"), JSON::object()).at("tier"), SQLValue("fast"));
-  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "Fast"})"), JSON::object()).at("tier"), SQLValue());
+  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "fast"})"), JSON::object()).tier, SQLValue("fast"));
+  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "Fast"})"), JSON::object()).tier, SQLValue());
 }
 
 }  // namespace

@@ -62,6 +62,24 @@ TEST(ImportRowTest, LeftOutAndUnknownColumns) {
   EXPECT_TRUE(ImportRow().fields().empty());
 }
 
+// A builder kept from row to row gives each row only what was set since its clear.
+TEST(ImportRowTest, BuilderRowsMatchRowsFromFields) {
+  ImportRow::Builder builder;
+  builder.set(everyKind());
+  EXPECT_EQ(builder.row().fields(), everyKind());
+
+  builder.clear();
+  builder.set(Store::EntryFields{{"id", "first"}, {"not_a_column", 1}, {"model", "m"}});
+  builder.set(columnAt("model"), SQLValue("later"));
+  builder.set(columnAt("input"), SQLValue(std::int64_t{7}));
+  EXPECT_EQ(builder.row().fields(), (Store::EntryFields{{"id", "first"}, {"model", "later"}, {"input", 7}}));
+
+  builder.clear();
+  EXPECT_TRUE(builder.row().fields().empty());
+  builder.set(columnAt("tier"), SQLValue());
+  EXPECT_EQ(builder.row().fields(), (Store::EntryFields{{"tier", SQLValue()}}));
+}
+
 // The values bound are those Store::addEntry binds for the same fields.
 TEST(ImportRowTest, ValuesInLedgerOrderWithDefaults) {
   const Store::EntryFields fields = everyKind();
