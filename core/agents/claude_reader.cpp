@@ -2,7 +2,6 @@
 #include "core/agents/claude_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -10,31 +9,11 @@
 
 #include "core/agents/active_spans.h"
 #include "core/engine/base/values.h"
-#include "core/engine/ledger/schema.h"
 
 namespace pendrel::AgentLogs {
 namespace {
 
 const std::string provider = "claude";
-
-// Columns the rows below set by position.
-constexpr std::size_t idColumn = Schema::entryField("id");
-constexpr std::size_t kindColumn = Schema::entryField("kind");
-constexpr std::size_t atColumn = Schema::entryField("at");
-constexpr std::size_t modelColumn = Schema::entryField("model");
-constexpr std::size_t labelColumn = Schema::entryField("label");
-constexpr std::size_t millisColumn = Schema::entryField("millis");
-constexpr std::size_t promptColumn = Schema::entryField("prompt_tokens");
-constexpr std::size_t dedupeColumn = Schema::entryField("dedupe_key");
-constexpr std::size_t replicaColumn = Schema::entryField("replica");
-constexpr std::size_t cacheWrite1hColumn = Schema::entryField("cache_write_1h");
-constexpr std::size_t reasoningColumn = Schema::entryField("reasoning");
-constexpr std::size_t webSearchesColumn = Schema::entryField("web_searches");
-constexpr std::size_t tierColumn = Schema::entryField("tier");
-constexpr std::size_t recordedUSDColumn = Schema::entryField("recorded_usd");
-constexpr std::array<std::size_t, 4> tokenColumns = {
-    Schema::entryField(Log::tokenFields[0]), Schema::entryField(Log::tokenFields[1]),
-    Schema::entryField(Log::tokenFields[2]), Schema::entryField(Log::tokenFields[3])};
 
 // One request's usage row while its copies are merged, held field by field:
 // a long transcript keeps tens of thousands of these until its end.
@@ -82,31 +61,27 @@ void mergeRequest(Request& request, const Log::TokenCounts& counts, const Claude
   request.replica = request.replica && replica;
 }
 
-void setTokens(ImportRow::Builder& row, const Log::TokenCounts& counts) {
-  for (std::size_t i = 0; i < counts.size(); ++i) row.set(tokenColumns[i], counts[i]);
-}
-
 void setDetail(ImportRow::Builder& row, const ClaudeDetail& detail) {
-  row.set(cacheWrite1hColumn, detail.cacheWrite1h);
-  row.set(reasoningColumn, detail.reasoning);
-  row.set(webSearchesColumn, detail.webSearches);
-  row.set(tierColumn, detail.tier);
-  row.set(recordedUSDColumn, detail.recordedUSD);
+  row.set(entryColumn("cache_write_1h"), detail.cacheWrite1h);
+  row.set(entryColumn("reasoning"), detail.reasoning);
+  row.set(entryColumn("web_searches"), detail.webSearches);
+  row.set(entryColumn("tier"), detail.tier);
+  row.set(entryColumn("recorded_usd"), detail.recordedUSD);
 }
 
 // The usage row of a request under its key, in place of what the builder held.
 void usageRow(ImportRow::Builder& row, const Request& request, const std::string& key) {
   row.clear();
-  setTokens(row, request.counts);
+  Log::setTokens(row, request.counts);
   row.set(*request.base);
   setDetail(row, request.detail);
-  row.set(idColumn, "claude:" + key + ":usage");
-  row.set(kindColumn, "usage");
-  row.set(atColumn, request.at);
-  row.set(modelColumn, SQLValue(request.model));
-  row.set(promptColumn, promptOf(request.counts));
-  row.set(dedupeColumn, request.dedupeKey);
-  row.set(replicaColumn, request.replica ? 1 : 0);
+  row.set(entryColumn("id"), "claude:" + key + ":usage");
+  row.set(entryColumn("kind"), "usage");
+  row.set(entryColumn("at"), request.at);
+  row.set(entryColumn("model"), SQLValue(request.model));
+  row.set(entryColumn("prompt_tokens"), promptOf(request.counts));
+  row.set(entryColumn("dedupe_key"), request.dedupeKey);
+  row.set(entryColumn("replica"), request.replica ? 1 : 0);
 }
 
 // The metadata and activity context of the record before, reused while the
@@ -293,15 +268,15 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
         if (!advisorModel) advisorModel = Log::text(record["advisorModel"]);
         if (!advisorModel) advisorModel = model;
         row.clear();
-        setTokens(row, advisorCounts);
+        Log::setTokens(row, advisorCounts);
         row.set(*base);
         setDetail(row, claudeDetail(element, JSON::object()));
-        row.set(idColumn, id);
-        row.set(kindColumn, "usage");
-        row.set(atColumn, *at);
-        row.set(modelColumn, SQLValue(advisorModel));
-        row.set(promptColumn, promptOf(advisorCounts));
-        row.set(replicaColumn, replica ? 1 : 0);
+        row.set(entryColumn("id"), id);
+        row.set(entryColumn("kind"), "usage");
+        row.set(entryColumn("at"), *at);
+        row.set(entryColumn("model"), SQLValue(advisorModel));
+        row.set(entryColumn("prompt_tokens"), promptOf(advisorCounts));
+        row.set(entryColumn("replica"), replica ? 1 : 0);
         if (!advisors.contains(id)) advisorOrder.push_back(id);
         advisors[id] = row.row();
       }
@@ -316,12 +291,12 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       row.clear();
       row.set(context.fields);
       row.set(zeroTokens);
-      row.set(idColumn, "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime");
-      row.set(kindColumn, "runtime");
-      row.set(atColumn, span.start);
-      row.set(millisColumn, span.end - span.start);
-      row.set(modelColumn, SQLValue(context.model));
-      row.set(labelColumn, "active session estimate");
+      row.set(entryColumn("id"), "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime");
+      row.set(entryColumn("kind"), "runtime");
+      row.set(entryColumn("at"), span.start);
+      row.set(entryColumn("millis"), span.end - span.start);
+      row.set(entryColumn("model"), SQLValue(context.model));
+      row.set(entryColumn("label"), "active session estimate");
       items.push_back({ImportItem::Entry{row.row(), {}}});
     }
   }
@@ -333,11 +308,11 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       // The usage row with its tokens and detail reset.
       row.set(zeroTokens);
       row.set(noDetail());
-      row.set(idColumn, "claude:" + key + ":runtime");
-      row.set(kindColumn, "runtime");
-      row.set(atColumn, *request.start);
-      row.set(millisColumn, request.end - *request.start);
-      row.set(labelColumn, "request window estimate");
+      row.set(entryColumn("id"), "claude:" + key + ":runtime");
+      row.set(entryColumn("kind"), "runtime");
+      row.set(entryColumn("at"), *request.start);
+      row.set(entryColumn("millis"), request.end - *request.start);
+      row.set(entryColumn("label"), "request window estimate");
       items.push_back({ImportItem::Entry{row.row(), {}}});
     }
     items.push_back({ImportItem::Entry{std::move(usage), {}}});

@@ -191,10 +191,31 @@ class Reader {
     tokenCounts_[turn].push_back(observe(*at, model_, std::move(last)));
   }
 
-  struct Row {
-    Log::Columns columns;
+  // A usage row while the observations under its id are summed: the first
+  // one gives its other columns.
+  struct Sum {
+    const Observation* first = nullptr;
+    Log::TokenCounts counts{};
+    std::int64_t prompt = 0;
+    std::int64_t reasoning = 0;
     std::string inherit;
   };
+
+  // The usage row of an observation's columns with these counts, in place of what the builder held.
+  ImportRow usageRow(ImportRow::Builder& row, const Observation& o, const Log::TokenCounts& counts,
+                     std::int64_t prompt, std::int64_t reasoning, const std::string& id) const {
+    row.clear();
+    row.set(Log::metadata(provider, session_, o.folder, o.branch));
+    row.set(entryColumn("tier"), SQLValue(o.tier));
+    Log::setTokens(row, counts);
+    row.set(entryColumn("id"), id);
+    row.set(entryColumn("kind"), "usage");
+    row.set(entryColumn("at"), o.at);
+    row.set(entryColumn("model"), SQLValue(o.model));
+    row.set(entryColumn("prompt_tokens"), prompt);
+    row.set(entryColumn("reasoning"), reasoning);
+    return row.row();
+  }
 
   void usageItems(const std::string& turn, std::vector<ImportItem>& result) const {
     // A turn counts from its response records when it has any, never from both kinds.
@@ -204,8 +225,9 @@ class Reader {
     std::set<std::string> earlier;
     std::set<std::string> emitted;
     std::vector<ImportItem> longPrompts;
-    std::vector<std::string> rowOrder;
-    std::map<std::string, Row> rows;
+    std::vector<std::string> sumOrder;
+    std::unordered_map<std::string, Sum> sums;
+    ImportRow::Builder row;
     for (const Observation& o : observations) {
       const Log::TokenCounts counts = Log::normalizedUsage(o.raw, provider);
       if (std::all_of(counts.begin(), counts.end(), [](std::int64_t c) { return c == 0; })) continue;
@@ -216,31 +238,17 @@ class Reader {
       const std::string baseID = prefix + modelText + ":usage";
       const std::string id = (real ? "codex:turn:" + turn + ":" + modelText : prefix + modelText) +
                              (o.tier ? ":" + *o.tier : "") + ":usage";
-      Log::Columns common = Log::metadata(provider, session_, o.folder, o.branch);
-      common["tier"] = SQLValue(o.tier);
       earlier.insert(baseID);
       earlier.insert(id);
-      const auto fill = [&](Log::Columns row, const std::string& rowID) {
-        row = Log::merged({row, Log::tokens(counts)});
-        row["id"] = rowID;
-        row["kind"] = "usage";
-        row["at"] = o.at;
-        row["model"] = SQLValue(o.model);
-        row["prompt_tokens"] = prompt;
-        row["reasoning"] = reasoning;
-        return row;
-      };
       if (prompt < longPromptTokens) {
-        if (auto found = rows.find(id); found != rows.end()) {
-          Log::Columns& row = found->second.columns;
-          row["prompt_tokens"] = std::max(*row["prompt_tokens"].intValue(), prompt);
-          row["reasoning"] = *row["reasoning"].intValue() + reasoning;
-          for (std::size_t i = 0; i < counts.size(); ++i) {
-            row[Log::tokenFields[i]] = *row[Log::tokenFields[i]].intValue() + counts[i];
-          }
+        if (auto found = sums.find(id); found != sums.end()) {
+          Sum& sum = found->second;
+          sum.prompt = std::max(sum.prompt, prompt);
+          sum.reasoning += reasoning;
+          for (std::size_t i = 0; i < counts.size(); ++i) sum.counts[i] += counts[i];
         } else {
-          rowOrder.push_back(id);
-          rows.emplace(id, Row{fill(common, id), baseID});
+          sumOrder.push_back(id);
+          sums.emplace(id, Sum{&o, counts, prompt, reasoning, baseID});
         }
         emitted.insert(id);
       } else {
@@ -248,12 +256,16 @@ class Reader {
             prefix + (o.responseID ? *o.responseID : "at-" + std::to_string(o.at)) + ":" + modelText + ":usage";
         earlier.insert(key);
         const std::string longID = o.responseID ? "codex:response:" + *o.responseID + ":usage" : key;
-        longPrompts.push_back(ImportItem::entry(fill(common, longID), baseID));
+        longPrompts.push_back({ImportItem::Entry{usageRow(row, o, counts, prompt, reasoning, longID), baseID}});
         emitted.insert(longID);
       }
     }
     for (ImportItem& item : longPrompts) result.push_back(std::move(item));
-    for (const std::string& id : rowOrder) result.push_back(ImportItem::entry(rows.at(id).columns, rows.at(id).inherit));
+    for (const std::string& id : sumOrder) {
+      const Sum& sum = sums.at(id);
+      ImportRow usage = usageRow(row, *sum.first, sum.counts, sum.prompt, sum.reasoning, id);
+      result.push_back({ImportItem::Entry{std::move(usage), sum.inherit}});
+    }
     for (const std::string& id : earlier) {
       if (!emitted.contains(id)) result.push_back(ImportItem::remove(id));
     }

@@ -44,6 +44,14 @@ class ImportRow {
   std::string bytes_;
 };
 
+// The position of an entries column, fixed when compiling: a name that is no
+// column does not compile.
+consteval std::size_t entryColumn(std::string_view name) {
+  const std::size_t at = Schema::entryField(name);
+  if (at == Schema::entryFields.size()) throw "no such entries column";
+  return at;
+}
+
 // A row put together column by column, for readers that build many rows of
 // the same shape: no map of column names, and a builder kept from row to row
 // reuses its values' storage. Setting a column again replaces its value.

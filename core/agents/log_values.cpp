@@ -86,6 +86,12 @@ Columns tokens(const TokenCounts& counts) {
   return columns;
 }
 
+void setTokens(ImportRow::Builder& row, const TokenCounts& counts) {
+  static constexpr std::array<std::size_t, 4> columns = {entryColumn(tokenFields[0]), entryColumn(tokenFields[1]),
+                                                         entryColumn(tokenFields[2]), entryColumn(tokenFields[3])};
+  for (std::size_t i = 0; i < counts.size(); ++i) row.set(columns[i], counts[i]);
+}
+
 Columns merged(std::initializer_list<Columns> maps) {
   Columns result;
   for (const Columns& map : maps) {

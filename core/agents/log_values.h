@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/agents/import_row.h"
 #include "core/engine/base/json.h"
 #include "core/engine/ledger/store.h"
 
@@ -41,6 +42,8 @@ std::optional<std::string> canonicalFolder(const std::optional<std::string>& fol
 TokenCounts normalizedUsage(const JSON& usage, const std::string& provider);
 // The four token columns of the counts.
 Columns tokens(const TokenCounts& counts);
+// The same, set on a row being built.
+void setTokens(ImportRow::Builder& row, const TokenCounts& counts);
 // The maps combined in order; a later value wins.
 Columns merged(std::initializer_list<Columns> maps);
 
