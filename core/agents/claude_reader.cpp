@@ -44,8 +44,6 @@ bool allZero(const Log::TokenCounts& counts) {
   return std::all_of(counts.begin(), counts.end(), [](std::int64_t c) { return c == 0; });
 }
 
-const Log::Columns zeroTokens = Log::tokens({0, 0, 0, 0});
-
 // Folds a repeated record of a known request into it.
 void mergeRequest(Request& request, const Log::TokenCounts& counts, const ClaudeDetail& detail,
                   std::optional<std::int64_t> start, std::int64_t at, bool replica) {
@@ -290,7 +288,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       const Activity::Context& context = *span.activity.context;
       row.clear();
       row.set(context.fields);
-      row.set(zeroTokens);
+      Log::setTokens(row, {});
       row.set(entryColumn("id"), "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime");
       row.set(entryColumn("kind"), "runtime");
       row.set(entryColumn("at"), span.start);
@@ -306,7 +304,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     ImportRow usage = row.row();
     if (request.start && *request.start < request.end) {
       // The usage row with its tokens and detail reset.
-      row.set(zeroTokens);
+      Log::setTokens(row, {});
       row.set(noDetail());
       row.set(entryColumn("id"), "claude:" + key + ":runtime");
       row.set(entryColumn("kind"), "runtime");
