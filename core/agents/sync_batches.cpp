@@ -50,10 +50,10 @@ void Batches::useImportSizes() {
 Database& Batches::open() {
   if (!opened_) {
     useImportSizes();
-    // Another writer waiting for the lock retries at most 100 ms apart (its
-    // busy handler sleeps so long): leave it that much room after each batch,
-    // or it could miss every gap between them and time out.
-    if (ended_) std::this_thread::sleep_until(*ended_ + span_ / 8);
+    // Another writer waiting for the lock retries at least every
+    // `Database::busyRetry`: leave it a few times that after each batch, or
+    // it could miss every gap between them and time out.
+    if (ended_) std::this_thread::sleep_until(*ended_ + 3 * Database::busyRetry);
     db_.beginImmediate();
     opened_ = Clock::now();
   }

@@ -4,8 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace pendrel {
@@ -61,6 +65,15 @@ int bind(sqlite3_stmt* statement, int index, const SQLValue& value) {
   return sqlite3_bind_null(statement, index);
 }
 
+// SQLite's busy handler: sleeps as `Database::busyWait` says, the time-out in
+// milliseconds riding in the handler's argument.
+int waitWhileBusy(void* timeout, int tries) {
+  const auto wait = Database::busyWait(tries, reinterpret_cast<std::intptr_t>(timeout));
+  if (wait.count() == 0) return 0;
+  std::this_thread::sleep_for(wait);
+  return 1;
+}
+
 }  // namespace
 
 Database::Database(std::string path, double timeout, int flags) : path_(std::move(path)) {
@@ -79,9 +92,18 @@ Database::Database(std::string path, double timeout, int flags) : path_(std::mov
     throw SQLiteError(code, std::move(message));
   }
   handle_ = handle;
-  sqlite3_busy_timeout(handle_, static_cast<int>(timeout * 1000));
+  const auto timeoutMs = static_cast<std::intptr_t>(static_cast<int>(timeout * 1000));
+  sqlite3_busy_handler(handle_, &waitWhileBusy, reinterpret_cast<void*>(timeoutMs));
   // Only a size: SQLite falls back to reads where the file cannot be mapped.
   sqlite3_exec(handle_, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+}
+
+std::chrono::milliseconds Database::busyWait(int tries, std::int64_t timeout) {
+  const std::int64_t longest = busyRetry.count();
+  const std::int64_t rising = std::min<std::int64_t>(tries, longest);
+  const std::int64_t waited = rising * (rising + 1) / 2 + (tries - rising) * longest;
+  if (waited >= timeout) return std::chrono::milliseconds(0);
+  return std::chrono::milliseconds(std::min({rising + 1, longest, timeout - waited}));
 }
 
 Database Database::readOnly(std::string_view path, double timeout) {

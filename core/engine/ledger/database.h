@@ -1,6 +1,7 @@
 // Database: one SQLite connection with a statement cache and joining transactions; SQLiteError.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +45,14 @@ class Database {
   // SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX.
   static constexpr int readOnlyFlags = 0x00000001 | 0x00000040 | 0x00010000;
   static constexpr std::size_t statementCacheLimit = 100;
+  // The longest a connection sleeps between two tries to get a busy ledger.
+  static constexpr std::chrono::milliseconds busyRetry{10};
+  // How long a connection that tried `tries` times to get a busy ledger sleeps
+  // before it tries again: 1, 2, 3 ... ms up to `busyRetry`, and none once the
+  // sleeps add up to the time-out in milliseconds. SQLite's own handler sleeps
+  // up to 100 ms at a time, and so could miss, time after time, another
+  // writer's short pause between its transactions.
+  static std::chrono::milliseconds busyWait(int tries, std::int64_t timeout);
 
   // Opens the file name or URI with a busy time-out in seconds; throws SQLiteError.
   explicit Database(std::string path, double timeout = 15, int flags = defaultFlags);

@@ -408,6 +408,30 @@ TEST_F(DatabaseTest, FailedCommitRollsBackAndDiscardsTheResult) {
   EXPECT_EQ(db.query("SELECT x FROM t").size(), 1u);
 }
 
+TEST(BusyWaitTest, SleepsRiseToTheRetryLimitAndAddUpToTheTimeOut) {
+  struct Case {
+    int tries;
+    std::int64_t timeout;
+    std::int64_t wait;
+  };
+  const Case cases[] = {
+      {0, 15000, 1}, {1, 15000, 2},  {8, 15000, 9}, {9, 15000, 10}, {10, 15000, 10}, {100000, 15000, 0},
+      {0, 0, 0},     {0, -1, 0},     {0, 3, 1},     {1, 3, 2},      {2, 3, 0},       {1, 2, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Database::busyWait(c.tries, c.timeout).count(), c.wait) << c.tries << " tries of " << c.timeout;
+  }
+  for (const std::int64_t timeout : {1, 7, 55, 2000, 15000}) {
+    std::int64_t slept = 0;
+    int tries = 0;
+    for (auto wait = Database::busyWait(0, timeout); wait.count() > 0; wait = Database::busyWait(++tries, timeout)) {
+      EXPECT_LE(wait, Database::busyRetry);
+      slept += wait.count();
+    }
+    EXPECT_EQ(slept, timeout);
+  }
+}
+
 TEST_F(DatabaseTest, FileIsReadAlikeOnlyWhileAReadHoldsCommitsBack) {
   struct Case {
     std::string name;
