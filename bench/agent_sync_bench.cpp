@@ -1,7 +1,8 @@
 // The agent import over a generated history (bench/gen_agent_history.py): a
-// full sync into an empty ledger on all cores and on one, a sync over an
-// unchanged tree of 10,000 files in process and as PendrelCLI, and the
-// single-thread rate of each transcript reader.
+// full sync into an empty ledger on all cores and on one, what SQLite alone
+// takes to store its rows, a sync over an unchanged tree of 10,000 files in
+// process and as PendrelCLI, and the single-thread rate of each transcript
+// reader.
 //
 // PENDREL_AGENT_HISTORY names the folder the trees live in (made at start
 // when missing; default $TMPDIR/pendrel-agent-history), PENDREL_AGENT_HISTORY_MB
@@ -25,6 +26,7 @@
 #include "core/agents/log_reading.h"
 #include "core/agents/log_records.h"
 #include "core/agents/sync.h"
+#include "core/agents/sync_batches.h"
 #include "core/engine/ledger/schema.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
@@ -193,6 +195,35 @@ void BM_FullSyncLockHold(benchmark::State& state) {
   state.counters["longest_lock_wait_s"] = longest;
 }
 
+// What storing a full sync's rows costs SQLite alone: the entries of a synced
+// ledger copied into an empty one by one statement in one transaction, with
+// nothing read, parsed or bound. No sync can store them faster.
+void BM_StoreFloor(benchmark::State& state) {
+  test::TempFolder scratch;
+  emptyHome(scratch);
+  const std::string synced = scratch / "synced.sqlite3";
+  {
+    Database db = Schema::open(synced);
+    const Sync::Options chosen = options(fullTree(), 0);
+    Sync::run(db, chosen, Sync::fileSources(chosen.codex, chosen.claude));
+  }
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string copy = scratch / "copy.sqlite3";
+    fs::remove(copy);
+    Database db = Schema::open(copy);
+    db.script("PRAGMA cache_size = " + std::to_string(-Sync::importCacheKiB));
+    db.execute("ATTACH ? AS synced", {synced});
+    db.script("INSERT OR IGNORE INTO projects SELECT * FROM synced.projects");
+    state.ResumeTiming();
+    // The condition keeps SQLite from copying whole pages into the empty
+    // table: each row goes into the table and its indexes as a sync's would.
+    rows = db.transaction(true, [&] { return db.execute("INSERT INTO entries SELECT * FROM synced.entries WHERE 1"); });
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
 // A ledger that has read the small tree once already.
 struct SyncedSmallTree {
   test::TempFolder scratch;
@@ -275,6 +306,7 @@ void BM_ClaudeReader(benchmark::State& state) {
 
 BENCHMARK(BM_FullSync)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_FullSyncLockHold)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_StoreFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_NoChangeSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListSmallTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoChangeSyncProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

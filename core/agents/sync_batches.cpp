@@ -9,11 +9,6 @@
 namespace pendrel::Sync {
 namespace {
 
-// The page cache of an import, in KiB: the entries indexes take keys in no
-// order, and a cache smaller than their hot pages makes every insert spill
-// and read pages back (and grow the file's memory map at each spill).
-constexpr std::int64_t importCacheKiB = 48 << 10;
-
 std::int64_t pragma(Database& db, const std::string& name, std::int64_t fallback) {
   return db.first("PRAGMA " + name)->values.at(0).intValue().value_or(fallback);
 }

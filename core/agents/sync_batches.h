@@ -15,6 +15,11 @@ namespace pendrel::Sync {
 // the import that finds it runs the replica clean-up even when it writes nothing.
 inline constexpr const char* interruptedKey = "agent_import_interrupted";
 
+// The page cache of an import, in KiB: the entries indexes take keys in no
+// order, and a cache smaller than their hot pages makes every insert spill
+// and read pages back (and grow the file's memory map at each spill).
+inline constexpr std::int64_t importCacheKiB = 48 << 10;
+
 // The batches of one import. A batch opens at its first write and ends once
 // it has been open for its span, so other writers of the ledger never wait
 // long. The first batch to end early sets the interrupted marker; the last
