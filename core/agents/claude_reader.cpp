@@ -295,7 +295,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       row.set(entryColumn("millis"), span.end - span.start);
       row.set(entryColumn("model"), SQLValue(context.model));
       row.set(entryColumn("label"), "active session estimate");
-      items.push_back({ImportItem::Entry{row.row(), {}}});
+      items.push_back(ImportItem::entry(row.row()));
     }
   }
   for (const std::string& key : requestOrder) {
@@ -311,11 +311,11 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       row.set(entryColumn("at"), *request.start);
       row.set(entryColumn("millis"), request.end - *request.start);
       row.set(entryColumn("label"), "request window estimate");
-      items.push_back({ImportItem::Entry{row.row(), {}}});
+      items.push_back(ImportItem::entry(row.row()));
     }
-    items.push_back({ImportItem::Entry{std::move(usage), {}}});
+    items.push_back(ImportItem::entry(std::move(usage)));
   }
-  for (const std::string& id : advisorOrder) items.push_back({ImportItem::Entry{std::move(advisors.at(id)), {}}});
+  for (const std::string& id : advisorOrder) items.push_back(ImportItem::entry(std::move(advisors.at(id))));
   return items;
 }
 

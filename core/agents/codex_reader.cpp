@@ -256,7 +256,7 @@ class Reader {
             prefix + (o.responseID ? *o.responseID : "at-" + std::to_string(o.at)) + ":" + modelText + ":usage";
         earlier.insert(key);
         const std::string longID = o.responseID ? "codex:response:" + *o.responseID + ":usage" : key;
-        longPrompts.push_back({ImportItem::Entry{usageRow(row, o, counts, prompt, reasoning, longID), baseID}});
+        longPrompts.push_back(ImportItem::entry(usageRow(row, o, counts, prompt, reasoning, longID), baseID));
         emitted.insert(longID);
       }
     }
@@ -264,7 +264,7 @@ class Reader {
     for (const std::string& id : sumOrder) {
       const Sum& sum = sums.at(id);
       ImportRow usage = usageRow(row, *sum.first, sum.counts, sum.prompt, sum.reasoning, id);
-      result.push_back({ImportItem::Entry{std::move(usage), sum.inherit}});
+      result.push_back(ImportItem::entry(std::move(usage), sum.inherit));
     }
     for (const std::string& id : earlier) {
       if (!emitted.contains(id)) result.push_back(ImportItem::remove(id));

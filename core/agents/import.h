@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,6 +41,11 @@ struct ImportItem {
 
   static ImportItem entry(const Store::EntryFields& row, std::optional<std::string> inherit = std::nullopt) {
     return {Entry{ImportRow(row), std::move(inherit)}};
+  }
+  // A template only so that a braced list of columns still means the fields above.
+  template <std::same_as<ImportRow> Row>
+  static ImportItem entry(Row row, std::optional<std::string> inherit = std::nullopt) {
+    return {Entry{std::move(row), std::move(inherit)}};
   }
   static ImportItem remove(std::string id) { return {Remove{std::move(id)}}; }
   static ImportItem limits(std::string provider, JSON document) {
