@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -98,12 +99,21 @@ TEST(RecoveryEndToEndTest, RecordingStartsWhenTheWindowIsShownAgainAfterTheLedge
   const Case cases[] = {
       {"another writer holds the ledger",
        [](DesktopSession& session) -> std::function<void()> {
-         // sqlite3 keeps its exclusive transaction while it waits to read the pipe.
+         // sqlite3 keeps its exclusive transaction while it waits to read the pipe; the file it writes first
+         // says that it holds it.
          const std::string pipe = session.home / "hold";
+         const std::string held = session.home / "held";
          ::mkfifo(pipe.c_str(), 0600);
-         auto holder = std::make_shared<test::BackgroundProgram>(
-             std::vector<std::string>{"sqlite3", session.ledger, "BEGIN EXCLUSIVE;", ".print held", ".read " + pipe});
-         EXPECT_EQ(holder->readLine(20s), "held");
+         auto holder = std::make_shared<test::BackgroundProgram>(std::vector<std::string>{
+             "sqlite3", session.ledger, "BEGIN EXCLUSIVE;", ".output " + held, ".print held", ".output",
+             ".read " + pipe});
+         EXPECT_TRUE(test::waitFor<bool>(
+             [&]() -> std::optional<bool> {
+               std::ifstream file(held);
+               std::string line;
+               return std::getline(file, line) && line == "held" ? std::optional(true) : std::nullopt;
+             },
+             20s));
          return [holder]() mutable { holder.reset(); };
        }},
       {"the ledger is read-only",

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdlib>
 #include <regex>
 #include <thread>
 
@@ -119,12 +120,13 @@ TEST(Screenshot, AnOpenMenuIsDrawnInTheDarkAppearance) {
   // "File", the first menu of the menu bar, opened with the pointer.
   const std::string id = std::to_string(window->id);
   ASSERT_EQ(test::runProgram({"xdotool", "mousemove", "--window", id, "18", "10", "click", "1"}).status, 0);
-  // The menu is a window of its own: the screen is grabbed around the main window.
-  const QColor card("#1C1C1F");
+  // The menu is a window of its own: the screen is grabbed around the main window. Where the menu lies over the
+  // sidebar (#111113), its background is the card's, a shade lighter as the style draws menus.
+  const int cardLightness = QColor("#1C1C1F").lightness();
   const auto opened = test::waitFor<QImage>(
       [&]() -> std::optional<QImage> {
         QImage grab = grabber.primaryScreen()->grabWindow(0, window->x, window->y, window->width, window->height).toImage();
-        if (grab.isNull() || grab.pixelColor(8, 100) != card) return std::nullopt;
+        if (grab.isNull() || std::abs(grab.pixelColor(150, 100).lightness() - cardLightness) > 4) return std::nullopt;
         return grab;
       },
       15s);
