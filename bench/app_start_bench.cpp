@@ -1,7 +1,5 @@
 // Quillfen's start on the year of bench/make_year.py: a cold start to a mapped main window, and how late the GUI
 // thread's timer runs during the first ten seconds.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
@@ -24,6 +22,10 @@
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/virtual_display.h"
+
+// Last: Xlib's macros (Bool, Status, None) clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace pendrel {
 namespace {
@@ -122,6 +124,10 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
   }();
   constexpr auto period = std::chrono::milliseconds(10);
   std::vector<double> lateness;
+  // Ticks held up for more than 50 ms, and when (ms after the window was asked for) the longest ended.
+  int heldUp = 0;
+  double longest = 0;
+  double longestAt = 0;
   for (auto _ : state) {
     PendrelLifecycle lifecycle;
     PendrelApp app(lifecycle);
@@ -129,9 +135,16 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(period);
     auto last = Clock::now();
+    const auto shown = last;
     QObject::connect(&tick, &QTimer::timeout, [&] {
       const auto now = Clock::now();
-      lateness.push_back(std::max(0.0, std::chrono::duration<double, std::micro>(now - last - period).count()));
+      const double late = std::max(0.0, std::chrono::duration<double, std::micro>(now - last - period).count());
+      lateness.push_back(late);
+      if (late > 50'000) ++heldUp;
+      if (late > longest) {
+        longest = late;
+        longestAt = std::chrono::duration<double, std::milli>(now - shown).count();
+      }
       last = now;
     });
     tick.start();
@@ -145,6 +158,8 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
     while (!finished.isFinished()) QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
   bench::reportPercentiles(state, std::move(lateness));
+  state.counters["over_50ms"] = heldUp;
+  state.counters["longest_at_ms"] = longestAt;
 }
 BENCHMARK(GuiThreadLatenessFirstTenSeconds)->Iterations(3)->Unit(benchmark::kSecond);
 
