@@ -1,6 +1,7 @@
 // FrontWindow: the X11 tests' window, opened on the virtual display for a benchmark to read.
 #pragma once
 
+#include <QCoreApplication>
 #include <chrono>
 #include <optional>
 #include <sstream>
@@ -38,6 +39,8 @@ class FrontWindow {
     if (!pid_) return std::nullopt;
     return test::waitFor<FrontmostApplication>(
         [&]() -> std::optional<FrontmostApplication> {
+          // The probe's reading of the installed applications comes back through the event loop.
+          QCoreApplication::processEvents();
           auto app = probe.frontmost();
           return app && app->pid == pid_ ? app : std::nullopt;
         },

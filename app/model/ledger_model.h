@@ -128,7 +128,8 @@ class LedgerModel : public QObject {
   // any snapshot, the next call runs it all again.
   void start();
   // Every `every` while `owner` lives, on a clock that counts through
-  // suspend: re-selects the period automatically and warms the presets.
+  // suspend: re-selects the period automatically and warms the presets;
+  // while no snapshot is shown (the start failed) a pass starts over instead.
   // The first pass comes one interval after the call.
   void maintainSnapshots(QObject* owner, std::chrono::milliseconds every = std::chrono::seconds(60));
 

@@ -75,6 +75,9 @@ void LedgerModel::maintainSnapshots(QObject* owner, std::chrono::milliseconds ev
   // The timer goes with its owner, and the loop with it.
   auto* timer = new BootClockTimer(every, owner);
   connect(timer, &BootClockTimer::timeout, this, [this, owner] {
+    // Without a snapshot the start failed (a reload has nothing to refresh): it starts over instead, so a
+    // ledger that was locked or unreadable shows its data once it can.
+    if (!snapshot_) return start();
     selectPeriod(true, owner);
     warmPeriods();
   });

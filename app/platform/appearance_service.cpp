@@ -3,7 +3,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QPalette>
@@ -44,17 +45,32 @@ AppearanceService::AppearanceService(QDBusConnection bus) {
     forced_ = fixed == "dark";
     return;
   }
-  if (!bus.isConnected()) return;
+  // The desktop's own palette, before the application sets one from the theme.
+  paletteDark_ = paletteIsDark();
+  dark_ = paletteDark_;
+  if (!bus.isConnected()) {
+    dark_ = false;
+    return;
+  }
   // Matched by path and interface, not by the portal's name, whose owner the
   // bus library would otherwise have to learn first and might miss.
   bus.connect(QString(), portalPath, settingsInterface, "SettingChanged", this,
               SLOT(settingChanged(QString,QString,QDBusVariant)));
   QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, "Read");
   read << QString(appearanceGroup) << QString(colorSchemeKey);
-  // A portal that does not answer soon must not hold up the first window.
-  const QDBusReply<QVariant> reply = bus.call(read, QDBus::Block, 2000);
-  const std::optional<bool> preferred = reply.isValid() ? fromPortal(reply.value()) : std::nullopt;
-  dark_ = preferred.value_or(paletteIsDark());
+  // The answer comes back through the event loop: a slow portal never holds up the GUI thread, and one that does
+  // not answer within its time leaves the palette's choice.
+  reading_ = true;
+  auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
+  connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    const QDBusPendingReply<QVariant> reply = *call;
+    reading_ = false;
+    if (reply.isValid()) {
+      if (const auto preferred = fromPortal(reply.value())) follow(*preferred);
+    }
+    emit portalRead();
+  });
 }
 
 std::optional<bool> AppearanceService::fromPortal(const QVariant& value) {
@@ -67,7 +83,7 @@ std::optional<bool> AppearanceService::fromPortal(const QVariant& value) {
 
 void AppearanceService::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
   if (group != appearanceGroup || key != colorSchemeKey) return;
-  follow(fromPortal(value.variant()).value_or(paletteIsDark()));
+  follow(fromPortal(value.variant()).value_or(paletteDark_));
 }
 
 void AppearanceService::follow(bool dark) {

@@ -10,9 +10,10 @@
 namespace pendrel {
 
 // The desktop's colour-scheme preference comes from the XDG desktop portal's
-// "org.freedesktop.appearance" "color-scheme" setting (1 prefers dark, 2 light)
-// and follows its changes; without a preference or a portal the palette's
-// lightness decides, and without a session bus the appearance is light.
+// "org.freedesktop.appearance" "color-scheme" setting (1 prefers dark, 2 light),
+// read without waiting, and follows its changes; without a preference or a
+// portal the lightness of the desktop's palette at creation decides, and
+// without a session bus the appearance is light.
 // QUILLFEN_APPEARANCE=dark|light in the environment fixes it, for tests and
 // screenshots.
 class AppearanceService : public QObject {
@@ -26,6 +27,8 @@ class AppearanceService : public QObject {
   explicit AppearanceService(QDBusConnection bus);
 
   bool dark() const { return forced_.value_or(dark_); }
+  // The portal's first answer is still awaited.
+  bool reading() const { return reading_; }
 
   // Fixes the appearance whatever the desktop says; nothing follows the desktop again.
   void force(std::optional<bool> dark);
@@ -33,6 +36,8 @@ class AppearanceService : public QObject {
  signals:
   // The appearance switched; every window should repaint.
   void changed(bool dark);
+  // The portal's first answer came back, or its time ran out.
+  void portalRead();
 
  private slots:
   void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
@@ -42,6 +47,9 @@ class AppearanceService : public QObject {
   static std::optional<bool> fromPortal(const QVariant& value);
 
   bool dark_ = false;
+  // Whether the desktop's palette was dark when the service was made.
+  bool paletteDark_ = false;
+  bool reading_ = false;
   std::optional<bool> forced_;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/model/core/ledger.h"
+#include "app/runner/ledger_runner.h"
 #include "core/platform/sha256.h"
 #include "core/platform/unicode.h"
 
@@ -112,7 +113,7 @@ bool IntegrationKeychain::hasSavedItem() const {
 }
 
 QFuture<std::optional<std::string>> IntegrationKeychain::loadInBackground() const {
-  return QtConcurrent::run([keychain = *this] { return keychain.load(); });
+  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [keychain = *this] { return keychain.load(); });
 }
 
 void IntegrationKeychain::save(std::string_view secret, const std::optional<std::string>& ledger) const {

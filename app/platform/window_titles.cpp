@@ -3,10 +3,12 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/runner/ledger_runner.h"
+
 namespace pendrel::WindowTitles {
 
 QFuture<std::optional<std::string>> readFocusedTitle(DesktopProbe& probe, pid_t pid) {
-  return QtConcurrent::run([&probe, pid] { return probe.focusedTitle(pid); });
+  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [&probe, pid] { return probe.focusedTitle(pid); });
 }
 
 }  // namespace pendrel::WindowTitles

@@ -20,8 +20,9 @@ inline constexpr std::string_view appName = "Quillfen";
 inline void requestAccess() {}
 inline void openAccessibilitySettings() {}
 
-// The probe's focused title of `pid`, read on a pool thread so that the
-// caller's thread never waits on the display server.
+// The probe's focused title of `pid`, read on the application's interactive
+// pool so that the caller's thread never waits on the display server. The
+// probe's owner waits for that pool before the probe goes.
 QFuture<std::optional<std::string>> readFocusedTitle(DesktopProbe& probe, pid_t pid);
 
 }  // namespace pendrel::WindowTitles

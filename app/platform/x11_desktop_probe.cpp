@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstdlib>
+
+#include "app/runner/ledger_runner.h"
 
 namespace pendrel {
 namespace {
@@ -31,6 +34,7 @@ X11DesktopProbe::X11DesktopProbe(QObject* parent) : DesktopProbe(parent) {
     reason_ = std::string(waylandSession() ? waylandReason : noDisplayReason);
     return;
   }
+  readCatalogue();
   gui_->watchRootProperties();
   notifier_ = std::make_unique<QSocketNotifier>(gui_->socket(), QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, &X11DesktopProbe::readEvents);
@@ -72,17 +76,28 @@ std::optional<DesktopIdentity> X11DesktopProbe::identify(X11Connection::WindowID
                                                           std::optional<pid_t> process) {
   const auto key = std::make_pair(window, process);
   if (const auto found = known_.find(key); found != known_.end()) return found->second;
-  const auto now = std::chrono::steady_clock::now();
-  if (!identities_ || now - identitiesRead_ >= catalogLife) {
-    identities_ = std::make_unique<DesktopIdentities>(InstalledMacApp::catalog());
-    identitiesRead_ = now;
-    known_.clear();
-  }
+  if (std::chrono::steady_clock::now() - identitiesRead_ >= catalogLife) readCatalogue();
+  // Until the first reading is back no window can be named.
+  if (!identities_) return std::nullopt;
   if (known_.size() >= knownWindows) known_.clear();
   const WindowHints hints = gui_->hints(window, process);
   // A window that vanished while it was asked about has no class: it is not remembered.
   if (gui_->lost() || !hints.windowClass) return identities_->identify(hints);
   return known_[key] = identities_->identify(hints);
+}
+
+// The folders are walked on a pool thread: a large or slow data folder must not hold up the GUI thread. The old
+// catalogue serves until the new one is in.
+void X11DesktopProbe::readCatalogue() {
+  if (readingCatalogue_) return;
+  readingCatalogue_ = true;
+  QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return InstalledMacApp::catalog(); })
+      .then(this, [this](std::vector<InstalledMacApp> catalogue) {
+        readingCatalogue_ = false;
+        identities_ = std::make_unique<DesktopIdentities>(std::move(catalogue));
+        identitiesRead_ = std::chrono::steady_clock::now();
+        known_.clear();
+      });
 }
 
 std::optional<std::string> X11DesktopProbe::focusedTitle(pid_t pid) {

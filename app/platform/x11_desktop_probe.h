@@ -16,7 +16,9 @@ namespace pendrel {
 // Opens two connections to the display DISPLAY names: one for the GUI
 // thread (the application in front, idle time, activations) and one, held
 // under a lock, for title reads from any thread. Windows of this process
-// are never the application in front.
+// are never the application in front. The installed applications are read
+// on the application's background pool, whose owner waits for it; until
+// the first reading is back, no application is in front.
 class X11DesktopProbe final : public DesktopProbe {
   Q_OBJECT
 
@@ -40,6 +42,8 @@ class X11DesktopProbe final : public DesktopProbe {
   // where the socket notifier cannot see them.
   void readQueuedEventsLater();
   std::optional<DesktopIdentity> identify(X11Connection::WindowID window, std::optional<pid_t> process);
+  // Reads the installed applications again in the background, unless a reading runs.
+  void readCatalogue();
 
   std::unique_ptr<X11Connection> gui_;
   std::unique_ptr<QSocketNotifier> notifier_;
@@ -49,6 +53,7 @@ class X11DesktopProbe final : public DesktopProbe {
 
   std::unique_ptr<DesktopIdentities> identities_;
   std::chrono::steady_clock::time_point identitiesRead_;
+  bool readingCatalogue_ = false;
   std::map<std::pair<X11Connection::WindowID, std::optional<pid_t>>, std::optional<DesktopIdentity>> known_;
 };
 

@@ -1,19 +1,35 @@
 // Quillfen: starts the application with its one recorder and model, and opens the main window.
 #include <QApplication>
+#include <QDBusConnection>
+#include <cstdio>
 
+#include "app/platform/graphical_session.h"
 #include "app/program/pendrel_app.h"
 #include "app/program/pendrel_lifecycle.h"
+#include "app/program/single_instance.h"
 
 int main(int argc, char** argv) {
+  // Qt's platform plugin would abort without a display; this says why instead.
+  if (!pendrel::GraphicalSession::found()) {
+    std::fprintf(stderr, "%s\n", pendrel::GraphicalSession::missingMessage.data());
+    return 1;
+  }
   QApplication application(argc, argv);
   QApplication::setOrganizationName("velmorrow");
   QApplication::setApplicationName("Quillfen");
+  // A second launch in the session raises the first one's window and ends before the ledger is touched.
+  pendrel::SingleInstance instance(QDBusConnection::sessionBus());
+  if (instance.claim() == pendrel::SingleInstance::Claim::elsewhere) {
+    if (instance.activateOwner()) return 0;
+    std::fprintf(stderr, "Quillfen is already running but did not answer.\n");
+    return 1;
+  }
   pendrel::PendrelLifecycle lifecycle;
   lifecycle.quitOnSignals();
   pendrel::PendrelApp app(lifecycle);
+  QObject::connect(&instance, &pendrel::SingleInstance::activated, &app, [&app] { app.openWindow("main"); });
+  // Showing the window starts recording and the model.
   app.openWindow("main");
-  // Recording starts with the first window shown; a second call does nothing.
-  lifecycle.recorder().prepare();
   application.exec();
   return 0;
 }

@@ -47,7 +47,9 @@ MenuBarPopup::MenuBarPopup(FocusRecorder& recorder, LedgerModel& model, std::fun
 }
 
 void MenuBarPopup::showNear(const QRect& iconArea) {
-  // Whichever appears first, this or the main window, starts the model.
+  // Whichever appears first, this or the main window, starts the recorder and the model; a failed start is
+  // tried again at each showing.
+  recorder_.prepare();
   model_.start();
   adjustSize();
   const QPoint anchor = iconArea.isValid() ? iconArea.bottomLeft() : QCursor::pos();

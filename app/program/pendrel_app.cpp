@@ -9,6 +9,7 @@
 #include "app/program/app_menu_commands.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/settings_window.h"
+#include "app/ui/kit/application_palette.h"
 #include "app/ui/main/main_window.h"
 
 namespace pendrel {
@@ -23,7 +24,9 @@ PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
   const auto quit = [this] { this->quit(); };
   new AppMenuCommands(lifecycle_.recorder(), {openMain, openSettings, quit}, *main_->menuBar());
 
-  // The theme colours are resolved when painting, so a switch only needs every widget painted again.
+  // What Qt draws itself follows the appearance through the application palette; the theme colours are
+  // resolved when painting, so for the rest a switch only needs every widget painted again.
+  ApplicationPalette::follow(this);
   connect(&AppearanceService::shared(), &AppearanceService::changed, this, [] {
     for (QWidget* widget : QApplication::allWidgets()) widget->update();
   });

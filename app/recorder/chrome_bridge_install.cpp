@@ -4,12 +4,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/recorder/focus_recorder.h"
+#include "app/runner/ledger_runner.h"
 #include "core/platform/folders.h"
 
 namespace pendrel {
 
 QFuture<ChromeBridge::Setup> ChromeBridge::install() {
-  return QtConcurrent::run([] { return installNow(Bundle::running(), homeFolder()); });
+  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return installNow(Bundle::running(), homeFolder()); });
 }
 
 void FocusRecorder::installChromeBridge() {

@@ -9,6 +9,7 @@
 #include "app/navigation/settings_keys.h"
 #include "app/platform/x11_desktop_probe.h"
 #include "app/recorder/core/snooze.h"
+#include "app/runner/ledger_runner.h"
 
 namespace pendrel {
 
@@ -46,6 +47,8 @@ FocusRecorder::FocusRecorder(std::unique_ptr<DesktopProbe> desktop, QObject* par
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &FocusRecorder::sample);
 }
+
+FocusRecorder::~FocusRecorder() { Ledger::waitForAll(); }
 
 void FocusRecorder::snooze(std::optional<int> minutes) {
   if (!ready_) return;

@@ -50,6 +50,10 @@ class FocusRecorder : public QObject {
   explicit FocusRecorder(QObject* parent = nullptr);
   // The recorder of the desktop the probe sees.
   explicit FocusRecorder(std::unique_ptr<DesktopProbe> desktop, QObject* parent = nullptr);
+  // Waits for the work it left on the application's pools (title and tab
+  // reads, the host installation, its commands): they use the probe and the
+  // recorder's statics, which go with it.
+  ~FocusRecorder() override;
 
   bool enabled() const { return enabled_; }
   const std::optional<Instant>& snoozedUntil() const { return snoozedUntil_; }

@@ -4,6 +4,7 @@
 #include "app/platform/window_titles.h"
 #include "app/recorder/core/tab_reading.h"
 #include "app/recorder/focus_recorder.h"
+#include "app/runner/ledger_runner.h"
 #include "core/tracking/chrome_client.h"
 
 namespace pendrel {
@@ -70,7 +71,7 @@ void FocusRecorder::readFirstTitle(std::shared_ptr<TabRead> read) {
 }
 
 void FocusRecorder::askTabHosts(std::shared_ptr<TabRead> read) {
-  whenAnswered(this, QtConcurrent::run([] { return PendrelChromeClient::activeTab().get(); }),
+  whenAnswered(this, QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [] { return PendrelChromeClient::activeTab().get(); }),
                [this, read](std::optional<PendrelChromeWire::Reply> reply) {
         if (reply) setChromeExtensionReply(clocks_.wall());
         if (reply && reply->url) read->tab = TabAddress::parse(*reply->url);
@@ -84,7 +85,7 @@ void FocusRecorder::askChrome(std::shared_ptr<TabRead> read) {
     confirmTitle(read);
     return;
   }
-  whenAnswered(this, QtConcurrent::run([pid = read->pid] { return ChromeTabs::read(pid); }),
+  whenAnswered(this, QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [pid = read->pid] { return ChromeTabs::read(pid); }),
                [this, read](ChromeTabs::Reading reading) {
         read->reading = std::move(reading);
         confirmTitle(read);

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <utility>
 
 namespace pendrel {
 
@@ -12,23 +13,20 @@ namespace {
 
 const QString geometryKey = QStringLiteral("mainWindowGeometry");
 
-// Runs its action the first time the watched object is shown, then goes.
-class FirstShow : public QObject {
+// Runs its action each time the watched object is shown; `first` says whether it is the first time.
+class OnShow : public QObject {
  public:
-  FirstShow(QObject* watched, std::function<void()> action) : QObject(watched), action_(std::move(action)) {
+  OnShow(QObject* watched, std::function<void(bool first)> action) : QObject(watched), action_(std::move(action)) {
     watched->installEventFilter(this);
   }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      watched->removeEventFilter(this);
-      deleteLater();
-      action_();
-    }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) action_(std::exchange(first_, false));
     return false;
   }
 
  private:
-  std::function<void()> action_;
+  std::function<void(bool)> action_;
+  bool first_ = true;
 };
 
 }  // namespace
@@ -40,10 +38,12 @@ MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* par
   setCentralWidget(dashboard_);
   dashboard_->setMinimumSize(minimumContentSize);
   if (!restoreGeometry(QSettings().value(geometryKey).toByteArray())) resize(defaultSize);
-  // The first showing starts the model; the period then stays fresh while the window lives.
-  new FirstShow(this, [this, &model] {
+  // Each showing starts the recorder and the model: once started they return at once, and a start that
+  // failed (a locked, read-only or missing ledger) is tried again. The period stays fresh while the window lives.
+  new OnShow(this, [this, &recorder, &model](bool first) {
+    recorder.prepare();
     model.start();
-    model.maintainSnapshots(this);
+    if (first) model.maintainSnapshots(this);
   });
 }
 

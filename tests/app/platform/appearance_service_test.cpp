@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <chrono>
 
 #include "tests/app/qt_application.h"
 #include "tests/support/session_bus.h"
@@ -57,7 +58,14 @@ class AppearanceTest : public ::testing::Test {
     QDBusConnection::disconnectFromBus("app");
   }
 
-  // Serves the portal from a thread of its own, since the appearance asks it with a blocking call.
+  // The appearance once the portal's first answer is in; it is read without waiting.
+  bool darkOnceRead() {
+    AppearanceService appearance(*appBus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !appearance.reading(); }, 10000));
+    return appearance.dark();
+  }
+
+  // Serves the portal from a thread of its own, as a desktop's portal answers from another process.
   void servePortal(std::optional<uint> scheme) {
     portal.scheme = scheme;
     portal.moveToThread(&portalThread);
@@ -101,25 +109,39 @@ class AppearanceTest : public ::testing::Test {
 
 TEST_F(AppearanceTest, ThePortalsSchemeDecides) {
   servePortal(1);
-  EXPECT_TRUE(AppearanceService(*appBus).dark());
+  EXPECT_TRUE(darkOnceRead());
   portal.scheme = 2;
   QApplication::setPalette(darkPalette());
-  EXPECT_FALSE(AppearanceService(*appBus).dark());
+  EXPECT_FALSE(darkOnceRead());
   // No preference: the palette's lightness.
   portal.scheme = 0;
-  EXPECT_TRUE(AppearanceService(*appBus).dark());
+  EXPECT_TRUE(darkOnceRead());
 }
 
 TEST_F(AppearanceTest, WithoutAPortalThePaletteDecides) {
-  EXPECT_FALSE(AppearanceService(*appBus).dark());
+  EXPECT_FALSE(darkOnceRead());
   QApplication::setPalette(darkPalette());
-  EXPECT_TRUE(AppearanceService(*appBus).dark());
+  EXPECT_TRUE(darkOnceRead());
+}
+
+TEST_F(AppearanceTest, ASlowPortalDoesNotHoldUpTheCaller) {
+  servePortal(1);
+  // The portal's thread is busy for longer than the read may take.
+  QMetaObject::invokeMethod(&portal, [] { QThread::msleep(1500); });
+  const auto made = std::chrono::steady_clock::now();
+  AppearanceService appearance(*appBus);
+  EXPECT_LT(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(500));
+  EXPECT_FALSE(appearance.dark()) << "the palette's choice until the answer is in";
+  QSignalSpy changed(&appearance, &AppearanceService::changed);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !appearance.reading(); }, 10000));
+  EXPECT_TRUE(appearance.dark());
+  EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(AppearanceTest, FollowsThePortalsChanges) {
   servePortal(1);
   AppearanceService appearance(*appBus);
-  ASSERT_TRUE(appearance.dark());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.dark(); }, 10000));
   QSignalSpy changed(&appearance, &AppearanceService::changed);
   // The subscription reaches the bus in the background: announce until it is there.
   for (int attempt = 0; attempt < 50 && changed.isEmpty(); ++attempt) {
@@ -150,6 +172,7 @@ TEST_F(AppearanceTest, TheEnvironmentAndTestsCanFixIt) {
     EXPECT_FALSE(AppearanceService(*appBus).dark());
   }
   AppearanceService appearance(*appBus);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !appearance.reading(); }, 10000));
   QSignalSpy changed(&appearance, &AppearanceService::changed);
   appearance.force(false);
   appearance.force(false);

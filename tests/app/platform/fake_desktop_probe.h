@@ -1,6 +1,7 @@
 // FakeDesktopProbe: a desktop whose front application, titles and idle time a test sets.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -17,12 +18,15 @@ class FakeDesktopProbe final : public DesktopProbe {
   std::optional<std::string> reason;
   std::optional<FrontmostApplication> front;
   std::optional<std::int64_t> idle = 0;
+  // How long each title read takes, as on a display server that answers slowly.
+  std::chrono::milliseconds titleDelay{0};
 
   std::optional<std::string> unavailableReason() const override { return reason; }
   std::optional<FrontmostApplication> frontmost() override { return reason ? std::nullopt : front; }
   std::optional<std::int64_t> idleMilliseconds() override { return reason ? std::nullopt : idle; }
 
   std::optional<std::string> focusedTitle(pid_t pid) override {
+    std::this_thread::sleep_for(titleDelay);
     const std::lock_guard lock(mutex_);
     titleReads_.push_back(std::this_thread::get_id());
     if (reason) return std::nullopt;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTest>
 
 #include "app/ui/kit/buttons.h"
+#include "tests/app/platform/fake_desktop_probe.h"
 #include "tests/app/qt_application.h"
 #include "tests/app/recorder/test_recorder.h"
 
@@ -50,6 +52,26 @@ TEST_F(MenuBarExtraTest, ThePopupLeadsIntoTheWindowsAndCloses) {
   extra.popup().showNear(QRect(10, 0, 22, 22));
   buttons[1]->click();
   EXPECT_EQ(log, (QStringList{"open main", "open settings"}));
+}
+
+TEST(MenuBarPopupTest, EachShowingTriesAFailedRecorderStartAgain) {
+  test::freshApplication();
+  auto desktop = std::make_unique<test::FakeDesktopProbe>();
+  test::FakeDesktopProbe& probe = *desktop;
+  probe.reason = "Activity recording needs an X11 display, and none is reachable.";
+  test::TestRecorder recorder(std::move(desktop));
+  LedgerModel model;
+  MenuBarPopup popup(recorder, model, [] {}, [] {});
+  popup.showNear(QRect());
+  EXPECT_EQ(recorder.error(), probe.reason);
+  EXPECT_FALSE(recorder.ready());
+  popup.hide();
+
+  probe.reason.reset();
+  popup.showNear(QRect());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.ready(); }, 60000)) << recorder.error().value_or("");
+  QFuture<void> finished = recorder.finish();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.isFinished(); }, 30000));
 }
 
 }  // namespace

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QToolTip>
+#include <cstdlib>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 
 #include "app/platform/appearance_service.h"
 #include "app/program/settings_window.h"
+#include "app/ui/kit/theme.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/main/main_window.h"
 #include "tests/app/qt_application.h"
@@ -78,6 +85,41 @@ TEST_F(PendrelAppTest, ColoursFollowAnAppearanceSwitch) {
   AppearanceService::shared().force(true);
   EXPECT_EQ(dashboard.grab().toImage().pixelColor(pageCentre), QColor("#1C1C1F"));
   EXPECT_EQ(dashboard.grab().toImage().pixelColor(100, 400), QColor("#111113"));
+}
+
+TEST_F(PendrelAppTest, WhatQtDrawsItselfFollowsTheAppearanceThroughThePalette) {
+  PendrelApp app(lifecycle);
+  app.openWindow("main");
+  QMenu menu;
+  QLineEdit field;
+  QDialog dialog;
+  for (const bool dark : {true, false, true}) {
+    SCOPED_TRACE(dark);
+    AppearanceService::shared().force(dark);
+    // Widgets take the application's new palette from a posted event.
+    QCoreApplication::processEvents();
+    const QColor card = Theme::card.resolve(dark);
+    const QColor text = Theme::text.resolve(dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), card);
+    EXPECT_EQ(menu.palette().color(QPalette::Window), card);
+    EXPECT_EQ(menu.palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(app.mainWindow().menuBar()->palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(field.palette().color(QPalette::Base), card);
+    EXPECT_EQ(field.palette().color(QPalette::Text), text);
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), card);
+    EXPECT_EQ(app.settingsWindow().palette().color(QPalette::Window), card);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), text);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), Theme::block.resolve(dark));
+    menu.addAction("Quit");
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    // The menu drawn: the style lightens the card a shade for its background.
+    const QImage drawn = menu.grab().toImage();
+    const QColor background = drawn.pixelColor(drawn.width() - 5, drawn.height() / 2);
+    EXPECT_LE(std::abs(background.lightness() - card.lightness()), 8) << background.name().toStdString();
+    EXPECT_LE(std::abs(background.blue() - card.blue()), 8) << background.name().toStdString();
+    menu.hide();
+  }
 }
 
 }  // namespace

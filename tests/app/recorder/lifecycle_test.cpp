@@ -6,10 +6,15 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
+#include "app/platform/window_titles.h"
 #include "app/recorder/core/recording_lease.h"
 #include "app/recorder/core/suspensions.h"
 #include "app/recorder/focus_recorder.h"
@@ -145,6 +150,65 @@ TEST_F(LifecycleTest, AFailedLockShowsItsMessageAndRetryStartsOver) {
   EXPECT_TRUE(recorder().enabled());
   // Observers of the failed start are not registered a second time.
   expectOneReadPerProjectsChange();
+}
+
+TEST_F(LifecycleTest, AFailedStartKeepsItsMessageUntilALaterSaveSucceeds) {
+  const std::string healthy = folder / "healthy.db";
+  std::filesystem::copy_file(ledger, healthy);
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::function<void()> mend;
+    std::string message;
+  };
+  std::optional<RecordingLease> other;
+  const Case cases[] = {
+      {"a second copy holds the lock", [&] { other.emplace(); }, [&] { other.reset(); }, anotherWindow},
+      {"the ledger is not a database", [&] { std::ofstream(ledger, std::ios::trunc) << std::string(4096, 'x'); },
+       [&] { std::filesystem::copy_file(healthy, ledger, std::filesystem::copy_options::overwrite_existing); },
+       "file is not a database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto desktop = std::make_unique<test::FakeDesktopProbe>();
+    desktop->front = FrontmostApplication{"org.example.Editor", "Editor", ::getpid()};
+    LifecycleRecorder recorder(std::move(desktop));
+    recorder.useSystemEvents(silentSystem());
+    c.spoil();
+    recorder.prepare();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.error().has_value(); }, 30000));
+    EXPECT_EQ(recorder.error(), c.message);
+    EXPECT_FALSE(recorder.ready());
+    // Showing a window again while the cause lasts fails the same way and keeps the text.
+    recorder.prepare();
+    QTest::qWait(300);
+    EXPECT_EQ(recorder.error(), c.message);
+
+    c.mend();
+    recorder.prepare();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.ready(); }, 30000));
+    EXPECT_EQ(recorder.error(), c.message) << "a start does not clear it";
+    // The first delivery that succeeds does.
+    recorder.queue(test::closedBlocks(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.error(); }, 30000));
+    QFuture<void> finished = recorder.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.isFinished(); }, 30000));
+  }
+}
+
+TEST_F(LifecycleTest, ARecorderGoingAwayWaitsForASlowTitleReadOnItsProbe) {
+  auto desktop = std::make_unique<test::FakeDesktopProbe>();
+  desktop->titleDelay = 800ms;
+  desktop->setTitle(42, "Inbox");
+  test::FakeDesktopProbe& slow = *desktop;
+  auto recorder = std::make_unique<LifecycleRecorder>(std::move(desktop));
+  QFuture<std::optional<std::string>> read = WindowTitles::readFocusedTitle(slow, 42);
+  QThread::msleep(100);
+  // The read runs on the application's own pool, which the recorder waits for.
+  EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+  recorder.reset();
+  EXPECT_TRUE(read.isFinished());
+  EXPECT_EQ(read.result(), "Inbox");
 }
 
 TEST_F(LifecycleTest, AFailedRecoveryReleasesTheLock) {

@@ -151,6 +151,25 @@ TEST_F(Start, TheMaintenanceLoopWaitsItsIntervalAndEndsWithItsOwner) {
   EXPECT_EQ(model->revision(), after);
 }
 
+TEST_F(Start, AfterAFailedStartTheMaintenancePassStartsOver) {
+  runner.fail({"init"}, "database is locked");
+  model->start();
+  settle();
+  ASSERT_EQ(model->snapshot(), nullptr);
+  QWidget window;
+  model->maintainSnapshots(&window, std::chrono::milliseconds(200));
+  // Each pass tries the whole start again and keeps its failure shown.
+  ASSERT_TRUE(test::processEventsUntil([&] { return runner.callsOf({"init"}).size() >= 2; }));
+  settle();
+  EXPECT_EQ(model->error(), "database is locked");
+  EXPECT_EQ(model->snapshot(), nullptr);
+
+  runner.answer({"init"}, "{}");
+  ASSERT_TRUE(test::processEventsUntil([&] { return model->snapshot() != nullptr; }));
+  settle();
+  EXPECT_EQ(model->error(), std::nullopt);
+}
+
 TEST(StartWithTheCore, ShowsASnapshotAndFindsNoHistoryInEmptyFolders) {
   test::application();
   test::TempFolder home;

@@ -1,0 +1,54 @@
+// SingleInstance: claiming the session's bus name, and the activation call between two launches.
+#include "app/program/single_instance.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <utility>
+
+namespace pendrel {
+
+namespace {
+
+const char* const applicationInterface = "org.freedesktop.Application";
+// The owner answers from its event loop; a hung owner is not waited for longer.
+constexpr int activationTimeout = 5000;
+
+}  // namespace
+
+SingleInstance::SingleInstance(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+
+SingleInstance::~SingleInstance() {
+  if (claim_ != Claim::owned) return;
+  bus_.unregisterObject(objectPath);
+  bus_.unregisterService(serviceName);
+}
+
+SingleInstance::Claim SingleInstance::claim() {
+  if (claim_) return *claim_;
+  QDBusConnectionInterface* names = bus_.isConnected() ? bus_.interface() : nullptr;
+  if (!names) return *(claim_ = Claim::noBus);
+  // The object first, so that an activation that comes right after the name is answered.
+  if (!bus_.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)) {
+    return *(claim_ = Claim::noBus);
+  }
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+      names->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
+                             QDBusConnectionInterface::DontAllowReplacement);
+  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) return *(claim_ = Claim::owned);
+  bus_.unregisterObject(objectPath);
+  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceNotRegistered) {
+    return *(claim_ = Claim::elsewhere);
+  }
+  return *(claim_ = Claim::noBus);
+}
+
+bool SingleInstance::activateOwner() {
+  QDBusMessage activate = QDBusMessage::createMethodCall(serviceName, objectPath, applicationInterface, "Activate");
+  activate << QVariantMap();
+  return bus_.call(activate, QDBus::Block, activationTimeout).type() == QDBusMessage::ReplyMessage;
+}
+
+void SingleInstance::Activate(const QVariantMap&) { emit activated(); }
+
+}  // namespace pendrel
