@@ -6,6 +6,7 @@
 #include "core/agents/harness_files.h"
 #include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
+#include "core/engine/base/error.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
 
@@ -30,32 +31,83 @@ struct Merged {
 
 bool known(const std::optional<std::int64_t>& at) { return at && *at != 0; }
 
+// The call identities a conversation may build. A generation names each of
+// its steps once more for every call, so a record of a few hundred kilobytes
+// could otherwise build billions; many records just under a record's limit
+// are held by the file's.
+class IdentityLimit {
+ public:
+  static constexpr std::size_t recordCount = 100000;
+  static constexpr std::size_t recordBytes = std::size_t{16} << 20;
+  static constexpr std::size_t fileCount = 1000000;
+  static constexpr std::size_t fileBytes = std::size_t{64} << 20;
+
+  explicit IdentityLimit(const std::string& path) : file_(H::name(path)) {}
+
+  // The next record, of the table and index named.
+  void startRecord(std::string record) {
+    record_ = std::move(record);
+    recordCount_ = recordBytes_ = 0;
+  }
+  // Counts identities of these many bytes before they are built; throws
+  // EngineError naming the file once the record or the file would pass its limit.
+  void take(std::size_t count, std::size_t bytes) {
+    recordCount_ += count;
+    recordBytes_ += bytes;
+    fileCount_ += count;
+    fileBytes_ += bytes;
+    if (recordCount_ > recordCount || recordBytes_ > recordBytes) refuse(record_, recordCount, recordBytes);
+    if (fileCount_ > fileCount || fileBytes_ > fileBytes) refuse("the conversation", fileCount, fileBytes);
+  }
+  void take(const std::vector<std::string>& identities) {
+    std::size_t bytes = 0;
+    for (const std::string& identity : identities) bytes += identity.size();
+    take(identities.size(), bytes);
+  }
+
+ private:
+  std::string file_;
+  std::string record_;
+
+  [[noreturn]] void refuse(const std::string& what, std::size_t count, std::size_t bytes) const {
+    throw EngineError::invalid(file_ + ": " + what + " builds more than " + std::to_string(count) +
+                               " call identities or " + std::to_string(bytes >> 20) + " MiB of them");
+  }
+  std::size_t recordCount_ = 0, recordBytes_ = 0, fileCount_ = 0, fileBytes_ = 0;
+};
+
 std::optional<std::string> either(std::optional<std::string> first, std::optional<std::string> second) {
   return first ? first : second;
 }
 
-void appendSteps(const std::string& path, const std::string& conversation, std::vector<Record>& records) {
+void appendSteps(const std::string& path, const std::string& conversation, std::vector<Record>& records,
+                 IdentityLimit& limit) {
   for (const Row& row : H::sqliteRows(path, "SELECT idx, metadata FROM steps WHERE metadata IS NOT NULL ORDER BY idx")) {
+    const std::string idx = AgentLogs::valueText(row[0]);
+    limit.startRecord("steps record " + idx);
     const ProtoFields step = proto(row[1]);
     const ProtoFields named = protoMessage(step, 24);
     const auto model = antigravityModel(either(protoText(named, 12), protoText(named, 8)), protoInt(named, 1));
     ProtoFields stamp = protoMessage(step, 8);
     if (stamp.empty()) stamp = protoMessage(step, 1);
     const auto at = protoTime(stamp);
-    const std::string idx = AgentLogs::valueText(row[0]);
     std::size_t j = 0;
     for (AntigravityCall& call : antigravityCalls(step, 9, 28)) {
       std::vector<std::string> identities = call.identities;
       if (identities.empty()) identities.push_back("step:" + conversation + ":" + idx + ":" + std::to_string(j));
+      limit.take(identities);
       records.push_back({std::move(identities), at, model, std::move(call)});
       ++j;
     }
   }
 }
 
-void appendGenerations(const std::string& path, const std::string& conversation, std::vector<Record>& records) {
+void appendGenerations(const std::string& path, const std::string& conversation, std::vector<Record>& records,
+                       IdentityLimit& limit) {
   std::optional<std::string> current;
   for (const Row& row : H::sqliteRows(path, "SELECT idx, data FROM gen_metadata ORDER BY idx")) {
+    const std::string idx = AgentLogs::valueText(row[0]);
+    limit.startRecord("gen_metadata record " + idx);
     const ProtoFields data = proto(row[1]);
     const ProtoFields generation = protoMessage(data, 1);
     if (generation.empty()) continue;
@@ -65,17 +117,23 @@ void appendGenerations(const std::string& path, const std::string& conversation,
     }
     const auto at = protoTime(protoMessage(protoMessage(generation, 9), 4));
     std::vector<std::string> steps;
+    std::size_t stepBytes = 0;
     for (const std::uint64_t index : packedInts(data, 2)) {
       steps.push_back("step:" + conversation + ":" + std::to_string(index));
+      stepBytes += steps.back().size();
     }
     std::size_t v = 0;
     for (AntigravityCall& call : antigravityCalls(generation, 4, 17)) {
       std::vector<std::string> identities = call.identities;
       if (identities.empty()) {
-        for (const std::string& step : steps) identities.push_back(step + ":" + std::to_string(v));
+        const std::string suffix = ":" + std::to_string(v);
+        limit.take(steps.size(), stepBytes + steps.size() * suffix.size());
+        for (const std::string& step : steps) identities.push_back(step + suffix);
+      } else {
+        limit.take(identities);
       }
       if (identities.empty()) {
-        identities.push_back("gen:" + conversation + ":" + AgentLogs::valueText(row[0]) + ":" + std::to_string(v));
+        identities.push_back("gen:" + conversation + ":" + idx + ":" + std::to_string(v));
       }
       records.push_back({std::move(identities), at, current, std::move(call)});
       ++v;
@@ -235,8 +293,9 @@ std::vector<ImportItem> antigravityEntries(const std::string& path, ImportStats&
   if (!known(started)) started = H::mtime(path);
 
   std::vector<Record> records;
-  if (tables.contains("steps")) appendSteps(path, conversation, records);
-  appendGenerations(path, conversation, records);
+  IdentityLimit limit(path);
+  if (tables.contains("steps")) appendSteps(path, conversation, records, limit);
+  appendGenerations(path, conversation, records, limit);
 
   std::vector<ImportItem> items;
   for (const Merged& merged : merge(records)) {

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "core/agents/agent_database.h"
+#include "core/agents/harness_files.h"
+#include "core/agents/log_files.h"
+#include "core/engine/base/error.h"
 #include "core/engine/base/values.h"
 
 namespace pendrel::H {
@@ -18,15 +22,22 @@ void rollback(Database& db) {
 }  // namespace
 
 void readSnapshot(const std::string& path, const std::function<void(Database&)>& body) {
-  Database db = Database::readOnly(Values::resolvedPath(path));
-  db.script("BEGIN");
-  try {
-    body(db);
-  } catch (...) {
+  const std::string file = Values::resolvedPath(path);
+  const bool unchanging = opening(file) == Opening::unchanging;
+  // Without locks only an unchanged file proves that what was read is whole.
+  const std::string before = unchanging ? Log::signature(file) : std::string();
+  {
+    Database db = Database::readOnly(file, 2, unchanging);
+    db.script("BEGIN");
+    try {
+      body(db);
+    } catch (...) {
+      rollback(db);
+      throw;
+    }
     rollback(db);
-    throw;
   }
-  rollback(db);
+  if (unchanging && Log::signature(file) != before) throw EngineError::invalid(name(file) + " changed while it was read");
 }
 
 std::vector<Row> sqliteRows(const std::string& path, const std::string& sql, const SQLParameters& values) {

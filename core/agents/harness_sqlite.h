@@ -12,9 +12,11 @@
 namespace pendrel::H {
 
 // Opens the file (resolved against the current folder) read-only with a
-// 2-second busy time-out, runs "BEGIN", the body and "ROLLBACK" (whose own
-// error is ignored, also when the body throws). Errors of opening, "BEGIN"
-// and the body are thrown.
+// 2-second busy time-out, as `opening` says, runs "BEGIN", the body and
+// "ROLLBACK" (whose own error is ignored, also when the body throws). Errors
+// of `opening`, of opening, "BEGIN" and the body are thrown, and an
+// EngineError when a file opened as unchanging changed meanwhile. No file is
+// created or removed beside the file.
 void readSnapshot(const std::string& path, const std::function<void(Database&)>& body);
 // Every row of the query with its bound values.
 std::vector<Row> sqliteRows(const std::string& path, const std::string& sql, const SQLParameters& values = {});

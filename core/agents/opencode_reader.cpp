@@ -183,6 +183,7 @@ void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optiona
   SQLParameters values;
   for (const std::string& database : databases) {
     std::vector<ImportItem> items;
+    batches.endOpen();
     try {
       items = openCodeEntries(database, since);
     } catch (const std::exception& error) {

@@ -24,8 +24,8 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since);
 // The database is only read; every error is thrown.
 std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since);
 // Stores the rows of every existing database, each id once, through the
-// import's batches. A database that cannot be read adds a source error; only
-// errors of storing are thrown.
+// import's batches; each database is read with no batch open. A database
+// that cannot be read adds a source error; only errors of storing are thrown.
 void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optional<std::string>& path,
                   std::int64_t since);
 

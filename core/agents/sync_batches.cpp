@@ -65,6 +65,10 @@ void Batches::endIfDue(Clock::duration coming) {
   if (due && Clock::now() + coming >= *due) end();
 }
 
+void Batches::endOpen() {
+  if (deadline()) end();
+}
+
 void Batches::end() {
   // Should a later batch fail, the next import must still clean up after this one.
   if (!markerSet_) Store::setSetting(db_, interruptedKey, "1");

@@ -44,6 +44,10 @@ class Batches {
   // Ends the open batch when its span has passed, or would pass with
   // `coming` more writing: a batch must not grow long by one large file.
   void endIfDue(Clock::duration coming = Clock::duration::zero());
+  // Ends the open batch now, before a step that may take long without
+  // writing (such as waiting for a locked agent database): other writers of
+  // the ledger get in meanwhile.
+  void endOpen();
   // The last batch: the clean-up when due, the marker cleared, and for an
   // upgrade the importer version; then committed. An open batch past half
   // its span is ended first, so the clean-up does not lengthen it.

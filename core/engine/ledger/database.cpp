@@ -106,8 +106,8 @@ std::chrono::milliseconds Database::busyWait(int tries, std::int64_t timeout) {
   return std::chrono::milliseconds(std::min({rising + 1, longest, timeout - waited}));
 }
 
-Database Database::readOnly(std::string_view path, double timeout) {
-  return Database(fileURI(path) + "?mode=ro", timeout, readOnlyFlags);
+Database Database::readOnly(std::string_view path, double timeout, bool unchanging) {
+  return Database(fileURI(path) + (unchanging ? "?mode=ro&immutable=1" : "?mode=ro"), timeout, readOnlyFlags);
 }
 
 Database::Database(Database&& other) noexcept

@@ -57,8 +57,11 @@ class Database {
   // Opens the file name or URI with a busy time-out in seconds; throws SQLiteError.
   explicit Database(std::string path, double timeout = 15, int flags = defaultFlags);
   // Opens any SQLite file read-only through its percent-encoded file URI with
-  // "?mode=ro", so no text of the path can add URI parameters.
-  static Database readOnly(std::string_view path, double timeout = 2);
+  // "?mode=ro", so no text of the path can add URI parameters. An unchanging
+  // file adds "&immutable=1": SQLite then takes no locks and neither looks
+  // for nor creates a journal, write-ahead log or shared-memory file, so the
+  // caller must know that no other connection is writing the file.
+  static Database readOnly(std::string_view path, double timeout = 2, bool unchanging = false);
 
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;

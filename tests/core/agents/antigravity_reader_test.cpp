@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/agents/harness_values.h"
 #include "core/agents/sync.h"
 #include "core/engine/ledger/schema.h"
 #include "tests/core/agents/antigravity_fixture.h"
+#include "tests/core/agents/folder_reads.h"
 #include "tests/core/engine/ledger_files.h"
 #include "tests/support/engine_errors.h"
 #include "tests/support/scoped_variable.h"
@@ -138,6 +141,53 @@ TEST_F(AntigravityTest, BrokenBlobsThrow) {
     const std::string path =
         database("broken" + std::to_string(i) + ".db", std::string(test::antigravityTables()) + cases[i].insert);
     EXPECT_EQ(test::errorMessage([&] { read(path); }), cases[i].message) << cases[i].name;
+  }
+}
+
+// A generation record naming steps 0 to steps - 1, with that many calls of one input token each and no identity of their own.
+std::string crowdedGeneration(std::uint64_t idx, std::uint64_t steps, std::uint64_t calls) {
+  Message generation;
+  for (std::uint64_t v = 0; v < calls; ++v) generation.message(4, Usage{.input = 1}.encoded());
+  std::vector<std::uint64_t> indexes(steps);
+  for (std::uint64_t i = 0; i < steps; ++i) indexes[i] = i;
+  return "(" + std::to_string(idx) + ", " + Message().message(1, generation).packed(2, indexes).sql() + ")";
+}
+
+TEST_F(AntigravityTest, IdentitiesOfARecordAndOfAFileAreBounded) {
+  struct Case {
+    const char* name;
+    std::string file;
+    // Steps and calls of each generation record.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> records;
+    std::size_t rows;
+    std::string message;
+  };
+  // The longest name that leaves room for "-journal": each identity of its
+  // records takes over 168 bytes, so 16 MiB come before 100000 identities.
+  const std::string longName = std::string(244, 'n') + ".db";
+  const Case cases[] = {
+      {"a record at the count limit", "at.db", {{400, 250}}, 250, ""},
+      {"a record past the count limit", "past.db", {{400, 251}}, 0,
+       "past.db: gen_metadata record 0 builds more than 100000 call identities or 16 MiB of them"},
+      {"a record past the text limit", longName, {{300, 250}}, 0,
+       longName + ": gen_metadata record 0 builds more than 100000 call identities or 16 MiB of them"},
+      {"records under their limit, past the file's", "many.db", std::vector(11, std::pair<std::uint64_t, std::uint64_t>{400, 240}),
+       0, "many.db: the conversation builds more than 1000000 call identities or 64 MiB of them"},
+  };
+  for (const Case& c : cases) {
+    std::string script = std::string(test::antigravityTables()) + "INSERT INTO gen_metadata VALUES ";
+    for (std::size_t idx = 0; idx < c.records.size(); ++idx) {
+      script += (idx == 0 ? "" : ", ") + crowdedGeneration(idx, c.records[idx].first, c.records[idx].second);
+    }
+    const std::string path = database(c.file, script + ";");
+    std::size_t rows = 0;
+    EXPECT_EQ(test::errorMessage([&] {
+                ImportStats stats;
+                rows = Harnesses::antigravityEntries(path, stats).size();
+              }),
+              c.message)
+        << c.name;
+    EXPECT_EQ(rows, c.rows) << c.name;
   }
 }
 
@@ -293,6 +343,37 @@ TEST_F(AntigravitySyncTest, BrokenDatabaseIsDeferredAndKeepsItsRows) {
   EXPECT_EQ(testing::rows(ledger_, "SELECT id FROM entries WHERE id NOT LIKE 'harness:antigravity:c:%' ORDER BY id"),
             before);
   EXPECT_EQ(testing::rows(ledger_, "SELECT COUNT(*) FROM entries WHERE id LIKE 'harness:antigravity:c:%'"), "[[1]]");
+}
+
+TEST_F(AntigravitySyncTest, RefusedDatabasesAreDeferredAndTheOthersRead) {
+  // Closed by its agent in write-ahead-log mode: the log is absent until it is opened again.
+  database("closed.db", "PRAGMA journal_mode = WAL;" + test::antigravityConversation());
+  const std::string single = Message().message(1, Message().message(4, Usage{.input = 1, .response = "x"}.encoded())).sql();
+  const std::string piped = database("piped.db", std::string(test::antigravityTables()) +
+                                                     "INSERT INTO gen_metadata VALUES (0, " + single + ");");
+  ASSERT_EQ(::mkfifo((piped + "-journal").c_str(), 0600), 0);
+  database("crowded.db", std::string(test::antigravityTables()) + "INSERT INTO gen_metadata VALUES " +
+                             crowdedGeneration(0, 1000, 101) + ";");
+  const std::vector<std::string> files = {"closed.db", "crowded.db", "piped.db", "piped.db-journal"};
+  ASSERT_EQ(test::listing(folder_ / "conversations"), files);
+
+  const JSON first = test::withoutWaiting<JSON>([&] { return sync(); }, folder_.path());
+  EXPECT_EQ(first["files_read"], JSON(1));
+  EXPECT_EQ(first["files_deferred"], JSON(2));
+  EXPECT_EQ(first["source_errors"],
+            JSON::array({"antigravity: crowded.db: gen_metadata record 0 builds more than 100000 call identities or "
+                         "16 MiB of them",
+                         "antigravity: piped.db-journal is not a regular file"}));
+  const std::string rows = testing::rows(ledger_, "SELECT id FROM entries ORDER BY id");
+  EXPECT_EQ(testing::rows(ledger_, "SELECT COUNT(*) FROM entries WHERE id NOT LIKE 'harness:antigravity:closed:%'"),
+            "[[0]]");
+  EXPECT_NE(rows, "[]");
+  // Reading left no file behind, so the read database is unchanged the next time.
+  EXPECT_EQ(test::listing(folder_ / "conversations"), files);
+  const JSON second = test::withoutWaiting<JSON>([&] { return sync(); }, folder_.path());
+  EXPECT_EQ(second["files_unchanged"], JSON(1));
+  EXPECT_EQ(second["files_deferred"], JSON(2));
+  EXPECT_EQ(testing::rows(ledger_, "SELECT id FROM entries ORDER BY id"), rows);
 }
 
 }  // namespace

@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <future>
 
 #include "core/agents/sync.h"
 #include "core/engine/base/error.h"
 #include "core/engine/ledger/schema.h"
 #include "core/platform/files.h"
+#include "tests/core/agents/folder_reads.h"
 #include "tests/core/engine/ledger_files.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_for.h"
 
 namespace pendrel {
 namespace {
@@ -221,6 +226,44 @@ TEST_F(OpenCodeTest, BadDatabasesLeaveALineAndTheOthersAreRead) {
             R"("Could not read OpenCode history in opencode-4.db: Unrecognized OpenCode database schema", )"
             R"("Could not read OpenCode history in opencode-5.db: database is locked"])");
   EXPECT_EQ(testing::rows(ledger_, "SELECT COUNT(*) FROM entries"), "[[5]]");
+}
+
+TEST_F(OpenCodeTest, AFIFOJournalIsASourceErrorAndTheLedgerIsLeftFree) {
+  database("opencode.db", version1);
+  const std::string piped = database("opencode-1.db", version2);
+  ASSERT_EQ(::mkfifo((piped + "-journal").c_str(), 0600), 0);
+  database("opencode-2.db", version2);
+
+  const JSON stats = test::withoutWaiting<JSON>([&] { return sync(); }, folder_.path());
+  EXPECT_EQ(stats["files_read"], JSON(2));
+  EXPECT_EQ(stats["source_errors"],
+            JSON::array({"Could not read OpenCode history in opencode-1.db: opencode-1.db-journal is not a regular file"}));
+  // Version 1's four rows, and version 2's one new row from the database after the refused one.
+  EXPECT_EQ(testing::rows(ledger_, "SELECT COUNT(*) FROM entries"), "[[5]]");
+  Database writer(folder_ / "ledger.sqlite3", 1.5);
+  EXPECT_NO_THROW(writer.script("BEGIN IMMEDIATE; ROLLBACK;"));
+}
+
+TEST_F(OpenCodeTest, OtherWritersGetTheLedgerWhileADatabaseIsWaitedFor) {
+  database("opencode.db", version1);
+  Database agent(database("opencode-1.db", version2));
+  agent.script("BEGIN EXCLUSIVE");
+  // The rows of the first database are stored, then the second is waited for up to its 2 s busy time-out.
+  auto running = std::async(std::launch::async, [&] { return sync(); });
+  Database writer(folder_ / "ledger.sqlite3", 1.5);
+  const auto stored = test::waitFor<bool>(
+      [&]() -> std::optional<bool> {
+        if (testing::rows(writer, "SELECT COUNT(*) FROM entries") != "[[4]]") return std::nullopt;
+        return true;
+      },
+      std::chrono::seconds(10));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NO_THROW(writer.script("BEGIN IMMEDIATE; ROLLBACK;"));
+  // Still waiting for the second database: the rows were not committed by the sync's end.
+  EXPECT_EQ(running.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  const JSON stats = running.get();
+  agent.script("ROLLBACK");
+  EXPECT_EQ(stats["source_errors"], JSON::array({"Could not read OpenCode history in opencode-1.db: database is locked"}));
 }
 
 TEST_F(OpenCodeTest, TheAgentDatabaseIsNeverWritten) {

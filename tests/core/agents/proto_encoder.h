@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pendrel::test {
 
@@ -24,6 +25,9 @@ class Message {
   }
   Message& message(std::uint64_t field, const Message& nested) { return bytes(field, nested.data_); }
   Message& packed(std::uint64_t field, std::initializer_list<std::uint64_t> values) {
+    return packed(field, std::vector<std::uint64_t>(values));
+  }
+  Message& packed(std::uint64_t field, const std::vector<std::uint64_t>& values) {
     Message payload;
     for (std::uint64_t value : values) payload.put(value);
     return bytes(field, payload.data_);
