@@ -130,7 +130,9 @@ std::string safeName(std::string_view version) {
 }
 
 std::string stagingRoot(const std::string& install) {
-  return (fs::path(install).parent_path() / ("." + nameOf(install) + "-update")).string();
+  std::string name = ".";
+  name.append(nameOf(install)).append("-update");
+  return (fs::path(install).parent_path() / name).string();
 }
 
 std::string versionFolder(const std::string& install, std::string_view version) {

@@ -217,8 +217,14 @@ TEST_F(UpdatePrepareTest, TheFeedIsFetchedOverHttpsWithinItsLimit) {
   auto feedTransfer = UpdateInstaller::Transfer::feed();
   EXPECT_EQ(feedTransfer.limit, 1u << 20);
   EXPECT_EQ(feedTransfer.idle, 20s);
+  EXPECT_EQ(UpdateInstaller::Transfer::archive().limit, std::uint64_t{1} << 30);
+  EXPECT_EQ(UpdateInstaller::Transfer::archive().idle, 60s);
+  // The build tree is no install, so the build's own version speaks.
+  EXPECT_EQ(Release::currentInstall(), std::nullopt);
+  EXPECT_EQ(feedTransfer.userAgent, "Quillfen/" + Release::buildVersion());
   feedTransfer.certificates = front.certificate();
   EXPECT_EQ(UpdateFeed::decode(UpdateInstaller::fetch(front.root() + "/latest.json", feedTransfer)), feed("/a.tar.gz"));
+  EXPECT_EQ(server.requests().front().header("user-agent"), "Quillfen/" + Release::buildVersion());
   // Plain http is never asked at all.
   try {
     UpdateInstaller::fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/latest.json", feedTransfer);
