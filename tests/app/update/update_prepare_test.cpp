@@ -221,6 +221,9 @@ TEST_F(UpdatePrepareTest, TheFeedIsFetchedOverHttpsWithinItsLimit) {
   EXPECT_EQ(UpdateInstaller::Transfer::archive().idle, 60s);
   // The build tree is no install, so the build's own version speaks.
   EXPECT_EQ(Release::currentInstall(), std::nullopt);
+  EXPECT_FALSE(UpdateInstaller::RunningCopy::current());
+  EXPECT_EQ(UpdateInstaller::replacementProblem(Release::currentInstall(), Release::publicKeys()),
+            "This copy isn't signed for automatic updates.");
   EXPECT_EQ(feedTransfer.userAgent, "Quillfen/" + Release::buildVersion());
   feedTransfer.certificates = front.certificate();
   EXPECT_EQ(UpdateFeed::decode(UpdateInstaller::fetch(front.root() + "/latest.json", feedTransfer)), feed("/a.tar.gz"));
