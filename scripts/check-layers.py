@@ -20,6 +20,7 @@ LAYERS = [
     ["core/cli"],
     ["core/all"],
     ["app/model/core"],
+    ["app/update"],
     ["app/recorder/core"],
     ["app/navigation"],
     ["app/ui/kit/core"],

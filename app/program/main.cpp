@@ -2,13 +2,19 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <cstdio>
+#include <cstring>
 
 #include "app/platform/graphical_session.h"
 #include "app/program/pendrel_app.h"
 #include "app/program/pendrel_lifecycle.h"
 #include "app/program/single_instance.h"
+#include "app/update/release_info.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so no display is needed.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    return std::puts(pendrel::Release::runningVersion().c_str()) < 0;
+  }
   // Qt's platform plugin would abort without a display; this says why instead.
   if (!pendrel::GraphicalSession::found()) {
     std::fprintf(stderr, "%s\n", pendrel::GraphicalSession::missingMessage.data());

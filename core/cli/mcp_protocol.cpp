@@ -3,6 +3,8 @@
 
 namespace pendrel::MCP {
 
+const std::string_view serverVersion = QUILLFEN_VERSION;
+
 const std::string_view about =
     "Quillfen holds this computer's time and AI agent usage per client and project: your hours, agent run "
     "time and tokens, costs and what to invoice. Everything is local";

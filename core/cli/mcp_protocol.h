@@ -16,7 +16,8 @@ inline constexpr std::array<std::string_view, 4> protocolVersions = {"2025-11-25
                                                                      "2025-03-26", "2024-11-05"};
 // The "schema" member of every tool result envelope.
 inline constexpr std::string_view schemaName = "pendrel.v1";
-inline constexpr std::string_view serverVersion = "0.4.10";
+// The project's one version, given by the build.
+extern const std::string_view serverVersion;
 
 // The opening of the general instructions, without a final full stop.
 extern const std::string_view about;

@@ -1,0 +1,39 @@
+// Update transfers: the feed into memory and the release archive into a file, over https only, with idle time-outs and size caps.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pendrel::UpdateInstaller {
+
+// Called with the fraction received, from 0 to 1, when the size is known.
+using Progress = std::function<void(double)>;
+
+struct Transfer {
+  // A transfer that receives nothing for this long fails; there is no limit on the whole.
+  std::chrono::milliseconds idle;
+  // A body past this many bytes is cancelled at once.
+  std::uint64_t limit;
+  std::string userAgent;
+  // A certificate file trusted instead of the system's (a test server's).
+  std::optional<std::string> certificates;
+
+  // 20 s, 1 MiB.
+  static Transfer feed();
+  // 60 s, 1 GiB.
+  static Transfer archive();
+};
+
+// The body of an https GET whose answer is 200 to 299. Redirects are followed
+// to https addresses only. Throws Failure (download) with the reason.
+std::string fetch(const std::string& address, const Transfer& transfer);
+
+// The same GET streamed into `destination` + ".part", which is renamed to
+// `destination` once complete and removed otherwise.
+void download(const std::string& address, const std::string& destination, const Transfer& transfer,
+              const Progress& progress);
+
+}  // namespace pendrel::UpdateInstaller
