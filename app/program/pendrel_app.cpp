@@ -16,7 +16,7 @@ namespace pendrel {
 PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
     : QObject(parent),
       lifecycle_(lifecycle),
-      main_(std::make_unique<MainWindow>(lifecycle.recorder(), lifecycle.ledger())),
+      main_(std::make_unique<MainWindow>(lifecycle.recorder(), lifecycle.ledger(), dashboardViews())),
       settings_(std::make_unique<SettingsWindow>(lifecycle.recorder(), lifecycle.ledger())) {
   const auto openMain = [this] { openWindow("main"); };
   const auto openSettings = [this] { this->openSettings(); };
@@ -48,6 +48,12 @@ void PendrelApp::openWindow(const QString& id) {
 }
 
 void PendrelApp::openSettings() { settings_->open(); }
+
+DashboardViews PendrelApp::dashboardViews() {
+  DashboardViews views;
+  views.openSettings = [this] { openSettings(); };
+  return views;
+}
 
 // The lifecycle quits once the recorder has handed the ledger its last blocks.
 void PendrelApp::quit() { lifecycle_.requestQuit(); }

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QSettings>
+#include <QShowEvent>
 
 #include <functional>
 
@@ -33,12 +34,11 @@ class FirstShow : public QObject {
 
 }  // namespace
 
-MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* parent)
-    : QMainWindow(parent), dashboard_(new Dashboard(recorder, model, this)) {
+MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, DashboardViews views, QWidget* parent)
+    : QMainWindow(parent), recorder_(recorder), model_(model), views_(std::move(views)) {
   setObjectName("main");
   setWindowTitle("Quillfen");
-  setCentralWidget(dashboard_);
-  dashboard_->setMinimumSize(minimumContentSize);
+  makeDashboard();
   if (!restoreGeometry(QSettings().value(geometryKey).toByteArray())) resize(defaultSize);
   // The first showing starts the model; the period then stays fresh while the window lives.
   new FirstShow(this, [this, &model] {
@@ -47,10 +47,25 @@ MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* par
   });
 }
 
+void MainWindow::makeDashboard() {
+  dashboard_ = new Dashboard(recorder_, model_, views_, this);
+  dashboard_->setMinimumSize(minimumContentSize);
+  setCentralWidget(dashboard_);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   QSettings().setValue(geometryKey, saveGeometry());
   QMainWindow::closeEvent(event);
-  if (event->isAccepted()) emit closed();
+  if (!event->isAccepted()) return;
+  // Later, not now: the close may come from inside the dashboard.
+  if (QWidget* ended = takeCentralWidget()) ended->deleteLater();
+  dashboard_ = nullptr;
+  emit closed();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  if (!dashboard_) makeDashboard();
+  QMainWindow::showEvent(event);
 }
 
 }  // namespace pendrel

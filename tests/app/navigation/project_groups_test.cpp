@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/model/core/snapshot.h"
+#include "tests/app/project_fixture.h"
 
 namespace pendrel {
 namespace {
 
-Project project(std::string name, std::optional<std::string> client, std::string kind = "billable") {
-  Project out;
-  out.name = std::move(name);
-  out.client = std::move(client);
-  out.kind = std::move(kind);
-  return out;
-}
+using test::project;
 
 // Each group as its id followed by its project names.
 std::vector<std::vector<std::string>> outline(const std::vector<ProjectGroup>& groups) {
