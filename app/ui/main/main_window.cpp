@@ -57,8 +57,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QSettings().setValue(geometryKey, saveGeometry());
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
-  // Later, not now: the close may come from inside the dashboard.
-  if (QWidget* ended = takeCentralWidget()) ended->deleteLater();
+  // Later, not now: the close may come from inside the dashboard. Until then
+  // it stays the window's child, so it never outlives the window.
+  if (dashboard_) dashboard_->deleteLater();
   dashboard_ = nullptr;
   emit closed();
 }
