@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
@@ -69,6 +70,23 @@ QWidget* editorFor(Dashboard& dashboard, const Sheet& sheet) {
       sheet.payload);
 }
 
+// The split view's handle, drawn in the chrome so that the sidebar meets the detail without a line.
+class ChromeHandle : public QSplitterHandle {
+ public:
+  using QSplitterHandle::QSplitterHandle;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::chrome.current()); }
+};
+
+class ChromeSplitter : public QSplitter {
+ public:
+  using QSplitter::QSplitter;
+
+ protected:
+  QSplitterHandle* createHandle() override { return new ChromeHandle(orientation(), this); }
+};
+
 }  // namespace
 
 const QString Dashboard::noClientFilter = QStringLiteral("\u0001no-client");
@@ -85,7 +103,7 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, DashboardViews
   auto* window = new QHBoxLayout(this);
   window->setContentsMargins(0, 0, 0, 0);
   window->setSpacing(0);
-  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_ = new ChromeSplitter(Qt::Horizontal, this);
   splitter_->setChildrenCollapsible(false);
   splitter_->setHandleWidth(1);
   window->addWidget(splitter_);

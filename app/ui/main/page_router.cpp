@@ -120,13 +120,17 @@ QWidget* scrollingContent(Dashboard& dashboard, const Snapshot& snapshot) {
   scroll->setWidgetResizable(true);
   scroll->viewport()->setAutoFillBackground(false);
 
+  // The column takes the card's width up to its maximum; wider cards centre it.
   auto* centring = new QWidget;
-  centring->setAutoFillBackground(false);
   auto* row = new QHBoxLayout(centring);
   row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
   auto* content = new QWidget(centring);
   content->setMaximumWidth(columnMaximum);
-  row->addWidget(content, 1, Qt::AlignHCenter | Qt::AlignTop);
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  row->addStretch(0);
+  row->addWidget(content, 1);
+  row->addStretch(0);
   auto* stack = column(content, 22, {28, 24, 28, 24});
 
   QWidget* body = timeline || current ? pageBody(dashboard, snapshot) : waitingBody(dashboard);
@@ -145,6 +149,8 @@ QWidget* scrollingContent(Dashboard& dashboard, const Snapshot& snapshot) {
   }
   if (body) stack->addWidget(body);
   scroll->setWidget(centring);
+  // The scroll area fills what it holds with the palette's colour; the card must show through.
+  centring->setAutoFillBackground(false);
   return scroll;
 }
 

@@ -241,7 +241,6 @@ Sidebar::Sidebar(Dashboard& dashboard, QWidget* parent)
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->viewport()->setAutoFillBackground(false);
   auto* rows = new QWidget;
-  rows->setAutoFillBackground(false);
   auto* rowsColumn = new QVBoxLayout(rows);
   rowsColumn->setContentsMargins(0, 8, 0, 8);
   rowsColumn->setSpacing(2);
@@ -263,6 +262,8 @@ Sidebar::Sidebar(Dashboard& dashboard, QWidget* parent)
   rowsColumn->addLayout(groups_);
   rowsColumn->addStretch(1);
   list_->setWidget(rows);
+  // The scroll area fills what it holds with the palette's colour; the chrome must show through.
+  rows->setAutoFillBackground(false);
   column->addWidget(list_, 1);
 
   auto* bar = new QWidget(this);

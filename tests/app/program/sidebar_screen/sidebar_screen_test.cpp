@@ -95,6 +95,7 @@ TEST(SidebarScreen, ViewKeysHighlightClientsThenProjectsAndTheProjectDotHasItsCo
         return image;
       },
       40s);
+  if (!loaded) grab().save(QString::fromStdString(test::artefact("sidebar-not-loaded.png")));
   ASSERT_TRUE(loaded) << "the project's dot never showed its colour";
   EXPECT_TRUE(loaded->save(QString::fromStdString(test::artefact("sidebar-loaded.png"))));
 
