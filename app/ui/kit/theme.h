@@ -36,6 +36,12 @@ inline constexpr ThemeColor block = {0x2A2A2E, 0xEFEEEB};
 inline constexpr ThemeColor hairline = {0xFFFFFF, 0x000000, 0.07};
 inline constexpr ThemeColor text = {0xF2F2F3, 0x18181B};
 inline constexpr ThemeColor secondary = {0x8E8E93, 0x8E8E93};
+// Text and marks one step quieter than `secondary`.
+inline constexpr ThemeColor tertiary = {0xEBEBF5, 0x3C3C43, 0.3};
+// Lines between rows of a list or sections of a panel.
+inline constexpr ThemeColor separator = {0xFFFFFF, 0x000000, 0.1};
+// The background of controls such as lists and text fields.
+inline constexpr ThemeColor controlBackground = {0x1E1E1E, 0xFFFFFF};
 inline constexpr ThemeColor accent = ThemeColor::fixed(0x5856D6);
 // Warnings and failures.
 inline constexpr ThemeColor recording = ThemeColor::fixed(0xFF453A);
@@ -59,6 +65,14 @@ namespace PlatformColors {
 
 inline constexpr ThemeColor green = {0x30D158, 0x34C759};
 inline constexpr ThemeColor orange = {0xFF9F0A, 0xFF9500};
+inline constexpr ThemeColor blue = {0x0A84FF, 0x007AFF};
+inline constexpr ThemeColor teal = {0x40C8E0, 0x30B0C7};
+inline constexpr ThemeColor purple = {0xBF5AF2, 0xAF52DE};
+inline constexpr ThemeColor pink = {0xFF375F, 0xFF2D55};
+inline constexpr ThemeColor indigo = {0x5E5CE6, 0x5856D6};
+inline constexpr ThemeColor brown = {0xAC8E68, 0xA2845E};
+inline constexpr ThemeColor mint = {0x63E6E2, 0x00C7BE};
+inline constexpr ThemeColor cyan = {0x64D2FF, 0x32ADE6};
 
 }  // namespace PlatformColors
 

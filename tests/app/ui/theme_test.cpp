@@ -30,6 +30,15 @@ TEST(Theme, TokensResolvePerAppearance) {
       {Theme::ink(Theme::Tint::neutral), QColor("#D1D1D6"), QColor("#3C3C43")},
       {PlatformColors::green, QColor("#30D158"), QColor("#34C759")},
       {PlatformColors::orange, QColor("#FF9F0A"), QColor("#FF9500")},
+      {PlatformColors::blue, QColor("#0A84FF"), QColor("#007AFF")},
+      {PlatformColors::teal, QColor("#40C8E0"), QColor("#30B0C7")},
+      {PlatformColors::purple, QColor("#BF5AF2"), QColor("#AF52DE")},
+      {PlatformColors::pink, QColor("#FF375F"), QColor("#FF2D55")},
+      {PlatformColors::indigo, QColor("#5E5CE6"), QColor("#5856D6")},
+      {PlatformColors::brown, QColor("#AC8E68"), QColor("#A2845E")},
+      {PlatformColors::mint, QColor("#63E6E2"), QColor("#00C7BE")},
+      {PlatformColors::cyan, QColor("#64D2FF"), QColor("#32ADE6")},
+      {Theme::controlBackground, QColor("#1E1E1E"), QColor("#FFFFFF")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.token.resolve(true), c.dark) << c.dark.name().toStdString();
@@ -42,6 +51,25 @@ TEST(Theme, HairlineIsSevenPercentWhiteOrBlack) {
   EXPECT_EQ(Theme::hairline.resolve(false).rgb(), QColor(Qt::black).rgb());
   EXPECT_NEAR(Theme::hairline.resolve(true).alphaF(), 0.07, 0.005);
   EXPECT_NEAR(Theme::hairline.resolve(false).alphaF(), 0.07, 0.005);
+}
+
+TEST(Theme, TertiaryTextAndSeparatorsAreTranslucent) {
+  struct Case {
+    ThemeColor token;
+    QColor dark;
+    QColor light;
+    qreal alpha;
+  };
+  const Case cases[] = {
+      {Theme::tertiary, QColor("#EBEBF5"), QColor("#3C3C43"), 0.3},
+      {Theme::separator, QColor(Qt::white), QColor(Qt::black), 0.1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.token.resolve(true).rgb(), c.dark.rgb());
+    EXPECT_EQ(c.token.resolve(false).rgb(), c.light.rgb());
+    EXPECT_NEAR(c.token.resolve(true).alphaF(), c.alpha, 0.005);
+    EXPECT_NEAR(c.token.resolve(false).alphaF(), c.alpha, 0.005);
+  }
 }
 
 TEST(Theme, TheNeutralFillIsTheBlockColour) {
@@ -60,7 +88,11 @@ TEST(Theme, HexColoursReadTheLowTwentyFourBits) {
 
 TEST(Symbols, EveryNamedSymbolIsDrawnInTheColourAsked) {
   test::application();
-  for (const char* name : {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill", "pencil"}) {
+  for (const char* name :
+       {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill", "pencil", "chart.bar", "calendar",
+        "book", "tray", "doc.text", "person", "person.2", "folder", "plus", "slider.horizontal.3", "chevron.left",
+        "clock", "sidebar.left", "sidebar.right", "chevron.right", "chevron.down", "arrow.clockwise",
+        "square.and.arrow.up", "checkmark.circle", "info.circle"}) {
     const QImage image = Symbols::pixmap(name, QColor(255, 0, 0), 24).toImage();
     ASSERT_FALSE(image.isNull()) << name;
     int painted = 0;
