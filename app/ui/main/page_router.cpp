@@ -9,6 +9,7 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/client_icon.h"
 #include "app/ui/kit/page_header.h"
 #include "app/ui/main/back_link.h"
 #include "app/ui/main/busy_indicator.h"
@@ -53,6 +54,7 @@ QWidget* pageHeader(Dashboard& dashboard, const Snapshot& snapshot, bool current
   const std::optional<Page>& page = dashboard.page();
   QWidget* icon = nullptr;
   std::function<void()> projectSettings;
+  if (page && page->kind == Page::Kind::client) icon = new ClientIcon(QString::fromStdString(page->name), 30);
   if (page && page->kind == Page::Kind::project) {
     projectSettings = [&dashboard] { dashboard.setProjectTab(ProjectTab::settings); };
   }

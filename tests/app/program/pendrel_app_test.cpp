@@ -7,9 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/program/settings_window.h"
+#include "app/ui/kit/buttons.h"
+#include "app/ui/kit/project_color.h"
 #include "app/ui/kit/search_pill.h"
+#include "app/ui/main/sidebar.h"
 #include "app/ui/main/main_window.h"
 #include "tests/app/qt_application.h"
 
@@ -78,6 +82,23 @@ TEST_F(PendrelAppTest, ColoursFollowAnAppearanceSwitch) {
   AppearanceService::shared().force(true);
   EXPECT_EQ(dashboard.grab().toImage().pixelColor(pageCentre), QColor("#1C1C1F"));
   EXPECT_EQ(dashboard.grab().toImage().pixelColor(100, 400), QColor("#111113"));
+}
+
+TEST_F(PendrelAppTest, ProjectColoursFollowEachSnapshotAndTheSidebarOpensSettings) {
+  PendrelApp app(lifecycle);
+  ASSERT_TRUE(lifecycle.ledger().updateProjectColors);
+  Snapshot snapshot;
+  snapshot.appearance = std::vector<Appearance>{{"project", "Site", "#FF2D55", std::nullopt}};
+  lifecycle.ledger().updateProjectColors(snapshot);
+  EXPECT_EQ(ProjectColor::choices().color("Site"), QColor("#FF2D55"));
+  lifecycle.ledger().updateProjectColors(Snapshot{});
+  EXPECT_EQ(ProjectColor::choices().color("Site"), std::nullopt);
+
+  app.openWindow("main");
+  Sidebar& sidebar = *app.mainWindow().dashboard().sidebar();
+  EXPECT_EQ(sidebar.settingsButton()->toolTip(), "Settings (Ctrl+,)");
+  sidebar.settingsButton()->click();
+  EXPECT_TRUE(app.settingsWindow().isVisible());
 }
 
 }  // namespace

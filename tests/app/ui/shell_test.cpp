@@ -20,6 +20,7 @@
 #include "app/model/core/snapshot.h"
 #include "tests/app/project_fixture.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/client_icon.h"
 #include "app/ui/kit/page_header.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/main/back_link.h"
@@ -215,6 +216,13 @@ TEST_F(ShellTest, TheRouterPicksTheBodyAndTheHeader) {
     EXPECT_EQ(headerTitle(dashboard), c.header);
     auto* back = dashboard.content()->findChild<BackLink*>();
     EXPECT_EQ(back != nullptr, c.backLink);
+    // Only a client's header carries its icon, 30 across.
+    auto* icon = dashboard.content()->findChild<ClientIcon*>();
+    EXPECT_EQ(icon != nullptr, c.backLink);
+    if (icon) {
+      EXPECT_EQ(icon->client(), QString::fromStdString(c.page.name));
+      EXPECT_EQ(icon->sizeHint(), QSize(30, 30));
+    }
     auto* header = dashboard.content()->findChild<PageHeader*>();
     EXPECT_EQ(header && header->pencil(), c.pencil);
     if (back) {
