@@ -324,6 +324,10 @@ TEST_F(ShellTest, APageChangeResetsTheWindowAndRecordsHistory) {
   dashboard.showPage(Page::projects());
   EXPECT_EQ(loads, 1);
   EXPECT_TRUE(dashboard.forwardStack().empty());
+  // A new period is selected at once.
+  model.setPeriod(Period(Period::Kind::month));
+  EXPECT_EQ(loads, 2);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !model.loadingPeriod(); }));
   model.setError(std::nullopt);
 }
 
