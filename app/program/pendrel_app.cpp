@@ -5,11 +5,13 @@
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 
+#include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/program/app_menu_commands.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
+#include "app/ui/kit/project_color.h"
 #include "app/ui/main/main_window.h"
 
 namespace pendrel {
@@ -17,8 +19,12 @@ namespace pendrel {
 PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
     : QObject(parent),
       lifecycle_(lifecycle),
-      main_(std::make_unique<MainWindow>(lifecycle.recorder(), lifecycle.ledger())),
+      main_(std::make_unique<MainWindow>(lifecycle.recorder(), lifecycle.ledger(), dashboardViews())),
       settings_(std::make_unique<SettingsWindow>(lifecycle.recorder(), lifecycle.ledger())) {
+  // Project colours and client icons follow each snapshot the model shows.
+  lifecycle_.ledger().updateProjectColors = [](const Snapshot& snapshot) {
+    ProjectColor::choices().update(snapshot.appearance.value_or(std::vector<Appearance>{}));
+  };
   const auto openMain = [this] { openWindow("main"); };
   const auto openSettings = [this] { this->openSettings(); };
   const auto quit = [this] { this->quit(); };
@@ -51,6 +57,12 @@ void PendrelApp::openWindow(const QString& id) {
 }
 
 void PendrelApp::openSettings() { settings_->open(); }
+
+DashboardViews PendrelApp::dashboardViews() {
+  DashboardViews views;
+  views.openSettings = [this] { openSettings(); };
+  return views;
+}
 
 // The lifecycle quits once the recorder has handed the ledger its last blocks.
 void PendrelApp::quit() { lifecycle_.requestQuit(); }

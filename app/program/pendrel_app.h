@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/program/pendrel_lifecycle.h"
+#include "app/ui/main/dashboard_views.h"
 
 namespace pendrel {
 
@@ -34,6 +35,9 @@ class PendrelApp : public QObject {
   MenuBarExtra* menuBarExtra() { return extra_.get(); }
 
  private:
+  // The views the main window's pages and sheets are made of.
+  DashboardViews dashboardViews();
+
   PendrelLifecycle& lifecycle_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<SettingsWindow> settings_;

@@ -1,19 +1,28 @@
-// The main window's layout, its initial state and how it takes route requests.
+// The main window's layout, its view state, the page-change handler and what it does with the model's state.
 #include "app/ui/main/dashboard.h"
 
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
 #include <QSettings>
+#include <QShowEvent>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_keys.h"
-#include "app/ui/kit/overview_week_strip.h"
+#include "app/platform/boot_clock_timer.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/surfaces.h"
-#include "app/ui/kit/themed_label.h"
 #include "app/ui/kit/tracking.h"
+#include "app/ui/main/page_card.h"
+#include "app/ui/main/page_router.h"
+#include "app/ui/main/sheet_presenter.h"
+#include "app/ui/main/sidebar.h"
 #include "app/ui/main/today_panel.h"
 #include "core/engine/base/values.h"
 
@@ -23,74 +32,120 @@ namespace {
 
 QString key(std::string_view name) { return QString::fromUtf8(name.data(), qsizetype(name.size())); }
 
-constexpr int sidebarWidth = 220;
+constexpr int sidebarMinimum = 190;
+constexpr int sidebarMaximum = 280;
 constexpr int rightColumnWidth = 300;
 constexpr int toolbarHeight = 52;
+// A notice stays this long after its last change.
+constexpr std::chrono::seconds noticeLifetime{4};
+
+// The editor of the sheet's kind, when the program gives one.
+QWidget* editorFor(Dashboard& dashboard, const Sheet& sheet) {
+  const DashboardViews& views = dashboard.views();
+  const auto made = [&dashboard](const auto& view, const auto& payload) -> QWidget* {
+    return view ? view(dashboard, payload) : nullptr;
+  };
+  return std::visit(
+      [&](const auto& payload) -> QWidget* {
+        using Payload = std::decay_t<decltype(payload)>;
+        if constexpr (std::is_same_v<Payload, Sheet::ProjectEditor>) {
+          return made(views.projectEditor, payload);
+        } else if constexpr (std::is_same_v<Payload, Sheet::Assign>) {
+          return made(views.assignEditor, payload);
+        } else if constexpr (std::is_same_v<Payload, Sheet::Entry>) {
+          return made(views.entryEditor, payload);
+        } else if constexpr (std::is_same_v<Payload, Sheet::Repository>) {
+          return made(views.repositoryEditor, payload);
+        } else if constexpr (std::is_same_v<Payload, Sheet::Client>) {
+          return made(views.clientEditor, payload);
+        } else if constexpr (std::is_same_v<Payload, Sheet::Billing>) {
+          return made(views.billingEditor, payload);
+        } else if constexpr (std::is_same_v<Payload, Sheet::Rule>) {
+          return made(views.ruleEditor, payload);
+        } else {
+          static_assert(std::is_same_v<Payload, Sheet::CustomPeriod>);
+          return made(views.customPeriodEditor, payload);
+        }
+      },
+      sheet.payload);
+}
+
+// The split view's handle, drawn in the chrome so that the sidebar meets the detail without a line.
+class ChromeHandle : public QSplitterHandle {
+ public:
+  using QSplitterHandle::QSplitterHandle;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::chrome.current()); }
+};
+
+class ChromeSplitter : public QSplitter {
+ public:
+  using QSplitter::QSplitter;
+
+ protected:
+  QSplitterHandle* createHandle() override { return new ChromeHandle(orientation(), this); }
+};
 
 }  // namespace
 
-Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, QWidget* parent)
-    : QWidget(parent), recorder_(recorder), model_(model) {
+const QString Dashboard::noClientFilter = QStringLiteral("\u0001no-client");
+
+Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, DashboardViews views, QWidget* parent)
+    : QWidget(parent), recorder_(recorder), model_(model), views_(std::move(views)) {
   // The window itself takes the first focus, so the search field starts unfocused.
   setFocusPolicy(Qt::StrongFocus);
+  if (views_.reportModel) report_ = views_.reportModel();
+  sheets_ = new SheetPresenter(this);
+  welcome_ = new SheetPresenter(this);
+
   const int inset = int(Theme::cardInset);
   auto* window = new QHBoxLayout(this);
   window->setContentsMargins(0, 0, 0, 0);
   window->setSpacing(0);
+  splitter_ = new ChromeSplitter(Qt::Horizontal, this);
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setHandleWidth(1);
+  window->addWidget(splitter_);
 
-  auto* sidebar = new FilledSurface(Theme::chrome, this);
-  sidebar->setObjectName("sidebar");
-  sidebar->setFixedWidth(sidebarWidth);
-  window->addWidget(sidebar);
+  sidebar_ = new Sidebar(*this, splitter_);
+  sidebar_->setMinimumWidth(sidebarMinimum);
+  sidebar_->setMaximumWidth(sidebarMaximum);
+  splitter_->addWidget(sidebar_);
 
-  auto* main = new FilledSurface(Theme::chrome, this);
-  auto* column = new QVBoxLayout(main);
-  column->setContentsMargins(0, 0, inset, inset);
+  auto* detail = new FilledSurface(Theme::chrome, splitter_);
+  detail->setObjectName("detail");
+  auto* column = new QVBoxLayout(detail);
+  column->setContentsMargins(inset, 0, inset, inset);
   column->setSpacing(0);
-  window->addWidget(main, 1);
+  splitter_->addWidget(detail);
+  // The sidebar opens at its ideal width; the detail takes what the window gains.
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
 
   auto* toolbar = new QHBoxLayout();
   toolbar->setContentsMargins(0, 0, 4, 0);
   toolbar->setSpacing(12);
-  search_ = new SearchPill(main);
-  tracking_ = new TrackingPill(recorder_, {}, main);
+  search_ = new SearchPill(detail);
+  tracking_ = new TrackingPill(recorder_, {}, detail);
   toolbar->addStretch(1);
   toolbar->addWidget(search_, 4);
   toolbar->addStretch(1);
   toolbar->addWidget(tracking_);
-  auto* toolbarArea = new QWidget(main);
+  auto* toolbarArea = new QWidget(detail);
   toolbarArea->setFixedHeight(toolbarHeight);
   toolbarArea->setLayout(toolbar);
   column->addWidget(toolbarArea);
 
-  auto* cards = new QHBoxLayout();
-  cards->setSpacing(inset);
-  column->addLayout(cards, 1);
+  auto* row = new QHBoxLayout();
+  row->setSpacing(inset);
+  column->addLayout(row, 1);
 
-  auto* page = new CardSurface(main);
-  auto* pageColumn = new QVBoxLayout(page);
-  pageColumn->setContentsMargins(24, 20, 24, 20);
-  title_ = new ThemedLabel(QString(), TextStyle::title, Theme::text, QFont::DemiBold, page);
-  pageColumn->addWidget(title_);
-  overview_ = new QWidget(page);
-  auto* overviewColumn = new QVBoxLayout(overview_);
-  overviewColumn->setContentsMargins(0, 4, 0, 0);
-  overviewColumn->setSpacing(12);
-  dateLabel_ = new ThemedLabel(QString(), TextStyle::subheadline, Theme::secondary, std::nullopt, overview_);
-  overviewColumn->addWidget(dateLabel_);
-  // A day of the strip opens the timeline at that day.
-  weekStrip_ = new OverviewWeekStrip(
-      [this](std::int64_t midnight) {
-        timelineJump_ = midnight;
-        showPage(Page::timeline());
-      },
-      overview_);
-  overviewColumn->addWidget(weekStrip_);
-  pageColumn->addWidget(overview_);
-  pageColumn->addStretch(1);
-  cards->addWidget(page, 1);
+  card_ = new PageCard([this] { model_.start(); }, detail);
+  row->addWidget(card_, 1);
+  if (views_.toast) card_->setToast(views_.toast(*this));
 
-  auto* right = new CardSurface(main);
+  auto* right = new CardSurface(detail);
   right->setFixedWidth(rightColumnWidth);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -108,18 +163,46 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, QWidget* paren
   rightContent_->addWidget(inspectorPanel_);
   rightLayout->addWidget(rightContent_);
   rightColumn_ = right;
-  cards->addWidget(right);
+  row->addWidget(right);
 
-  connect(search_, &SearchPill::textChanged, this, [this](const QString& text) {
-    filter_ = text;
-    todayPanel_->setFilter(text);
-  });
+  connect(search_, &SearchPill::textChanged, this, [this](const QString& text) { setFilter(text); });
   connect(search_, &SearchPill::focusedChanged, this, [this](bool focused) { searchFocused_ = focused; });
   connect(&inspector_, &Inspector::contentChanged, this, &Dashboard::arrangeRightColumn);
+  connect(sheets_, &SheetPresenter::closed, this, [this] {
+    sheet_.reset();
+    emit sheetChanged();
+  });
+  connect(welcome_, &SheetPresenter::closed, this, [this] {
+    showWelcome_ = false;
+    markWelcomeSeen();
+  });
+
+  connect(&model_, &LedgerModel::snapshotChanged, this, [this] {
+    route();
+    arrangeRightColumn();
+    if (const auto& snapshot = model_.snapshot()) todayPanel_->setTimezone(snapshot->timezone);
+    // The welcome check runs when a snapshot appears or goes.
+    if (bool(model_.snapshot()) != hadSnapshot_) {
+      hadSnapshot_ = bool(model_.snapshot());
+      checkWelcome();
+    }
+  });
+  for (auto changed : {&LedgerModel::busyChanged, &LedgerModel::loadingPeriodChanged}) {
+    connect(&model_, changed, this, &Dashboard::route);
+  }
+  connect(&model_, &LedgerModel::periodChanged, this, [this] {
+    route();
+    model_.selectPeriod(false, this);
+  });
+  connect(&model_, &LedgerModel::noticeChanged, this, &Dashboard::expireNotice);
+  connect(&model_, &LedgerModel::errorChanged, this, &Dashboard::showError);
+
+  hadSnapshot_ = bool(model_.snapshot());
+  if (const auto& snapshot = model_.snapshot()) todayPanel_->setTimezone(snapshot->timezone);
+  route();
   arrangeRightColumn();
-  connect(&model_, &LedgerModel::snapshotChanged, this, &Dashboard::showSnapshot);
-  showSnapshot();
-  showPage(page_);
+  expireNotice();
+  showError();
 
   AppRoute::shared().observeRequest(this, [this](const std::optional<AppRoute::Request>& request) {
     if (!request) return;
@@ -128,19 +211,74 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, QWidget* paren
   });
 }
 
+Dashboard::~Dashboard() {
+  // Their closing, as the window's children go, changes no state of a window going away.
+  sheets_->disconnect(this);
+  welcome_->disconnect(this);
+  if (alert_) alert_->disconnect(this);
+}
+
+void Dashboard::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  model_.selectPeriod(false, this);
+  checkWelcome();
+  // No text field holds the keyboard focus when the window opens.
+  QTimer::singleShot(0, this, [this] {
+    searchFocused_ = false;
+    setFocus(Qt::OtherFocusReason);
+  });
+}
+
 void Dashboard::take(const AppRoute::Request& request) {
-  // The sheets, the CSV export, the diary set-up and the welcome screen come with their own views.
-  if (request.kind == AppRoute::Request::Kind::page) showPage(request.page);
+  using Kind = AppRoute::Request::Kind;
+  switch (request.kind) {
+    case Kind::page: showPage(request.page); break;
+    case Kind::newProject: setSheet(Sheet{Sheet::ProjectEditor{}}); break;
+    case Kind::newClient: setSheet(Sheet{Sheet::Client{}}); break;
+    case Kind::diarySetup:
+      showPage(Page::diary());
+      AppRoute::shared().setDiarySetup(true);
+      break;
+    case Kind::exportCSV: {
+      // Dropped while nothing is shown or the model is busy; else the snapshot shown now is written.
+      const auto snapshot = model_.snapshot();
+      if (!snapshot || model_.busy() || !views_.exportCSV) break;
+      QTimer::singleShot(0, this, [this, snapshot] { views_.exportCSV(*this, *snapshot); });
+      break;
+    }
+    case Kind::welcome: setShowWelcome(true); break;
+  }
 }
 
 void Dashboard::showPage(std::optional<Page> page) {
-  page_ = std::move(page);
-  title_->setText(pageTitle());
-  overview_->setVisible(page_ == Page::overview());
+  if (page == page_) {
+    history_.movingInHistory = false;
+    return;
+  }
+  std::optional<Page> old = std::exchange(page_, std::move(page));
+  setFilter(QString());
+  projectTab_ = ProjectTab::activity;
+  inspector_.close();
+  history_.record(old, page_);
+  if (old == Page::timeline()) model_.selectPeriod(false, this);
+  route();
+  arrangeRightColumn();
   emit pageChanged();
 }
 
-QString Dashboard::pageTitle() const { return page_ ? QString::fromStdString(page_->title()) : QString(); }
+void Dashboard::goBack() {
+  if (auto target = history_.back(page_)) showPage(std::move(target));
+}
+
+void Dashboard::goForward() {
+  if (auto target = history_.forward(page_)) showPage(std::move(target));
+}
+
+QString Dashboard::pageTitle() const {
+  return page_ ? QString::fromStdString(page_->title()) : QStringLiteral("Overview");
+}
 
 QString Dashboard::settingsTab() const {
   return QSettings().value(key(SettingsKeys::settingsTab), key(SettingsKeys::defaultSettingsTab)).toString();
@@ -152,24 +290,150 @@ QByteArray Dashboard::collapsedSidebarGroups() const {
 
 bool Dashboard::hasSeenWelcome() const { return QSettings().value(key(SettingsKeys::hasSeenWelcome), false).toBool(); }
 
+void Dashboard::markWelcomeSeen() { QSettings().setValue(key(SettingsKeys::hasSeenWelcome), true); }
+
 bool Dashboard::showsTodayPanel() const { return QSettings().value(key(SettingsKeys::showInspector), true).toBool(); }
+
+void Dashboard::setProjectFilter(QString filter) {
+  projectFilter_ = std::move(filter);
+  route();
+}
+
+void Dashboard::setProjectTab(ProjectTab tab) {
+  if (tab == projectTab_) return;
+  projectTab_ = tab;
+  route();
+}
+
+void Dashboard::setFilter(const QString& filter) {
+  if (filter == filter_) return;
+  filter_ = filter;
+  if (search_->text() != filter) search_->setText(filter);
+  todayPanel_->setFilter(filter);
+}
+
+bool Dashboard::sidebarShown() const { return !sidebar_->isHidden(); }
+
+void Dashboard::setSidebarShown(bool shown) { sidebar_->setVisible(shown); }
+
+void Dashboard::setSheet(std::optional<Sheet> sheet) {
+  if (sheet && sheet_ && sheet->id() == sheet_->id() && sheets_->shown()) {
+    sheet_ = std::move(sheet);
+    emit sheetChanged();
+    return;
+  }
+  QWidget* editor = sheet ? editorFor(*this, *sheet) : nullptr;
+  if (!editor) {
+    sheet_.reset();
+    sheets_->dismiss();
+  } else {
+    sheet_ = std::move(sheet);
+    sheets_->present(QString::fromUtf8(sheet_->id().data(), qsizetype(sheet_->id().size())), editor);
+  }
+  emit sheetChanged();
+}
+
+void Dashboard::setShowWelcome(bool show) {
+  if (show == showWelcome_) return;
+  if (!show) {
+    showWelcome_ = false;
+    welcome_->dismiss();
+    markWelcomeSeen();
+    return;
+  }
+  const auto created = [this](const std::string& name) { showPage(Page::project(name)); };
+  QWidget* screen = views_.welcome ? views_.welcome(*this, created) : nullptr;
+  // Without a welcome screen nothing was shown, so nothing counts as seen.
+  if (!screen) return;
+  showWelcome_ = true;
+  welcome_->present("welcome", screen);
+}
+
+void Dashboard::checkWelcome() {
+  const auto& snapshot = model_.snapshot();
+  if (!snapshot || hasSeenWelcome()) return;
+  // A ledger that already has projects never opens the welcome screen by itself.
+  if (!snapshot->projects.empty()) {
+    markWelcomeSeen();
+  } else {
+    setShowWelcome(true);
+  }
+}
+
+void Dashboard::expireNotice() {
+  // A new notice, or none, cancels the wait in progress.
+  delete noticeTimer_;
+  noticeTimer_ = nullptr;
+  if (!model_.notice()) return;
+  noticeTimer_ = new BootClockTimer(noticeLifetime, this);
+  connect(noticeTimer_, &BootClockTimer::timeout, this, [this] {
+    noticeTimer_->deleteLater();
+    noticeTimer_ = nullptr;
+    model_.setNotice(std::nullopt);
+  });
+}
+
+void Dashboard::showError() {
+  const auto& error = model_.error();
+  if (!error) {
+    if (QMessageBox* alert = std::exchange(alert_, nullptr)) alert->close();
+    return;
+  }
+  const QString text = QString::fromStdString(*error);
+  if (alert_) {
+    alert_->setText(text);
+    return;
+  }
+  auto* alert = new QMessageBox(QMessageBox::NoIcon, "Quillfen", text, QMessageBox::Ok, this);
+  alert->setObjectName("error-alert");
+  alert->setAttribute(Qt::WA_DeleteOnClose);
+  alert->setWindowModality(Qt::WindowModal);
+  alert_ = alert;
+  // However it is dismissed, the error goes.
+  connect(alert, &QMessageBox::finished, this, [this, alert] {
+    if (alert_ != alert) return;
+    alert_ = nullptr;
+    model_.setError(std::nullopt);
+  });
+  alert->open();
+}
+
+Dashboard::CardState Dashboard::cardState() const {
+  switch (card_->state()) {
+    case PageCard::State::loading: return CardState::loading;
+    case PageCard::State::failure: return CardState::failure;
+    case PageCard::State::pages: return CardState::pages;
+  }
+  return CardState::pages;
+}
+
+QWidget* Dashboard::content() const { return card_->state() == PageCard::State::pages ? card_->content() : nullptr; }
+
+void Dashboard::route() {
+  sidebar_->refresh();
+  const auto& snapshot = model_.snapshot();
+  if (!snapshot) {
+    if (model_.busy()) {
+      card_->showLoading();
+    } else {
+      card_->showFailure();
+    }
+    return;
+  }
+  card_->showContent(pageContent(*this, *snapshot));
+}
 
 bool Dashboard::showsInspectorPanel() const {
   return rightColumn_->isVisibleTo(this) && rightContent_->currentWidget() == inspectorPanel_;
 }
 
-void Dashboard::showSnapshot() {
-  const auto& snapshot = model_.snapshot();
-  if (!snapshot) return;
-  dateLabel_->setText(QString::fromStdString(snapshot->dateLabel()));
-  weekStrip_->setWeek(snapshot->start, snapshot->timezone, snapshot->dailyHumanMillis);
-  todayPanel_->setTimezone(snapshot->timezone);
-}
-
 void Dashboard::arrangeRightColumn() {
-  const bool detail = inspector_.content() != nullptr;
-  rightContent_->setCurrentWidget(detail ? static_cast<QWidget*>(inspectorPanel_) : todayPanel_);
-  rightColumn_->setVisible(detail || showsTodayPanel());
+  const bool overview = !page_ || page_ == Page::overview();
+  const bool today = showsTodayPanel() && overview && model_.snapshot();
+  const bool detail = page_ == Page::timeline() && inspector_.content() != nullptr;
+  if (detail) rightContent_->setCurrentWidget(inspectorPanel_);
+  if (today) rightContent_->setCurrentWidget(todayPanel_);
+  rightColumn_->setVisible(today || detail);
 }
 
 }  // namespace pendrel

@@ -1,9 +1,10 @@
-// Dashboard: the main window's content: toolbar, the page shown, and the right-hand column.
+// Dashboard: the main window's content: sidebar, toolbar, the page card with its router, and the right-hand panel.
 #pragma once
 
-#include <QByteArray>
 #include <QWidget>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,76 +12,135 @@
 #include "app/model/core/period.h"
 #include "app/model/ledger_model.h"
 #include "app/navigation/page.h"
+#include "app/navigation/page_history.h"
 #include "app/navigation/project_tab.h"
 #include "app/navigation/sheet.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/inspector.h"
+#include "app/ui/main/dashboard_views.h"
 
+class QMessageBox;
+class QSplitter;
 class QStackedWidget;
 
 namespace pendrel {
 
-class OverviewWeekStrip;
+class BootClockTimer;
+class PageCard;
 class SearchPill;
-class ThemedLabel;
+class SheetPresenter;
+class Sidebar;
 class TodayPanel;
 class TrackingPill;
 
 // Shares the application's one recorder and model; everything it shows of
-// them is read from them. It takes the main-window requests of AppRoute as
-// they come, also one posted before it was made.
+// them is read from them. Its view state starts afresh with each window. It
+// takes the main-window requests of AppRoute as they come, also one posted
+// before it was made.
 class Dashboard : public QWidget {
   Q_OBJECT
 
  public:
-  Dashboard(FocusRecorder& recorder, LedgerModel& model, QWidget* parent = nullptr);
+  // The card's three states.
+  enum class CardState { loading, failure, pages };
 
+  // The projects filter that keeps the projects without a client: U+0001 and "no-client".
+  static const QString noClientFilter;
+
+  Dashboard(FocusRecorder& recorder, LedgerModel& model, DashboardViews views = {}, QWidget* parent = nullptr);
+  ~Dashboard() override;
+
+  FocusRecorder& recorder() const { return recorder_; }
+  LedgerModel& model() const { return model_; }
+  const DashboardViews& views() const { return views_; }
+
+  // The page shown; none is shown as the Overview.
   const std::optional<Page>& page() const { return page_; }
+  // Shows the page. A different page empties the search, resets the project
+  // tab, closes the inspector, records the history and, when it leaves the
+  // Timeline, selects the period again; the same page changes nothing.
   void showPage(std::optional<Page> page);
+  // Back and Forward: nothing when their stack is empty.
+  void goBack();
+  void goForward();
+  void take(const AppRoute::Request& request);
 
   // The remembered settings page, by its raw value.
   QString settingsTab() const;
   QByteArray collapsedSidebarGroups() const;
   bool hasSeenWelcome() const;
-  // Whether the right-hand column shows the Today panel.
+  // Whether the Today panel stands beside the Overview.
   bool showsTodayPanel() const;
 
   const QString& projectFilter() const { return projectFilter_; }
+  void setProjectFilter(QString filter);
   // The editor open over the page, if any.
   const std::optional<Sheet>& sheet() const { return sheet_; }
+  // Opens the sheet's editor, replacing one of another kind; without an editor for its kind, or
+  // with nothing, no sheet stays open.
+  void setSheet(std::optional<Sheet> sheet);
   bool showWelcome() const { return showWelcome_; }
+  // Shows or closes the first-run screen; closing it, however, marks it seen.
+  void setShowWelcome(bool show);
   ProjectTab projectTab() const { return projectTab_; }
+  void setProjectTab(ProjectTab tab);
   const QString& filter() const { return filter_; }
+  void setFilter(const QString& filter);
   bool searchFocused() const { return searchFocused_; }
   Inspector& inspector() { return inspector_; }
-  const std::vector<Page>& backStack() const { return backStack_; }
-  const std::vector<Page>& forwardStack() const { return forwardStack_; }
-  bool movingInHistory() const { return movingInHistory_; }
+  // The Reports page's model, when the program gives one.
+  QObject* report() const { return report_.get(); }
+  const std::vector<Page>& backStack() const { return history_.backStack; }
+  const std::vector<Page>& forwardStack() const { return history_.forwardStack; }
+  bool movingInHistory() const { return history_.movingInHistory; }
   // The custom period chosen last, offered again by the period menu.
   const std::optional<Period>& lastCustomPeriod() const { return lastCustomPeriod_; }
-  // The instant the timeline should scroll to next, in Unix milliseconds.
+  void setLastCustomPeriod(std::optional<Period> period) { lastCustomPeriod_ = std::move(period); }
+  // The instant the timeline should show next, in Unix milliseconds; the timeline clears it.
   std::optional<std::int64_t> timelineJump() const { return timelineJump_; }
+  void setTimelineJump(std::optional<std::int64_t> instant) { timelineJump_ = instant; }
+  // Whether the sidebar column shows.
+  bool sidebarShown() const;
+  void setSidebarShown(bool shown);
 
   SearchPill* searchPill() const { return search_; }
   TrackingPill* trackingPill() const { return tracking_; }
-  // The heading of the page shown.
+  Sidebar* sidebar() const { return sidebar_; }
+  QSplitter* splitter() const { return splitter_; }
+  // The heading of the page shown: its title, or "Overview" without a page.
   QString pageTitle() const;
-  // The right-hand column and what it holds now: the inspector panel while
-  // the inspector has content, else the Today panel when the user keeps it.
+  CardState cardState() const;
+  // The card's content in the pages state, rebuilt on every change it shows.
+  QWidget* content() const;
+  // The right-hand panel: the Today panel beside the Overview, the inspector
+  // beside the Timeline while it has content, or none.
   QWidget* rightColumn() const { return rightColumn_; }
   bool showsInspectorPanel() const;
   TodayPanel* todayPanel() const { return todayPanel_; }
+  // The alert showing the model's error, while there is one.
+  QMessageBox* alert() const { return alert_; }
+  // The dialogs of the editor sheet and of the welcome screen.
+  SheetPresenter* sheetPresenter() const { return sheets_; }
+  SheetPresenter* welcomePresenter() const { return welcome_; }
 
  signals:
   void pageChanged();
+  void sheetChanged();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void take(const AppRoute::Request& request);
+  void route();
   void arrangeRightColumn();
-  void showSnapshot();
+  void checkWelcome();
+  void expireNotice();
+  void showError();
+  void markWelcomeSeen();
 
   FocusRecorder& recorder_;
   LedgerModel& model_;
+  DashboardViews views_;
 
   std::optional<Page> page_ = Page::overview();
   QString projectFilter_;
@@ -90,23 +150,26 @@ class Dashboard : public QWidget {
   QString filter_;
   bool searchFocused_ = false;
   Inspector inspector_;
-  std::vector<Page> backStack_;
-  std::vector<Page> forwardStack_;
-  bool movingInHistory_ = false;
+  std::unique_ptr<QObject> report_;
+  PageHistory history_;
   std::optional<Period> lastCustomPeriod_;
   std::optional<std::int64_t> timelineJump_;
+  bool shownOnce_ = false;
+  bool hadSnapshot_ = false;
 
+  QSplitter* splitter_;
+  Sidebar* sidebar_;
   SearchPill* search_;
   TrackingPill* tracking_;
-  ThemedLabel* title_;
-  // The overview's content until its page is built: the period's label and its week of human time.
-  QWidget* overview_;
-  ThemedLabel* dateLabel_;
-  OverviewWeekStrip* weekStrip_;
+  PageCard* card_;
   QWidget* rightColumn_;
   QStackedWidget* rightContent_;
   InspectorPanel* inspectorPanel_;
   TodayPanel* todayPanel_;
+  QMessageBox* alert_ = nullptr;
+  SheetPresenter* sheets_;
+  SheetPresenter* welcome_;
+  BootClockTimer* noticeTimer_ = nullptr;
 };
 
 }  // namespace pendrel

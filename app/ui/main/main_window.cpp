@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QSettings>
+#include <QShowEvent>
 
 #include <functional>
 #include <utility>
@@ -31,12 +32,11 @@ class OnShow : public QObject {
 
 }  // namespace
 
-MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* parent)
-    : QMainWindow(parent), dashboard_(new Dashboard(recorder, model, this)) {
+MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, DashboardViews views, QWidget* parent)
+    : QMainWindow(parent), recorder_(recorder), model_(model), views_(std::move(views)) {
   setObjectName("main");
   setWindowTitle("Quillfen");
-  setCentralWidget(dashboard_);
-  dashboard_->setMinimumSize(minimumContentSize);
+  makeDashboard();
   if (!restoreGeometry(QSettings().value(geometryKey).toByteArray())) resize(defaultSize);
   // Each showing starts the recorder and the model: once started they return at once, and a start that
   // failed (a locked, read-only or missing ledger) is tried again. The period stays fresh while the window lives.
@@ -47,10 +47,26 @@ MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* par
   });
 }
 
+void MainWindow::makeDashboard() {
+  dashboard_ = new Dashboard(recorder_, model_, views_, this);
+  dashboard_->setMinimumSize(minimumContentSize);
+  setCentralWidget(dashboard_);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   QSettings().setValue(geometryKey, saveGeometry());
   QMainWindow::closeEvent(event);
-  if (event->isAccepted()) emit closed();
+  if (!event->isAccepted()) return;
+  // Later, not now: the close may come from inside the dashboard. Until then
+  // it stays the window's child, so it never outlives the window.
+  if (dashboard_) dashboard_->deleteLater();
+  dashboard_ = nullptr;
+  emit closed();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  if (!dashboard_) makeDashboard();
+  QMainWindow::showEvent(event);
 }
 
 }  // namespace pendrel

@@ -2,7 +2,6 @@
 #include "app/ui/main/today_panel.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
+#include "app/ui/main/busy_indicator.h"
 #include "core/engine/base/values.h"
 
 namespace pendrel {
@@ -22,35 +22,6 @@ namespace pendrel {
 namespace {
 
 const QString loadingText = QStringLiteral("Loading today\u2019s activity\u2026");
-
-// A small turning arc, turning only while it is shown.
-class BusyIndicator : public QWidget {
- public:
-  explicit BusyIndicator(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
-    setFixedSize(16, 16);
-    timer_->setInterval(80);
-    connect(timer_, &QTimer::timeout, this, [this] {
-      angle_ = (angle_ + 30) % 360;
-      update();
-    });
-  }
-
- protected:
-  void showEvent(QShowEvent*) override { timer_->start(); }
-  void hideEvent(QHideEvent*) override { timer_->stop(); }
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Theme::secondary.current(), 2);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -angle_ * 16, 270 * 16);
-  }
-
- private:
-  QTimer* timer_;
-  int angle_ = 0;
-};
 
 QVBoxLayout* stack(QWidget* widget, int spacing, QMargins margins) {
   auto* layout = new QVBoxLayout(widget);
@@ -124,13 +95,8 @@ TodayPanel::TodayPanel(FocusRecorder& recorder, LedgerModel& model, std::functio
   calendar_ = calendarArea;
   column->addWidget(calendar_, 1);
 
-  loading_ = new QWidget(this);
-  loading_->setAccessibleName(loadingText);
-  auto* loadingRow = new QHBoxLayout(loading_);
-  loadingRow->setContentsMargins(20, 0, 20, 0);
-  loadingRow->setSpacing(8);
-  loadingRow->addWidget(new BusyIndicator(loading_));
-  loadingRow->addWidget(new ThemedLabel(loadingText, TextStyle::callout, Theme::secondary, std::nullopt, loading_), 1);
+  loading_ = busyRow(loadingText, this);
+  loading_->layout()->setContentsMargins(20, 0, 20, 0);
   column->addWidget(loading_);
 
   filler_ = new QWidget(this);

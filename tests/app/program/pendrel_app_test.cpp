@@ -13,11 +13,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/program/settings_window.h"
-#include "app/ui/kit/theme.h"
+#include "app/ui/kit/buttons.h"
+#include "app/ui/kit/project_color.h"
 #include "app/ui/kit/search_pill.h"
+#include "app/ui/kit/theme.h"
 #include "app/ui/main/main_window.h"
+#include "app/ui/main/sidebar.h"
 #include "tests/app/qt_application.h"
 
 namespace pendrel {
@@ -120,6 +124,23 @@ TEST_F(PendrelAppTest, WhatQtDrawsItselfFollowsTheAppearanceThroughThePalette) {
     EXPECT_LE(std::abs(background.blue() - card.blue()), 8) << background.name().toStdString();
     menu.hide();
   }
+}
+
+TEST_F(PendrelAppTest, ProjectColoursFollowEachSnapshotAndTheSidebarOpensSettings) {
+  PendrelApp app(lifecycle);
+  ASSERT_TRUE(lifecycle.ledger().updateProjectColors);
+  Snapshot snapshot;
+  snapshot.appearance = std::vector<Appearance>{{"project", "Site", "#FF2D55", std::nullopt}};
+  lifecycle.ledger().updateProjectColors(snapshot);
+  EXPECT_EQ(ProjectColor::choices().color("Site"), QColor("#FF2D55"));
+  lifecycle.ledger().updateProjectColors(Snapshot{});
+  EXPECT_EQ(ProjectColor::choices().color("Site"), std::nullopt);
+
+  app.openWindow("main");
+  Sidebar& sidebar = *app.mainWindow().dashboard().sidebar();
+  EXPECT_EQ(sidebar.settingsButton()->toolTip(), "Settings (Ctrl+,)");
+  sidebar.settingsButton()->click();
+  EXPECT_TRUE(app.settingsWindow().isVisible());
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(DashboardTest, StartsFromEmptySettingsOnTheOverview) {
   EXPECT_TRUE(dashboard.backStack().empty());
   EXPECT_TRUE(dashboard.forwardStack().empty());
   EXPECT_EQ(dashboard.inspector().id(), std::nullopt);
-  EXPECT_TRUE(dashboard.rightColumn()->isVisibleTo(&dashboard));
+  // Without a snapshot there is no Today panel.
+  EXPECT_FALSE(dashboard.rightColumn()->isVisibleTo(&dashboard));
   EXPECT_FALSE(dashboard.showsInspectorPanel());
 }
 
@@ -64,7 +65,8 @@ TEST_F(DashboardTest, ReadsTheSharedSettings) {
   EXPECT_EQ(dashboard.collapsedSidebarGroups(), QByteArray("[\"client:Acme\"]"));
   EXPECT_FALSE(dashboard.rightColumn()->isVisibleTo(&dashboard));
 
-  // A detail opens the column whatever the Today setting says.
+  // A detail on the Timeline opens the column whatever the Today setting says.
+  dashboard.showPage(Page::timeline());
   dashboard.inspector().show("block-1", "Code", new QWidget);
   EXPECT_TRUE(dashboard.showsInspectorPanel());
   dashboard.inspector().close();

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/model/core/snapshot.h"
 #include "app/model/ledger_model.h"
 #include "app/platform/appearance_service.h"
 #include "app/recorder/focus_recorder.h"
@@ -40,6 +41,7 @@ struct TestRecorder : FocusRecorder {
 };
 
 struct TestModel : LedgerModel {
+  using LedgerModel::display;
   using LedgerModel::setRevision;
 };
 
@@ -252,20 +254,29 @@ TEST_F(TodayPanelTest, ThroughTheLedgerRunnerItShowsTheLedgersDay) {
   EXPECT_FALSE(panel.errorBlock()->isVisibleTo(&panel));
 }
 
-TEST_F(TodayPanelTest, TheMainWindowShowsItUnlessTheInspectorHasContentOrTheUserHidIt) {
+TEST_F(TodayPanelTest, TheMainWindowShowsItBesideTheOverviewAndTheInspectorBesideTheTimeline) {
   Dashboard dashboard(recorder, model);
   dashboard.resize(1100, 750);
   dashboard.show();
   TodayPanel* panel = dashboard.todayPanel();
   ASSERT_NE(panel, nullptr);
+  // Only once a snapshot is shown.
+  EXPECT_FALSE(panel->isVisible());
+  auto snapshot = std::make_shared<Snapshot>();
+  snapshot->timezone = "Europe/Berlin";
+  model.display(snapshot);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->window(), &dashboard);
   EXPECT_EQ(dashboard.rightColumn()->width(), 300);
 
-  dashboard.inspector().show("block-1", "Code", new QWidget);
+  dashboard.showPage(Page::timeline());
   EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(dashboard.rightColumn()->isVisible());
+  dashboard.inspector().show("block-1", "Code", new QWidget);
   EXPECT_TRUE(dashboard.showsInspectorPanel());
   dashboard.inspector().close();
+  EXPECT_FALSE(dashboard.rightColumn()->isVisible());
+  dashboard.showPage(Page::overview());
   EXPECT_TRUE(panel->isVisible());
 
   // The search text narrows the calendar.
@@ -286,6 +297,7 @@ TEST_F(TodayPanelTest, TheMainWindowShowsItUnlessTheInspectorHasContentOrTheUser
   Dashboard hidden(recorder, model);
   hidden.show();
   EXPECT_FALSE(hidden.todayPanel()->isVisible());
+  model.setError(std::nullopt);
 }
 
 // The panel in its three states, in both appearances, on the card the main window puts it on.

@@ -1,0 +1,43 @@
+// Opening, replacing and closing the main window's modal sheet.
+#include "app/ui/main/sheet_presenter.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
+
+namespace pendrel {
+
+SheetPresenter::SheetPresenter(QWidget* window) : QObject(window), window_(window) {}
+
+std::optional<QString> SheetPresenter::shown() const {
+  if (!dialog_) return std::nullopt;
+  return id_;
+}
+
+void SheetPresenter::present(const QString& id, QWidget* content) {
+  dismiss();
+  auto* dialog = new QDialog(window_);
+  dialog->setObjectName(id);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
+  id_ = id;
+  dialog_ = dialog;
+  connect(dialog, &QDialog::finished, this, [this, dialog] {
+    if (dialog_ != dialog) return;
+    dialog_ = nullptr;
+    emit closed();
+  });
+  dialog->open();
+}
+
+void SheetPresenter::dismiss() {
+  QDialog* dialog = dialog_;
+  if (!dialog) return;
+  // Cleared first, so the closing is not taken for the user's.
+  dialog_ = nullptr;
+  dialog->close();
+}
+
+}  // namespace pendrel
