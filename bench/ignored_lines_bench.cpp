@@ -62,10 +62,8 @@ void readAll(benchmark::State& state, const fs::path& path, std::int64_t lines) 
     while (records.next()) state.SkipWithError("a line read as a record");
     if (stats.ignoredLines != lines) state.SkipWithError("not every line was counted as ignored");
   }
-  state.counters["lines"] = static_cast<double>(lines);
-  state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(lines) * 1e-9,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["lines_per_second"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Goal: under 2 s for the 100 million line feeds.

@@ -47,7 +47,9 @@ class SyncMemoryTest : public ::testing::Test {
   }
 
   // PendrelCLI sync of every source, its address space limited to 2 GiB (not
-  // under AddressSanitizer, whose shadow memory alone is larger).
+  // under AddressSanitizer, whose shadow memory alone is larger). Two malloc
+  // arenas at most: each thread's own would reserve 64 MiB of address space,
+  // so the limit would depend on the machine's cores.
   test::ProgramRun sync() const {
     std::vector<std::string> argv{"/bin/sh", "-c"};
 #if defined(__SANITIZE_ADDRESS__)
@@ -59,7 +61,7 @@ class SyncMemoryTest : public ::testing::Test {
     test::ProgramOptions options;
     options.environment = std::vector<std::string>{
         "HOME=" + folder_.path(), "QWEN_DATA_DIR=" + folder_ / "qwen", "GEMINI_DATA_DIR=" + folder_ / "gemini",
-        "PENDREL_DB=" + ledger_, "PATH=/usr/bin:/bin"};
+        "PENDREL_DB=" + ledger_, "PATH=/usr/bin:/bin", "MALLOC_ARENA_MAX=2"};
     return test::runProgram(argv, options);
   }
 
