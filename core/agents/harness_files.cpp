@@ -11,6 +11,7 @@
 
 #include "core/agents/agent_folders.h"
 #include "core/agents/log_files.h"
+#include "core/agents/read_budget.h"
 #include "core/platform/files.h"
 #include "core/platform/unicode.h"
 
@@ -190,12 +191,14 @@ JSON readJSON(const std::string& path) {
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) throw Log::FileError::fromErrno(path, errno);
     if (static_cast<std::uint64_t>(info.st_size) > largestJSONFile) throw tooLarge();
+    if (static_cast<std::uint64_t>(info.st_size) >= ReadBudget::largeValue) ReadBudget::enterLarge();
     bytes = readToEnd(file, largestJSONFile);
   } catch (const std::system_error& error) {
     throw Log::FileError::fromErrno(path, error.code().value());
   }
   // A file that grew past the limit while it was read.
   if (!bytes) throw tooLarge();
+  ReadBudget::checkParse(*bytes);
   return JSON::parse(*bytes);
 }
 

@@ -5,21 +5,30 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/engine/base/error.h"
+#include "core/agents/read_budget.h"
 
 namespace pendrel::Log {
 namespace {
 
-// The object the line holds, or nothing when it is not JSON (`invalid` set) or not an object.
+// The object the line holds, or nothing when it is not JSON (`invalid` set) or
+// not an object. A value that is not an object is only checked, never built:
+// a line of millions of numbers costs no tree. A large object must fit the
+// import's memory budget.
 std::optional<JSON> parsed(std::string_view line, const JSONFilter* filter, bool& invalid) {
-  invalid = false;
-  try {
-    JSON value = filter != nullptr ? parseFiltered(line, *filter) : JSON::parse(line);
-    if (value.kind() == JSON::Kind::object) return value;
-  } catch (const EngineError&) {
+  const std::size_t first = line.find_first_not_of(" \t\r\n");
+  // Blank lines, the commonest lines that are not JSON, need no parser.
+  if (first == std::string_view::npos) {
     invalid = true;
+    return std::nullopt;
   }
-  return std::nullopt;
+  if (line[first] != '{') {
+    invalid = !JSON::isValid(line);
+    return std::nullopt;
+  }
+  ReadBudget::checkParse(line);
+  std::optional<JSON> value = filter != nullptr ? tryParseFiltered(line, *filter) : JSON::tryParse(line);
+  invalid = !value;
+  return value;
 }
 
 }  // namespace
@@ -44,6 +53,8 @@ bool Records::fill() {
   }
   // The pending line is at most the limit long, so the buffer stays below limit + read size.
   if (capacity_ - end_ < readSize_ / 2) {
+    // A line longer than a read is a large value.
+    ReadBudget::enterLarge();
     capacity_ = std::min(std::max(capacity_ * 2, end_ + readSize_), lineLimit_ + readSize_ + 1);
     auto larger = std::make_unique_for_overwrite<char[]>(capacity_);
     std::memcpy(larger.get(), buffer_.get(), end_);

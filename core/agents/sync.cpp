@@ -15,6 +15,7 @@
 #include "core/agents/log_files.h"
 #include "core/agents/log_records.h"
 #include "core/agents/opencode_reader.h"
+#include "core/agents/read_budget.h"
 #include "core/agents/sync_batches.h"
 #include "core/agents/stored_signatures.h"
 #include "core/agents/sync_paths.h"
@@ -138,6 +139,8 @@ void readChecked(const FileSource& source, const std::string& path, FileOutcome&
   try {
     ImportStats stats;
     stats.stop = stop;
+    // The file's large lines and documents share the process's memory budget.
+    const ReadBudget::Scope budget;
     outcome.items = source.read(path, stats);
     outcome.ignoredLines = stats.ignoredLines;
     // A file that changed while it was read is left whole for the next import.

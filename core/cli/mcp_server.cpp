@@ -158,13 +158,14 @@ void serveConnection(Session& session, int input, int output) {
 }
 
 std::optional<std::string> answer(std::string_view line, Session& session) {
-  JSON request;
-  try {
-    request = JSON::parse(line);
-  } catch (const EngineError&) {
-    return parseError();
-  }
-  const auto response = session.respond(request);
+  // A request is an object, and every other value gets the same answer: such
+  // a value is only checked, so that a line of millions of numbers costs no tree.
+  const std::size_t first = line.find_first_not_of(" \t\r\n");
+  const bool object = first != std::string_view::npos && line[first] == '{';
+  std::optional<JSON> request = object ? JSON::tryParse(line) : std::nullopt;
+  if (!object && JSON::isValid(line)) request = JSON();
+  if (!request) return parseError();
+  const auto response = session.respond(*request);
   if (!response) return std::nullopt;
   return printed(*response);
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "core/engine/base/ordered.h"
 
@@ -11,6 +10,98 @@ namespace pendrel {
 
 const std::string JSON::decimalKey{"\0decimal", 8};
 const std::string JSON::writtenKey{"\0written", 8};
+
+// An array element or a member's value takes this much in place, whatever its kind.
+static_assert(sizeof(JSON) == 16);
+
+namespace {
+
+// What an empty text or container points to when it is read.
+const std::string emptyString;
+const JSON::Array emptyArray;
+const JSON::Object emptyObject;
+
+}  // namespace
+
+JSON::JSON(std::string s) : kind_(Kind::string) {
+  payload_.string = s.empty() ? nullptr : new std::string(std::move(s));
+}
+
+JSON::JSON(std::string_view s) : kind_(Kind::string) {
+  payload_.string = s.empty() ? nullptr : new std::string(s);
+}
+
+JSON::JSON(Array a) : kind_(Kind::array) { payload_.array = a.empty() ? nullptr : new Array(std::move(a)); }
+
+JSON::JSON(Object o) : kind_(Kind::object) { payload_.object = o.empty() ? nullptr : new Object(std::move(o)); }
+
+JSON::JSON(const JSON& other) : kind_(other.kind_), payload_(other.payload_) {
+  switch (kind_) {
+    case Kind::string:
+      if (other.payload_.string) payload_.string = new std::string(*other.payload_.string);
+      break;
+    case Kind::array:
+      if (other.payload_.array) payload_.array = new Array(*other.payload_.array);
+      break;
+    case Kind::object:
+      if (other.payload_.object) payload_.object = new Object(*other.payload_.object);
+      break;
+    default: break;
+  }
+}
+
+JSON& JSON::operator=(const JSON& other) {
+  if (this != &other) *this = JSON(other);
+  return *this;
+}
+
+// The other value may lie inside this one: it is taken out before this one is freed.
+JSON& JSON::operator=(JSON&& other) noexcept {
+  if (this == &other) return *this;
+  const Kind kind = other.kind_;
+  const Payload payload = other.payload_;
+  other.kind_ = Kind::null;
+  release();
+  kind_ = kind;
+  payload_ = payload;
+  return *this;
+}
+
+void JSON::release() noexcept {
+  switch (kind_) {
+    case Kind::string: delete payload_.string; break;
+    case Kind::array: delete payload_.array; break;
+    case Kind::object: delete payload_.object; break;
+    default: break;
+  }
+}
+
+const JSON::Array* JSON::arrayValue() const {
+  if (kind_ != Kind::array) return nullptr;
+  return payload_.array ? payload_.array : &emptyArray;
+}
+
+const JSON::Object* JSON::pairs() const {
+  if (kind_ != Kind::object) return nullptr;
+  return payload_.object ? payload_.object : &emptyObject;
+}
+
+const std::string* JSON::string() const {
+  if (kind_ != Kind::string) return nullptr;
+  return payload_.string ? payload_.string : &emptyString;
+}
+
+JSON::Array* JSON::mutableArray() {
+  if (kind_ != Kind::array) return nullptr;
+  if (!payload_.array) payload_.array = new Array();
+  return payload_.array;
+}
+
+JSON::Object* JSON::mutablePairs() {
+  if (kind_ != Kind::object) return nullptr;
+  if (!payload_.object) payload_.object = new Object();
+  return payload_.object;
+}
 
 JSON JSON::optional(const std::optional<std::string>& text) {
   return text ? JSON(*text) : JSON();
@@ -64,38 +155,38 @@ std::optional<std::string> JSON::stringValue() const {
 }
 
 std::optional<bool> JSON::boolValue() const {
-  if (const bool* b = std::get_if<bool>(&value_)) return *b;
+  if (kind_ == Kind::boolean) return payload_.boolean;
   return std::nullopt;
 }
 
 std::optional<std::int64_t> JSON::intValue() const {
-  if (const std::int64_t* i = std::get_if<std::int64_t>(&value_)) return *i;
-  if (const double* d = std::get_if<double>(&value_)) {
+  if (kind_ == Kind::integer) return payload_.integer;
+  if (kind_ == Kind::real) {
+    const double d = payload_.real;
     // Beyond 9e15 a double no longer stands for one integer a caller typed.
-    if (std::isfinite(*d) && std::trunc(*d) == *d && std::fabs(*d) < 9e15) {
-      return static_cast<std::int64_t>(*d);
-    }
+    if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
   }
   return std::nullopt;
 }
 
 std::optional<double> JSON::doubleValue() const {
-  if (const std::int64_t* i = std::get_if<std::int64_t>(&value_)) return static_cast<double>(*i);
-  if (const double* d = std::get_if<double>(&value_)) return *d;
+  if (kind_ == Kind::integer) return static_cast<double>(payload_.integer);
+  if (kind_ == Kind::real) return payload_.real;
   return std::nullopt;
 }
 
 bool JSON::isTruthy() const {
-  return std::visit(
-      [](const auto& v) -> bool {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return false;
-        else if constexpr (std::is_same_v<T, bool>) return v;
-        // NaN compares unequal to zero, so it is true.
-        else if constexpr (std::is_arithmetic_v<T>) return v != 0;
-        else return !v.empty();
-      },
-      value_);
+  switch (kind_) {
+    case Kind::null: return false;
+    case Kind::boolean: return payload_.boolean;
+    case Kind::integer: return payload_.integer != 0;
+    // NaN compares unequal to zero, so it is true.
+    case Kind::real: return payload_.real != 0;
+    case Kind::string: return !string()->empty();
+    case Kind::array: return !arrayValue()->empty();
+    case Kind::object: return !pairs()->empty();
+  }
+  return false;
 }
 
 void JSON::set(std::string_view key, JSON value) {
@@ -120,9 +211,13 @@ bool operator==(const JSON& a, const JSON& b) {
     return false;
   }
   switch (a.kind()) {
-    case JSON::Kind::real:
-      // Compared as doubles so that NaN equals nothing, itself included.
-      return std::get<double>(a.value_) == std::get<double>(b.value_);
+    case JSON::Kind::null: return true;
+    case JSON::Kind::boolean: return a.payload_.boolean == b.payload_.boolean;
+    case JSON::Kind::integer: return a.payload_.integer == b.payload_.integer;
+    // Compared as doubles so that NaN equals nothing, itself included.
+    case JSON::Kind::real: return a.payload_.real == b.payload_.real;
+    case JSON::Kind::string: return *a.string() == *b.string();
+    case JSON::Kind::array: return *a.arrayValue() == *b.arrayValue();
     case JSON::Kind::object: {
       const JSON::Object& left = *a.pairs();
       const JSON::Object& right = *b.pairs();
@@ -134,9 +229,8 @@ bool operator==(const JSON& a, const JSON& b) {
       }
       return true;
     }
-    default:
-      return a.value_ == b.value_;
   }
+  return false;
 }
 
 }  // namespace pendrel

@@ -22,20 +22,26 @@ class JSON {
   using Array = std::vector<JSON>;
   using Pair = std::pair<std::string, JSON>;
   using Object = std::vector<Pair>;
-  enum class Kind { boolean, integer, real, string, array, object, null };
+  enum class Kind : unsigned char { boolean, integer, real, string, array, object, null };
 
-  JSON() = default;
+  JSON() noexcept {}
   JSON(std::nullptr_t) {}
-  JSON(bool b) : value_(b) {}
-  JSON(int i) : value_(static_cast<std::int64_t>(i)) {}
-  JSON(long i) : value_(static_cast<std::int64_t>(i)) {}
-  JSON(long long i) : value_(static_cast<std::int64_t>(i)) {}
-  JSON(double d) : value_(d) {}
-  JSON(std::string s) : value_(std::move(s)) {}
-  JSON(std::string_view s) : value_(std::string(s)) {}
-  JSON(const char* s) : value_(std::string(s)) {}
-  JSON(Array a) : value_(std::move(a)) {}
-  JSON(Object o) : value_(std::move(o)) {}
+  JSON(bool b) : kind_(Kind::boolean) { payload_.boolean = b; }
+  JSON(int i) : JSON(static_cast<long long>(i)) {}
+  JSON(long i) : JSON(static_cast<long long>(i)) {}
+  JSON(long long i) : kind_(Kind::integer) { payload_.integer = i; }
+  JSON(double d) : kind_(Kind::real) { payload_.real = d; }
+  JSON(std::string s);
+  JSON(std::string_view s);
+  JSON(const char* s) : JSON(std::string_view(s)) {}
+  JSON(Array a);
+  JSON(Object o);
+
+  JSON(const JSON& other);
+  JSON(JSON&& other) noexcept : kind_(other.kind_), payload_(other.payload_) { other.kind_ = Kind::null; }
+  JSON& operator=(const JSON& other);
+  JSON& operator=(JSON&& other) noexcept;
+  ~JSON() { release(); }
 
   // {"a": 1, "b": 2} in insertion order.
   static JSON object(std::initializer_list<Pair> pairs = {}) { return JSON(Object(pairs)); }
@@ -67,7 +73,7 @@ class JSON {
   // The text of a written value, else nullptr.
   const std::string* writtenText() const;
 
-  Kind kind() const { return static_cast<Kind>(value_.index()); }
+  Kind kind() const { return kind_; }
   bool isNull() const { return kind() == Kind::null; }
 
   // The value of the first pair with the key; null for a non-object or a missing key.
@@ -81,11 +87,11 @@ class JSON {
   // true); a string, array or object is true unless empty; null is false.
   bool isTruthy() const;
   // The elements or pairs, or nullptr for another kind.
-  const Array* arrayValue() const { return std::get_if<Array>(&value_); }
-  const Object* pairs() const { return std::get_if<Object>(&value_); }
-  const std::string* string() const { return std::get_if<std::string>(&value_); }
-  Array* mutableArray() { return std::get_if<Array>(&value_); }
-  Object* mutablePairs() { return std::get_if<Object>(&value_); }
+  const Array* arrayValue() const;
+  const Object* pairs() const;
+  const std::string* string() const;
+  Array* mutableArray();
+  Object* mutablePairs();
 
   // On an object: replaces the first pair with the key in place, or appends one.
   // On any other kind: no effect.
@@ -97,6 +103,11 @@ class JSON {
   // byte offsets. With decimalFloats, non-integer numbers become decimal markers
   // holding their text exactly as written.
   static JSON parse(std::string_view bytes, bool decimalFloats = false);
+  // Parses as parse() does, but text that is not JSON gives nothing instead
+  // of an exception: the cheap test for logs full of lines that are not JSON.
+  static std::optional<JSON> tryParse(std::string_view bytes);
+  // Whether parse() would succeed, building nothing.
+  static bool isValid(std::string_view bytes);
 
   // The system's one JSON text: ", " and ": " separators on one line, or a line
   // break and indent × level spaces before each item when indenting.
@@ -114,9 +125,22 @@ class JSON {
   friend bool operator==(const JSON& a, const JSON& b);
 
  private:
-  // Alternative order matches Kind.
-  std::variant<bool, std::int64_t, double, std::string, Array, Object, std::monostate> value_{
-      std::monostate{}};
+  // Frees what the payload points to; the kind is left for the caller to set.
+  void release() noexcept;
+
+  // A kind and one word: numbers and booleans in place, a text or a container
+  // behind a pointer (nullptr when it is empty), so that an array element or
+  // a member's value takes 16 bytes whatever its kind. Texts are never edited
+  // in place, so an empty one needs no room at all.
+  Kind kind_ = Kind::null;
+  union Payload {
+    bool boolean;
+    std::int64_t integer = 0;
+    double real;
+    std::string* string;
+    Array* array;
+    Object* object;
+  } payload_;
 };
 
 }  // namespace pendrel

@@ -1,6 +1,7 @@
 // JSONFilter: parsing only the members a reader uses, checking the rest as the whole parse would.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ struct JSONFilter {
 // the same messages. Only the members the filter names are built; long texts
 // and outputs the reader never looks at are checked and passed over.
 JSON parseFiltered(std::string_view bytes, const JSONFilter& filter);
+// The same, giving nothing instead of an exception for text that is not JSON.
+std::optional<JSON> tryParseFiltered(std::string_view bytes, const JSONFilter& filter);
 // The value as parseFiltered builds it from the value's text.
 JSON filtered(const JSON& value, const JSONFilter& filter);
 

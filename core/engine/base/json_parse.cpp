@@ -2,6 +2,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/engine/base/error.h"
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_filter.h"
+#include "core/platform/large_pages.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel {
@@ -146,17 +148,32 @@ class Parser {
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
 
-  JSON document(Shape shape = {}) {
+  // The document's value, or nothing when the bytes are not one JSON value.
+  std::optional<JSON> document(Shape shape = {}) {
     JSON result = value(shape);
+    if (failed_) return std::nullopt;
     skipWhitespace();
     if (pos_ < size_) fail("Extra data", pos_);
+    if (failed_) return std::nullopt;
     return result;
   }
 
+  // The message of the failure that ended document().
+  std::string failure() const {
+    if (failOffset_ == noOffset) return "Invalid JSON: " + std::string(failWhat_);
+    return "Invalid JSON: " + std::string(failWhat_) + " at offset " + std::to_string(failOffset_);
+  }
+
  private:
-  [[noreturn]] void fail(std::string_view what, std::size_t offset) const {
-    throw EngineError::invalid("Invalid JSON: " + std::string(what) + " at offset " +
-                               std::to_string(offset));
+  static constexpr std::size_t noOffset = static_cast<std::size_t>(-1);
+
+  // Marks the document failed: every step then ends at once, building nothing
+  // more. Text that is not JSON is common in agent logs (blank lines), so the
+  // message is only put together when it is asked for.
+  void fail(const char* what, std::size_t offset) {
+    failed_ = true;
+    failWhat_ = what;
+    failOffset_ = offset;
   }
 
   void skipWhitespace() {
@@ -165,12 +182,15 @@ class Parser {
 
   JSON value(Shape shape = {}) {
     skipWhitespace();
-    if (pos_ >= size_) fail("Expecting value", pos_);
+    if (pos_ >= size_) {
+      fail("Expecting value", pos_);
+      return JSON();
+    }
     switch (data_[pos_]) {
       case '[': return array(shape);
       case '{': return object(shape);
       case '"':
-        if (shape.build && (shape.filter == nullptr || !shape.filter->emptyTexts)) return JSON(string());
+        if (shape.build && (shape.filter == nullptr || !shape.filter->emptyTexts)) return text(stringView());
         skipString();
         return shape.build ? JSON(std::string()) : JSON();
       case 'f': return literal("false", JSON(false));
@@ -183,6 +203,7 @@ class Parser {
   JSON literal(std::string_view word, JSON result) {
     if (size_ - pos_ < word.size() || std::memcmp(data_ + pos_, word.data(), word.size()) != 0) {
       fail("Expecting value", pos_);
+      return JSON();
     }
     pos_ += word.size();
     return result;
@@ -195,7 +216,10 @@ class Parser {
     for (; pos_ < size_ && isNumberByte(data_[pos_]); ++pos_) {
       if (data_[pos_] < '0' || data_[pos_] > '9') integer = false;
     }
-    if (pos_ == start) fail("Expecting value", start);
+    if (pos_ == start) {
+      fail("Expecting value", start);
+      return JSON();
+    }
     const std::string_view token(reinterpret_cast<const char*>(data_) + start, pos_ - start);
     if (integer) {
       std::int64_t whole = 0;
@@ -206,9 +230,13 @@ class Parser {
       // Beyond 64 bits the number is kept as a double, in decimal mode too.
       if (const auto real = readDouble(token)) return JSON(*real);
       fail("Expecting value", pos_);
+      return JSON();
     }
     const auto real = readDouble(token);
-    if (!real) fail("Expecting value", pos_);
+    if (!real) {
+      fail("Expecting value", pos_);
+      return JSON();
+    }
     if (decimalFloats_) return JSON::decimal(std::string(token));
     return JSON(*real);
   }
@@ -240,11 +268,23 @@ class Parser {
 
   std::string string() { return std::string(stringView()); }
 
+  // A text value; a long one is copied into huge pages where the kernel allows.
+  static JSON text(std::string_view decoded) {
+    if (decoded.size() < largeRoom) return JSON(decoded);
+    std::string copy;
+    LargePages::reserve(copy, decoded.size());
+    copy.append(decoded);
+    return JSON(std::move(copy));
+  }
+
   // The decoded string that starts here: the input's bytes as they stand when
   // it holds no escapes, else the scratch text (valid until the next string).
+  // Empty when the string fails.
   std::string_view stringView() {
     const std::size_t start = pos_ + 1;
-    if (stringEnd(true)) return scratch_;
+    const bool escaped = stringEnd(true);
+    if (failed_) return {};
+    if (escaped) return scratch_;
     return {reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start};
   }
 
@@ -266,16 +306,22 @@ class Parser {
     scratch_.clear();
     if (decode) scratch_.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
     for (;;) {
-      if (pos_ >= size_) fail("Unterminated string", size_);
+      if (pos_ >= size_) {
+        fail("Unterminated string", size_);
+        return false;
+      }
       const unsigned char c = data_[pos_];
       if (c == '"') {
         ++pos_;
         if (high) judgeUTF8(start);
         return true;
       }
-      if (c < 0x20) fail("Invalid control character", pos_);
+      if (c < 0x20) {
+        fail("Invalid control character", pos_);
+        return false;
+      }
       if (!decode) scratch_.clear();
-      escape(scratch_);
+      if (!escape(scratch_)) return false;
       const std::size_t run = pos_;
       high = plainRun() || high;
       if (decode) scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
@@ -285,15 +331,18 @@ class Parser {
   // A string is judged once it closes, on its raw bytes from `start` to its
   // closing quote: escapes are ASCII and only ever add whole characters, so
   // the raw bytes are well-formed exactly when the decoded text is.
-  void judgeUTF8(std::size_t start) const {
+  void judgeUTF8(std::size_t start) {
     const std::string_view raw(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
-    if (!unicode::isValidUTF8(raw)) throw EngineError::invalid("Invalid JSON: Invalid UTF-8");
+    if (!unicode::isValidUTF8(raw)) fail("Invalid UTF-8", noOffset);
   }
 
-  // The current byte is a backslash.
-  void escape(std::string& out) {
+  // The current byte is a backslash. False when the escape fails.
+  bool escape(std::string& out) {
     ++pos_;
-    if (pos_ >= size_) fail("Unterminated string", size_);
+    if (pos_ >= size_) {
+      fail("Unterminated string", size_);
+      return false;
+    }
     const unsigned char letter = data_[pos_++];
     switch (letter) {
       case '"': out += '"'; break;
@@ -304,17 +353,27 @@ class Parser {
       case 'n': out += '\n'; break;
       case 'r': out += '\r'; break;
       case 't': out += '\t'; break;
-      case 'u': unicodeEscape(out); break;
-      default: fail("Invalid \\escape", pos_);
+      case 'u': return unicodeEscape(out);
+      default:
+        fail("Invalid \\escape", pos_);
+        return false;
     }
+    return true;
   }
 
-  char32_t hex4() {
-    if (size_ - pos_ < 4) fail("Invalid \\uXXXX escape", pos_);
+  // Four hex digits, or nothing when they fail.
+  std::optional<char32_t> hex4() {
+    if (size_ - pos_ < 4) {
+      fail("Invalid \\uXXXX escape", pos_);
+      return std::nullopt;
+    }
     char32_t code = 0;
     for (std::size_t i = 0; i < 4; ++i) {
       const int digit = hexDigit(data_[pos_ + i]);
-      if (digit < 0) fail("Invalid \\uXXXX escape", pos_);
+      if (digit < 0) {
+        fail("Invalid \\uXXXX escape", pos_);
+        return std::nullopt;
+      }
       code = code * 16 + static_cast<char32_t>(digit);
     }
     pos_ += 4;
@@ -322,27 +381,32 @@ class Parser {
   }
 
   // The position is just after "u".
-  void unicodeEscape(std::string& out) {
-    char32_t code = hex4();
+  bool unicodeEscape(std::string& out) {
+    const auto first = hex4();
+    if (!first) return false;
+    char32_t code = *first;
     if (code >= 0xD800 && code <= 0xDBFF && size_ - pos_ >= 6 && data_[pos_] == '\\' &&
         data_[pos_ + 1] == 'u') {
       const std::size_t secondEscape = pos_;
       pos_ += 2;
-      const char32_t low = hex4();
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        code = 0x10000 + ((code & 0x3FF) << 10) + (low & 0x3FF);
+      const auto low = hex4();
+      if (!low) return false;
+      if (*low >= 0xDC00 && *low <= 0xDFFF) {
+        code = 0x10000 + ((code & 0x3FF) << 10) + (*low & 0x3FF);
       } else {
         pos_ = secondEscape;
       }
     }
     // A surrogate left alone stands for no character: appendScalar writes U+FFFD.
     unicode::appendScalar(out, code);
+    return true;
   }
 
   // Elements and members collect on scratch stacks shared by all levels, so each
   // finished container is allocated once at its final size.
   // A filter applies to each element alike.
   JSON array(Shape shape) {
+    if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
     const std::size_t base = items_.size();
@@ -352,22 +416,34 @@ class Parser {
       return shape.build ? JSON(JSON::Array()) : JSON();
     }
     for (;;) {
-      if (shape.build) items_.push_back(value(shape));
-      else value(shape);
+      if (shape.build) {
+        grow(items_);
+        items_.push_back(value(shape));
+      } else {
+        value(shape);
+      }
+      if (failed_) return JSON();
       skipWhitespace();
-      if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
+      if (pos_ >= size_) {
+        fail("Expecting ',' delimiter", size_);
+        return JSON();
+      }
       const unsigned char c = data_[pos_];
       if (c == ']') {
         ++pos_;
         return shape.build ? JSON(take(items_, base)) : JSON();
       }
-      if (c != ',') fail("Expecting ',' delimiter", pos_);
+      if (c != ',') {
+        fail("Expecting ',' delimiter", pos_);
+        return JSON();
+      }
       ++pos_;
     }
   }
 
   // Through a filter, only the members it names are built; the others are checked.
   JSON object(Shape shape) {
+    if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
     const std::size_t base = members_.size();
@@ -378,7 +454,10 @@ class Parser {
       return shape.build ? JSON(JSON::Object()) : JSON();
     }
     for (;;) {
-      if (pos_ >= size_ || data_[pos_] != '"') fail("Expecting property name", pos_);
+      if (pos_ >= size_ || data_[pos_] != '"') {
+        fail("Expecting property name", pos_);
+        return JSON();
+      }
       // Through a filter a key is only compared where it lies; it is copied
       // only when its member is built.
       std::string key;
@@ -392,51 +471,76 @@ class Parser {
       } else {
         skipString();
       }
+      if (failed_) return JSON();
       skipWhitespace();
-      if (pos_ >= size_ || data_[pos_] != ':') fail("Expecting ':'", pos_);
+      if (pos_ >= size_ || data_[pos_] != ':') {
+        fail("Expecting ':'", pos_);
+        return JSON();
+      }
       ++pos_;
       if (!shape.build || (shape.filter != nullptr && named == nullptr)) {
         value(Shape{false, nullptr});
+        if (failed_) return JSON();
       } else {
         JSON member = value(Shape{true, named != nullptr ? named->second : nullptr});
+        if (failed_) return JSON();
         // A repeated key keeps its first position and takes its last value.
         if (const auto existing = keys.find(members_, base, key)) {
           members_[*existing].second = std::move(member);
         } else {
           keys.add(key, members_.size());
+          grow(members_);
           members_.emplace_back(std::move(key), std::move(member));
         }
       }
       skipWhitespace();
-      if (pos_ >= size_) fail("Expecting ',' delimiter", size_);
+      if (pos_ >= size_) {
+        fail("Expecting ',' delimiter", size_);
+        return JSON();
+      }
       const unsigned char c = data_[pos_];
       if (c == '}') {
         ++pos_;
         return shape.build ? JSON(take(members_, base)) : JSON();
       }
-      if (c != ',') fail("Expecting ',' delimiter", pos_);
+      if (c != ',') {
+        fail("Expecting ',' delimiter", pos_);
+        return JSON();
+      }
       ++pos_;
       skipWhitespace();
     }
+  }
+
+  // Whether one more level of nesting is allowed; the current byte opens it.
+  bool enter() {
+    if (depth_ < maxDepth) return true;
+    fail("Nesting too deep", pos_);
+    return false;
+  }
+
+  // Doubles a full scratch stack's room, in huge pages once it is large:
+  // fresh memory faulted in page by page costs more than the parse itself.
+  template <typename Item>
+  static void grow(std::vector<Item>& stack) {
+    if (stack.size() == stack.capacity()) LargePages::reserve(stack, std::max<std::size_t>(64, stack.size() * 2));
   }
 
   // Moves the top of a scratch stack, from base on, into a container of its own.
   template <typename Item>
   static std::vector<Item> take(std::vector<Item>& stack, std::size_t base) {
     const auto first = stack.begin() + static_cast<std::ptrdiff_t>(base);
-    std::vector<Item> result(std::make_move_iterator(first), std::make_move_iterator(stack.end()));
+    std::vector<Item> result;
+    LargePages::reserve(result, static_cast<std::size_t>(stack.end() - first));
+    result.insert(result.end(), std::make_move_iterator(first), std::make_move_iterator(stack.end()));
     stack.erase(first, stack.end());
     return result;
   }
 
-  // One level of nesting, held while an array or object is read; the current
-  // byte opens it.
+  // One level of nesting, held while an array or object is read.
   class Level {
    public:
-    explicit Level(Parser& parser) : parser_(parser) {
-      if (parser.depth_ == maxDepth) parser.fail("Nesting too deep", parser.pos_);
-      ++parser.depth_;
-    }
+    explicit Level(Parser& parser) : parser_(parser) { ++parser.depth_; }
     ~Level() { --parser_.depth_; }
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -450,6 +554,9 @@ class Parser {
   std::size_t pos_ = 0;
   bool decimalFloats_;
   int depth_ = 0;
+  bool failed_ = false;
+  const char* failWhat_ = "";
+  std::size_t failOffset_ = 0;
   JSON::Array& items_;
   JSON::Object& members_;
   std::string& scratch_;
@@ -458,15 +565,37 @@ class Parser {
   std::size_t membersBase_;
   // The room the stacks keep between documents, in elements.
   static constexpr std::size_t keptRoom = 1024;
+  // A text this long is worth huge pages.
+  static constexpr std::size_t largeRoom = std::size_t{2} << 20;
 };
 
 }  // namespace
 
-JSON JSON::parse(std::string_view bytes, bool decimalFloats) {
-  return Parser(bytes, decimalFloats).document();
+namespace {
+
+JSON parsedOrThrown(Parser& parser, Shape shape) {
+  std::optional<JSON> value = parser.document(shape);
+  if (!value) throw EngineError::invalid(parser.failure());
+  return std::move(*value);
 }
 
+}  // namespace
+
+JSON JSON::parse(std::string_view bytes, bool decimalFloats) {
+  Parser parser(bytes, decimalFloats);
+  return parsedOrThrown(parser, Shape{});
+}
+
+std::optional<JSON> JSON::tryParse(std::string_view bytes) { return Parser(bytes, false).document(); }
+
+bool JSON::isValid(std::string_view bytes) { return Parser(bytes, false).document(Shape{false, nullptr}).has_value(); }
+
 JSON parseFiltered(std::string_view bytes, const JSONFilter& filter) {
+  Parser parser(bytes, false);
+  return parsedOrThrown(parser, Shape{true, &filter});
+}
+
+std::optional<JSON> tryParseFiltered(std::string_view bytes, const JSONFilter& filter) {
   return Parser(bytes, false).document(Shape{true, &filter});
 }
 

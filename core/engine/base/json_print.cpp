@@ -188,7 +188,10 @@ std::string JSON::compactText() const& {
 }
 
 std::string JSON::compactText() && {
-  if (writtenText()) return std::get<std::string>(std::move(mutablePairs()->front().second.value_));
+  if (writtenText()) {
+    std::string* text = mutablePairs()->front().second.payload_.string;
+    return text ? std::move(*text) : std::string();
+  }
   return compactText();
 }
 

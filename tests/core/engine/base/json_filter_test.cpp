@@ -45,6 +45,8 @@ TEST(JSONFilterTest, AgreesWithTheWholeParse) {
   for (const std::string& text : texts) {
     const std::string whole = outcome([&] { return filtered(JSON::parse(text), sample()); });
     EXPECT_EQ(outcome([&] { return parseFiltered(text, sample()); }), whole) << text;
+    const std::optional<JSON> tried = tryParseFiltered(text, sample());
+    EXPECT_EQ(tried ? tried->pythonText(std::nullopt) : "error", whole.starts_with("error") ? "error" : whole) << text;
   }
   EXPECT_EQ(parseFiltered(texts[0], sample()), JSON::parse(R"({"type": "a", "whole": {"x": [1, 2.5, null]}})"));
   EXPECT_EQ(parseFiltered(texts[2], sample()).pythonText(std::nullopt), R"({"type": 3, "whole": true})");

@@ -77,6 +77,8 @@ TEST(JSONParseTest, Values) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
+    EXPECT_EQ(JSON::tryParse(c.input), std::optional<JSON>(c.expected));
+    EXPECT_TRUE(JSON::isValid(c.input));
     const JSON result = JSON::parse(c.input);
     EXPECT_EQ(result.kind(), c.expected.kind());
     EXPECT_EQ(result, c.expected);
@@ -257,6 +259,9 @@ TEST(JSONParseTest, Failures) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseFailure(c.input), c.message) << "input: " << c.input;
+    // The same text fails without an exception where a caller only asks.
+    EXPECT_EQ(JSON::tryParse(c.input), std::nullopt) << "input: " << c.input;
+    EXPECT_FALSE(JSON::isValid(c.input)) << "input: " << c.input;
   }
 }
 

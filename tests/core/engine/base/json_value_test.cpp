@@ -195,6 +195,58 @@ TEST(JSONValueTest, Constructors) {
   EXPECT_EQ(JSON::strings({}).pythonText(std::nullopt), "[]");
 }
 
+// Texts and containers are owned through a pointer (none when empty): copies
+// must be deep, moves must empty their source, and a value must survive
+// being assigned a part of itself.
+TEST(JSONValueTest, CopiesMovesAndAssignmentsFromWithin) {
+  const JSON original = JSON::object(
+      {{"list", JSON::array({1, "long enough to sit on the heap", JSON::object({{"k", ""}})})}, {"empty", ""}});
+  JSON copy = original;
+  copy.mutablePairs()->front().second.append("more");
+  EXPECT_EQ(original["list"].arrayValue()->size(), 3u);
+  EXPECT_EQ(copy["list"].arrayValue()->size(), 4u);
+
+  JSON moved = std::move(copy);
+  EXPECT_TRUE(copy.isNull());
+  EXPECT_EQ(moved["list"].arrayValue()->size(), 4u);
+
+  JSON self = original;
+  self = self["list"];
+  EXPECT_EQ(self, original["list"]);
+  JSON inner = original;
+  inner = std::move(inner.mutablePairs()->front().second);
+  EXPECT_EQ(inner.pythonText(std::nullopt), R"([1, "long enough to sit on the heap", {"k": ""}])");
+  const JSON& same = inner;
+  inner = same;
+  EXPECT_EQ(inner, original["list"]);
+
+  // Empty texts and containers read and grow like any other.
+  struct Case {
+    JSON value;
+    JSON::Kind kind;
+  };
+  const Case empties[] = {{JSON(""), JSON::Kind::string},
+                          {JSON(std::string()), JSON::Kind::string},
+                          {JSON(std::string_view()), JSON::Kind::string},
+                          {JSON::array(), JSON::Kind::array},
+                          {JSON::object(), JSON::Kind::object}};
+  for (const Case& c : empties) {
+    EXPECT_EQ(c.value.kind(), c.kind);
+    EXPECT_FALSE(c.value.isTruthy());
+    EXPECT_EQ(JSON(c.value), c.value);
+  }
+  EXPECT_EQ(*JSON("").string(), "");
+  JSON list = JSON::array();
+  EXPECT_TRUE(list.arrayValue()->empty());
+  list.append(1);
+  EXPECT_EQ(list, JSON::array({1}));
+  JSON members = JSON::object();
+  EXPECT_TRUE(members.pairs()->empty());
+  members.set("a", JSON::array());
+  EXPECT_EQ(members.pythonText(std::nullopt), R"({"a": []})");
+  EXPECT_EQ(std::move(JSON::written("")).compactText(), "");
+}
+
 TEST(JSONValueTest, DecimalMarker) {
   EXPECT_EQ(JSON::decimalKey.size(), 8u);
   EXPECT_EQ(JSON::decimalKey, std::string("\0decimal", 8));
