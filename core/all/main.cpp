@@ -5,7 +5,6 @@
 #include <csignal>
 #include <iostream>
 #include <sstream>
-#include <system_error>
 
 #include "core/all/core.h"
 #include "core/cli/entry.h"
@@ -29,8 +28,7 @@ int main(int argc, char** argv) {
       pendrel::PendrelCLI::main(arguments, environment, std::cin, output, std::cerr, pendrel::Core::operations());
   errno = 0;
   if (!pendrel::MCP::writeAll(STDOUT_FILENO, output.view())) {
-    const int error = errno != 0 ? errno : EIO;
-    std::cerr << "pendrel: could not write the output: " << std::generic_category().message(error) << '\n';
+    std::cerr << pendrel::MCP::writeFailure(errno) << '\n';
     return pendrel::PendrelCLI::failure;
   }
   return status;

@@ -186,7 +186,7 @@ std::vector<Command> buildCommands() {
       {.words = {"expense"},
        .positionals = {"project", "description"},
        .options = {{"--amount", value("amount")},
-                   {"--reimburse", flag("reimburse")},
+                   {"--reimburse", flag("reimbursable")},
                    {"--task", value("task")},
                    {"--at", value("at")}},
        .required = {"--amount"},

@@ -3,10 +3,20 @@
 
 #include <exception>
 
+#include "core/cli/arguments.h"
+
 namespace pendrel::DiaryRunCLI {
 
 int run(const std::vector<std::string>& words, const std::optional<std::string>& cli, std::ostream& err,
         DiarySchedule::RunOptions options) {
+  // Checked as every other command's arguments are, before anything is read or stored.
+  static constexpr std::string_view names[] = {"LEDGER", "ROUTINE_ID", "AGENT", "EXECUTABLE", "FOLDER"};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (auto refusal = CLI::utf8Refusal(i < std::size(names) ? names[i] : "OPTION", words[i])) {
+      err << "pendrel: error: " << *refusal << '\n';
+      return 2;
+    }
+  }
   const bool force = words.size() == 6 && words[5] == "--force";
   const auto routine = words.size() >= 5 ? UUID::parse(words[1]) : std::nullopt;
   const auto agent = words.size() >= 5 ? DiaryAgents::parse(words[2]) : std::nullopt;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace pendrel::MCP {
 namespace {
@@ -68,6 +69,10 @@ bool writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+std::string writeFailure(int error) {
+  return "pendrel: could not write the output: " + std::generic_category().message(error != 0 ? error : EIO);
 }
 
 }  // namespace pendrel::MCP

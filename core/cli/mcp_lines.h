@@ -46,4 +46,8 @@ class LineReader {
 // the write fails otherwise.
 bool writeAll(int fd, std::string_view bytes);
 
+// What PendrelCLI says when its output could not be written: "pendrel: could
+// not write the output: " and the reason of the error number (EIO for 0).
+std::string writeFailure(int error);
+
 }  // namespace pendrel::MCP

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/cli/arguments.h"
 #include "core/cli/mcp_lines.h"
@@ -130,21 +131,26 @@ std::optional<int> run(const std::vector<std::string>& arguments, const Values::
     return 2;
   }
   if (!options) return std::nullopt;
-  serve(std::move(*options), services);
+  // A client that has gone away ends its connection as closing the input does.
+  if (const int error = serve(std::move(*options), services); error != 0 && error != EPIPE) {
+    writeAll(STDERR_FILENO, writeFailure(error) + "\n");
+    return 1;
+  }
   return 0;
 }
 
-void serve(Options options, const Services& services) {
+int serve(Options options, const Services& services) {
   // Taken before the first request, so every later check compares with the
   // program as it was when this connection started.
   options.restartReason = ExecutableStamp::watcher(ownExecutablePath());
   Session session(std::move(options), services);
-  serveConnection(session, STDIN_FILENO, STDOUT_FILENO);
+  return serveConnection(session, STDIN_FILENO, STDOUT_FILENO);
 }
 
-void serveConnection(Session& session, int input, int output) {
+int serveConnection(Session& session, int input, int output) {
   AgentPresence::Heartbeat heartbeat(session.options.databasePath, session.connectionID);
   LineReader reader(input);
+  int error = 0;
   while (const auto line = reader.next()) {
     std::optional<std::string> text;
     if (line->tooLong) {
@@ -152,9 +158,14 @@ void serveConnection(Session& session, int input, int output) {
     } else if (!unicode::trimmed(line->text, isHorizontalSpace).empty()) {
       text = answer(line->text, session);
     }
-    if (text && !writeAll(output, *text + "\n")) break;
+    errno = 0;
+    if (text && !writeAll(output, *text + "\n")) {
+      error = errno != 0 ? errno : EIO;
+      break;
+    }
   }
   heartbeat.stop();
+  return error;
 }
 
 std::optional<std::string> answer(std::string_view line, Session& session) {

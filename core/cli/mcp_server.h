@@ -25,22 +25,26 @@ class Refusal : public std::runtime_error {
 std::optional<Options> parseCommand(const std::vector<std::string>& arguments, const Values::Environment& environment);
 
 // Runs the mcp command: nothing when the arguments are not one (the caller
-// tries its other commands); 2 after writing a refusal to standard error; 0
-// once the server has served to the end of its input.
+// tries its other commands); 2 after writing a refusal to standard error; 1
+// after writing why an answer could not be written to standard output (a
+// full disk, say); 0 once the server has served to the end of its input or
+// its client has stopped reading.
 std::optional<int> run(const std::vector<std::string>& arguments, const Values::Environment& environment,
                        const Services& services);
 
 // Serves one connection on standard input and output until the input ends:
 // watches the program's own file for updates, keeps the connection's
-// registry row alive meanwhile and closes it at the end.
-void serve(Options options, const Services& services);
+// registry row alive meanwhile and closes it at the end. Returns what
+// serveConnection() returns.
+int serve(Options options, const Services& services);
 
 // The serving loop of one session over two file descriptors, with the
-// heartbeat of its registry row. It ends at the end of the input, or when
-// the output's reader has gone. The process decides what SIGPIPE does: where
-// it is ignored (PendrelCLI ignores it at its entry), a closed output ends
-// the loop and the registry row is still closed.
-void serveConnection(Session& session, int input, int output);
+// heartbeat of its registry row. It ends at the end of the input and returns
+// 0, or when an answer cannot be written (a full disk, a reader that has
+// gone) and returns that write's error number. The process decides what
+// SIGPIPE does: where it is ignored (PendrelCLI ignores it at its entry), a
+// closed output ends the loop and the registry row is still closed.
+int serveConnection(Session& session, int input, int output);
 
 // One loop turn for a line that is not blank: the answer line without its
 // line end (pure ASCII), or nothing for a notification.

@@ -40,7 +40,7 @@ std::string project(Database& db, const Params& params) {
 }
 
 DiaryRetroStore::Scope retroScope(Database& db, const Params& params) {
-  if (params.has("routine_id") && !params.json["routine_id"].isNull()) return project(db, params);
+  if (params.has("routine_id") && !params.value("routine_id").isNull()) return project(db, params);
   const auto name = params.string("project");
   if (!name) return std::nullopt;
   if (!db.first("SELECT 1 FROM projects WHERE name = ?", {*name})) {

@@ -192,8 +192,11 @@ void run(const std::string& database, const UUID& routine, const Runner& runner,
       // The agent then writes to /dev/null.
     }
     request.outputFile = log;
+    request.outputFileLimit = options.logLimit;
     request.timeLimit = options.agentLimit;
     request.stopSignal = SIGTERM;
+    // What the agent started ends with it: nothing goes on spending or writing the log unattended.
+    request.endGroup = true;
     result = Process::run(request);
   } catch (const std::exception& error) {
     try {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ struct RunOptions {
   std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
   // A hung agent is stopped after this long.
   std::chrono::milliseconds agentLimit = std::chrono::hours(1);
+  // The run log keeps at most the last this many bytes of the agent's output.
+  std::size_t logLimit = std::size_t{64} << 20;
   bool (*post)(Notify::Notification) = Notify::post;
 };
 

@@ -152,7 +152,9 @@ std::string serviceUnit(const UUID& routine, const std::string& database, const 
     command += quoted(word, command.empty());
   }
   return "[Unit]\nDescription=Quillfen Diary run\n\n[Service]\nType=oneshot\nExecStart=" + command +
-         "\nStandardInput=null\nStandardOutput=null\nStandardError=null\n";
+         "\nStandardInput=null\nStandardOutput=null\nStandardError=null\n"
+         // The agent reads text that outsiders shape; nothing it starts may gain privileges.
+         "NoNewPrivileges=yes\n";
 }
 
 std::string timerUnit(const UUID& routine) {

@@ -1,5 +1,6 @@
 // Process: posix_spawn with pipes, one poll loop over the pipes and a pidfd, a time limit enforced before the reap, and streamed output.
 #include "core/platform/process.h"
+#include "core/platform/capped_file.h"
 #include "core/platform/descriptor.h"
 
 #include <fcntl.h>
@@ -31,6 +32,8 @@ namespace {
 constexpr std::size_t chunkSize = 65536;
 // How long a child may take to end after a gentle stop signal before it is killed.
 constexpr std::chrono::milliseconds killGrace{1000};
+// How long output of a killed group is still read.
+constexpr std::chrono::milliseconds drainGrace{200};
 
 [[noreturn]] void fail(int error, const char* what) {
   throw std::system_error(error, std::generic_category(), what);
@@ -284,19 +287,15 @@ Result run(const Request& request) {
   if (request.input) input = makePipe();
   std::optional<Pipe> output;
   std::optional<Pipe> error;
-  Descriptor file;
-  if (request.outputFile) {
-    file = Descriptor(::open(request.outputFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  } else {
-    output = makePipe();
-    if (request.captureError) error = makePipe();
-  }
-  const Descriptor* fileOrNull = file.valid() ? &file : nullptr;
+  std::optional<CappedFile> file;
+  if (request.outputFile) file.emplace(*request.outputFile, request.outputFileLimit);
+  if (!request.outputFile || file->valid()) output = makePipe();
+  if (!request.outputFile && request.captureError) error = makePipe();
+  // An output file takes standard error too, through the same pipe.
+  const Descriptor* errorTarget = error ? &error->write : (file && output ? &output->write : nullptr);
 
-  Child child(spawn(request, input ? &input->read : nullptr, output ? &output->write : fileOrNull,
-                    error ? &error->write : (request.outputFile ? fileOrNull : nullptr)));
+  Child child(spawn(request, input ? &input->read : nullptr, output ? &output->write : nullptr, errorTarget));
   const auto start = std::chrono::steady_clock::now();
-  file.reset();
   if (output) output->write.reset();
   if (error) error->write.reset();
   if (input) input->read.reset();
@@ -318,8 +317,16 @@ Result run(const Request& request) {
     if (fd->valid()) setNonBlocking(*fd);
   }
 
+  // Reads what is ready: the output into the file when there is one.
+  auto readOutput = [&] {
+    readChunk(outputFd, result.output);
+    if (file) {
+      file->write(result.output);
+      result.output.clear();
+    }
+  };
   bool exited = false;
-  while (outputFd.valid() || errorFd.valid() || !exited) {
+  while ((outputFd.valid() || errorFd.valid() || !exited) && !(exited && request.endGroup)) {
     int wait = -1;
     if (request.timeLimit) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(
@@ -346,21 +353,40 @@ Result run(const Request& request) {
       fail(errno, "poll");
     }
     auto ready = [&](int at) { return at >= 0 && entries[at].revents != 0; };
-    if (ready(outputAt)) readChunk(outputFd, result.output);
+    if (ready(outputAt)) readOutput();
     if (ready(errorAt)) readChunk(errorFd, result.error, request.errorLimit);
     if (ready(inputAt)) writeChunk(inputFd, pending, *guard);
     if (ready(exitAt)) exited = true;
   }
 
-  outputFd.reset();
-  errorFd.reset();
   inputFd.reset();
-  if (result.timedOut) {
+  // Serves the outputs until both have closed and the child has exited, or the time is up.
+  auto drainUntil = [&](std::chrono::steady_clock::time_point end) {
+    while (outputFd.valid() || errorFd.valid() || !exited) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      pollfd entries[3] = {
+          {outputFd.get(), POLLIN, 0}, {errorFd.get(), POLLIN, 0}, {exited ? -1 : child.pidfd(), POLLIN, 0}};
+      if (poll(entries, 3, static_cast<int>(left.count())) < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, "poll");
+      }
+      if (entries[0].revents != 0) readOutput();
+      if (entries[1].revents != 0) readChunk(errorFd, result.error, request.errorLimit);
+      if (entries[2].revents != 0) exited = true;
+    }
+  };
+  if (result.timedOut || request.endGroup) {
     child.signalGroup(request.stopSignal);
-    if (request.stopSignal != SIGKILL) child.awaitExit(killGrace);
+    if (request.stopSignal != SIGKILL) drainUntil(std::chrono::steady_clock::now() + killGrace);
     // Whatever of the group is left, the child included when it ignored a gentle stop.
     child.signalGroup(SIGKILL);
+    // What the group wrote before it ended; a process that left the group may hold the output open.
+    drainUntil(std::chrono::steady_clock::now() + drainGrace);
   }
+  outputFd.reset();
+  errorFd.reset();
+  if (file) file->finish();
   child.reap(result);
   return result;
 }

@@ -56,10 +56,17 @@ struct Request {
   int stopSignal = SIGKILL;
   // The child's working folder; absent: this process's.
   std::optional<std::string> directory;
-  // Standard output and error both go to this file, created (mode 0600) or
-  // emptied, and nothing is collected; when it cannot be opened they go to
-  // /dev/null. run() only.
+  // Standard output and error both go through this process to this file,
+  // created (mode 0600) or emptied, and nothing is collected; when it cannot
+  // be opened they go to /dev/null. run() only.
   std::optional<std::string> outputFile;
+  // The output file keeps at most the last this many bytes of output, after
+  // a line saying how many were cut.
+  std::size_t outputFileLimit = std::numeric_limits<std::size_t>::max();
+  // When the child exits, what it started and left running in its group is
+  // stopped as on a time-out (stopSignal, then SIGKILL) before the child is
+  // reaped, and output still open after that is not waited for.
+  bool endGroup = false;
   // The child leads a new session, with no controlling terminal, instead of
   // only a new process group.
   bool newSession = false;

@@ -22,10 +22,10 @@ std::optional<std::string> destination(const Params& params) {
 
 Focus::RuleDraft draft(const Params& params, std::optional<std::string> project, std::optional<std::string> id) {
   return {std::move(project),
-          params.json["field"],
-          params.json["keyword"],
-          params.json["app_scope"],
-          params.json["tag"],
+          params.value("field"),
+          params.value("keyword"),
+          params.value("app_scope"),
+          params.value("tag"),
           std::move(id),
           params.string("chrome_profile"),
           params.string("chrome_profile_id"),
@@ -71,7 +71,7 @@ JSON merged(const JSON& stored, const Params& params) {
   for (const char* key : {"project", "ignore", "field", "keyword", "app_id", "app_scope", "tag", "chrome_profile",
                           "chrome_profile_id"}) {
     if (!params.has(key)) continue;
-    const JSON& value = params.json[key];
+    const JSON& value = params.value(key);
     merge.set(key, value.string() && value.string()->empty() ? JSON() : value);
   }
   if (params.has("ignore") && params.boolean("ignore") && !params.has("project")) {

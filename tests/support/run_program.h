@@ -67,4 +67,10 @@ class BackgroundProgram {
   std::string pending_;
 };
 
+// True while the process runs: it exists and is not a zombie waiting for its reaper.
+bool isRunning(pid_t pid);
+
+// Waits up to five seconds for the process to end; true once it has.
+bool endsSoon(pid_t pid);
+
 }  // namespace pendrel::test

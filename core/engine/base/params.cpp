@@ -11,6 +11,8 @@ namespace pendrel {
 
 namespace {
 
+thread_local ParamsReadLog* currentLog = nullptr;
+
 EngineError mistyped(std::string_view key, std::string_view what) {
   return EngineError::invalid(std::string(key) + std::string(what));
 }
@@ -34,6 +36,7 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> Params::string(std::string_view key) const {
+  ParamsReadLog::note(key);
   const JSON& value = json[key];
   switch (value.kind()) {
     case JSON::Kind::null: return std::nullopt;
@@ -51,6 +54,7 @@ std::string Params::required(std::string_view key) const {
 }
 
 std::optional<std::int64_t> Params::integer(std::string_view key) const {
+  ParamsReadLog::note(key);
   const JSON& value = json[key];
   std::optional<std::int64_t> number;
   switch (value.kind()) {
@@ -65,6 +69,7 @@ std::optional<std::int64_t> Params::integer(std::string_view key) const {
 }
 
 bool Params::boolean(std::string_view key) const {
+  ParamsReadLog::note(key);
   const JSON& value = json[key];
   if (value.isNull()) return false;
   if (std::optional<bool> flag = value.boolValue()) return *flag;
@@ -72,6 +77,7 @@ bool Params::boolean(std::string_view key) const {
 }
 
 std::optional<std::vector<std::string>> Params::strings(std::string_view key) const {
+  ParamsReadLog::note(key);
   const JSON& value = json[key];
   if (value.isNull()) return std::nullopt;
   if (const std::string* single = value.string()) return std::vector<std::string>{*single};
@@ -88,8 +94,22 @@ std::optional<std::vector<std::string>> Params::strings(std::string_view key) co
 }
 
 bool Params::has(std::string_view key) const {
+  ParamsReadLog::note(key);
   const JSON::Object* pairs = json.pairs();
   return pairs && std::any_of(pairs->begin(), pairs->end(), [key](const JSON::Pair& pair) { return pair.first == key; });
+}
+
+const JSON& Params::value(std::string_view key) const {
+  ParamsReadLog::note(key);
+  return json[key];
+}
+
+ParamsReadLog::ParamsReadLog() : outer_(currentLog) { currentLog = this; }
+
+ParamsReadLog::~ParamsReadLog() { currentLog = outer_; }
+
+void ParamsReadLog::note(std::string_view key) {
+  if (currentLog && !currentLog->keys_.contains(key)) currentLog->keys_.emplace(key);
 }
 
 }  // namespace pendrel

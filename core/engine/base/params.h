@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,29 @@ struct Params {
   std::optional<std::vector<std::string>> strings(std::string_view key) const;
   // True when the object has a pair with the key, whatever its value.
   bool has(std::string_view key) const;
+  // The value as it is, of any kind; null when absent.
+  const JSON& value(std::string_view key) const;
+};
+
+// The keys that Params reads on the calling thread while it lives, so that a
+// caller can learn which parameters an operation takes (the command grammar
+// checks its parameter names against them). Logs nest: the innermost one
+// records.
+class ParamsReadLog {
+ public:
+  ParamsReadLog();
+  ~ParamsReadLog();
+  ParamsReadLog(const ParamsReadLog&) = delete;
+  ParamsReadLog& operator=(const ParamsReadLog&) = delete;
+
+  const std::set<std::string, std::less<>>& keys() const { return keys_; }
+
+ private:
+  friend struct Params;
+  static void note(std::string_view key);
+
+  ParamsReadLog* outer_;
+  std::set<std::string, std::less<>> keys_;
 };
 
 }  // namespace pendrel

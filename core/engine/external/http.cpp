@@ -73,11 +73,13 @@ struct Collector {
   std::size_t limit = 0;
   bool redirects = false;
   std::chrono::duration<double> timeout{0};
+  // When the whole call must have completed.
+  Clock::time_point deadline = Clock::time_point::max();
   std::string data;
   std::optional<Response> response;
   bool headersDone = false;
   bool overflow = false;
-  // The exchange made no progress for the whole time-out.
+  // The exchange made no progress for the whole time-out, or passed the deadline.
   bool stalled = false;
   Clock::time_point lastProgress = Clock::now();
   curl_off_t uploaded = 0;
@@ -146,7 +148,8 @@ std::size_t onBody(char* buffer, std::size_t size, std::size_t count, void* user
                  [&] { return collectBody(collector, buffer, size, count); });
 }
 
-// The time-out is one of inactivity: a slow but steady answer is not cut off.
+// The time-out is one of inactivity: a slow but steady answer is cut off
+// only by the deadline.
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
   auto& collector = *static_cast<Collector*>(user);
   const auto now = Clock::now();
@@ -157,7 +160,15 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     collector.stalled = true;
     return 1;
   }
+  if (now >= collector.deadline) {
+    collector.stalled = true;
+    return 1;
+  }
   return 0;
+}
+
+long milliseconds(std::chrono::duration<double> span) {
+  return std::max(1L, static_cast<long>(std::chrono::duration<double, std::milli>(span).count()));
 }
 
 // One request of the call; each followed redirect makes another.
@@ -183,8 +194,12 @@ CURLcode perform(CURL* easy, const Hop& hop, const curl_slist* headers, Collecto
   curl().easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
   curl().easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl().easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The progress callback alone would notice the deadline only between its
+  // calls; libcurl's own limit ends the hop on the dot.
+  const auto left = collector.deadline - Clock::now();
   curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   std::max(1L, static_cast<long>(std::chrono::duration<double, std::milli>(collector.timeout).count())));
+                   milliseconds(std::min<std::chrono::duration<double>>(collector.timeout, left)));
+  curl().easySetopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(left));
   curl().easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl().easySetopt(easy, CURLOPT_HTTPHEADER, headers);
   curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
@@ -247,7 +262,8 @@ std::optional<std::string> host(const std::string& url) {
 
 Response send(const std::string& url, const std::string& method, const Headers& headers,
               const std::optional<std::string>& body, double timeout, std::size_t limit, bool redirects,
-              bool useTestEndpoint) {
+              bool useTestEndpoint, double deadline) {
+  const auto began = Clock::now();
   const std::string target = useTestEndpoint ? endpoint(url) : url;
   Url base(curl().url());
   if (!base || curl().urlSet(base.get(), CURLUPART_URL, target.c_str(), 0) != CURLUE_OK || !isWebScheme(base.get())) {
@@ -261,6 +277,7 @@ Response send(const std::string& url, const std::string& method, const Headers& 
   collector.limit = limit;
   collector.redirects = redirects;
   collector.timeout = std::chrono::duration<double>(timeout);
+  collector.deadline = began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadline));
   const List withCaller = headerList(headers, true);
   const List withoutCaller = headerList(headers, false);
   char errorText[CURL_ERROR_SIZE];

@@ -56,16 +56,22 @@ class Failure : public std::exception {
   std::string text_;
 };
 
+// How long a request may take in all, in seconds, however steadily its answer arrives.
+inline constexpr double defaultDeadline = 300;
+
 // Makes one request and blocks until its answer. Nothing is kept between calls:
 // no cookies, no cache, no connection. `timeout` (seconds) ends a request that
-// makes no progress for that long; a body past `limit` bytes is cancelled at
-// once; redirects are followed only when `redirects` is true, and the caller's
-// headers are not sent on past a redirect to another scheme, host or port.
-// With `useTestEndpoint`, PENDREL_HTTP_ROOT re-targets the request (endpoint()).
+// makes no progress for that long, and `deadline` (seconds) one that has not
+// completed that long after the call began, redirects included, so that a
+// server sending a byte now and then cannot hold the caller; both fail as
+// timed out. A body past `limit` bytes is cancelled at once; redirects are
+// followed only when `redirects` is true, and the caller's headers are not
+// sent on past a redirect to another scheme, host or port. With
+// `useTestEndpoint`, PENDREL_HTTP_ROOT re-targets the request (endpoint()).
 // TLS certificates are always verified. Throws Failure.
 Response send(const std::string& url, const std::string& method, const Headers& headers,
               const std::optional<std::string>& body, double timeout, std::size_t limit, bool redirects,
-              bool useTestEndpoint = true);
+              bool useTestEndpoint = true, double deadline = defaultDeadline);
 
 // The host of a URL as requests read it; nothing when the URL does not parse.
 // Throws Failure when requests cannot be made at all.

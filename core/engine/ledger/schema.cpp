@@ -104,6 +104,8 @@ CREATE TABLE IF NOT EXISTS entries (
   replica INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS entries_at ON entries(at);
+-- Speed only: the snapshot's list of models in use ("SELECT provider, model FROM entries WHERE kind = 'usage'
+-- AND model IS NOT NULL AND ... ORDER BY provider, model LIMIT 1") takes one seek per model instead of a scan.
 CREATE INDEX IF NOT EXISTS usage_models ON entries(provider, model) WHERE kind = 'usage' AND model IS NOT NULL;
 CREATE TABLE IF NOT EXISTS focus_blocks (
   id TEXT PRIMARY KEY,

@@ -93,8 +93,10 @@ void migrateEntries(Database& db) {
   }
   // Only now can an older entries table take the indexes: they need dedupe_key and replica first.
   db.script("CREATE INDEX IF NOT EXISTS entries_dedupe ON entries(dedupe_key) WHERE dedupe_key IS NOT NULL");
-  // The replica clean-up after each import visits only replicas, a small
-  // part of the entries, instead of every row with a dedupe key.
+  // Speed only: the replica clean-up after each import ("DELETE FROM entries
+  // WHERE replica = 1 AND dedupe_key IS NOT NULL AND EXISTS (...)") visits
+  // only replicas, a small part of the entries, instead of every row with a
+  // dedupe key.
   db.script(
       "CREATE INDEX IF NOT EXISTS entries_replicas ON entries(dedupe_key) "
       "WHERE replica = 1 AND dedupe_key IS NOT NULL");

@@ -38,11 +38,21 @@ TEST(DiaryRunCommandTest, StatusesAndMessages) {
            {{ledger, "atlas", "codex", "/x", "/w"}, 2, usage},
            {{ledger, id, "codex", "/x"}, 2, usage},
            {{}, 2, usage},
+           {{ledger + "\xff", id, "codex", "/x", "/w"}, 2,
+            "pendrel: error: argument LEDGER: invalid UTF-8 value: '" + ledger + "\\xff'\n"},
+           {{ledger, id, "codex", "/x/\xc3", "/w"}, 2,
+            "pendrel: error: argument EXECUTABLE: invalid UTF-8 value: '/x/\\xc3'\n"},
+           {{ledger, id, "codex", "/x", "/w\xed\xa0\x80", "--force"}, 2,
+            "pendrel: error: argument FOLDER: invalid UTF-8 value: '/w\\xed\\xa0\\x80'\n"},
+           {{ledger, id, "codex", "/x", "/w", "--\xff"}, 2,
+            "pendrel: error: argument OPTION: invalid UTF-8 value: '--\\xff'\n"},
        }) {
     std::ostringstream err;
     EXPECT_EQ(DiaryRunCLI::run(c.words, "/opt/PendrelCLI", err), c.status) << c.words.size();
     EXPECT_TRUE(err.str().starts_with(c.err)) << err.str();
   }
+  // Refused vectors open no ledger.
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 // A fake Claude that saves what the run asks for through the server command

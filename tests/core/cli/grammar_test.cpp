@@ -123,7 +123,7 @@ TEST(Grammar, PricesSubscriptionsAndManualEntries) {
        "argument --activity: invalid choice: 'coding' (choose from 'prompting', 'reviewing', 'other')"},
       {{"expense", "P", "Hosting", "--amount", "12.50", "--reimburse", "--task", "T", "--at", "2025-01-01"},
        "add_expense",
-       R"({"amount": "12.50", "reimburse": true, "task": "T", "at": "2025-01-01", "project": "P", "description": "Hosting"})",
+       R"({"amount": "12.50", "reimbursable": true, "task": "T", "at": "2025-01-01", "project": "P", "description": "Hosting"})",
        ""},
       {{"expense", "P", "--amount", "1"}, "", "", "the following arguments are required: description"},
       {{"remove", "42"}, "delete_entry", R"({"id": "42"})", ""},

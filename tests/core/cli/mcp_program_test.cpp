@@ -108,6 +108,18 @@ TEST_F(MCPProgramTest, AClientThatStopsReadingEndsTheServerCleanly) {
   EXPECT_NE(closedAt(), "null");
 }
 
+// An answer that cannot be written ends the server with the reason, as any
+// other command's output would, and the registry row is still closed.
+TEST_F(MCPProgramTest, OutputThatCannotBeWrittenFailsWithTheReason) {
+  test::ProgramOptions toFullDevice;
+  toFullDevice.stdoutPath = "/dev/full";
+  toFullDevice.input = initialize + "\n" + R"({"jsonrpc": "2.0", "id": 2, "method": "ping"})" + "\n";
+  const auto run = test::runProgram({pendrelCLI(), "mcp", "--db", ledger}, toFullDevice);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "pendrel: could not write the output: No space left on device\n");
+  EXPECT_NE(closedAt(), "null");
+}
+
 TEST_F(MCPProgramTest, AnUpdatedExecutableRefusesToolCalls) {
   // The server runs from a copy reached through a symbolic link, as an
   // installed program often is.

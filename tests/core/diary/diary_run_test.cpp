@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "core/diary/diary_store.h"
 #include "core/engine/base/json.h"
@@ -11,6 +12,7 @@
 #include "core/engine/ledger/settings.h"
 #include "core/platform/files.h"
 #include "tests/support/engine_errors.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
@@ -101,6 +103,35 @@ TEST_F(DiaryRunTest, OutcomesAreRecorded) {
     ASSERT_EQ(::stat(DiarySchedule::logPath(routine).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
   }
+}
+
+// An agent that forks and exits leaves nothing running or writing the log,
+// and a chatty one leaves only the last bytes of its output in it.
+TEST_F(DiaryRunTest, TheRunEndsWhatTheAgentLeftAndKeepsTheLogsTail) {
+  DiarySchedule::RunOptions limited = options();
+  limited.agentLimit = std::chrono::seconds(20);
+  const std::string pidFile = folder / "grandchild";
+  DiarySchedule::run(ledger, routine,
+                     agent(DiaryAgent::codex, "(while :; do echo late; sleep 0.05; done) & echo $! > \"" + pidFile +
+                                                  "\"; sleep 0.2; exit 0"),
+                     limited);
+  EXPECT_EQ(attempt()->message, "Codex finished without saving the diary. Open the run log for details.");
+  const auto grandchild = readRegularFile(pidFile);
+  ASSERT_TRUE(grandchild);
+  EXPECT_TRUE(test::endsSoon(std::stoi(*grandchild)));
+  const std::string log = readRegularFile(DiarySchedule::logPath(routine)).value_or("");
+  EXPECT_TRUE(log.starts_with("logged\nlate\n")) << log;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(readRegularFile(DiarySchedule::logPath(routine)), log);
+
+  setAttempt(R"({"message": "", "at": 0})");
+  limited.logLimit = 1000;
+  DiarySchedule::run(ledger, routine,
+                     agent(DiaryAgent::codex, "head -c 100000 /dev/zero | tr '\\0' x; echo; echo last line"),
+                     limited);
+  // "logged\n", the 100000 x and two lines: 100018 bytes, of which the last 1000 are kept.
+  EXPECT_EQ(readRegularFile(DiarySchedule::logPath(routine)),
+            "[… 99018 earlier bytes were cut …]\n" + std::string(989, 'x') + "\nlast line\n");
 }
 
 TEST_F(DiaryRunTest, GuardAndBackOff) {

@@ -96,8 +96,9 @@ TEST_F(UnitsTest, ServiceAndTimerText) {
                       "\"3F2A9C1B-0D4E-4A5B-8C6D-7E8F90A1B2C3\" \"claude\" \"/x/claude\" \"/w\"\n"),
             std::string::npos)
       << text;
-  for (const char* stream : {"StandardInput=null", "StandardOutput=null", "StandardError=null"}) {
-    EXPECT_NE(text.find(stream), std::string::npos);
+  for (const char* line : {"\nStandardInput=null\n", "\nStandardOutput=null\n", "\nStandardError=null\n",
+                           "\nNoNewPrivileges=yes\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
   }
   const auto timerText = DiarySchedule::timerUnit(routine);
   for (const char* line : {"\nOnActiveSec=0\n", "\nOnCalendar=*-*-* *:*:00\n", "\nWantedBy=timers.target\n"}) {

@@ -7,14 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
@@ -267,14 +270,6 @@ TEST(ProcessTest, OutputHeldOpenByAGrandchildCountsAgainstTheLimit) {
   EXPECT_TRUE(noChildLeft());
 }
 
-// True while the process runs: it exists and is not a zombie waiting for its reaper.
-bool running(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(file, stat);
-  const auto close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
 
 TEST(ProcessTest, TimeOutStopsWhatTheChildStarted) {
   for (const int stopSignal : {SIGKILL, SIGTERM}) {
@@ -286,12 +281,30 @@ TEST(ProcessTest, TimeOutStopsWhatTheChildStarted) {
     ASSERT_TRUE(result.timedOut) << stopSignal;
     ASSERT_FALSE(result.output.empty()) << stopSignal;
     const pid_t grandchild = std::stoi(result.output);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (running(grandchild) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_FALSE(running(grandchild)) << stopSignal;
+    EXPECT_TRUE(test::endsSoon(grandchild)) << stopSignal;
     EXPECT_TRUE(noChildLeft()) << stopSignal;
+  }
+}
+
+// With endGroup, what the child leaves behind ends when it exits: a quiet
+// sleeper, one that ignores the gentle stop, and one that keeps writing.
+TEST(ProcessTest, EndGroupStopsWhatTheChildLeftRunning) {
+  for (const std::string script : {"sleep 30 & echo $!",
+                                   "sh -c 'trap \"\" TERM; sleep 30' & echo $!",
+                                   "(i=0; while [ $i -lt 200 ]; do echo tick; sleep 0.05; i=$((i+1)); done) & echo $!"}) {
+    SCOPED_TRACE(script);
+    // The pause lets the one that ignores the gentle stop set that up first.
+    Process::Request request = shell(script + "; sleep 0.3");
+    request.endGroup = true;
+    request.stopSignal = SIGTERM;
+    const auto result = Process::run(request);
+    EXPECT_EQ(result.status, 0);
+    ASSERT_FALSE(result.output.empty());
+    const pid_t grandchild = std::stoi(result.output);
+    // The writer's ten seconds of ticks were cut short.
+    EXPECT_LT(std::count(result.output.begin(), result.output.end(), '\n'), 100);
+    EXPECT_TRUE(test::endsSoon(grandchild));
+    EXPECT_TRUE(noChildLeft());
   }
 }
 
@@ -424,6 +437,25 @@ TEST(ProcessTest, FolderOutputFileAndSession) {
   EXPECT_EQ(Process::run(request).status, 0);
   request.directory = folder / "missing";
   EXPECT_THROW(Process::run(request), std::system_error);
+}
+
+// A capped output file keeps the last bytes of both streams after a line
+// that says how many were cut; output within the cap is kept whole.
+TEST(ProcessTest, OutputFileKeepsTheLastBytes) {
+  test::TempFolder folder;
+  const std::string log = folder / "run.log";
+  const auto read = [&] {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Process::Request request = shell("head -c 100000 /dev/zero | tr '\\0' a; printf END >&2");
+  request.outputFile = log;
+  request.outputFileLimit = 1000;
+  EXPECT_EQ(Process::run(request).status, 0);
+  EXPECT_EQ(read(), "[… 99003 earlier bytes were cut …]\n" + std::string(997, 'a') + "END");
+  request.outputFileLimit = 100003;
+  EXPECT_EQ(Process::run(request).status, 0);
+  EXPECT_EQ(read(), std::string(100000, 'a') + "END");
 }
 
 }  // namespace

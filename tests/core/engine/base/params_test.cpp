@@ -169,5 +169,27 @@ TEST(Params, NonObjectReadsAsEmpty) {
   }
 }
 
+// Every accessor records its key, also when it refuses the value; the
+// innermost log records, and an outer one resumes once it is gone.
+TEST(Params, ReadLogRecordsTheKeysRead) {
+  const Params params{JSON::object({{"a", "x"}, {"b", JSON::object()}, {"unread", 1}})};
+  ParamsReadLog outer;
+  params.string("a");
+  {
+    ParamsReadLog inner;
+    params.integer("i");
+    params.boolean("f");
+    params.strings("s");
+    params.has("h");
+    params.value("v");
+    EXPECT_EQ(test::errorMessage([&] { params.required("b"); }), "b must be a string");
+    EXPECT_EQ(inner.keys(), (std::set<std::string, std::less<>>{"b", "f", "h", "i", "s", "v"}));
+  }
+  params.required("a");
+  EXPECT_EQ(outer.keys(), (std::set<std::string, std::less<>>{"a"}));
+  EXPECT_EQ(params.value("b"), JSON::object());
+  EXPECT_TRUE(params.value("missing").isNull());
+}
+
 }  // namespace
 }  // namespace pendrel

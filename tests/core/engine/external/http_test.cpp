@@ -356,6 +356,40 @@ TEST_F(HttpSendTest, TimeOutCountsInactivityOnly) {
   EXPECT_EQ(get(server.root() + "/trickle", false, 0.8).body, "abababababababababab");
 }
 
+// A server that sends a byte now and then, or takes its time over each
+// redirect, holds a request no longer than its deadline.
+TEST_F(HttpSendTest, DeadlineEndsAnAnswerThatNeverFinishes) {
+  HttpTestServer server([](const HttpRequest& request, HttpExchange& exchange) {
+    if (request.target == "/drip") {
+      // Ten seconds of bytes, far past the deadline, without a pause as long as the time-out.
+      exchange.send(kChunkedHead);
+      for (int i = 0; i < 50 && exchange.send(chunk("a")); ++i) exchange.pause(200ms);
+      exchange.send("0\r\n\r\n");
+    } else if (request.target == "/slow-redirect") {
+      exchange.pause(1s);
+      exchange.reply(302, "", {{"Location", "/slow-answer"}});
+    } else if (request.target == "/slow-answer") {
+      exchange.pause(1s);
+      exchange.reply(200, "late");
+    } else {
+      exchange.reply(200, "quick");
+    }
+  });
+  const auto send = [&](const std::string& path) {
+    return HTTP::send(server.root() + path, "GET", {}, std::nullopt, 5, kLimit, true, true, 1.5);
+  };
+  for (const std::string path : {"/drip", "/slow-redirect"}) {
+    SCOPED_TRACE(path);
+    const HTTP::Failure failure = failureOf([&] { send(path); });
+    EXPECT_EQ(failure.kind(), HTTP::Failure::Kind::transport);
+    EXPECT_TRUE(failure.timedOut());
+    EXPECT_EQ(failure.pythonText(), "timed out");
+  }
+  EXPECT_EQ(send("/quick").body, "quick");
+  EXPECT_EQ(HTTP::send(server.root() + "/slow-redirect", "GET", {}, std::nullopt, 5, kLimit, true, true, 4).body,
+            "late");
+}
+
 TEST_F(HttpSendTest, BrokenExchangesAreTransportFailures) {
   HttpTestServer server([](const HttpRequest& request, HttpExchange& exchange) {
     if (request.target == "/cut-body") exchange.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly forty bytes of the hundred promised");
