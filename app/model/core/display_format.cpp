@@ -88,12 +88,14 @@ std::string providerName(std::string_view identifier) {
   return std::string(identifier);
 }
 
+std::string countText(std::int64_t count, std::string_view locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::string text = utf8(formatter(locale).formatInt(count, status), status);
+  return U_SUCCESS(status) ? text : std::to_string(count);
+}
+
 std::string tokensText(std::int64_t count, std::string_view locale) {
-  if (count < 1000) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::string text = utf8(formatter(locale).formatInt(count, status), status);
-    return U_SUCCESS(status) ? text : std::to_string(count);
-  }
+  if (count < 1000) return countText(count, locale);
   if (count < 1000000) return scaled(count, 3, 1, "K", locale);
   if (count < 1000000000) return scaled(count, 6, 2, "M", locale);
   return scaled(count, 9, 2, "B", locale);

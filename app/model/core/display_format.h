@@ -16,6 +16,9 @@ namespace pendrel {
 // (case included); an identifier the table lacks comes back unchanged.
 std::string providerName(std::string_view identifier);
 
+// A whole count grouped by the locale: "1,234" in "en_US".
+std::string countText(std::int64_t count, std::string_view locale);
+
 // A compact count: the plain integer below 1,000, else thousands ("K") with
 // at most one decimal, millions ("M") or billions ("B") with at most two,
 // rounded half to even on the exact quotient and grouped by the locale.
