@@ -40,7 +40,7 @@ X11DesktopProbe::X11DesktopProbe(QObject* parent) : DesktopProbe(parent) {
   connect(notifier_.get(), &QSocketNotifier::activated, this, &X11DesktopProbe::readEvents);
 }
 
-X11DesktopProbe::~X11DesktopProbe() = default;
+X11DesktopProbe::~X11DesktopProbe() { catalogue_.waitForFinished(); }
 
 std::optional<std::string> X11DesktopProbe::unavailableReason() const {
   if (!reason_ && gui_->lost()) return std::string(noDisplayReason);
@@ -91,8 +91,8 @@ std::optional<DesktopIdentity> X11DesktopProbe::identify(X11Connection::WindowID
 void X11DesktopProbe::readCatalogue() {
   if (readingCatalogue_) return;
   readingCatalogue_ = true;
-  QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return InstalledMacApp::catalog(); })
-      .then(this, [this](std::vector<InstalledMacApp> catalogue) {
+  catalogue_ = QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return InstalledMacApp::catalog(); });
+  catalogue_.then(this, [this](std::vector<InstalledMacApp> catalogue) {
         readingCatalogue_ = false;
         identities_ = std::make_unique<DesktopIdentities>(std::move(catalogue));
         identitiesRead_ = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 // X11DesktopProbe: the desktop probe of an X11 session (and of the X11 windows under XWayland).
 #pragma once
 
+#include <QFuture>
 #include <QSocketNotifier>
 #include <chrono>
 #include <map>
@@ -54,6 +55,8 @@ class X11DesktopProbe final : public DesktopProbe {
   std::unique_ptr<DesktopIdentities> identities_;
   std::chrono::steady_clock::time_point identitiesRead_;
   bool readingCatalogue_ = false;
+  // The scan in flight; the probe outlives it, so its answer never finds the probe gone.
+  QFuture<std::vector<InstalledMacApp>> catalogue_;
   std::map<std::pair<X11Connection::WindowID, std::optional<pid_t>>, std::optional<DesktopIdentity>> known_;
 };
 

@@ -287,15 +287,26 @@ Result run(const Request& request) {
   if (request.input) input = makePipe();
   std::optional<Pipe> output;
   std::optional<Pipe> error;
+  // An uncapped output file is the child's own, so that a process it leaves
+  // behind (a detached starter's) holds no pipe of ours open; a capped one is
+  // written through this process.
+  Descriptor direct;
   std::optional<CappedFile> file;
-  if (request.outputFile) file.emplace(*request.outputFile, request.outputFileLimit);
-  if (!request.outputFile || file->valid()) output = makePipe();
+  const bool capped = request.outputFileLimit != std::numeric_limits<std::size_t>::max();
+  if (request.outputFile && !capped) {
+    direct = Descriptor(::open(request.outputFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  } else if (request.outputFile) {
+    file.emplace(*request.outputFile, request.outputFileLimit);
+  }
+  if (!request.outputFile || (file && file->valid())) output = makePipe();
   if (!request.outputFile && request.captureError) error = makePipe();
-  // An output file takes standard error too, through the same pipe.
-  const Descriptor* errorTarget = error ? &error->write : (file && output ? &output->write : nullptr);
+  const Descriptor* directOrNull = direct.valid() ? &direct : nullptr;
+  // An output file takes standard error too.
+  const Descriptor* errorTarget = error ? &error->write : (file && output ? &output->write : directOrNull);
 
-  Child child(spawn(request, input ? &input->read : nullptr, output ? &output->write : nullptr, errorTarget));
+  Child child(spawn(request, input ? &input->read : nullptr, output ? &output->write : directOrNull, errorTarget));
   const auto start = std::chrono::steady_clock::now();
+  direct.reset();
   if (output) output->write.reset();
   if (error) error->write.reset();
   if (input) input->read.reset();

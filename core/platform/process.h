@@ -56,9 +56,11 @@ struct Request {
   int stopSignal = SIGKILL;
   // The child's working folder; absent: this process's.
   std::optional<std::string> directory;
-  // Standard output and error both go through this process to this file,
-  // created (mode 0600) or emptied, and nothing is collected; when it cannot
-  // be opened they go to /dev/null. run() only.
+  // Standard output and error both go to this file, created (mode 0600) or
+  // emptied, and nothing is collected; when it cannot be opened they go to
+  // /dev/null. With a limit below they pass through this process; without
+  // one the file is the child's own, so what it leaves running holds no pipe
+  // of ours. run() only.
   std::optional<std::string> outputFile;
   // The output file keeps at most the last this many bytes of output, after
   // a line saying how many were cut.

@@ -218,10 +218,10 @@ TEST(EditorCommands, TheGrammarReadsUserTextAsValues) {
   }
   const auto expense = CLI::parse(vectors(entry({dash, true}, {"1", "--reimburse", "", false}))[0], environment);
   ASSERT_TRUE(expense.has_value());
-  EXPECT_FALSE(expense->params["reimburse"].isTruthy());
+  EXPECT_FALSE(expense->params["reimbursable"].isTruthy());
   const auto reimbursed = CLI::parse(vectors(entry({dash, true}, {"1", "Fee", "", true}))[0], environment);
   ASSERT_TRUE(reimbursed.has_value());
-  EXPECT_TRUE(reimbursed->params["reimburse"].isTruthy());
+  EXPECT_TRUE(reimbursed->params["reimbursable"].isTruthy());
   const auto assigned = CLI::parse(assignment(dashed, "-Dash", shown, false), environment);
   ASSERT_TRUE(assigned.has_value());
   EXPECT_FALSE(assigned->params["save_folder"].isTruthy());
