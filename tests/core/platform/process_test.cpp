@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -271,18 +273,34 @@ TEST(ProcessTest, OutputHeldOpenByAGrandchildCountsAgainstTheLimit) {
 }
 
 
+// The first line of the output made only of digits: the process id a script printed with `echo $!`.
+std::optional<pid_t> printedProcess(const std::string& output) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return std::stoi(line);
+    }
+  }
+  return std::nullopt;
+}
+
 TEST(ProcessTest, TimeOutStopsWhatTheChildStarted) {
   for (const int stopSignal : {SIGKILL, SIGTERM}) {
-    Process::Request request = shell("sleep 30 & echo $!; wait");
-    // Long enough for a busy machine to start the shell and its sleep.
-    request.timeLimit = 3s;
-    request.stopSignal = stopSignal;
-    const auto result = Process::run(request);
-    ASSERT_TRUE(result.timedOut) << stopSignal;
-    ASSERT_FALSE(result.output.empty()) << stopSignal;
-    const pid_t grandchild = std::stoi(result.output);
-    EXPECT_TRUE(test::endsSoon(grandchild)) << stopSignal;
-    EXPECT_TRUE(noChildLeft()) << stopSignal;
+    // A limit that passes before a busy machine has even started the shell's sleep says nothing about
+    // stopping it: the run is made again with twice the time until the sleep was started.
+    Process::Result result;
+    for (auto limit = std::chrono::milliseconds(3s); limit <= 48s; limit *= 2) {
+      Process::Request request = shell("sleep 30 & echo $!; wait");
+      request.timeLimit = limit;
+      request.stopSignal = stopSignal;
+      result = Process::run(request);
+      ASSERT_TRUE(result.timedOut) << stopSignal;
+      EXPECT_TRUE(noChildLeft()) << stopSignal;
+      if (printedProcess(result.output)) break;
+    }
+    const std::optional<pid_t> grandchild = printedProcess(result.output);
+    ASSERT_TRUE(grandchild) << stopSignal;
+    EXPECT_TRUE(test::endsSoon(*grandchild)) << stopSignal;
   }
 }
 
@@ -299,11 +317,12 @@ TEST(ProcessTest, EndGroupStopsWhatTheChildLeftRunning) {
     request.stopSignal = SIGTERM;
     const auto result = Process::run(request);
     EXPECT_EQ(result.status, 0);
-    ASSERT_FALSE(result.output.empty());
-    const pid_t grandchild = std::stoi(result.output);
+    // The writer may tick before the shell prints its process id.
+    const std::optional<pid_t> grandchild = printedProcess(result.output);
+    ASSERT_TRUE(grandchild) << result.output;
     // The writer's ten seconds of ticks were cut short.
     EXPECT_LT(std::count(result.output.begin(), result.output.end(), '\n'), 100);
-    EXPECT_TRUE(test::endsSoon(grandchild));
+    EXPECT_TRUE(test::endsSoon(*grandchild));
     EXPECT_TRUE(noChildLeft());
   }
 }
