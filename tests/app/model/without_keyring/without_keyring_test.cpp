@@ -1,0 +1,67 @@
+// A desktop without a keyring: the start shows the failure where the OpenRouter key's state is shown, and a later
+// import that reads the key clears it.
+// GLib's headers name a member "signals", which Qt's keyword macro would rewrite: they come first.
+#include "tests/app/platform/keychain/keyring.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/model/core/ledger_snapshots.h"
+#include "app/model/ledger_model.h"
+#include "app/model/provider_usage_store.h"
+#include "app/platform/integration_keychain.h"
+#include "tests/app/model/core/snapshot_cache_support.h"
+#include "tests/app/model/fake_ledger_runner.h"
+#include "tests/app/process_events_until.h"
+#include "tests/app/qt_application.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+TEST(WithoutKeyring, TheStartShowsTheOpenRouterKeyFailureUntilAnImportReadsTheKey) {
+  test::application();
+  test::TempFolder folder;
+  // No session bus at all, so no Secret Service either.
+  std::optional<test::ScopedVariable> noBus(std::in_place, "DBUS_SESSION_BUS_ADDRESS",
+                                            "unix:path=" + (folder / "no-bus"));
+  test::FakeSnapshotCommand snapshotCommand{TimeZone::current().identifier()};
+  test::BuildThreads threads;
+  const std::string ledger = folder.write("ledger.sqlite3", "a ledger");
+  auto snapshots = std::make_shared<LedgerSnapshots>(ledger, folder / "cache", snapshotCommand.runner(), threads.launch());
+  test::FakeLedgerRunner runner;
+  runner.answer({"sync"}, R"({"directories": {"codex": ["/home/ann/.codex"]}, "files_deferred": 0})");
+  runner.answer({"openrouter-sync"}, "{}");
+  LedgerModel model(snapshots, runner.runner(), ProviderUsageStore::none());
+  const auto settled = [&] { return !model.busy() && !model.loadingPeriod(); };
+
+  model.start();
+  ASSERT_TRUE(test::processEventsUntil(settled));
+  ASSERT_TRUE(model.openRouterMessage());
+  EXPECT_TRUE(model.openRouterMessage()->starts_with("Could not access the OpenRouter management key in the keyring."))
+      << *model.openRouterMessage();
+  // The rest of the start went on: the period is shown and nothing failed.
+  EXPECT_NE(model.snapshot(), nullptr);
+  EXPECT_EQ(model.error(), std::nullopt);
+  EXPECT_FALSE(runner.ran({"openrouter-sync"}));
+
+  // The keyring comes, with a key in it; the next import reads it and the failure goes.
+  noBus.reset();
+  test::Keyring keyring;
+  keyring.SetUp();
+  const IntegrationKeychain openRouter(IntegrationKeychain::Kind::openRouter);
+  openRouter.save("sk-or-later");
+  model.refresh();
+  ASSERT_TRUE(test::processEventsUntil(settled));
+  EXPECT_EQ(model.openRouterMessage(), std::nullopt);
+  EXPECT_TRUE(model.openRouterConnected());
+  EXPECT_TRUE(runner.ran({"openrouter-sync"}));
+  openRouter.remove();
+  keyring.TearDown();
+}
+
+}  // namespace
+}  // namespace pendrel
