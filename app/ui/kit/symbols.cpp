@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 // Resources of a static library must be registered by hand, from the global namespace.
@@ -23,6 +24,14 @@ QString resource(std::string_view name) {
 bool exists(std::string_view name) { return !name.empty() && QFile::exists(resource(name)); }
 
 QPixmap pixmap(std::string_view name, const QColor& color, int size, qreal devicePixelRatio) {
+  // Rows and buttons ask again on every paint: each drawing is parsed and rendered once.
+  const QString key = QStringLiteral("pendrel-symbol:%1:%2:%3:%4")
+                          .arg(QString::fromUtf8(name.data(), qsizetype(name.size())))
+                          .arg(color.rgba(), 0, 16)
+                          .arg(size)
+                          .arg(devicePixelRatio);
+  QPixmap result;
+  if (QPixmapCache::find(key, &result)) return result;
   if (!exists(name)) return {};
   QSvgRenderer renderer(resource(name));
   const int pixels = qRound(size * devicePixelRatio);
@@ -35,8 +44,9 @@ QPixmap pixmap(std::string_view name, const QColor& color, int size, qreal devic
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(image.rect(), color);
   painter.end();
-  QPixmap result = QPixmap::fromImage(image);
+  result = QPixmap::fromImage(image);
   result.setDevicePixelRatio(devicePixelRatio);
+  QPixmapCache::insert(key, result);
   return result;
 }
 

@@ -129,6 +129,10 @@ class Dashboard : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The dashboard draws no focus of its own: taking or losing the keyboard focus, as it does each time the
+  // window is activated, must not repaint the whole window.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
 
  private:
   void route();
