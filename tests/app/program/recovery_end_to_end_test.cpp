@@ -1,6 +1,8 @@
 // The real Quillfen on a virtual display: recording comes back once a locked or read-only ledger can be written,
 // a second launch raises the first window, and without a display the program says so.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,45 @@ bool lockHeld() {
     return true;
   }
 }
+
+// Sees, through inotify on the ledger's folder, the recording lock file opened and closed again: a start that
+// took the lock and dropped it, however briefly it held it. Nothing of the test may open the file meanwhile.
+class LockFileWatch {
+ public:
+  explicit LockFileWatch(const std::string& ledger)
+      : name_(std::filesystem::path(ledger + ".focus.lock").filename().string()),
+        fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    EXPECT_GE(::inotify_add_watch(fd_, std::filesystem::path(ledger).parent_path().c_str(),
+                                  IN_OPEN | IN_CLOSE_WRITE),
+              0);
+  }
+  ~LockFileWatch() { ::close(fd_); }
+
+  // Whether the lock file was opened and then closed within the patience.
+  bool awaitOpenedAndClosed(std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool opened = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd entry{fd_, POLLIN, 0};
+      ::poll(&entry, 1, 100);
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t size = ::read(fd_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && name_ == event->name) {
+          if (event->mask & IN_OPEN) opened = true;
+          if ((event->mask & IN_CLOSE_WRITE) && opened) return true;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::string name_;
+  int fd_;
+};
 
 // A test's own home, ledger and desktop, with a window of another program to record.
 class DesktopSession {
@@ -137,12 +178,14 @@ TEST(RecoveryEndToEndTest, RecordingStartsWhenTheWindowIsShownAgainAfterTheLedge
       if (mend) mend();
     });
 
+    LockFileWatch lockFile(session.ledger);
     test::BackgroundProgram quillfen({program("Quillfen")});
+    // Looked for first: the model's alert about the refused ledger may later bear the same title.
     const auto window = test::waitFor<std::string>(oneQuillfenWindow, 30s);
     ASSERT_TRUE(window) << "no window titled Quillfen";
     // The start takes the recording lock and drops it once the ledger refuses it.
-    ASSERT_TRUE(test::waitFor<bool>([]() -> std::optional<bool> { return lockHeld() ? std::optional(true) : std::nullopt; }, 30s));
-    ASSERT_TRUE(test::waitFor<bool>([]() -> std::optional<bool> { return lockHeld() ? std::nullopt : std::optional(true); }, 60s));
+    ASSERT_TRUE(lockFile.awaitOpenedAndClosed(60s)) << "no start took and dropped the lock";
+    EXPECT_FALSE(lockHeld());
 
     std::exchange(mend, nullptr)();
     // Nothing retries by itself: the lock stays free until the window is shown again.
