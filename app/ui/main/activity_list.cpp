@@ -239,6 +239,7 @@ void ActivityList::adoptDetails(QFrame* popover, const Activity::ID& id) {
 
 void ActivityList::watchDetails() {
   connect(popover_, &QObject::destroyed, this, [this] {
+    popover_ = nullptr;
     detailsID_.reset();
     detailsClosedAt_ = QDateTime::currentMSecsSinceEpoch();
     emit detailsChanged();
