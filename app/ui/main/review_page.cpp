@@ -26,7 +26,7 @@ QWidget* reviewPage(Dashboard& dashboard, const Snapshot& snapshot) {
   auto* search = new QLineEdit(page);
   search->setObjectName("review-search");
   search->setPlaceholderText("Search chats, folders, branches or agents");
-  search->setMaximumWidth(350);
+  search->setFixedWidth(350);
   search->setClearButtonEnabled(true);
   search->setText(dashboard.filter());
   column->addWidget(search, 0, Qt::AlignLeft);
