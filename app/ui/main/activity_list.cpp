@@ -161,10 +161,6 @@ QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
   return {option.rect.width(), ActivityRow::height(model.activity(index.row()).repo().has_value()) + 1};
 }
 
-bool ActivityRowDelegate::editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) {
-  return false;
-}
-
 bool ActivityRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) {
   const QString tip = listOf(view).rowAt(index.row()).tooltip(contentRect(option.rect), event->pos());
@@ -304,6 +300,11 @@ void ActivityList::clickAt(const QPoint& point) {
   }
 }
 
+void ActivityList::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) clickAt(event->position().toPoint());
+}
+
 void ActivityList::contextMenuEvent(QContextMenuEvent* event) {
   const QModelIndex index = indexAt(event->pos());
   if (!index.isValid()) return;
@@ -314,26 +315,6 @@ void ActivityList::contextMenuEvent(QContextMenuEvent* event) {
   connect(action, &QAction::triggered, this, [this, activity] { emit assign(activity); });
   menu.exec(event->globalPos());
 }
-
-namespace {
-
-// Releases of the left button act, as buttons do.
-class ClickFilter : public QObject {
- public:
-  explicit ClickFilter(ActivityList* list) : QObject(list), list_(list) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) list_->clickAt(mouse->position().toPoint());
-    }
-    return false;
-  }
-
- private:
-  ActivityList* list_;
-};
-
-}  // namespace
 
 namespace {
 
@@ -386,7 +367,6 @@ void remember(Dashboard& dashboard, ActivityList* list, const QString& name, con
 ActivityList* activityList(Dashboard& dashboard, std::vector<Activity> activities, const std::string& currency,
                            bool compact, const QString& memory, const QString& period) {
   auto* list = new ActivityList(compact);
-  list->viewport()->installEventFilter(new ClickFilter(list));
   list->activities().setActivities(std::move(activities), currency);
   LedgerModel& model = dashboard.model();
   list->setDisabled(model.busy().has_value());

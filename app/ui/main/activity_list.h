@@ -60,8 +60,6 @@ class ActivityRowDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
 };
@@ -103,6 +101,8 @@ class ActivityList : public QListView {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Releases of the left button act, as buttons do.
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   friend class ActivityRowDelegate;

@@ -149,7 +149,7 @@ TEST_F(ActivityRowTest, UnassignedRowsHaveAGreyDotAndTheirTagOnlyInFull) {
 TEST_F(ActivityRowTest, CompactRowsAssignFromAnywhereUnlessAnOperationRuns) {
   auto compact = list({activity(std::nullopt)}, true);
   QSignalSpy assigned(compact.get(), &ActivityList::assign);
-  compact->clickAt(QPoint(300, 20));
+  QTest::mouseClick(compact->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
   EXPECT_EQ(assigned.count(), 1);
   compact->setDisabled(true);
   compact->clickAt(QPoint(300, 20));
