@@ -1,15 +1,14 @@
 // The menu items, their order, titles and shortcuts, and what each does.
 #include "app/program/app_menu_commands.h"
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
-#include <QUrl>
 
 #include "app/model/app_route.h"
 #include "app/navigation/settings_keys.h"
 #include "app/navigation/site_links.h"
+#include "app/platform/url_opener.h"
 #include "app/ui/kit/tracking.h"
 #include "core/billing/provider_usage.h"
 
@@ -18,8 +17,6 @@ namespace pendrel {
 namespace {
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
-
-void openLink(std::string_view link) { QDesktopServices::openUrl(QUrl(text(link))); }
 
 }  // namespace
 
@@ -105,7 +102,7 @@ void AppMenuCommands::fillHelp(QMenu& menu) {
     AppRoute::shared().setRequest(AppRoute::Request::of(AppRoute::Request::Kind::welcome));
   });
   const auto link = [&menu, this](const char* title, std::string_view url) {
-    menu.addAction(QString::fromUtf8(title), this, [url] { openLink(url); });
+    menu.addAction(QString::fromUtf8(title), this, [url] { UrlOpener::open(url); });
   };
   link("Guide: Tracking Time for AI Coding Agents", SiteLinks::agentGuide);
   menu.addSeparator();

@@ -13,6 +13,7 @@
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/main/main_window.h"
+#include "app/ui/main/review_page.h"
 
 namespace pendrel {
 
@@ -61,6 +62,7 @@ void PendrelApp::openSettings() { settings_->open(); }
 DashboardViews PendrelApp::dashboardViews() {
   DashboardViews views;
   views.openSettings = [this] { openSettings(); };
+  views.review = reviewPage;
   return views;
 }
 

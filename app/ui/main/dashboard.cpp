@@ -310,6 +310,7 @@ void Dashboard::setFilter(const QString& filter) {
   filter_ = filter;
   if (search_->text() != filter) search_->setText(filter);
   todayPanel_->setFilter(filter);
+  emit filterChanged(filter_);
 }
 
 bool Dashboard::sidebarShown() const { return !sidebar_->isHidden(); }

@@ -126,6 +126,8 @@ class Dashboard : public QWidget {
  signals:
   void pageChanged();
   void sheetChanged();
+  // The search text changed, from the toolbar's pill or a page's own field.
+  void filterChanged(const QString& filter);
 
  protected:
   void showEvent(QShowEvent* event) override;
