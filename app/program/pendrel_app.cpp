@@ -12,7 +12,11 @@
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/main/client_page.h"
+#include "app/ui/main/list_pages.h"
 #include "app/ui/main/main_window.h"
+#include "app/ui/main/overview_page.h"
+#include "app/ui/main/project_page.h"
 
 namespace pendrel {
 
@@ -61,6 +65,11 @@ void PendrelApp::openSettings() { settings_->open(); }
 DashboardViews PendrelApp::dashboardViews() {
   DashboardViews views;
   views.openSettings = [this] { openSettings(); };
+  views.overview = overviewPage;
+  views.clients = clientsPage;
+  views.projects = projectsPage;
+  views.client = clientPage;
+  views.project = projectPage;
   return views;
 }
 
