@@ -114,6 +114,7 @@ TEST_F(PagesTest, TheAgentsBlockListsCodexAndClaudeBeforeTheOthers) {
   auto snapshot = current();
   snapshot->totals.agents["opencode"].tokens.input = 400;
   snapshot->totals.tokensWithoutApiPrice = 1500;
+  snapshot->totals.tokensWithoutPrice = 400;
   std::unique_ptr<QWidget> page(overviewPage(dashboard, *snapshot));
 
   std::vector<std::string> agents;
@@ -128,7 +129,7 @@ TEST_F(PagesTest, TheAgentsBlockListsCodexAndClaudeBeforeTheOthers) {
   EXPECT_DOUBLE_EQ(rows[2]->bar()->share(), 1.0);
   EXPECT_EQ(rows[0]->tokens()->text(), "0 tokens");
   EXPECT_EQ(rows[0]->apiValue()->text(), "\u2014");
-  // All tokens unpriced: no manual-rate line.
+  // No token has a manual price: no manual-rate line.
   EXPECT_EQ(page->findChild<QLabel*>("manual-rate-estimate"), nullptr);
 
   // The tiles: unpriced tokens in the API detail, no detail without a bill.
