@@ -436,12 +436,19 @@ void Dashboard::keepScrolled(QScrollArea* area, int position) {
   QScrollBar* bar = area->verticalScrollBar();
   bar->setValue(position);
   if (bar->value() == position) return;
-  // The new page is laid out later: the position is taken at its first layout, as far as its height allows.
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = connect(bar, &QScrollBar::rangeChanged, bar, [bar, position, connection](int, int maximum) {
-    if (maximum <= 0) return;
+  // The new page is shown and laid out later: the position is taken once its height allows it, unless
+  // the user scrolls first.
+  auto taken = std::make_shared<QMetaObject::Connection>();
+  auto moved = std::make_shared<QMetaObject::Connection>();
+  *taken = connect(bar, &QScrollBar::rangeChanged, bar, [bar, position, taken, moved](int, int maximum) {
+    if (maximum < position) return;
     bar->setValue(position);
-    QObject::disconnect(*connection);
+    QObject::disconnect(*taken);
+    QObject::disconnect(*moved);
+  });
+  *moved = connect(bar, &QScrollBar::actionTriggered, bar, [taken, moved] {
+    QObject::disconnect(*taken);
+    QObject::disconnect(*moved);
   });
 }
 

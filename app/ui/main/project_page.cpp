@@ -1,6 +1,7 @@
 // The project page: the tab control, the Activity tab and the Settings tab.
 #include "app/ui/main/project_page.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "app/navigation/billing_texts.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/sheet_controls.h"
+#include "app/ui/kit/text_styles.h"
 #include "app/ui/main/billing_section.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/empty_state.h"
@@ -34,7 +36,11 @@ QWidget* tabControl(Dashboard& dashboard) {
   auto* control = new SheetSegments(tabs, static_cast<int>(dashboard.projectTab()));
   control->setObjectName("project-tabs");
   control->setAccessibleName("Section");
-  control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Its natural size: segments as wide as their titles in the selected weight, never the page's width.
+  const QFontMetrics metrics(systemFont(13, QFont::DemiBold));
+  int width = 4 * (tabs.size() + 1);
+  for (const SheetChoice& tab : tabs) width += metrics.horizontalAdvance(tab.title) + 28;
+  control->setFixedWidth(width);
   QObject::connect(control, &SheetChoiceRow::selectionChanged, &dashboard, [&dashboard](const QVariant& value) {
     dashboard.setProjectTab(static_cast<ProjectTab>(value.toInt()));
   });

@@ -59,7 +59,7 @@ QWidget* figureCell(const QString& title, const QString& value, const std::optio
   auto* column = new QVBoxLayout(cell);
   column->setContentsMargins(16, 0, 16, 0);
   column->setSpacing(4);
-  column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  column->setAlignment(Qt::AlignTop);
   column->addWidget(textLabel(title, TextStyle::subheadline, Theme::secondary, std::nullopt, cell));
   QLabel* figure = textLabel(value, TextStyle::title2, Theme::text, QFont::DemiBold, cell);
   figure->setObjectName("figure-value");

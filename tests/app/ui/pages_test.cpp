@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "app/model/core/ledger_snapshots.h"
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_tab.h"
 #include "app/ui/kit/sheet_button.h"
@@ -19,8 +20,11 @@
 #include "app/ui/main/overview_page.h"
 #include "app/ui/main/page_parts.h"
 #include "app/ui/main/project_page.h"
+#include "app/ui/main/project_sources.h"
 #include "app/ui/main/totals_table.h"
 #include "app/ui/main/usage_figures.h"
+#include "tests/app/model/fake_ledger_runner.h"
+#include "tests/app/process_events_until.h"
 #include "tests/app/project_fixture.h"
 #include "tests/app/qt_application.h"
 
@@ -360,14 +364,99 @@ TEST_F(PagesTest, ANewSnapshotKeepsTheScrollPosition) {
   area->verticalScrollBar()->setValue(400);
 
   model.display(snapshot);
-  QCoreApplication::processEvents();
-  area = qobject_cast<QScrollArea*>(dashboard.content());
-  EXPECT_EQ(area->verticalScrollBar()->value(), 400);
+  // The new page takes the position as soon as it is laid out.
+  const auto scrolled = [&] { return qobject_cast<QScrollArea*>(dashboard.content())->verticalScrollBar()->value(); };
+  EXPECT_TRUE(test::processEventsUntil([&] { return scrolled() == 400; }));
 
   dashboard.showPage(Page::projects());
   dashboard.showPage(Page::clients());
-  QCoreApplication::processEvents();
-  EXPECT_EQ(qobject_cast<QScrollArea*>(dashboard.content())->verticalScrollBar()->value(), 0);
+  test::processEventsUntil([] { return false; }, 100);
+  EXPECT_EQ(scrolled(), 0);
+}
+
+}  // namespace
+}  // namespace pendrel
+
+namespace pendrel {
+namespace {
+
+// A window whose model runs its commands through the scripted runner.
+class FolderActionsTest : public ::testing::Test {
+ protected:
+  QApplication& app = test::freshApplication();
+  test::FakeLedgerRunner runner;
+  FocusRecorder recorder;
+  LedgerModel model{std::make_shared<LedgerSnapshots>(
+                        "/nonexistent/ledger.sqlite3", std::nullopt,
+                        [](const std::vector<std::string>&) -> std::optional<std::string> { return std::nullopt; },
+                        [](LedgerSnapshots::Priority, std::function<void()> work) { work(); }),
+                    runner.runner(), ProviderUsageStore::none()};
+  Dashboard dashboard{recorder, model};
+  FolderChooser kept = folderChooser();
+  std::vector<QString> asked;
+
+  ~FolderActionsTest() override { folderChooser() = kept; }
+
+  void choose(std::optional<QStringList> folders) {
+    folderChooser() = [this, folders](QWidget*, const QString& project) {
+      asked.push_back(project);
+      return folders;
+    };
+  }
+};
+
+TEST_F(FolderActionsTest, CancellingRunsNothingAndChosenFoldersAreMappedInOrder) {
+  Project site = project("Site", "Acme");
+  site.folderSources = std::vector<FolderSource>{{"/w/site", "acme/site"}};
+  std::unique_ptr<QWidget> list(projectSources(dashboard, site));
+  auto* add = list->findChild<SheetButton*>("add-folder");
+  ASSERT_NE(add, nullptr);
+
+  choose(std::nullopt);
+  add->click();
+  EXPECT_EQ(asked, (std::vector<QString>{"Site"}));
+  EXPECT_TRUE(runner.calls.empty());
+  EXPECT_EQ(model.busy(), std::nullopt);
+
+  choose(QStringList{"/w/b", "/w/a"});
+  add->click();
+  EXPECT_EQ(model.busy(), "Adding folders\u2026");
+  ASSERT_TRUE(test::processEventsUntil([&] { return runner.ran({"github", "autolink"}); }));
+  EXPECT_EQ(runner.vectors(), (std::vector<std::vector<std::string>>{{"project", "map", "--", "Site", "/w/b"},
+                                                                      {"project", "map", "--", "Site", "/w/a"},
+                                                                      {"github", "autolink", "--project=Site"}}));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !model.busy(); }));
+}
+
+TEST_F(FolderActionsTest, AFolderRowOffersItsRepositoryAndRemovesItself) {
+  Project site = project("Site", "Acme");
+  site.folderSources = std::vector<FolderSource>{{"/w/site", "Acme/Site"}, {"/w/plain", std::nullopt}};
+  std::unique_ptr<QWidget> list(projectSources(dashboard, site));
+  auto* link = list->findChild<SheetButton*>("link-folder-repo");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->text(), "Link Acme/Site");
+  const auto removes = list->findChildren<SymbolButton*>("remove-folder");
+  ASSERT_EQ(removes.size(), 2);
+  EXPECT_EQ(removes[1]->accessibleName(), "Remove folder /w/plain");
+  EXPECT_EQ(removes[1]->toolTip(), "Stop sending this folder's work to Site");
+  removes[1]->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !runner.calls.empty(); }));
+  EXPECT_EQ(runner.vectors()[0], (std::vector<std::string>{"project", "unmap", "--", "Site", "/w/plain"}));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !model.busy(); }));
+
+  // Linked to the folder's repository, whatever its case: a checkmark and no button.
+  site.githubRepo = "acme/site";
+  std::unique_ptr<QWidget> linked(projectSources(dashboard, site));
+  EXPECT_EQ(linked->findChild<SheetButton*>("link-folder-repo"), nullptr);
+  EXPECT_NE(linked->findChild<QWidget*>("folder-repo-linked"), nullptr);
+
+  // While busy, every button of the list is disabled.
+  model.perform("Saving\u2026", [](LedgerModel::Done) {});
+  site.githubRepo.reset();
+  std::unique_ptr<QWidget> busy(projectSources(dashboard, site));
+  EXPECT_FALSE(busy->findChild<SheetButton*>("add-folder")->isEnabled());
+  EXPECT_FALSE(busy->findChild<SheetButton*>("link-folder-repo")->isEnabled());
+  for (const SymbolButton* remove : busy->findChildren<SymbolButton*>("remove-folder")) EXPECT_FALSE(remove->isEnabled());
 }
 
 }  // namespace
