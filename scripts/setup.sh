@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libsystemd-dev libzstd-dev zstd
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-wayland fonts-dejavu-core libsecret-1-dev libx11-dev libxss-dev
+  libglib2.0-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin python3-dbusmock sqlite3 systemd

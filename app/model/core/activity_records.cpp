@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/platform/url_components.h"
+#include "core/platform/uuid.h"
 
 namespace pendrel {
 
@@ -25,6 +26,44 @@ std::string lastPathComponent(std::string_view path) {
   const std::string_view trimmed = path.substr(0, end + 1);
   const std::size_t slash = trimmed.rfind('/');
   return std::string(slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1));
+}
+
+namespace {
+
+// A query value with everything but unreserved characters escaped.
+std::string queryValue(std::string_view text) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (alphanumeric || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += digits[byte >> 4];
+      out += digits[byte & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> AgentChat::url(std::string_view provider) const {
+  if (!UUID::parse(id)) return std::nullopt;
+  if (provider == "codex") return "codex://threads/" + id;
+  if (provider != "claude") return std::nullopt;
+  if (claudeDesktopID) return "claude://code/continue?session=" + queryValue(*claudeDesktopID);
+  return "claude://resume?session=" + queryValue(id);
+}
+
+std::string AgentChat::menuTitle(std::string_view lastAtText) const {
+  std::string text;
+  for (const std::optional<std::string>& part : {title, sourceContext}) {
+    if (part) text += *part + " · ";
+  }
+  return text + std::string(lastAtText);
 }
 
 std::string Activity::folderName() const { return folder ? lastPathComponent(*folder) : "Unknown folder"; }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/model/core/decoding.h"
@@ -56,6 +57,17 @@ struct AgentChat {
   std::optional<std::string> title{};
   std::optional<std::string> sourceContext{};
   std::optional<std::string> claudeDesktopID{};
+
+  // The deep link that opens the chat in its agent's application:
+  // "codex://threads/<id>" for "codex"; for "claude"
+  // "claude://code/continue?session=<desktop id>" when the desktop app holds
+  // the session, else "claude://resume?session=<id>". Nothing for another
+  // provider or an id that is not a UUID.
+  std::optional<std::string> url(std::string_view provider) const;
+  // The title, the source context and `lastAtText` (the chat's lastAt as the
+  // abbreviated date and short time of the user's locale and zone), those
+  // present, joined with " · ".
+  std::string menuTitle(std::string_view lastAtText) const;
 };
 
 // A pull request; its url was checked to be an absolute URL with a host.
