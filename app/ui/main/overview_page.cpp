@@ -17,6 +17,7 @@
 #include "app/ui/kit/stat_tile.h"
 #include "app/ui/kit/summary_sentence.h"
 #include "app/ui/kit/symbols.h"
+#include "app/ui/main/activity_list.h"
 #include "app/ui/main/billing_section.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/empty_state.h"
@@ -214,6 +215,10 @@ QWidget* overviewPage(Dashboard& dashboard, const Snapshot& snapshot) {
   if (snapshot.activity.empty()) {
     column->addWidget(emptyState("No agent activity in this period", "clock",
                                  "Refresh local history or choose another time range."));
+  } else {
+    const auto recent = snapshot.activity.begin() + static_cast<std::ptrdiff_t>(OverviewTexts::recentCount(snapshot));
+    column->addWidget(activityList(dashboard, {snapshot.activity.begin(), recent}, snapshot.currency, true,
+                                   "overview-activity", qText(snapshot.start + "/" + snapshot.endExclusive)));
   }
   return page;
 }

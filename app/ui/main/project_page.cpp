@@ -11,6 +11,7 @@
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/text_styles.h"
+#include "app/ui/main/activity_list.h"
 #include "app/ui/main/billing_section.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/empty_state.h"
@@ -72,6 +73,9 @@ QWidget* activityTab(Dashboard& dashboard, const Project& project, const Snapsho
                [&](const Activity& activity) { return activity.project == project.name; });
   if (own.empty()) {
     column->addWidget(emptyState("No agent activity in this period", "folder", "Assign work from Review to see it here."));
+  } else {
+    column->addWidget(activityList(dashboard, std::move(own), snapshot.currency, false, "project-activity",
+                                   qText(project.name + "/" + snapshot.start + "/" + snapshot.endExclusive)));
   }
   return tab;
 }

@@ -14,6 +14,7 @@
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/stat_tile.h"
+#include "app/ui/main/activity_list.h"
 #include "app/ui/main/client_page.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/list_pages.h"
@@ -208,6 +209,26 @@ TEST_F(PagesTest, OpenRouterWithoutARangeAndUsageByModelKeptAcrossSnapshots) {
   EXPECT_FALSE(dashboard.content()->findChild<QWidget*>("usage-by-model-lines")->isVisibleTo(dashboard.content()));
 }
 
+TEST_F(PagesTest, TheOverviewListsTheFirstTwelveActivitiesCompactWithTheReviewButton) {
+  Dashboard dashboard(recorder, model, views());
+  auto snapshot = current();
+  for (int i = 0; i < 13; ++i) snapshot->activity.push_back(activity(i < 3 ? std::nullopt : std::optional<std::string>("Site")));
+  snapshot->activity[0].folder = "/work/first";
+  std::unique_ptr<QWidget> page(overviewPage(dashboard, *snapshot));
+  auto* list = page->findChild<ActivityList*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->compact());
+  EXPECT_EQ(list->activities().rowCount(), 12);
+  EXPECT_EQ(list->activities().activity(0).folder, "/work/first");
+  EXPECT_FALSE(texts(page.get()).contains("No agent activity in this period"));
+
+  auto* review = page->findChild<QAbstractButton*>("review-unassigned");
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ(review->text(), "Review 3 unassigned");
+  review->click();
+  EXPECT_EQ(dashboard.page(), Page::review());
+}
+
 TEST_F(PagesTest, ClientsWithoutProjects) {
   Dashboard dashboard(recorder, model, views());
   auto snapshot = current();
@@ -325,7 +346,16 @@ TEST_F(PagesTest, AProjectListsOnlyItsOwnActivityAndBillsOnItsSettingsTab) {
 
   QWidget* page = dashboard.content();
   EXPECT_NE(page->findChild<QWidget*>("usage-summary"), nullptr);
+  // An activity of "tools" is not the project "Tools".
   EXPECT_TRUE(texts(page).contains("Assign work from Review to see it here."));
+  EXPECT_EQ(page->findChild<ActivityList*>(), nullptr);
+  snapshot->activity.push_back(activity("Tools"));
+  model.display(snapshot);
+  auto* list = dashboard.content()->findChild<ActivityList*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->compact());
+  EXPECT_EQ(list->activities().rowCount(), 1);
+  page = dashboard.content();
 
   page->findChild<SheetSegments*>("project-tabs")->segments()[1]->click();
   EXPECT_EQ(dashboard.projectTab(), ProjectTab::settings);
