@@ -159,6 +159,14 @@ class LedgerModel : public QObject {
   // Links the project to the repository and fetches its pull requests, or
   // unlinks it without one; the recorder then reads its configuration again.
   void updateRepository(const Project& project, std::optional<std::string> repo, FocusRecorder& recorder);
+  // Maps the folders to the project one after another under "Adding
+  // folders…", stopping at the first failure (earlier folders stay mapped);
+  // then links a repository found in them (a failure is ignored), rebuilds
+  // the snapshot and notices what was added. The pull requests of newly
+  // linked projects are loaded afterwards, whatever became of it.
+  void addFolders(const Project& project, std::vector<std::string> folders);
+  // Unmaps the folder from the project, rebuilds the snapshot and notices "Folder removed".
+  void removeFolder(const Project& project, std::string folder);
 
   // The clock warming reads (Unix milliseconds); tests set their own.
   std::function<std::int64_t()> clock;
@@ -229,6 +237,8 @@ class LedgerModel : public QObject {
   void importProviderUsage(AIProvider provider, std::optional<std::string> credential, std::function<void()> done);
   void setProviderUsageMessage(AIProvider provider, std::optional<std::string> message);
   void refreshLinks(std::vector<std::string> names, std::size_t next, bool refreshed);
+  // Maps folders[next] and the rest in order; the first failure ends it.
+  void mapFolders(std::string project, std::vector<std::string> folders, std::size_t next, Done done);
 
   void syncOpenRouter(const std::string& key, Done done);
   void fetchTogglProjects(const std::string& token, Projects done);

@@ -12,8 +12,12 @@
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/main/client_page.h"
+#include "app/ui/main/list_pages.h"
 #include "app/ui/main/main_window.h"
 #include "app/ui/main/review_page.h"
+#include "app/ui/main/overview_page.h"
+#include "app/ui/main/project_page.h"
 
 namespace pendrel {
 
@@ -63,6 +67,11 @@ DashboardViews PendrelApp::dashboardViews() {
   DashboardViews views;
   views.openSettings = [this] { openSettings(); };
   views.review = reviewPage;
+  views.overview = overviewPage;
+  views.clients = clientsPage;
+  views.projects = projectsPage;
+  views.client = clientPage;
+  views.project = projectPage;
   return views;
 }
 

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
@@ -260,6 +262,7 @@ void Dashboard::showPage(std::optional<Page> page) {
   std::optional<Page> old = std::exchange(page_, std::move(page));
   setFilter(QString());
   projectTab_ = ProjectTab::activity;
+  usageByModelOpen_ = false;
   inspector_.close();
   history_.record(old, page_);
   if (old == Page::timeline()) model_.selectPeriod(false, this);
@@ -421,7 +424,33 @@ void Dashboard::route() {
     }
     return;
   }
-  card_->showContent(pageContent(*this, *snapshot));
+  // A page shown again over a new snapshot keeps its place; another page starts at its top.
+  auto* old = qobject_cast<QScrollArea*>(card_->state() == PageCard::State::pages ? card_->content() : nullptr);
+  const int scrolled = old && routedPage_ == page_ ? old->verticalScrollBar()->value() : 0;
+  routedPage_ = page_;
+  QWidget* content = pageContent(*this, *snapshot);
+  card_->showContent(content);
+  if (auto* area = qobject_cast<QScrollArea*>(content); area && scrolled > 0) keepScrolled(area, scrolled);
+}
+
+void Dashboard::keepScrolled(QScrollArea* area, int position) {
+  QScrollBar* bar = area->verticalScrollBar();
+  bar->setValue(position);
+  if (bar->value() == position) return;
+  // The new page is shown and laid out later: the position is taken once its height allows it, unless
+  // the user scrolls first.
+  auto taken = std::make_shared<QMetaObject::Connection>();
+  auto moved = std::make_shared<QMetaObject::Connection>();
+  *taken = connect(bar, &QScrollBar::rangeChanged, bar, [bar, position, taken, moved](int, int maximum) {
+    if (maximum < position) return;
+    bar->setValue(position);
+    QObject::disconnect(*taken);
+    QObject::disconnect(*moved);
+  });
+  *moved = connect(bar, &QScrollBar::actionTriggered, bar, [taken, moved] {
+    QObject::disconnect(*taken);
+    QObject::disconnect(*moved);
+  });
 }
 
 bool Dashboard::showsInspectorPanel() const {

@@ -20,6 +20,7 @@
 #include "app/ui/main/dashboard_views.h"
 
 class QMessageBox;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 
@@ -84,6 +85,9 @@ class Dashboard : public QWidget {
   void setShowWelcome(bool show);
   ProjectTab projectTab() const { return projectTab_; }
   void setProjectTab(ProjectTab tab);
+  // Whether the Overview's "Usage by model" is open; it closes again on every page change.
+  bool usageByModelOpen() const { return usageByModelOpen_; }
+  void setUsageByModelOpen(bool open) { usageByModelOpen_ = open; }
   const QString& filter() const { return filter_; }
   void setFilter(const QString& filter);
   bool searchFocused() const { return searchFocused_; }
@@ -138,6 +142,8 @@ class Dashboard : public QWidget {
 
  private:
   void route();
+  // Scrolls the page to the position once it is laid out.
+  void keepScrolled(QScrollArea* area, int position);
   void arrangeRightColumn();
   void checkWelcome();
   void expireNotice();
@@ -153,6 +159,9 @@ class Dashboard : public QWidget {
   std::optional<Sheet> sheet_;
   bool showWelcome_ = false;
   ProjectTab projectTab_ = ProjectTab::activity;
+  bool usageByModelOpen_ = false;
+  // The page the card shows now, so that a new snapshot of it keeps the scroll position.
+  std::optional<std::optional<Page>> routedPage_;
   QString filter_;
   bool searchFocused_ = false;
   Inspector inspector_;

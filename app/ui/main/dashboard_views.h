@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "app/navigation/sheet.h"
@@ -63,6 +65,21 @@ struct DashboardViews {
   Page projects;
   std::function<QWidget*(Dashboard&, const std::string& client, const Snapshot&)> client;
   std::function<QWidget*(Dashboard&, const Project&, const Snapshot&)> project;
+
+  // Sections the pages place, drawn by other parts of the application.
+  // The AI providers' usage of the snapshot's accounts, only those routed to
+  // the named projects when a set is given.
+  std::function<QWidget*(Dashboard&, const Snapshot&, const std::optional<std::set<std::string>>& projects)>
+      providerUsage;
+  // A project's GitHub commits and pull requests from the first day to the
+  // day after the last, in the zone, with the time of its last refresh.
+  std::function<QWidget*(Dashboard&, const std::string& repo, const std::string& start,
+                         const std::string& endExclusive, const std::string& timezone,
+                         std::optional<double> refreshedAt)>
+      gitHubActivity;
+  // A project's tracking rules; `edit` opens a rule, or a new one without.
+  std::function<QWidget*(Dashboard&, const Project&, std::function<void(std::optional<FocusRule>)> edit)>
+      projectRules;
 
   // The page header's parts: the range subtitle, the page's actions and the period menu.
   std::function<QString(Dashboard&)> headerSubtitle;
