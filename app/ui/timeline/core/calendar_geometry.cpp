@@ -32,6 +32,29 @@ std::optional<double> widthLimit(bool preview, const Column& column) {
   return std::nullopt;
 }
 
+std::vector<ColumnSpan> columnSpans(double width, const std::vector<std::optional<double>>& limits) {
+  const double available = std::max(0.0, width - axisWidth);
+  const double equal = limits.empty() ? 0 : available / double(limits.size());
+  double limited = 0;
+  std::size_t open = 0;
+  for (const auto& limit : limits) {
+    if (limit) {
+      limited += std::min(*limit, equal);
+    } else {
+      ++open;
+    }
+  }
+  const double shared = open ? (available - limited) / double(open) : 0;
+  std::vector<ColumnSpan> spans;
+  double x = axisWidth;
+  for (const auto& limit : limits) {
+    const double span = limit ? std::min(*limit, equal) : shared;
+    spans.push_back({x, span});
+    x += span;
+  }
+  return spans;
+}
+
 std::string anchorID(bool preview, int anchorHour, HourRange range) {
   if (preview && anchorHour == range.lower) return "calendar-top";
   return "hour-" + std::to_string(anchorHour);
@@ -60,7 +83,7 @@ std::optional<double> nowOffset(HourRange range, double now, const DayActivity& 
 
 BlockFrame blockFrame(const Item& item, HourRange range, Placement placement, double trackWidth,
                       const DayActivity& day) {
-  const double slotWidth = trackWidth / std::max(placement.slots, 1);
+  const double slotWidth = trackWidth / std::max(placement.slotCount, 1);
   const double height = std::max(minimumBlock, (item.end - item.start) / 3'600'000 * hourHeight - 2);
   return {slotWidth * placement.slot + 2, (hourOf(item.start, day) - range.lower) * hourHeight + 1,
           std::max(slotWidth - 4, 8.0), height};

@@ -30,6 +30,17 @@ double headerHeight(bool preview);
 // The widest an empty column of the editable calendar gets; none for every other column.
 std::optional<double> widthLimit(bool preview, const Column& column);
 
+// Where each column lies across a row `width` wide, after the hour axis: the
+// limited columns take their limit (or an equal share when that is less),
+// the others share what is left equally. Header and tracks both use it.
+struct ColumnSpan {
+  double x = 0;
+  double width = 0;
+
+  friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
+};
+std::vector<ColumnSpan> columnSpans(double width, const std::vector<std::optional<double>>& limits);
+
 // The row the calendar scrolls to: "calendar-top" for a preview anchored at
 // the range's first hour, else "hour-" and the hour.
 std::string anchorID(bool preview, int anchorHour, HourRange range);

@@ -86,7 +86,8 @@ struct Column {
 // The sub-column an item is drawn in, of the equal sub-columns of its overlap cluster.
 struct Placement {
   int slot = 0;
-  int slots = 1;
+  // Named apart from the toolkit's "slots" keyword.
+  int slotCount = 1;
 
   friend bool operator==(const Placement&, const Placement&) = default;
 };

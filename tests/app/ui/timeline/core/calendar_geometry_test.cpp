@@ -81,6 +81,14 @@ TEST(CalendarGeometry, OnlyEmptyTimelineColumnsAreLimited) {
   EXPECT_EQ(widthLimit(false, one({spanning(0, hour)})[0]), std::nullopt);
 }
 
+TEST(CalendarGeometry, UnlimitedColumnsShareWhatTheAxisAndLimitedColumnsLeave) {
+  EXPECT_EQ(columnSpans(644, {std::nullopt, 120.0, std::nullopt}),
+            (std::vector<ColumnSpan>{{44, 240}, {284, 120}, {404, 240}}));
+  // Too narrow for the limit: every column gets an equal share.
+  EXPECT_EQ(columnSpans(244, {std::nullopt, 120.0}), (std::vector<ColumnSpan>{{44, 100}, {144, 100}}));
+  EXPECT_EQ(columnSpans(400, {120.0}), (std::vector<ColumnSpan>{{44, 120}}));
+}
+
 TEST(CalendarGeometry, GridLinesAreTheInnerHourBoundaries) {
   EXPECT_TRUE(gridLines({8, 9}).empty());
   EXPECT_EQ(gridLines({8, 10}), std::vector<double>{48.5});
