@@ -137,7 +137,7 @@ void TodayPanel::setFilter(const QString& filter) {
 
 void TodayPanel::showCalendar() {
   if (!shownDay_) return;
-  DayCalendar::Calendar calendar(shownDay_, source_, filter_.toStdString(), QLocale().name().toStdString());
+  DayCalendar::Model calendar(shownDay_, source_, filter_.toStdString(), QLocale().name().toStdString());
   calendar.setRecording(recorder_.enabled());
   calendarView_->setCalendar(std::move(calendar));
 }

@@ -22,7 +22,7 @@ using DayCalendar::Placement;
 using DayCalendar::BlockFrame;
 using DayCalendar::Face;
 
-CalendarTrack::CalendarTrack(std::shared_ptr<const DayCalendar::Calendar> calendar, Column column, HourRange range,
+CalendarTrack::CalendarTrack(std::shared_ptr<const DayCalendar::Model> calendar, Column column, HourRange range,
                              Inspector* inspector, DateTexts texts, Clock clock, Activate activate, QWidget* parent)
     : QWidget(parent),
       calendar_(std::move(calendar)),

@@ -26,7 +26,7 @@ class CalendarTrack : public QWidget {
   // The current instant in Unix milliseconds.
   using Clock = std::function<double()>;
 
-  CalendarTrack(std::shared_ptr<const DayCalendar::Calendar> calendar, DayCalendar::Column column,
+  CalendarTrack(std::shared_ptr<const DayCalendar::Model> calendar, DayCalendar::Column column,
                 DayCalendar::HourRange range, Inspector* inspector, DateTexts texts, Clock clock, Activate activate,
                 QWidget* parent = nullptr);
 
@@ -46,7 +46,7 @@ class CalendarTrack : public QWidget {
  private:
   void paintBlock(QPainter& painter, std::size_t index, bool selected) const;
 
-  std::shared_ptr<const DayCalendar::Calendar> calendar_;
+  std::shared_ptr<const DayCalendar::Model> calendar_;
   DayCalendar::Column column_;
   DayCalendar::HourRange range_;
   // None in the read-only preview.

@@ -182,9 +182,18 @@ DayCalendarView::DayCalendarView(Inspector* inspector, DateTexts texts, QWidget*
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidgetResizable(true);
+  scroll_->setStyleSheet(QStringLiteral(
+      "QScrollArea { background: transparent; }"
+      "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+      "QScrollBar::handle:vertical { background: rgba(142, 142, 147, 0.45); border-radius: 3px; min-height: 24px;"
+      " margin: 0 2px 0 0; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
   content_ = new Content(*this, scroll_);
   scroll_->setWidget(content_);
   stack->addWidget(scroll_, 1);
+  // The editable calendar's scroll area has its own height; the rest stays below it.
+  stack->addStretch(0);
   column->addWidget(frame_, 1);
   frame_->hide();
 }
@@ -194,7 +203,7 @@ void DayCalendarView::setDateTexts(DateTexts texts) {
   rebuild();
 }
 
-void DayCalendarView::setCalendar(DayCalendar::Calendar calendar) {
+void DayCalendarView::setCalendar(DayCalendar::Model calendar) {
   const bool sameDay = calendar_ && calendar_->day().day == calendar.day().day;
   const bool sameSource = calendar_ && (calendar_->preview() ? std::optional(calendar_->preview()->source) : std::nullopt) ==
                                            (calendar.preview() ? std::optional(calendar.preview()->source) : std::nullopt);
@@ -207,7 +216,7 @@ void DayCalendarView::rebuild() {
   for (CalendarTrack* track : tracks_) delete track;
   tracks_.clear();
   if (!calendar_) return;
-  shared_ = std::make_shared<const DayCalendar::Calendar>(*calendar_);
+  shared_ = std::make_shared<const DayCalendar::Model>(*calendar_);
   columns_ = shared_->columns();
   const bool preview = shared_->preview() != nullptr;
   bool anyItem = false;
@@ -254,6 +263,10 @@ void DayCalendarView::scrollToAnchor() {
   scroll_->widget()->adjustSize();
   scroll_->verticalScrollBar()->setRange(0, std::max(0, content_->height() - scroll_->viewport()->height()));
   scroll_->verticalScrollBar()->setValue(anchorOffset());
+}
+
+void DayCalendarView::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), Theme::card.current());
 }
 
 void DayCalendarView::showEvent(QShowEvent* event) {

@@ -20,7 +20,7 @@ namespace pendrel {
 
 class Inspector;
 
-// Shows a DayCalendar::Calendar: the preview's empty text when its one column
+// Shows a DayCalendar::Model: the preview's empty text when its one column
 // is empty, otherwise a header row above an inner scroll area holding the
 // hour axis and one track per column, laid out by one geometry function. It
 // scrolls to the anchor hour when first shown, when the day changes and when
@@ -31,21 +31,21 @@ class DayCalendarView : public QWidget {
 
  public:
   // The inspector content of a clicked block of the editable calendar; nothing shows the title alone.
-  using DetailProvider = std::function<QWidget*(const DayCalendar::Item&, const DayCalendar::Calendar&)>;
+  using DetailProvider = std::function<QWidget*(const DayCalendar::Item&, const DayCalendar::Model&)>;
 
   // The inspector may be none for a calendar that is only ever a preview.
   DayCalendarView(Inspector* inspector, DateTexts texts, QWidget* parent = nullptr,
                   CalendarTrack::Clock clock = {});
 
   // Shows the calendar; see the class comment for when it scrolls.
-  void setCalendar(DayCalendar::Calendar calendar);
+  void setCalendar(DayCalendar::Model calendar);
   // The zone and locale of the clock texts.
   void setDateTexts(DateTexts texts);
   void setDetailProvider(DetailProvider provider) { detail_ = std::move(provider); }
   // A failed tracking-rule save: the alert shows it until it is dismissed.
   void setRuleSaveError(const QString& message);
 
-  const std::optional<DayCalendar::Calendar>& calendar() const { return calendar_; }
+  const std::optional<DayCalendar::Model>& calendar() const { return calendar_; }
   const std::optional<QString>& ruleSaveError() const { return ruleSaveError_; }
   const std::vector<CalendarTrack*>& tracks() const { return tracks_; }
   QWidget* header() const;
@@ -59,6 +59,8 @@ class DayCalendarView : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The whole body, empty text or calendar, lies on the card colour.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   class Content;
@@ -72,8 +74,8 @@ class DayCalendarView : public QWidget {
   DateTexts texts_;
   CalendarTrack::Clock clock_;
   DetailProvider detail_;
-  std::optional<DayCalendar::Calendar> calendar_;
-  std::shared_ptr<const DayCalendar::Calendar> shared_;
+  std::optional<DayCalendar::Model> calendar_;
+  std::shared_ptr<const DayCalendar::Model> shared_;
   std::vector<DayCalendar::Column> columns_;
   DayCalendar::HourRange range_;
   std::string anchor_;

@@ -58,13 +58,13 @@ double hourOf(double millis, const DayActivity& day) {
   return std::isnan(hour) || hour < 0 ? 0 : hour;
 }
 
-Calendar::Calendar(std::shared_ptr<const DayActivity> day, Editing editing, bool isToday, std::string locale)
+Model::Model(std::shared_ptr<const DayActivity> day, Editing editing, bool isToday, std::string locale)
     : day_(std::move(day)), isToday_(isToday), scope_(std::move(editing)), locale_(std::move(locale)) {}
 
-Calendar::Calendar(std::shared_ptr<const DayActivity> day, Source source, std::string query, std::string locale)
+Model::Model(std::shared_ptr<const DayActivity> day, Source source, std::string query, std::string locale)
     : day_(std::move(day)), isToday_(true), scope_(Preview{source, std::move(query)}), locale_(std::move(locale)) {}
 
-std::vector<const FocusRow*> Calendar::togglBlocks() const {
+std::vector<const FocusRow*> Model::togglBlocks() const {
   std::vector<const FocusRow*> rows;
   for (const FocusRow& row : day_->blocks) {
     if (row.timeSource == TimeSource::toggl) rows.push_back(&row);
@@ -72,14 +72,14 @@ std::vector<const FocusRow*> Calendar::togglBlocks() const {
   return rows;
 }
 
-Column Calendar::importsColumn() const {
+Column Model::importsColumn() const {
   const std::vector<const FocusRow*> rows = togglBlocks();
   Column column{"toggl", "Toggl Track", duration(secondsOf(rows)) + " imported", 1, {}};
   for (const FocusRow* row : rows) column.items.push_back(rowItem(*row));
   return column;
 }
 
-Column Calendar::humanColumn(bool includeImports) const {
+Column Model::humanColumn(bool includeImports) const {
   std::vector<const FocusRow*> recorded;
   for (const FocusRow& row : day_->blocks) {
     if (row.isRecorded()) recorded.push_back(&row);
@@ -118,7 +118,7 @@ Column Calendar::humanColumn(bool includeImports) const {
   return column;
 }
 
-Column Calendar::agentColumn(const std::string& provider, const std::vector<const AgentThread*>& threads) const {
+Column Model::agentColumn(const std::string& provider, const std::vector<const AgentThread*>& threads) const {
   std::int64_t highest = 0;
   double runtime = 0;
   for (const AgentThread* thread : threads) {
@@ -139,7 +139,7 @@ Column Calendar::agentColumn(const std::string& provider, const std::vector<cons
   return column;
 }
 
-Column Calendar::billingColumn(const std::string& id, const std::string& title, const std::vector<BillingSpan>& spans,
+Column Model::billingColumn(const std::string& id, const std::string& title, const std::vector<BillingSpan>& spans,
                                bool agents, const std::string& currency) const {
   double billed = 0;
   std::optional<PyDecimal> amount;
@@ -163,7 +163,7 @@ Column Calendar::billingColumn(const std::string& id, const std::string& title, 
   return column;
 }
 
-std::vector<Column> Calendar::columns() const {
+std::vector<Column> Model::columns() const {
   const std::vector<AgentThread> none;
   const std::vector<AgentThread>& threads = day_->agentThreads ? *day_->agentThreads : none;
   const auto threadsOf = [&](const std::string& provider) {
@@ -205,7 +205,7 @@ std::vector<Column> Calendar::columns() const {
   return out;
 }
 
-bool Calendar::matches(const Item& item, const std::string& query) const {
+bool Model::matches(const Item& item, const std::string& query) const {
   const Appearance look = appearance(item);
   std::vector<std::string> texts{look.title, look.subtitle};
   const auto addRow = [&](const FocusRow& row) {

@@ -116,12 +116,12 @@ double hourOf(double millis, const DayActivity& day);
 
 // One day's calendar: its columns, their packing and the look of every block.
 // Everything is worked out afresh from the day and the scope on each call.
-class Calendar {
+class Model {
  public:
   // The editable calendar of the Timeline page.
-  Calendar(std::shared_ptr<const DayActivity> day, Editing editing, bool isToday, std::string locale);
+  Model(std::shared_ptr<const DayActivity> day, Editing editing, bool isToday, std::string locale);
   // The Today panel's preview; it always counts as today.
-  Calendar(std::shared_ptr<const DayActivity> day, Source source, std::string query, std::string locale);
+  Model(std::shared_ptr<const DayActivity> day, Source source, std::string query, std::string locale);
 
   const DayActivity& day() const { return *day_; }
   const std::shared_ptr<const DayActivity>& sharedDay() const { return day_; }

@@ -66,7 +66,7 @@ Appearance sessionLook(const std::vector<const FocusRow*>& rows) {
 
 }  // namespace
 
-Appearance Calendar::appearance(const Item& item) const {
+Appearance Model::appearance(const Item& item) const {
   if (const auto* block = std::get_if<BlockKind>(&item.kind)) return rowLook(*block->row);
   if (const auto* session = std::get_if<SessionKind>(&item.kind)) return sessionLook(session->rows);
   if (const auto* agent = std::get_if<AgentKind>(&item.kind)) {

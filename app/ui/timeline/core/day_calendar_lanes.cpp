@@ -14,7 +14,7 @@ constexpr double minimumVisualMillis = (minimumBlock + 2) / hourHeight * 3'600'0
 
 }  // namespace
 
-std::unordered_map<std::string, Placement> Calendar::placements(const Column& column) const {
+std::unordered_map<std::string, Placement> Model::placements(const Column& column) const {
   std::vector<const Item*> items;
   items.reserve(column.items.size());
   for (const Item& item : column.items) items.push_back(&item);
@@ -58,7 +58,7 @@ std::unordered_map<std::string, Placement> Calendar::placements(const Column& co
   return result;
 }
 
-int Calendar::anchorHour(int lower, const std::vector<Column>& columns, double now) const {
+int Model::anchorHour(int lower, const std::vector<Column>& columns, double now) const {
   std::optional<double> earliest;
   std::optional<double> earliestMorning;
   for (const Column& column : columns) {

@@ -1,4 +1,4 @@
-// Calendar geometry: the hour range, heights, anchors, axis labels, grid lines and block frames of the worked examples.
+// Model geometry: the hour range, heights, anchors, axis labels, grid lines and block frames of the worked examples.
 #include <gtest/gtest.h>
 
 #include "app/ui/timeline/core/calendar_geometry.h"

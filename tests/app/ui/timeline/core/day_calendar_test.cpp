@@ -28,7 +28,7 @@ std::shared_ptr<DayActivity> day() {
   return out;
 }
 
-Calendar timeline(std::shared_ptr<DayActivity> shown) { return Calendar(std::move(shown), Editing{}, false, "en_US"); }
+Model timeline(std::shared_ptr<DayActivity> shown) { return Model(std::move(shown), Editing{}, false, "en_US"); }
 
 std::vector<std::string> ids(const std::vector<Column>& columns) {
   std::vector<std::string> out;
@@ -86,7 +86,7 @@ TEST(DayCalendarColumns, TheYouSubtitleSaysWhatIsAssignedAndWhatIsLeft) {
   shown->blocks = {row("free", 0, 2 * minute)};
   EXPECT_EQ(timeline(shown).humanColumn(false).subtitle, "0 s assigned \u00b7 2 min to assign");
   shown->blocks.clear();
-  Calendar empty = timeline(shown);
+  Model empty = timeline(shown);
   EXPECT_EQ(empty.humanColumn(false).subtitle, "No completed app time");
   empty.setRecording(false);
   EXPECT_EQ(empty.humanColumn(false).subtitle, "Snoozed");
@@ -111,7 +111,7 @@ TEST(DayCalendarColumns, IgnoredTimeShowsOnTheTimelineButNotInThePreview) {
   shown->blocks = {row("i", 9 * hour, 10 * hour)};
   shown->blocks[0].ignored = true;
   EXPECT_EQ(timeline(shown).columns()[0].items.size(), 1u);
-  EXPECT_TRUE(Calendar(shown, Source::you, "", "en_US").columns()[0].items.empty());
+  EXPECT_TRUE(Model(shown, Source::you, "", "en_US").columns()[0].items.empty());
 }
 
 TEST(DayCalendarColumns, ThePreviewOfYouAppendsImportsAfterTheGroups) {
@@ -119,7 +119,7 @@ TEST(DayCalendarColumns, ThePreviewOfYouAppendsImportsAfterTheGroups) {
   shown->blocks = {{.id = "toggl:1", .startedAt = 8 * hour, .endedAt = 9 * hour, .closed = true,
                     .timeSource = TimeSource::toggl},
                    row("r", 9 * hour, 10 * hour, "Site")};
-  const Calendar preview(shown, Source::you, "", "en_US");
+  const Model preview(shown, Source::you, "", "en_US");
   EXPECT_EQ(preview.humanColumn(true).subtitle, "1 h assigned \u00b7 1 h imported");
   const std::vector<Column> columns = preview.columns();
   ASSERT_EQ(columns.size(), 1u);
@@ -219,7 +219,7 @@ TEST(DayCalendarLanes, AnchorHourFollowsTheEdgeList) {
     auto shown = day();
     std::vector<Item> items;
     for (double start : c.starts) items.push_back(at("i" + std::to_string(items.size()), start, start + hour));
-    const Calendar calendar(shown, Editing{}, c.today, "en_US");
+    const Model calendar(shown, Editing{}, c.today, "en_US");
     EXPECT_EQ(calendar.anchorHour(c.lower, {Column{"you", "You", "", 1, items}}, c.now), c.anchor) << c.what;
   }
 }
@@ -275,12 +275,12 @@ TEST(DayCalendarAppearance, EachKindHasItsTextsColoursAndOutline) {
   };
   Editing euros;
   euros.currency = "EUR";
-  const Calendar calendar(shown, euros, false, "en_US");
+  const Model calendar(shown, euros, false, "en_US");
   for (const auto& c : cases) {
     EXPECT_EQ(calendar.appearance(Item{"x", 0, hour, 0, c.kind}), c.look) << c.what;
   }
   // The preview shows no money.
-  EXPECT_EQ(Calendar(shown, Source::you, "", "en_US").appearance(Item{"x", 0, hour, 0, BillingKind{&priced, false}}).subtitle,
+  EXPECT_EQ(Model(shown, Source::you, "", "en_US").appearance(Item{"x", 0, hour, 0, BillingKind{&priced, false}}).subtitle,
             "45 min");
 }
 
@@ -307,7 +307,7 @@ TEST(DayCalendarPreview, TheQueryKeepsMatchingItemsInAnyLetterCase) {
       {"an agent's client and branch", Source::codex, "ACME", {"t-0", "u-0"}},
   };
   for (const auto& c : cases) {
-    const auto columns = Calendar(shown, c.source, c.query, "en_US").columns();
+    const auto columns = Model(shown, c.source, c.query, "en_US").columns();
     ASSERT_EQ(columns.size(), 1u) << c.what;
     EXPECT_EQ(itemIDs(columns[0]), c.items) << c.what;
   }
