@@ -25,6 +25,8 @@ std::optional<TimeSource> parseTimeSource(std::string_view text) {
 
 std::string_view label(TimeSource source) { return source == TimeSource::toggl ? "Toggl Track" : "Auto-tracked"; }
 
+std::string_view icon(TimeSource source) { return source == TimeSource::toggl ? "arrow.down.circle" : "app"; }
+
 std::string calendarLabel(TimeSource source) {
   return source == TimeSource::toggl ? "Toggl Track \u00b7 Imported" : "Auto-tracked";
 }

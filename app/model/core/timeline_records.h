@@ -20,6 +20,8 @@ std::string_view name(TimeSource source);
 std::optional<TimeSource> parseTimeSource(std::string_view text);
 // The source's label in lists: "Auto-tracked" or "Toggl Track".
 std::string_view label(TimeSource source);
+// The system symbol of the source: "app" or "arrow.down.circle".
+std::string_view icon(TimeSource source);
 // The source's label over calendar columns: "Auto-tracked" or "Toggl Track · Imported".
 std::string calendarLabel(TimeSource source);
 

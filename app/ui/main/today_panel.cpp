@@ -114,6 +114,8 @@ TodayPanel::TodayPanel(FocusRecorder& recorder, LedgerModel& model, std::functio
     state_.setRecorderRevision(recorder_.revision());
     reload();
   });
+  // A day without app time says whether recording is on.
+  connect(&recorder_, &FocusRecorder::enabledChanged, this, &TodayPanel::showCalendar);
   connect(&model_, &LedgerModel::revisionChanged, this, [this] {
     state_.setModelRevision(model_.revision());
     reload();

@@ -22,4 +22,8 @@ Paint tint(const FocusRow& row) {
   return Paint::of(Paint::Token::orange);
 }
 
+Paint calendarTint(TimeSource source) {
+  return Paint::of(source == TimeSource::toggl ? Paint::Token::teal : Paint::Token::accent);
+}
+
 }  // namespace pendrel::RowValues

@@ -17,4 +17,7 @@ std::optional<SlackWorkspace> slackWorkspace(const FocusRow& row);
 // Teal for imported time, secondary when ignored, the project's colour, else orange.
 Paint tint(const FocusRow& row);
 
+// The accent colour for recorded time, teal for imported time.
+Paint calendarTint(TimeSource source);
+
 }  // namespace pendrel::RowValues

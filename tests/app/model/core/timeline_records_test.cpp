@@ -88,6 +88,16 @@ TEST(TimelineRecords, WeekDaysDecodeWithoutThreadsBillingAndLoggedTime) {
   EXPECT_EQ(week.days[0].loggedHumanMillis, std::nullopt);
 }
 
+TEST(TimelineRecords, TimeSourcesHaveTheirNamesLabelsAndSymbols) {
+  EXPECT_EQ(parseTimeSource("toggl"), TimeSource::toggl);
+  EXPECT_EQ(parseTimeSource("Toggl"), std::nullopt);
+  EXPECT_EQ(name(TimeSource::automatic), "automatic");
+  EXPECT_EQ(label(TimeSource::automatic), "Auto-tracked");
+  EXPECT_EQ(icon(TimeSource::toggl), "arrow.down.circle");
+  EXPECT_EQ(calendarLabel(TimeSource::toggl), "Toggl Track \u00b7 Imported");
+  EXPECT_EQ(calendarLabel(TimeSource::automatic), "Auto-tracked");
+}
+
 TEST(TimelineRecords, AssignmentLabelsNameTheProjectElseTheClient) {
   FocusRow row{.id = "1", .client = "Acme"};
   EXPECT_EQ(row.assignmentLabel(), "Acme \u00b7 Project unassigned");

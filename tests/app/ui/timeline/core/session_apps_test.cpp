@@ -52,6 +52,8 @@ TEST(RowValues, AppNamesWorkspacesAndTints) {
   EXPECT_EQ(RowValues::tint(row), Paint::of(Paint::Token::secondary));
   row.timeSource = TimeSource::toggl;
   EXPECT_EQ(RowValues::tint(row), Paint::of(Paint::Token::teal));
+  EXPECT_EQ(RowValues::calendarTint(TimeSource::automatic), Paint::of(Paint::Token::accent));
+  EXPECT_EQ(RowValues::calendarTint(TimeSource::toggl), Paint::of(Paint::Token::teal));
 }
 
 }  // namespace
