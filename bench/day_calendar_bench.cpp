@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <chrono>
@@ -106,10 +107,12 @@ struct Shown {
 void BM_FullRepaint(benchmark::State& state) {
   test::application();
   Shown shown(timeline(busiest().decoded()));
+  // Drawn into an image, so that every layer is painted whatever the platform keeps.
+  QImage image(shown.view.size(), QImage::Format_ARGB32_Premultiplied);
   std::vector<double> micros;
   for (auto _ : state) {
     const auto start = Clock::now();
-    shown.view.repaint();
+    shown.view.render(&image);
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   bench::reportPercentiles(state, std::move(micros));

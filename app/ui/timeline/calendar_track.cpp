@@ -3,8 +3,8 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include "app/ui/kit/inspector.h"
@@ -31,7 +31,13 @@ CalendarTrack::CalendarTrack(std::shared_ptr<const DayCalendar::Model> calendar,
       inspector_(inspector),
       texts_(std::move(texts)),
       clock_(std::move(clock)),
-      activate_(std::move(activate)) {
+      activate_(std::move(activate)),
+      smallTitleFont_(textFont(TextStyle::caption2, QFont::DemiBold)),
+      titleFont_(textFont(TextStyle::caption, QFont::DemiBold)),
+      subtitleFont_(textFont(TextStyle::caption2)),
+      smallTitleMetrics_(smallTitleFont_),
+      titleMetrics_(titleFont_),
+      subtitleMetrics_(subtitleFont_) {
   const auto placements = calendar_->placements(column_);
   for (const Item& item : column_.items) {
     const auto found = placements.find(item.id);
@@ -61,7 +67,7 @@ QString CalendarTrack::tooltipOf(std::size_t index) const {
   return QString::fromStdString(DayCalendar::blockTooltip(looks_[index], texts_.shortTime(item.start), texts_.shortTime(item.end)));
 }
 
-void CalendarTrack::paintEvent(QPaintEvent*) {
+void CalendarTrack::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   if (column_.id.starts_with("billing")) {
@@ -80,7 +86,10 @@ void CalendarTrack::paintEvent(QPaintEvent*) {
     }
   }
   const bool editable = calendar_->editing() && inspector_;
+  const QRectF exposed = event->rect();
   for (std::size_t i = 0; i < column_.items.size(); ++i) {
+    // Only the blocks in the part being painted, which while scrolling is a strip of the track.
+    if (!frameOf(i).intersects(exposed)) continue;
     paintBlock(painter, i, editable && inspector_->id() == QString::fromStdString(column_.items[i].id));
   }
 }
@@ -88,28 +97,30 @@ void CalendarTrack::paintEvent(QPaintEvent*) {
 void CalendarTrack::paintBlock(QPainter& painter, std::size_t index, bool selected) const {
   const QRectF frame = frameOf(index);
   const DayCalendar::Appearance& look = looks_[index];
-  QPainterPath shape;
-  shape.addRoundedRect(frame, Theme::blockRadius, Theme::blockRadius);
-  painter.fillPath(shape, resolve(look.fill));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(resolve(look.fill));
+  painter.drawRoundedRect(frame, Theme::blockRadius, Theme::blockRadius);
+  painter.setBrush(Qt::NoBrush);
   if (look.dashed) {
     QColor outline = Theme::secondary.current();
     outline.setAlphaF(0.6);
     QPen pen(outline, 1);
     pen.setDashPattern({3, 2});
-    painter.strokePath(shape, pen);
+    painter.setPen(pen);
+    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), Theme::blockRadius, Theme::blockRadius);
   }
   if (selected) {
-    QPainterPath inner;
-    inner.addRoundedRect(frame.adjusted(1, 1, -1, -1), Theme::blockRadius - 1, Theme::blockRadius - 1);
-    painter.strokePath(inner, QPen(Theme::accent.current(), 2));
+    painter.setPen(QPen(Theme::accent.current(), 2));
+    painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), Theme::blockRadius - 1, Theme::blockRadius - 1);
   }
   const Face face = DayCalendar::faceOf(frame.height());
   const double vertical = face == Face::small ? 0 : 4;
   const QRectF content = frame.adjusted(7, vertical, -4, -vertical);
   painter.save();
-  painter.setClipPath(shape);
-  const QFont titleFont = textFont(face == Face::small ? TextStyle::caption2 : TextStyle::caption, QFont::DemiBold);
-  const QFontMetricsF titleMetrics(titleFont);
+  // The face stays inside its block, as the block's own corners keep the text clear of them.
+  painter.setClipRect(frame);
+  const QFont& titleFont = face == Face::small ? smallTitleFont_ : titleFont_;
+  const QFontMetricsF& titleMetrics = face == Face::small ? smallTitleMetrics_ : titleMetrics_;
   const double titleHeight = titleMetrics.height();
   const double lineY = face == Face::small ? content.top() + std::max(0.0, (content.height() - titleHeight) / 2)
                                            : content.top();
@@ -122,14 +133,12 @@ void CalendarTrack::paintBlock(QPainter& painter, std::size_t index, bool select
   painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                    titleMetrics.elidedText(QString::fromStdString(look.title), Qt::ElideRight, titleRect.width()));
   if (face == Face::full) {
-    const QFont subtitleFont = textFont(TextStyle::caption2);
-    const QFontMetricsF subtitleMetrics(subtitleFont);
-    painter.setFont(subtitleFont);
+    painter.setFont(subtitleFont_);
     painter.setPen(Theme::secondary.current());
-    const QRectF subtitleRect(titleRect.left(), titleRect.bottom() + 1, titleRect.width(), subtitleMetrics.height());
+    const QRectF subtitleRect(titleRect.left(), titleRect.bottom() + 1, titleRect.width(), subtitleMetrics_.height());
     painter.drawText(subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     subtitleMetrics.elidedText(QString::fromStdString(look.subtitle), Qt::ElideRight,
-                                                subtitleRect.width()));
+                     subtitleMetrics_.elidedText(QString::fromStdString(look.subtitle), Qt::ElideRight,
+                                                 subtitleRect.width()));
   }
   painter.restore();
 }

@@ -1,6 +1,8 @@
 // CalendarTrack: one column of the day calendar, painting its hour lines, the current time and its blocks.
 #pragma once
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -56,6 +58,13 @@ class CalendarTrack : public QWidget {
   Activate activate_;
   std::vector<DayCalendar::Placement> placements_;
   std::vector<DayCalendar::Appearance> looks_;
+  // The faces' fonts: the title's below 20 points and above, and the subtitle's.
+  QFont smallTitleFont_;
+  QFont titleFont_;
+  QFont subtitleFont_;
+  QFontMetricsF smallTitleMetrics_;
+  QFontMetricsF titleMetrics_;
+  QFontMetricsF subtitleMetrics_;
 };
 
 }  // namespace pendrel

@@ -23,10 +23,9 @@ std::optional<PyDecimal> amountOf(const std::string& text) {
   return PyDecimal::fromText(text);
 }
 
-// Whether the text contains the query, letter case aside.
-bool containsFolded(const std::string& text, const std::string& query) {
-  return unicode::caseFolded(unicode::normalized(text, unicode::NormalForm::nfc))
-             .find(unicode::caseFolded(unicode::normalized(query, unicode::NormalForm::nfc))) != std::string::npos;
+// The form texts are compared in: composed, then case-folded.
+std::string folded(const std::string& text) {
+  return unicode::caseFolded(unicode::normalized(text, unicode::NormalForm::nfc));
 }
 
 Item rowItem(const FocusRow& row) { return {row.id, row.startedAt, row.endedAt, 0, BlockKind{&row}}; }
@@ -151,7 +150,7 @@ Column Model::billingColumn(const std::string& id, const std::string& title, con
   }
   std::string subtitle;
   if (!spans.empty()) {
-    subtitle = duration(billed / 1000) + " \u00b7 " + (amount ? costText(amount->plain(), currency, locale_) : "no rate set");
+    subtitle = duration(billed / 1000) + " \u00b7 " + (amount ? money(amount->plain(), currency) : std::string("no rate set"));
   } else {
     subtitle = agents ? "Agents not billed" : "Nothing billable";
   }
@@ -177,8 +176,9 @@ std::vector<Column> Model::columns() const {
     Column column = shown->source == Source::you ? humanColumn(true)
                                                  : agentColumn(std::string(rawValue(shown->source)),
                                                                threadsOf(std::string(rawValue(shown->source))));
-    if (!shown->query.empty() && !containsFolded(column.title, shown->query)) {
-      std::erase_if(column.items, [&](const Item& item) { return !matches(item, shown->query); });
+    const std::string query = folded(shown->query);
+    if (!query.empty() && folded(column.title).find(query) == std::string::npos) {
+      std::erase_if(column.items, [&](const Item& item) { return !matches(item, query); });
     }
     sortItems(column.items);
     return {std::move(column)};
@@ -221,7 +221,8 @@ bool Model::matches(const Item& item, const std::string& query) const {
       if (text) texts.push_back(*text);
     }
   }
-  return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return containsFolded(text, query); });
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string& text) { return folded(text).find(query) != std::string::npos; });
 }
 
 }  // namespace pendrel::DayCalendar

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -147,17 +148,24 @@ class Model {
   // The hour to scroll to first, never below `lower`; `now` counts only today.
   int anchorHour(int lower, const std::vector<Column>& columns, double now) const;
   Appearance appearance(const Item& item) const;
-  // Whether the preview's query keeps the item of a column whose title it does not match.
-  bool matches(const Item& item, const std::string& query) const;
+  // Whether the preview's query, composed and case-folded, keeps the item of
+  // a column whose title it does not match.
+  bool matches(const Item& item, const std::string& foldedQuery) const;
 
  private:
   Column importsColumn() const;
+  // The locale's token and money texts, each written once per calendar:
+  // making the locale's number formatter costs far more than using it.
+  const std::string& tokens(std::int64_t count) const;
+  const std::string& money(const std::string& amount, const std::string& currency) const;
 
   std::shared_ptr<const DayActivity> day_;
   bool isToday_;
   Scope scope_;
   std::string locale_;
   bool recording_ = true;
+  mutable std::map<std::int64_t, std::string> tokenTexts_;
+  mutable std::map<std::pair<std::string, std::string>, std::string> moneyTexts_;
 };
 
 }  // namespace pendrel::DayCalendar

@@ -66,6 +66,19 @@ Appearance sessionLook(const std::vector<const FocusRow*>& rows) {
 
 }  // namespace
 
+const std::string& Model::tokens(std::int64_t count) const {
+  auto found = tokenTexts_.find(count);
+  if (found == tokenTexts_.end()) found = tokenTexts_.emplace(count, tokensText(count, locale_)).first;
+  return found->second;
+}
+
+const std::string& Model::money(const std::string& amount, const std::string& currency) const {
+  auto key = std::make_pair(amount, currency);
+  auto found = moneyTexts_.find(key);
+  if (found == moneyTexts_.end()) found = moneyTexts_.emplace(std::move(key), costText(amount, currency, locale_)).first;
+  return found->second;
+}
+
 Appearance Model::appearance(const Item& item) const {
   if (const auto* block = std::get_if<BlockKind>(&item.kind)) return rowLook(*block->row);
   if (const auto* session = std::get_if<SessionKind>(&item.kind)) return sessionLook(session->rows);
@@ -73,14 +86,14 @@ Appearance Model::appearance(const Item& item) const {
     const AgentThread& thread = *agent->thread;
     const bool assigned = thread.project.has_value();
     return {thread.title(),
-            joined({thread.project.value_or("Unassigned"), tokensText(agent->run->tokens, locale_) + " tokens"}),
+            joined({thread.project.value_or("Unassigned"), tokens(agent->run->tokens) + " tokens"}),
             Paint::projectColor(thread.project, assigned ? 1.0 : 0.5),
             Paint::of(assigned ? Token::block : Token::card), !assigned};
   }
   const BillingSpan& span = *std::get<BillingKind>(item.kind).span;
-  std::optional<std::string> money;
-  if (editing() && span.amount) money = costText(*span.amount, editing()->currency, locale_);
-  return {span.project, joined({duration(span.billedMillis / 1000), money}), Paint::projectColor(span.project),
+  std::optional<std::string> moneyText;
+  if (editing() && span.amount) moneyText = money(*span.amount, editing()->currency);
+  return {span.project, joined({duration(span.billedMillis / 1000), moneyText}), Paint::projectColor(span.project),
           Paint::projectColor(span.project, 0.14), !span.amount};
 }
 
