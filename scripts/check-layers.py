@@ -24,11 +24,13 @@ LAYERS = [
     ["app/recorder/core"],
     ["app/navigation"],
     ["app/ui/kit/core"],
+    ["app/ui/timeline/core"],
     ["app/runner"],
     ["app/platform"],
     ["app/recorder"],
     ["app/model"],
     ["app/ui/kit"],
+    ["app/ui/timeline"],
     ["app/ui/main"],
     ["app/program"],
 ]

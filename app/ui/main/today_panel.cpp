@@ -2,6 +2,7 @@
 #include "app/ui/main/today_panel.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -12,7 +13,6 @@
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
-#include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/main/busy_indicator.h"
 #include "core/engine/base/values.h"
@@ -68,7 +68,10 @@ TodayPanel::TodayPanel(FocusRecorder& recorder, LedgerModel& model, std::functio
   segments_->setAccessibleName(QStringLiteral("Activity source"));
   // Another source is another column of the same day: nothing reloads.
   connect(segments_, &SheetSegments::selectionChanged, this,
-          [this](const QVariant& value) { source_ = DayCalendar::Source(value.toInt()); });
+          [this](const QVariant& value) {
+            source_ = DayCalendar::Source(value.toInt());
+            showCalendar();
+          });
   headerStack->addWidget(segments_);
   column->addWidget(header);
 
@@ -91,7 +94,9 @@ TodayPanel::TodayPanel(FocusRecorder& recorder, LedgerModel& model, std::functio
   column->addWidget(error_);
 
   auto* calendarArea = new QWidget(this);
-  stack(calendarArea, 0, {12, 0, 12, 8})->addWidget(new BlockSurface(12, calendarArea));
+  calendarView_ = new DayCalendarView(nullptr, DateTexts(QLocale().name().toStdString(), TimeZone::current()),
+                                      calendarArea, [this] { return double(clock_()); });
+  stack(calendarArea, 0, {12, 0, 12, 8})->addWidget(calendarView_);
   calendar_ = calendarArea;
   column->addWidget(calendar_, 1);
 
@@ -109,6 +114,8 @@ TodayPanel::TodayPanel(FocusRecorder& recorder, LedgerModel& model, std::functio
     state_.setRecorderRevision(recorder_.revision());
     reload();
   });
+  // A day without app time says whether recording is on.
+  connect(&recorder_, &FocusRecorder::enabledChanged, this, &TodayPanel::showCalendar);
   connect(&model_, &LedgerModel::revisionChanged, this, [this] {
     state_.setModelRevision(model_.revision());
     reload();
@@ -120,10 +127,22 @@ TodayPanel::TodayPanel(FocusRecorder& recorder, LedgerModel& model, std::functio
 
 void TodayPanel::setTimezone(const std::string& timezone) {
   state_.setTimezone(timezone);
+  calendarView_->setDateTexts(
+      DateTexts(QLocale().name().toStdString(), TimeZone::named(timezone).value_or(TimeZone::current())));
   reload();
 }
 
-void TodayPanel::setFilter(const QString& filter) { filter_ = filter; }
+void TodayPanel::setFilter(const QString& filter) {
+  filter_ = filter;
+  showCalendar();
+}
+
+void TodayPanel::showCalendar() {
+  if (!shownDay_) return;
+  DayCalendar::Model calendar(shownDay_, source_, filter_.toStdString(), QLocale().name().toStdString());
+  calendar.setRecording(recorder_.enabled());
+  calendarView_->setCalendar(std::move(calendar));
+}
 
 void TodayPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -154,6 +173,10 @@ void TodayPanel::reload() {
         state_.failed(load);
       } else {
         state_.succeeded(load, outcome.output);
+        if (state_.day()) {
+          shownDay_ = std::make_shared<const DayActivity>(*state_.day());
+          showCalendar();
+        }
       }
       arrange();
     });

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/runner/ledger_runner.h"
 #include "app/ui/kit/core/today_panel_state.h"
+#include "app/ui/timeline/day_calendar_view.h"
 
 class QTimer;
 
@@ -24,9 +26,9 @@ class SheetSegments;
 // Loads today's timeline in the ledger's zone whenever it is shown, the day
 // turns, the zone changes, the recorder saves activity, the model shows a new
 // snapshot or Retry is pressed, and shows it for one source at a time. A
-// load's error never reaches the panel beyond one fixed message. The day
-// calendar is not drawn yet: a block stands where it goes, holding what it
-// will draw (the day, the source and the search text).
+// load's error never reaches the panel beyond one fixed message. The day is
+// drawn as a read-only day calendar of the chosen source, narrowed by the
+// search text; neither a source switch nor a keystroke reloads.
 class TodayPanel : public QWidget {
   Q_OBJECT
 
@@ -57,8 +59,9 @@ class TodayPanel : public QWidget {
   // The error line with its Retry button.
   QWidget* errorBlock() const { return error_; }
   SheetButton* retryButton() const { return retry_; }
-  // The block where the day calendar goes, shown while today's activity is.
+  // The day calendar, shown while today's activity is.
   QWidget* calendar() const { return calendar_; }
+  DayCalendarView* calendarView() const { return calendarView_; }
   // The busy indicator with its label.
   QWidget* loadingRow() const { return loading_; }
 
@@ -70,6 +73,8 @@ class TodayPanel : public QWidget {
   // Starts the load the current key asks for, if any, and shows the state.
   void reload();
   void arrange();
+  // Hands the shown day, source and search text to the calendar.
+  void showCalendar();
   // The minute clock: takes the time now and waits for the next minute.
   void tick();
 
@@ -87,6 +92,9 @@ class TodayPanel : public QWidget {
   QWidget* error_;
   SheetButton* retry_;
   QWidget* calendar_;
+  DayCalendarView* calendarView_;
+  // The loaded day the calendar draws, shared by every calendar made from it.
+  std::shared_ptr<const DayActivity> shownDay_;
   QWidget* loading_;
   // Takes the column's remaining height when no calendar does.
   QWidget* filler_;

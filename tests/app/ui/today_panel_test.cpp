@@ -66,9 +66,22 @@ struct ScriptedRunner {
 
 Arguments timelineOf(const std::string& day) { return {"focus", "timeline", "--day", day}; }
 
+// The day in Berlin with one hour of Terminal from 09:00.
 std::string document(const std::string& day) {
-  return R"({"day":")" + day +
-         R"(","blocks":[{"id":"b1","app_name":"Terminal","closed":true,"ignored":false,"time_source":"automatic"}]})";
+  const TimeZone berlin = *TimeZone::named("Europe/Berlin");
+  const std::int64_t start = Day::parse(day).midnight(berlin);
+  const std::int64_t end = Day::parse(day).adding(1).midnight(berlin);
+  return R"({"day":")" + day + R"(","day_start":)" + std::to_string(start) + R"(,"day_end":)" + std::to_string(end) +
+         R"(,"agents":[],"blocks":[{"id":"b1","app_name":"Terminal","closed":true,"ignored":false,"started_at":)" +
+         std::to_string(start + 9 * hour) + R"(,"ended_at":)" + std::to_string(start + 10 * hour) +
+         R"(,"time_source":"automatic"}]})";
+}
+
+// The day in Berlin without activity.
+std::string emptyDocument(const std::string& day) {
+  const TimeZone berlin = *TimeZone::named("Europe/Berlin");
+  return R"({"day":")" + day + R"(","day_start":)" + std::to_string(Day::parse(day).midnight(berlin)) +
+         R"(,"day_end":)" + std::to_string(Day::parse(day).adding(1).midnight(berlin)) + R"(,"agents":[],"blocks":[]})";
 }
 
 class TodayPanelTest : public ::testing::Test {
@@ -176,7 +189,7 @@ TEST_F(TodayPanelTest, ARevisionChangeSupersedesTheRunningLoad) {
   // The late results of the first two are dropped, failure or not.
   runner.fail(0, "database is locked");
   EXPECT_EQ(shown(*panel), std::make_tuple(false, false, true));
-  runner.answer(2, R"({"day":"2025-03-26","blocks":[]})");
+  runner.answer(2, emptyDocument("2025-03-26"));
   runner.answer(1, document("2025-03-26"));
   EXPECT_EQ(shown(*panel), std::make_tuple(false, true, false));
   EXPECT_TRUE(panel->state().day()->blocks.empty());
@@ -338,9 +351,11 @@ TEST_F(TodayPanelTest, Screenshots) {
       EXPECT_TRUE(image.save(QString::fromStdString(test::artefact(file))));
       EXPECT_EQ(image.pixelColor(panel->mapTo(&window, QPoint(150, 2))), Theme::card.resolve(dark));
       if (panel->calendar()->isVisibleTo(panel)) {
-        // The calendar's block takes the column's height below the header.
+        // The calendar takes the column's height below the header, on the card colour.
+        EXPECT_EQ(panel->calendarView()->mapTo(panel, QPoint(0, panel->calendarView()->height())).y(),
+                  panel->height() - 8);
         const QPoint bottom = panel->mapTo(&window, QPoint(150, panel->height() - 12));
-        EXPECT_EQ(image.pixelColor(bottom), Theme::block.resolve(dark));
+        EXPECT_EQ(image.pixelColor(bottom), Theme::card.resolve(dark));
       }
     }
   }

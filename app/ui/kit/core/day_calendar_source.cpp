@@ -5,16 +5,25 @@
 
 namespace pendrel::DayCalendar {
 
-std::string title(Source source) {
+std::string_view rawValue(Source source) {
   switch (source) {
     case Source::you:
-      return "You";
+      return "you";
     case Source::codex:
-      return providerName("codex");
+      return "codex";
     case Source::claude:
-      return providerName("claude");
+      return "claude";
   }
   return {};
 }
+
+std::optional<Source> sourceNamed(std::string_view raw) {
+  for (Source source : allSources) {
+    if (rawValue(source) == raw) return source;
+  }
+  return std::nullopt;
+}
+
+std::string title(Source source) { return source == Source::you ? "You" : providerName(rawValue(source)); }
 
 }  // namespace pendrel::DayCalendar

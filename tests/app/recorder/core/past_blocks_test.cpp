@@ -28,7 +28,7 @@ FocusRow unassigned(std::string id) {
           .appID = "com.example.editor",
           .recordedAppName = "Editor",
           .closed = true,
-          .timeSource = "automatic"};
+          .timeSource = TimeSource::automatic};
 }
 
 TEST(PastBlocks, OnlyASavedRuleSendingToTheProjectCounts) {
@@ -51,7 +51,7 @@ TEST(PastBlocks, OnlyClosedUnassignedKeptRecordedBlocksThatTheRuleWinsMatch) {
       {"open", [] { auto r = unassigned("a"); r.closed = false; return r; }(), false},
       {"assigned", [] { auto r = unassigned("a"); r.project = "Atlas"; return r; }(), false},
       {"ignored", [] { auto r = unassigned("a"); r.ignored = true; return r; }(), false},
-      {"toggl", [] { auto r = unassigned("a"); r.timeSource = "toggl"; return r; }(), false},
+      {"toggl", [] { auto r = unassigned("a"); r.timeSource = TimeSource::toggl; return r; }(), false},
       {"the caller's own", unassigned("mine"), false},
       {"another app", [] { auto r = unassigned("a"); r.appID = "com.example.other"; return r; }(), false},
       {"won by a stronger rule", [] { auto r = unassigned("a"); r.mainTitle = "Secret plan"; return r; }(), false},

@@ -1,0 +1,158 @@
+// The day calendar on the busiest day of bench/make_year.py --reports: decoding the day, building its columns,
+// placements and looks, and offscreen at 1100 × 750 a full repaint, a 40-point scroll step and a preview keystroke.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/ui/kit/inspector.h"
+#include "app/ui/timeline/day_calendar_view.h"
+#include "bench/percentiles.h"
+#include "core/all/core.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/ledger/schema.h"
+#include "tests/app/qt_application.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The busiest day of the generated year (most blocks in Europe/Berlin), as the day document the app loads.
+class BusiestDay {
+ public:
+  BusiestDay() {
+    Schema::open(path_);
+    const auto made =
+        test::runProgram({"python3", std::string(PENDREL_SOURCE_DIR) + "/bench/make_year.py", path_, "--reports"});
+    if (made.status != 0) {
+      std::fprintf(stderr, "make_year.py --reports failed: %s\n", made.err.c_str());
+      std::abort();
+    }
+    const auto busiest = Database(path_).query(
+        "SELECT date(started_at / 1000, 'unixepoch', '+1 hour') AS day FROM focus_blocks "
+        "GROUP BY day ORDER BY count(*) DESC, day LIMIT 1");
+    day_ = *busiest.front()["day"].stringValue();
+    const OperationContext context{path_, OperationContext::Actor::cli, std::nullopt};
+    document_ = Core::call("get_day", JSON::parse(R"({"day": ")" + day_ + R"(", "with_human_time": true})"), context)
+                    .compactText();
+  }
+  const std::string& document() const { return document_; }
+  std::shared_ptr<const DayActivity> decoded() const {
+    return std::make_shared<const DayActivity>(Decoding::decode<DayActivity>(document_, Decoding::Keys::verbatim));
+  }
+
+ private:
+  test::TempFolder folder_;
+  std::string path_ = folder_ / "year.sqlite3";
+  std::string day_;
+  std::string document_;
+};
+
+const BusiestDay& busiest() {
+  static const BusiestDay instance;
+  return instance;
+}
+
+DayCalendar::Model timeline(std::shared_ptr<const DayActivity> day) {
+  return DayCalendar::Model(std::move(day), DayCalendar::Editing{}, false, "en_US");
+}
+
+void BM_DecodeTheDay(benchmark::State& state) {
+  const std::string& document = busiest().document();
+  std::size_t rows = 0;
+  for (auto _ : state) rows = Decoding::decode<DayActivity>(document, Decoding::Keys::verbatim).blocks.size();
+  state.counters["rows"] = double(rows);
+  state.counters["bytes"] = double(document.size());
+}
+BENCHMARK(BM_DecodeTheDay)->Unit(benchmark::kMillisecond);
+
+void BM_ColumnsPlacementsAndLooks(benchmark::State& state) {
+  const DayCalendar::Model calendar = timeline(busiest().decoded());
+  std::size_t items = 0;
+  for (auto _ : state) {
+    items = 0;
+    for (const DayCalendar::Column& column : calendar.columns()) {
+      benchmark::DoNotOptimize(calendar.placements(column));
+      for (const DayCalendar::Item& item : column.items) benchmark::DoNotOptimize(calendar.appearance(item));
+      items += column.items.size();
+    }
+  }
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_ColumnsPlacementsAndLooks)->Unit(benchmark::kMillisecond);
+
+// The editable calendar of the day in a 1100 × 750 window.
+struct Shown {
+  Inspector inspector;
+  DayCalendarView view{&inspector, DateTexts("en_US", *TimeZone::named("Europe/Berlin"))};
+
+  explicit Shown(DayCalendar::Model calendar) {
+    view.resize(1100, 750);
+    view.setCalendar(std::move(calendar));
+    view.show();
+    QCoreApplication::processEvents();
+  }
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+  test::application();
+  Shown shown(timeline(busiest().decoded()));
+  // Drawn into an image, so that every layer is painted whatever the platform keeps.
+  QImage image(shown.view.size(), QImage::Format_ARGB32_Premultiplied);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    shown.view.render(&image);
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  bench::reportPercentiles(state, std::move(micros));
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStep(benchmark::State& state) {
+  test::application();
+  Shown shown(timeline(busiest().decoded()));
+  QScrollBar& bar = *shown.view.scrollArea()->verticalScrollBar();
+  std::vector<double> micros;
+  int step = 40;
+  for (auto _ : state) {
+    if (bar.value() + step > bar.maximum() || bar.value() + step < 0) step = -step;
+    const auto start = Clock::now();
+    bar.setValue(bar.value() + step);
+    shown.view.scrollArea()->viewport()->repaint();
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  bench::reportPercentiles(state, std::move(micros));
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+
+// A letter more or fewer in the Today panel's search: the preview is filtered again and painted.
+void BM_PreviewKeystroke(benchmark::State& state) {
+  test::application();
+  const auto day = busiest().decoded();
+  Shown shown(DayCalendar::Model(day, DayCalendar::Source::you, "", "en_US"));
+  const char* queries[] = {"c", "cl", "cli", "cl"};
+  std::size_t next = 0;
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    shown.view.setCalendar(DayCalendar::Model(day, DayCalendar::Source::you, queries[next++ % 4], "en_US"));
+    shown.view.repaint();
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  bench::reportPercentiles(state, std::move(micros));
+}
+BENCHMARK(BM_PreviewKeystroke)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pendrel
