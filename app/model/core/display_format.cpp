@@ -4,7 +4,8 @@
 #include <unicode/numberformatter.h>
 
 #include <array>
-#include <limits>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "app/model/core/currency_format.h"
@@ -41,11 +42,28 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> provider
     {"dsh", "DeepSeek Harness"},
 }};
 
-// A plain decimal number and nothing else: sign, digits, point, exponent.
-// The decimal reader alone would also take blanks and digit underscores.
+// Only the characters of a plain decimal number: sign, digits, point,
+// exponent. The readers alone would also take blanks, digit underscores,
+// "inf" or hexadecimal.
+bool plainCharacters(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+}
+
 std::optional<PyDecimal> plainDecimal(std::string_view text) {
-  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return std::nullopt;
+  if (!plainCharacters(text)) return std::nullopt;
   return PyDecimal::fromText(text);
+}
+
+// The same plain text read as a double whatever the process locale; nothing
+// for a value beyond the double range.
+std::optional<double> plainDouble(std::string_view text) {
+  if (!plainCharacters(text)) return std::nullopt;
+  if (text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+' || text.front() == 'e' || text.front() == 'E') return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 std::string utf8(const number::FormattedNumber& formatted, UErrorCode& status) {
@@ -103,14 +121,15 @@ std::string tokensText(std::int64_t count, std::string_view locale) {
 }
 
 std::string hoursText(const std::optional<std::string>& hours) {
-  const auto value = hours ? plainDecimal(*hours) : std::nullopt;
+  const auto value = hours ? plainDouble(*hours) : std::nullopt;
   if (!value) return std::string(noValue);
-  const PyDecimal minutes =
-      PyDecimal(value->negative, value->coefficient * BigUInt(60), value->exponent).rescaled(0, PyDecimal::Rounding::halfUp);
-  const PyDecimal limit(std::numeric_limits<std::int64_t>::max());
-  if (minutes > limit || minutes < -limit) return std::string(noValue);
-  const std::int64_t total = minutes.truncated();
-  if (total == 0 && !value->negative && !value->isZero()) return "< 1 min";
+  // In binary floating point, as the callers' shortest texts expect: 1770 s
+  // written as 0.49166666666666664 h is 29.5 minutes there and reads 30 min.
+  const double minutes = std::round(*value * 60);
+  constexpr double limit = 9223372036854775808.0;  // 2^63
+  if (!std::isfinite(minutes) || minutes >= limit || minutes < -limit) return std::string(noValue);
+  const auto total = static_cast<std::int64_t>(minutes);
+  if (total == 0 && *value > 0) return "< 1 min";
   if (total <= 59) return std::to_string(total) + " min";
   const std::int64_t rest = total % 60;
   const std::string whole = std::to_string(total / 60) + " h";

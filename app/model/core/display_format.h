@@ -24,9 +24,10 @@ std::string countText(std::int64_t count, std::string_view locale);
 // rounded half to even on the exact quotient and grouped by the locale.
 std::string tokensText(std::int64_t count, std::string_view locale);
 
-// A duration from decimal hours: "< 1 min", "N min", "H h" or "H h M min".
-// "—" for absent hours, a text that is not a decimal number, and amounts
-// beyond what minutes in a 64-bit integer can hold.
+// A duration from decimal hours: "< 1 min", "N min", "H h" or "H h M min",
+// minutes = hours × 60 in double precision, halves rounded away from zero.
+// "—" for absent hours, a text that is not a plain decimal number, one
+// beyond the double range, and minutes a 64-bit integer cannot hold.
 std::string hoursText(const std::optional<std::string>& hours);
 
 // A money amount in the currency (ISO 4217 code), as the locale writes it,

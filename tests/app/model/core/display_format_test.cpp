@@ -90,11 +90,15 @@ TEST(DisplayFormatTest, HoursAsMinutesAndHours) {
       {"1e1", "10 h"},
       {"+1.25", "1 h 15 min"},
       {"25.0166", "25 h 1 min"},
-      // The most whole minutes a 64-bit integer holds either way, and one more.
-      {"153722867280912930.1166", "153722867280912930 h 7 min"},
-      {"153722867280912930.1251", "—"},
-      {"-153722867280912930.1166", "-9223372036854775807 min"},
-      {"-153722867280912930.1251", "—"},
+      // Read as a double: 1770 s as hours is 29.5 minutes there, though not in exact decimals.
+      {"0.49166666666666664", "30 min"},
+      {"-0.49166666666666664", "-30 min"},
+      // Minutes a 64-bit integer holds either way, and ones it does not.
+      {"1.5e17", "150000000000000000 h"},
+      {"-1.5e17", "-9000000000000000000 min"},
+      {"1.6e17", "—"},
+      {"-1.6e17", "—"},
+      {"1e307", "—"},
       {"1e400", "—"},
       {"-1e400", "—"},
       {"1e99999", "—"},
