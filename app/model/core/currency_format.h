@@ -20,9 +20,10 @@ class CurrencyFormat {
   std::string text(const PyDecimal& amount) const;
 
  private:
-  icu::number::LocalizedNumberFormatter formatter_;
-  // " EURO" after the number when the code is no currency ICU knows.
+  // " EURO" after the number when the code is no currency ICU knows; set
+  // while the formatter is made, so it comes first.
   std::string suffix_;
+  icu::number::LocalizedNumberFormatter formatter_;
 };
 
 }  // namespace pendrel

@@ -19,6 +19,13 @@ DayBounds month(std::int64_t year, std::int64_t month) {
 
 }  // namespace
 
+ReportRange ReportRange::custom(std::string start, std::string end) {
+  ReportRange range(Kind::custom);
+  range.start = std::move(start);
+  range.end = std::move(end);
+  return range;
+}
+
 DayBounds ReportRange::bounds(std::string_view timezone, std::int64_t now) const {
   const TimeZone zone = TimeZone::named(timezone).value_or(TimeZone::utc());
   const std::string today = ReportCalendar::day(now, zone);
@@ -60,7 +67,7 @@ ReportRange ReportRange::fromJSON(const JSON& json) {
   const Decoding::Where where = root.field(caseNames[*found]);
   const Decoding::Fields fields(Decoding::Value{*payload, where, Decoding::Keys::verbatim});
   const auto kind = static_cast<Kind>(*found);
-  if (kind != Kind::custom) return {kind, {}, {}};
+  if (kind != Kind::custom) return kind;
   return custom(fields.required<std::string>("start"), fields.required<std::string>("end"));
 }
 

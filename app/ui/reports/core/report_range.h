@@ -25,7 +25,10 @@ struct ReportRange {
   std::string start;
   std::string end;
 
-  static ReportRange custom(std::string start, std::string end) { return {Kind::custom, std::move(start), std::move(end)}; }
+  ReportRange() = default;
+  // One of the presets.
+  ReportRange(Kind kind) : kind(kind) {}
+  static ReportRange custom(std::string start, std::string end);
 
   // The days of the period on the day `now` (Unix milliseconds) falls on in
   // the zone named `timezone` (UTC when it names no zone). A custom start is
