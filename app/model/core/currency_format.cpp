@@ -21,15 +21,17 @@ number::LocalizedNumberFormatter currencyFormatter(std::string_view locale, std:
 CurrencyFormat::CurrencyFormat(std::string_view locale, std::string_view currency)
     : formatter_(currencyFormatter(locale, currency, suffix_)) {}
 
-std::string CurrencyFormat::text(const PyDecimal& amount) const {
-  const std::string decimal = amount.plain();
+std::string formattedDecimal(const icu::number::LocalizedNumberFormatter& formatter, const PyDecimal& value) {
+  const std::string decimal = value.plain();
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString formatted =
-      formatter_.formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), status)
+      formatter.formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), status)
           .toString(status);
   std::string out;
   if (U_SUCCESS(status)) formatted.toUTF8String(out);
-  return (U_SUCCESS(status) ? out : decimal) + suffix_;
+  return U_SUCCESS(status) ? out : decimal;
 }
+
+std::string CurrencyFormat::text(const PyDecimal& amount) const { return formattedDecimal(formatter_, amount) + suffix_; }
 
 }  // namespace pendrel

@@ -10,6 +10,9 @@
 
 namespace pendrel {
 
+// The exact decimal written by an ICU number formatter; its plain digits when ICU fails.
+std::string formattedDecimal(const icu::number::LocalizedNumberFormatter& formatter, const PyDecimal& value);
+
 // The locale (an ICU locale name) writes the amount with the currency's
 // symbol or code and its own number of decimals, rounded half to even. A
 // code ICU refuses gets the locale's number with two decimals and the code

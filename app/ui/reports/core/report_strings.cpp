@@ -35,26 +35,12 @@ std::string replaced(std::string_view text, std::string_view placeholder, std::s
   }
 }
 
-std::string utf8(const number::FormattedNumber& formatted, UErrorCode& status) {
-  const icu::UnicodeString text = formatted.toString(status);
-  std::string out;
-  if (U_SUCCESS(status)) text.toUTF8String(out);
-  return out;
-}
-
 std::string formatInteger(const number::LocalizedNumberFormatter& formatter, std::int64_t count) {
   UErrorCode status = U_ZERO_ERROR;
-  std::string text = utf8(formatter.formatInt(count, status), status);
-  return U_SUCCESS(status) ? text : std::to_string(count);
-}
-
-std::string formatDecimal(const number::LocalizedNumberFormatter& formatter, const PyDecimal& value) {
-  const std::string decimal = value.plain();
-  UErrorCode status = U_ZERO_ERROR;
-  std::string text =
-      utf8(formatter.formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), status),
-           status);
-  return U_SUCCESS(status) ? text : decimal;
+  const icu::UnicodeString text = formatter.formatInt(count, status).toString(status);
+  std::string out;
+  if (U_SUCCESS(status)) text.toUTF8String(out);
+  return U_SUCCESS(status) ? out : std::to_string(count);
 }
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -240,7 +226,7 @@ std::string ReportStrings::formatCompactTokens(std::int64_t count) const {
 }
 
 std::string ReportStrings::twoDecimals(const PyDecimal& value) const {
-  return formatDecimal(formatters_->twoDigits, value);
+  return formattedDecimal(formatters_->twoDigits, value);
 }
 
 std::string ReportStrings::formatHours(std::int64_t millis, ReportHoursFormat style) const {
