@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/ui/reports/core/report_number.h"
 
 namespace pendrel {
@@ -203,6 +205,28 @@ TEST(ReportStrings, HoursInBothStyles) {
   EXPECT_EQ(english.formatLineHours(line, Style::clock), "0h 20m");
   line.displayHours.reset();
   EXPECT_EQ(english.formatLineHours(line, Style::decimal), "\u2014");
+}
+
+// Copies share one set of formatters, which background renderings use at once.
+TEST(ReportStrings, CopiesFormatFromManyThreadsAtOnce) {
+  const ReportStrings french(ReportLanguage::fr, "EUR", "Europe/Paris");
+  const auto texts = [](const ReportStrings& strings) {
+    std::string out;
+    for (int i = 0; i < 200; ++i) {
+      out += strings.formatMoney(PyDecimal(i * 1001)) + strings.formatCompactTokens(i * 12345) +
+             strings.formatDay("2024-03-04") + strings.formatGeneratedDate(1'711'927'800'000 + i) +
+             strings.formatHours(i * 60'000, ReportHoursFormat::decimal);
+    }
+    return out;
+  };
+  const std::string expected = texts(french);
+  std::vector<std::string> results(4);
+  std::vector<std::thread> threads;
+  for (std::string& result : results) {
+    threads.emplace_back([&result, copy = french, &texts] { result = texts(copy); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& result : results) EXPECT_EQ(result, expected);
 }
 
 TEST(ReportNumber, RoundingTiesAwayFromZero) {
