@@ -1,6 +1,8 @@
 // ReportData: the report rows document read member by member, with the defaults and the one decimal rule.
 #include "app/ui/reports/core/report_data.h"
 
+#include <array>
+
 #include "core/platform/unicode.h"
 
 namespace pendrel {
@@ -29,6 +31,14 @@ std::optional<double> numberValue(const JSON& json) {
   if (json.kind() == JSON::Kind::real) return json.doubleValue();
   return std::nullopt;
 }
+
+// A row's fields in the order the writer prints them, which is the order they are read in.
+constexpr std::array<std::string_view, 25> rowFields = {
+    "id",       "who",          "date",   "startedAt",  "endedAt",    "client", "project",
+    "projectKind", "task",      "tags",   "description", "provider",  "models", "thread",
+    "millis",   "billedMillis", "tokens", "apiUsd",     "tokensWithoutApiPrice", "agentMode",
+    "rate",     "timeAmount",   "usageAmount", "amount", "reimbursable"};
+constexpr std::array<std::string_view, 4> tokenFields = {"input", "cached", "cacheWrite", "output"};
 
 template <typename T>
 T reportValue(const Decoding::Fields& fields, std::string_view key, T fallback) {
@@ -74,7 +84,7 @@ ReportData ReportData::decode(std::string_view bytes) {
 }
 
 void read(const Decoding::Value& value, ReportTokens& out) {
-  const Decoding::Fields fields(value);
+  const Decoding::Fields fields(value, tokenFields);
   out.input = reportValue<std::int64_t>(fields, "input", 0);
   out.cached = reportValue<std::int64_t>(fields, "cached", 0);
   out.cacheWrite = reportValue<std::int64_t>(fields, "cacheWrite", 0);
@@ -82,7 +92,7 @@ void read(const Decoding::Value& value, ReportTokens& out) {
 }
 
 void read(const Decoding::Value& value, ReportRow& out) {
-  const Decoding::Fields fields(value);
+  const Decoding::Fields fields(value, rowFields);
   out.id = fields.required<std::string>("id");
   out.who = fields.required<std::string>("who");
   out.date = fields.required<std::string>("date");

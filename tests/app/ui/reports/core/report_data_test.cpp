@@ -135,7 +135,9 @@ TEST(ReportData, TheDecimalRule) {
   for (const Case& item : cases) {
     const ReportRow result = row(R"(,"rate":)" + item.value);
     EXPECT_EQ(result.rate.has_value(), item.expected.has_value()) << item.value;
-    if (result.rate && item.expected) EXPECT_EQ(result.rate->plain(), *item.expected) << item.value;
+    if (result.rate && item.expected) {
+      EXPECT_EQ(result.rate->plain(), *item.expected) << item.value;
+    }
   }
   EXPECT_EQ(row("").rate, std::nullopt);
 }
