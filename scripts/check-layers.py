@@ -24,7 +24,7 @@ LAYERS = [
     ["app/recorder/core"],
     ["app/navigation"],
     ["app/ui/kit/core"],
-    ["app/ui/timeline/core"],
+    ["app/ui/timeline/core", "app/ui/reports/core"],
     ["app/runner"],
     ["app/platform"],
     ["app/recorder"],

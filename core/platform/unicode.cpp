@@ -223,6 +223,16 @@ bool isWhiteSpace(char32_t scalar) {
   return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_WHITE_SPACE);
 }
 
+bool isHorizontalSpace(char32_t scalar) {
+  return scalar == U'\t' || u_charType(static_cast<UChar32>(scalar)) == U_SPACE_SEPARATOR;
+}
+
+bool isSpaceOrNewline(char32_t scalar) {
+  if ((scalar >= U'\t' && scalar <= U'\r') || scalar == U'\u0085') return true;
+  const auto type = u_charType(static_cast<UChar32>(scalar));
+  return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
 std::string_view trimmed(std::string_view text, bool (*strip)(char32_t)) {
   std::size_t begin = text.size();
   std::size_t end = 0;

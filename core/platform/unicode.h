@@ -80,6 +80,10 @@ std::string escapedInvalidBytes(std::string_view bytes);
 
 // The Unicode White_Space property (tab, line feed, space, NBSP, U+2028, ...).
 bool isWhiteSpace(char32_t scalar);
+// Blanks that keep to one line: general category Zs (space, NBSP, ...) and the tab.
+bool isHorizontalSpace(char32_t scalar);
+// Blanks and line breaks: categories Zs, Zl and Zp, U+0009 to U+000D and U+0085.
+bool isSpaceOrNewline(char32_t scalar);
 
 // The text without the leading and trailing scalars for which `strip` is
 // true. The result is a view into `text`.

@@ -128,11 +128,42 @@ Fields::Fields(const Value& value) : value_(value), pairs_(objectPairs(value.jso
   if (!pairs_) value.where.fail("must be an object");
 }
 
-const JSON* Fields::member(std::string_view name) const {
+Fields::Fields(const Value& value, std::span<const std::string_view> names)
+    : Fields(value) {
+  names_ = names;
+  table_.assign(names.size(), nullptr);
+  std::size_t guess = 0;
   for (const auto& [key, json] : *pairs_) {
-    if (value_.keys == Keys::verbatim ? key == name : convertsTo(key, name)) return &json;
+    std::size_t index = guess < names.size() && matches(key, names[guess]) ? guess : names.size();
+    for (std::size_t k = 0; index == names.size() && k < names.size(); ++k) {
+      if (matches(key, names[k])) index = k;
+    }
+    if (index == names.size()) continue;
+    if (!table_[index]) table_[index] = &json;
+    guess = index + 1;
+  }
+}
+
+bool Fields::matches(std::string_view key, std::string_view name) const {
+  return value_.keys == Keys::verbatim ? key == name : convertsTo(key, name);
+}
+
+const JSON* Fields::scan(std::string_view name) const {
+  for (const auto& [key, json] : *pairs_) {
+    if (matches(key, name)) return &json;
   }
   return nullptr;
+}
+
+const JSON* Fields::member(std::string_view name) const {
+  if (names_.empty()) return scan(name);
+  std::size_t index = next_ < names_.size() && names_[next_] == name ? next_ : names_.size();
+  for (std::size_t k = 0; index == names_.size() && k < names_.size(); ++k) {
+    if (names_[k] == name) index = k;
+  }
+  if (index == names_.size()) return scan(name);
+  next_ = index + 1;
+  return table_[index];
 }
 
 const JSON* Fields::find(std::string_view name) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,6 +82,12 @@ class Fields {
  public:
   // Fails unless the value is an object.
   explicit Fields(const Value& value);
+  // The same, with the members matched once against the names of the fields
+  // the record reads, for records read by the thousand. Members usually stand
+  // in the order of the names, so most keys are compared with one name only.
+  // The names must outlive the Fields; a name not among them is looked up as
+  // the plain constructor does.
+  Fields(const Value& value, std::span<const std::string_view> names);
 
   // A required field: present, not null, of its type.
   template <typename T>
@@ -108,9 +115,15 @@ class Fields {
   const JSON* find(std::string_view name) const;
   bool isNull(std::string_view name) const;
   const JSON* member(std::string_view name) const;
+  const JSON* scan(std::string_view name) const;
+  bool matches(std::string_view key, std::string_view name) const;
 
   Value value_;
   const JSON::Object* pairs_;
+  // With names: the first member that stands for each name, and where the next look-up likely is.
+  std::span<const std::string_view> names_;
+  std::vector<const JSON*> table_;
+  mutable std::size_t next_ = 0;
 };
 
 template <typename T>

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/model/core/currency_format.h"
 #include "core/engine/base/decimal.h"
 
 namespace pendrel {
@@ -137,21 +138,7 @@ std::string hoursText(const std::optional<std::string>& hours) {
 
 std::string costText(std::string_view amount, std::string_view currency, std::string_view locale) {
   const auto value = plainDecimal(amount);
-  if (!value) return std::string(noValue);
-  const std::string decimal = value->plain();
-  const icu::StringPiece digits(decimal.data(), static_cast<int32_t>(decimal.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::CurrencyUnit unit(icu::StringPiece(currency.data(), static_cast<int32_t>(currency.size())), status);
-  if (U_SUCCESS(status)) {
-    std::string text = utf8(formatter(locale).unit(unit).formatDecimal(digits, status), status);
-    if (U_SUCCESS(status)) return text;
-  }
-  // No ISO code ICU accepts: the locale's number with two decimals, then the code as given.
-  status = U_ZERO_ERROR;
-  std::string text =
-      utf8(formatter(locale).precision(number::Precision::fixedFraction(2)).formatDecimal(digits, status), status);
-  if (!U_SUCCESS(status)) text = decimal;
-  return currency.empty() ? text : text + " " + std::string(currency);
+  return value ? CurrencyFormat(locale, currency).text(*value) : std::string(noValue);
 }
 
 }  // namespace pendrel

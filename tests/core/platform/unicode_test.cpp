@@ -205,6 +205,26 @@ TEST(WhiteSpace, FollowsTheWhiteSpaceProperty) {
   }
 }
 
+// Blanks on one line, and blanks with line breaks: neither takes a zero-width space.
+TEST(WhiteSpace, HorizontalSpacesAndNewlines) {
+  struct Case {
+    char32_t scalar;
+    bool horizontal;
+    bool spaceOrNewline;
+  };
+  const Case cases[] = {
+      {U' ', true, true},        {U'\t', true, true},        {U'\u00A0', true, true},   {U'\u202F', true, true},
+      {U'\u3000', true, true},   {U'\n', false, true},       {U'\r', false, true},      {U'\v', false, true},
+      {U'\f', false, true},      {U'\u0085', false, true},   {U'\u2028', false, true},  {U'\u2029', false, true},
+      {U'\u200B', false, false}, {U'\u001C', false, false},  {U'a', false, false},      {U'\0', false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isHorizontalSpace(c.scalar), c.horizontal) << std::hex << static_cast<unsigned>(c.scalar);
+    EXPECT_EQ(isSpaceOrNewline(c.scalar), c.spaceOrNewline) << std::hex << static_cast<unsigned>(c.scalar);
+  }
+  EXPECT_EQ(trimmed(" \t12\n\u00A0", isHorizontalSpace), "12\n");
+}
+
 bool isDash(char32_t scalar) { return scalar == U'-' || scalar == U'–'; }
 
 TEST(WhiteSpace, Trimmed) {

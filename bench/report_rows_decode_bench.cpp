@@ -1,0 +1,63 @@
+// The report reader over the busiest client's year of bench/make_year.py --reports, and money written 10,000 times.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/model/core/ledger.h"
+#include "app/ui/reports/core/report_rows_request.h"
+#include "app/ui/reports/core/report_strings.h"
+#include "bench/report_year.h"
+
+namespace pendrel {
+namespace {
+
+// The report-rows bytes of the client with the most rows in the year, asked
+// once through the app's runner.
+struct BusiestClient {
+  BusiestClient() {
+    ::setenv("PENDREL_DB", year().path().c_str(), 1);
+    const JSON clients = JSON::parse(Ledger::runCommand({"client", "list"}, std::nullopt, std::nullopt));
+    for (const JSON& client : *clients.arrayValue()) {
+      std::string text = Ledger::runCommand(
+          Ledger::reportRowsArguments("2024-01-01", "2025-01-01", *client.stringValue(), {}), std::nullopt, std::nullopt);
+      const std::size_t count = ReportData::decode(text).rows.size();
+      if (count > rows) rows = count, bytes = std::move(text);
+    }
+  }
+  std::string bytes;
+  std::size_t rows = 0;
+};
+
+const BusiestClient& busiest() {
+  static const BusiestClient instance;
+  return instance;
+}
+
+void BM_DecodeBusiestClientYear(benchmark::State& state) {
+  const BusiestClient& client = busiest();
+  for (auto _ : state) benchmark::DoNotOptimize(ReportData::decode(client.bytes));
+  state.counters["rows"] = static_cast<double>(client.rows);
+  state.counters["bytes"] = static_cast<double>(client.bytes.size());
+}
+BENCHMARK(BM_DecodeBusiestClientYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One iteration is 10,000 amounts of one report's strings, each of another size and sign.
+void BM_FormatMoney10000(benchmark::State& state) {
+  const ReportStrings strings(static_cast<ReportLanguage>(state.range(0)), "EUR");
+  std::vector<PyDecimal> amounts;
+  for (int i = 0; i < 10000; ++i) {
+    amounts.push_back(*PyDecimal::fromText((i % 3 == 0 ? "-" : "") + std::to_string(i * 37 % 100000) + "." +
+                                           std::to_string(10 + i % 90)));
+  }
+  std::size_t length = 0;
+  for (auto _ : state) {
+    for (const PyDecimal& amount : amounts) length += strings.formatMoney(amount).size();
+  }
+  benchmark::DoNotOptimize(length);
+}
+BENCHMARK(BM_FormatMoney10000)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pendrel

@@ -1,0 +1,118 @@
+// Report rows end to end: a small ledger made with PendrelCLI, its report-rows bytes decoded whole by report-tool.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/model/core/decoding.h"
+#include "core/engine/base/json.h"
+#include "core/platform/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+class ReportRowsEndToEnd : public ::testing::Test {
+ protected:
+  ReportRowsEndToEnd() {
+    folder_.write("codex/sessions/rollout.jsonl",
+                  *readRegularFile(std::string(PENDREL_FIXTURES_DIR) + "/agents/codex/rollout.jsonl"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"client", "save", "Acme"},
+        {"client", "save", "--", "-Acme"},
+        {"project", "add", "Web", "--kind=billable", "--client=Acme", "--folder=/nonexistent-quillfen/codex"},
+        {"project", "add", "Dash", "--kind=billable", "--client=-Acme"},
+        {"project", "add", "Home", "--kind=personal"},
+        {"billing", "set", "--client=Acme", "--human-rate=80", "--agent-mode=usage"},
+        {"billing", "set", "--client=-Acme", "--human-rate=80"},
+        {"time", "Web", "--minutes=90", "--task=Login", "--at=2025-04-02T09:00"},
+        {"time", "Dash", "--minutes=30", "--at=2025-04-02T11:00"},
+        {"time", "Home", "--minutes=45", "--at=2025-04-02T12:00"},
+        {"expense", "Web", "Hosting", "--amount=25.50", "--reimburse", "--at=2025-04-03T10:00"},
+        {"sync", "--provider", "codex"},
+    };
+    for (const auto& command : commands) {
+      const test::ProgramRun run = pendrel(command);
+      EXPECT_EQ(run.status, 0) << command[0] << ": " << run.err;
+    }
+  }
+
+  test::ProgramRun program(const std::string& name, const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/" + name};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    test::ProgramOptions options;
+    options.environment = std::vector<std::string>{
+        "HOME=" + folder_.path(), "CODEX_HOME=" + folder_ / "codex", "CLAUDE_CONFIG_DIR=" + folder_ / "claude",
+        "PENDREL_DB=" + folder_ / "ledger.sqlite3", "PATH=/usr/bin:/bin",
+    };
+    return test::runProgram(argv, options);
+  }
+  test::ProgramRun pendrel(const std::vector<std::string>& arguments) const { return program("PendrelCLI", arguments); }
+
+  // report-tool's lines for the client's April rows, beside the rows as the command printed them.
+  std::pair<std::vector<std::string>, JSON> decoded(const std::string& client) const {
+    const test::ProgramRun rows = pendrel({"report-rows", "--start", "2025-04-01", "--end", "2025-05-01", "--client=" + client});
+    EXPECT_EQ(rows.status, 0) << rows.err;
+    const std::string file = folder_.write("rows-" + client + ".json", rows.out);
+    const test::ProgramRun tool = program("report-tool", {"rows", "--rows", file});
+    EXPECT_EQ(tool.status, 0) << tool.err;
+    std::vector<std::string> lines;
+    std::istringstream stream(tool.out);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return {lines, JSON::parse(rows.out)["rows"]};
+  }
+
+  test::TempFolder folder_;
+};
+
+// The printed row with its keys in the reader's names: what a complete decode gives back.
+JSON camelCased(const JSON& row) {
+  JSON out = JSON::object();
+  for (const auto& [key, value] : *row.pairs()) out.set(Decoding::camelCase(key), value);
+  return out;
+}
+
+TEST_F(ReportRowsEndToEnd, EveryRowDecodesWithEveryMember) {
+  const auto [lines, rows] = decoded("Acme");
+  ASSERT_EQ(lines.size(), rows.arrayValue()->size());
+  ASSERT_EQ(lines.size(), 3u);
+  std::vector<std::string> whos;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const JSON line = JSON::parse(lines[i]);
+    EXPECT_EQ(line, camelCased((*rows.arrayValue())[i])) << lines[i];
+    whos.push_back(*line["who"].stringValue());
+  }
+  EXPECT_EQ(whos, (std::vector<std::string>{"agent", "you", "expense"}));
+  const JSON expense = JSON::parse(lines[2]);
+  EXPECT_EQ(expense["amount"], JSON("25.50"));
+  EXPECT_EQ(expense["id"].stringValue()->rfind("expense:", 0), 0u);
+  EXPECT_EQ(JSON::parse(lines[1])["rate"], JSON("80.00"));
+  EXPECT_EQ(JSON::parse(lines[0])["models"], JSON::strings({"gpt-5", "gpt-5-codex"}));
+}
+
+TEST_F(ReportRowsEndToEnd, AClientWhoseNameBeginsWithAHyphen) {
+  const auto [lines, rows] = decoded("-Acme");
+  ASSERT_EQ(lines.size(), 1u);
+  const JSON line = JSON::parse(lines[0]);
+  EXPECT_EQ(line, camelCased((*rows.arrayValue())[0]));
+  EXPECT_EQ(line["client"], JSON("-Acme"));
+  EXPECT_EQ(line["project"], JSON("Dash"));
+  EXPECT_EQ(line["amount"], JSON("40.00"));
+}
+
+TEST(ReportToolBounds, DaysOfAStoredPeriodAtAMoment) {
+  const std::string tool = std::string(PENDREL_BIN_DIR) + "/report-tool";
+  const test::ProgramRun run = test::runProgram(
+      {tool, "bounds", "--range", R"({"thisMonth":{}})", "--tz", "Europe/Rome", "--now", "1711927800000"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2024-04-01 2024-05-01\n");
+  const test::ProgramRun refused = test::runProgram(
+      {tool, "bounds", "--range", R"({"thisMonth":{},"lastWeek":{}})", "--tz", "UTC", "--now", "0"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "report-tool: Invalid number of keys found, expected one.\n");
+}
+
+}  // namespace
+}  // namespace pendrel
