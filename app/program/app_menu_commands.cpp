@@ -4,11 +4,11 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QUrl>
 
 #include "app/model/app_route.h"
 #include "app/navigation/settings_keys.h"
+#include "app/navigation/settings_tab.h"
 #include "app/navigation/site_links.h"
 #include "app/ui/kit/tracking.h"
 #include "core/billing/provider_usage.h"
@@ -121,7 +121,7 @@ void AppMenuCommands::fillHelp(QMenu& menu) {
 }
 
 void AppMenuCommands::openIntegrations() {
-  QSettings().setValue(text(SettingsKeys::settingsTab), text(SettingsKeys::integrationsSettingsTab));
+  SettingsTab::shared().set(text(SettingsKeys::integrationsSettingsTab));
   actions_.openSettings();
 }
 

@@ -12,7 +12,11 @@
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/main/csv_export_panel.h"
 #include "app/ui/main/main_window.h"
+#include "app/ui/main/notice_toast.h"
+#include "app/ui/main/page_actions.h"
+#include "app/ui/main/period_menu.h"
 
 namespace pendrel {
 
@@ -61,6 +65,11 @@ void PendrelApp::openSettings() { settings_->open(); }
 DashboardViews PendrelApp::dashboardViews() {
   DashboardViews views;
   views.openSettings = [this] { openSettings(); };
+  views.headerSubtitle = headerSubtitle;
+  views.pageActions = pageActions;
+  views.periodMenu = periodMenu;
+  views.toast = noticeToast;
+  views.exportCSV = exportCSV;
   return views;
 }
 
