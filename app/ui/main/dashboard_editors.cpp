@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/model/core/snapshot.h"
+#include "app/ui/kit/sheet_frame.h"
 #include "app/ui/main/dashboard.h"
 
 namespace pendrel {
@@ -38,6 +39,16 @@ Payload latest(const std::optional<Sheet>& open, const Payload& made) {
   if (!open) return made;
   const auto* now = std::get_if<Payload>(&open->payload);
   return now ? *now : made;
+}
+
+// Keeps the editor's save disabled while the model is busy, live: the model
+// would drop a save then without a word.
+void holdSaveWhileBusy(QWidget* editor, LedgerModel& model) {
+  auto* frame = qobject_cast<SheetFrame*>(editor);
+  if (!frame && editor) frame = editor->findChild<SheetFrame*>();
+  if (!frame) return;
+  frame->setSaveHeld(model.busy().has_value());
+  QObject::connect(&model, &LedgerModel::busyChanged, frame, [frame, &model] { frame->setSaveHeld(model.busy().has_value()); });
 }
 
 }  // namespace
@@ -79,7 +90,13 @@ void Dashboard::runSave(EditorCommands::Save save) {
 QWidget* Dashboard::editor(const Sheet& sheet) {
   const std::shared_ptr<const Snapshot> shown = model_.snapshot();
   const EditorInputs::Choices choices = EditorInputs::choices(shown.get());
+  // The editors whose save the model runs.
   const auto made = [this](const auto& view, const auto& input) -> QWidget* {
+    QWidget* editor = view ? view(model_, input) : nullptr;
+    holdSaveWhileBusy(editor, model_);
+    return editor;
+  };
+  const auto madeFree = [this](const auto& view, const auto& input) -> QWidget* {
     return view ? view(model_, input) : nullptr;
   };
   // Every save closes the sheet before anything is written.
@@ -141,7 +158,8 @@ QWidget* Dashboard::editor(const Sheet& sheet) {
         } else if constexpr (std::is_same_v<Payload, Sheet::Rule>) {
           EditorInput::Rule input{payload.rule, choices.projects, payload.project, &recorder_, nullptr};
           input.didCreateProject = [this] { model_.reload(); };
-          return made(views_.ruleEditor, input);
+          // The rule sheet saves through the recorder.
+          return madeFree(views_.ruleEditor, input);
         } else {
           static_assert(std::is_same_v<Payload, Sheet::CustomPeriod>);
           EditorInput::CustomPeriod input{payload.range, nullptr};
@@ -151,7 +169,7 @@ QWidget* Dashboard::editor(const Sheet& sheet) {
             model_.setPeriod(period);
             setSheet(std::nullopt);
           };
-          return made(views_.customPeriodEditor, input);
+          return madeFree(views_.customPeriodEditor, input);
         }
       },
       sheet.payload);

@@ -2,7 +2,10 @@
 // menu, page actions, the CSV export, the toast and the settings page store.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -16,6 +19,8 @@
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_tab.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/sheet_frame.h"
 #include "app/ui/main/busy_indicator.h"
 #include "app/ui/main/csv_export_panel.h"
 #include "app/ui/main/dashboard.h"
@@ -280,6 +285,38 @@ TEST_F(DashboardWiring, WhileBusyASaveClosesItsSheetAndIsDroppedButNewLinksStill
   EXPECT_EQ(dashboard.lastCustomPeriod(), custom);
   EXPECT_EQ(model.period(), custom);
   EXPECT_FALSE(dashboard.sheet());
+  model.setBusy(std::nullopt);
+}
+
+TEST_F(DashboardWiring, AnEditorsSaveStaysDisabledWhileTheModelIsBusy) {
+  DashboardViews given = views();
+  // Editors drawn in the sheet frame; the custom range is applied whatever runs.
+  given.entryEditor = [](LedgerModel&, const EditorInput::Entry&) -> QWidget* {
+    return new SheetFrame(SheetHeading{"Log time"}, "Save");
+  };
+  given.customPeriodEditor = [](LedgerModel&, const EditorInput::CustomPeriod&) -> QWidget* {
+    return new SheetFrame(SheetHeading{"Custom range"}, "Apply");
+  };
+  Dashboard dashboard(recorder, model, given);
+  model.setBusy("Importing local agent history\u2026");
+  dashboard.setSheet(Sheet{Sheet::Entry{project("Site", "Acme"), false}});
+  auto* entry = dashboard.sheetPresenter()->dialog()->findChild<SheetFrame*>();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->primaryButton()->isEnabled());
+  model.setBusy(std::nullopt);
+  EXPECT_TRUE(entry->primaryButton()->isEnabled());
+  model.setBusy("Loading usage\u2026");
+  EXPECT_FALSE(entry->primaryButton()->isEnabled());
+  // The editor's own rule still holds once the model is idle.
+  entry->setCanSubmit(false);
+  model.setBusy(std::nullopt);
+  EXPECT_FALSE(entry->primaryButton()->isEnabled());
+
+  model.setBusy("Loading usage\u2026");
+  dashboard.setSheet(Sheet{Sheet::CustomPeriod{model.period().range("UTC")}});
+  auto* custom = dashboard.sheetPresenter()->dialog()->findChild<SheetFrame*>();
+  ASSERT_NE(custom, nullptr);
+  EXPECT_TRUE(custom->primaryButton()->isEnabled());
   model.setBusy(std::nullopt);
 }
 
@@ -599,12 +636,36 @@ TEST_F(DashboardWiring, TheToastShowsTheNoticeElseTheSourceMessageOnItsPagesAndN
   model.setNotice(std::nullopt);
 }
 
-// Answers the export dialog once it is open: with the path, or cancelled without one.
+// The export's file dialog while it is shown.
+QFileDialog* shownFileDialog() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(window);
+    if (dialog && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
+}
+
+// Says yes to the question whether to replace the file, once it is asked.
+void confirmReplacing() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* question = qobject_cast<QMessageBox*>(window);
+    if (question && question->isVisible() && question->text().contains("already exists")) {
+      question->button(QMessageBox::Yes)->click();
+      return;
+    }
+  }
+  QTimer::singleShot(10, confirmReplacing);
+}
+
+// Answers the export dialog once it is shown: with the path, or cancelled without one.
 void answerDialog(std::optional<QString> path, QString* offered, QString* accept,
                   std::function<void()> beforeAccept = {}) {
-  QTimer::singleShot(0, [path, offered, accept, beforeAccept] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+  QTimer::singleShot(10, [path, offered, accept, beforeAccept] {
+    QFileDialog* dialog = shownFileDialog();
+    if (!dialog) {
+      answerDialog(path, offered, accept, beforeAccept);
+      return;
+    }
     *offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
     *accept = dialog->labelText(QFileDialog::Accept);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -617,6 +678,8 @@ void answerDialog(std::optional<QString> path, QString* offered, QString* accept
     }
     dialog->selectFile(*path);
     if (beforeAccept) beforeAccept();
+    // An existing file is replaced only once the user confirms it.
+    if (QFileInfo::exists(*path)) QTimer::singleShot(10, confirmReplacing);
     QMetaObject::invokeMethod(dialog, "accept");
   });
 }
