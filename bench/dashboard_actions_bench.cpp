@@ -38,14 +38,19 @@ struct Window {
   std::unique_ptr<Dashboard> dashboard;
 
   Window() {
+    const auto year = std::make_shared<Snapshot>(Ledger::decodeSnapshot(bench::busyYear()));
     model.setPeriod(Period::custom(Day{2024, 1, 1}, Day{2024, 12, 31}));
-    model.display(std::make_shared<Snapshot>(Ledger::decodeSnapshot(bench::busyYear())));
+    model.display(year);
     DashboardViews views;
     views.pageActions = pageActions;
     views.periodMenu = periodMenu;
     dashboard = std::make_unique<Dashboard>(recorder, model, views);
     dashboard->resize(1100, 750);
     dashboard->show();
+    // The window's first showing loads the period from the (empty) default ledger: the year is shown again
+    // once that is over, so no page is rebuilt while the menus are timed.
+    while (model.loadingPeriod() || model.busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    model.display(year);
     dashboard->showPage(Page::project("Project 3"));
     QCoreApplication::processEvents();
   }
@@ -75,7 +80,8 @@ void BM_MenuOpens(benchmark::State& state, const char* button) {
 }
 BENCHMARK_CAPTURE(BM_MenuOpens, period, "period-menu")
     ->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_MenuOpens, add, "add-menu")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_MenuOpens, add, "add-menu")
+    ->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The export of the generated year, printed once by the command; a ledger the script filled before may be
 // named in PENDREL_YEAR_LEDGER instead.

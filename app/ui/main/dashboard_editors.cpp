@@ -48,7 +48,8 @@ void holdSaveWhileBusy(QWidget* editor, LedgerModel& model) {
   if (!frame && editor) frame = editor->findChild<SheetFrame*>();
   if (!frame) return;
   frame->setSaveHeld(model.busy().has_value());
-  QObject::connect(&model, &LedgerModel::busyChanged, frame, [frame, &model] { frame->setSaveHeld(model.busy().has_value()); });
+  QObject::connect(&model, &LedgerModel::busyChanged, frame,
+                   [frame, &model] { frame->setSaveHeld(model.busy().has_value()); });
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// DashboardToolbar: the main window's toolbar: sidebar toggle and history, the search pill, and tracking, refresh, export and Today.
+// DashboardToolbar: the main window's toolbar: sidebar and history, search, tracking, refresh, export and Today.
 #pragma once
 
 #include <QWidget>

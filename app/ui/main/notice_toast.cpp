@@ -73,9 +73,10 @@ void NoticeToast::paintEvent(QPaintEvent*) {
   const QPointF icon(capsule.left() + horizontalPadding, capsule.center().y() - side / 2.0);
   painter.drawPixmap(icon, Symbols::pixmap(current_->symbolName(), ink, side, devicePixelRatioF()));
   painter.setPen(ink);
-  const QRectF label(icon.x() + side + iconGap, capsule.top(), capsule.right() - horizontalPadding - icon.x() - side - iconGap,
-                     capsule.height());
-  painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text, Qt::ElideRight, int(label.width())));
+  const qreal textLeft = icon.x() + side + iconGap;
+  const QRectF label(textLeft, capsule.top(), capsule.right() - horizontalPadding - textLeft, capsule.height());
+  painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(text, Qt::ElideRight, int(label.width())));
 }
 
 QWidget* noticeToast(Dashboard& dashboard) { return new NoticeToast(dashboard); }

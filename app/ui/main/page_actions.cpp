@@ -95,8 +95,8 @@ void fillAddMenu(QMenu& menu, Dashboard& dashboard, const Project& project) {
                    open(Sheet{Sheet::Repository{project}}));
   QObject::connect(menu.addAction(QString::fromUtf8("Integrations settings\u2026")), &QAction::triggered, &dashboard,
                    [&dashboard] {
-                     SettingsTab::shared().set(QString::fromUtf8(SettingsKeys::integrationsSettingsTab.data(),
-                                                                 qsizetype(SettingsKeys::integrationsSettingsTab.size())));
+                     const std::string_view integrations = SettingsKeys::integrationsSettingsTab;
+                     SettingsTab::shared().set(QString::fromUtf8(integrations.data(), qsizetype(integrations.size())));
                      if (dashboard.views().openSettings) dashboard.views().openSettings();
                    });
 }

@@ -519,7 +519,9 @@ std::vector<std::pair<QString, QString>> actionsOf(QWidget* actions) {
   std::vector<std::pair<QString, QString>> out;
   if (!actions) return out;
   if (auto* single = qobject_cast<PillButton*>(actions)) return {{single->objectName(), single->toolTip()}};
-  for (PillButton* button : actions->findChildren<PillButton*>()) out.emplace_back(button->objectName(), button->toolTip());
+  for (PillButton* button : actions->findChildren<PillButton*>()) {
+    out.emplace_back(button->objectName(), button->toolTip());
+  }
   return out;
 }
 

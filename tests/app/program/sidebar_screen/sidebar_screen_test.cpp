@@ -90,7 +90,9 @@ class OnScreen {
     return loaded ? top : std::nullopt;
   }
 
-  static void press(const char* keys) { ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", keys}).status, 0); }
+  static void press(const char* keys) {
+    ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", keys}).status, 0);
+  }
 
   // Whether the sidebar's row is drawn highlighted, waiting a while for it.
   bool highlighted(int top, int row, const char* artefact) const {
