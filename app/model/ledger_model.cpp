@@ -114,6 +114,10 @@ void LedgerModel::perform(std::string status, Action action) {
   });
 }
 
+void LedgerModel::run(std::vector<std::string> arguments, std::function<void(const Ledger::Outcome&)> done) {
+  command(std::move(arguments), std::nullopt, std::move(done));
+}
+
 void LedgerModel::update(Done done) {
   lastExplicitRefresh_ = Values::nowMillis();
   loadSelectedPeriod(false, 0, nullptr, std::move(done));

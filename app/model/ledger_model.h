@@ -109,6 +109,10 @@ class LedgerModel : public QObject {
   // first, shows the action's failure as the error. While another action
   // runs the call does nothing at all.
   void perform(std::string status, Action action);
+  // Runs a grammar command with the model's runner, off the GUI thread, as
+  // the windows' edits do; `done` gets its outcome on the GUI thread unless
+  // the model is gone by then.
+  void run(std::vector<std::string> arguments, std::function<void(const Ledger::Outcome&)> done);
   // Rebuilds the selected period's snapshot after an edit, bypassing the
   // cache; a failure goes to `done`.
   void update(Done done);

@@ -3,10 +3,10 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 
 #include "app/model/app_route.h"
 #include "app/navigation/settings_keys.h"
+#include "app/navigation/settings_tab.h"
 #include "app/navigation/site_links.h"
 #include "app/platform/url_opener.h"
 #include "app/ui/kit/tracking.h"
@@ -118,7 +118,7 @@ void AppMenuCommands::fillHelp(QMenu& menu) {
 }
 
 void AppMenuCommands::openIntegrations() {
-  QSettings().setValue(text(SettingsKeys::settingsTab), text(SettingsKeys::integrationsSettingsTab));
+  SettingsTab::shared().set(text(SettingsKeys::integrationsSettingsTab));
   actions_.openSettings();
 }
 

@@ -13,11 +13,15 @@
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/main/client_page.h"
+#include "app/ui/main/csv_export_panel.h"
 #include "app/ui/main/list_pages.h"
 #include "app/ui/main/main_window.h"
-#include "app/ui/main/review_page.h"
+#include "app/ui/main/notice_toast.h"
 #include "app/ui/main/overview_page.h"
+#include "app/ui/main/page_actions.h"
+#include "app/ui/main/period_menu.h"
 #include "app/ui/main/project_page.h"
+#include "app/ui/main/review_page.h"
 
 namespace pendrel {
 
@@ -72,6 +76,11 @@ DashboardViews PendrelApp::dashboardViews() {
   views.projects = projectsPage;
   views.client = clientPage;
   views.project = projectPage;
+  views.headerSubtitle = headerSubtitle;
+  views.pageActions = pageActions;
+  views.periodMenu = periodMenu;
+  views.toast = noticeToast;
+  views.exportCSV = exportCSV;
   return views;
 }
 

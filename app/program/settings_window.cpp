@@ -1,19 +1,12 @@
 // The settings window's frame and its remembered page.
 #include "app/program/settings_window.h"
 
-#include <QSettings>
 #include <QVBoxLayout>
 
-#include "app/navigation/settings_keys.h"
+#include "app/navigation/settings_tab.h"
 #include "app/ui/kit/themed_label.h"
 
 namespace pendrel {
-
-namespace {
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
-
-}  // namespace
 
 SettingsWindow::SettingsWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window), recorder_(recorder), model_(model) {
@@ -25,12 +18,16 @@ SettingsWindow::SettingsWindow(FocusRecorder& recorder, LedgerModel& model, QWid
   section_ = new ThemedLabel(QString(), TextStyle::title2, Theme::text, QFont::DemiBold, this);
   column->addWidget(section_);
   column->addStretch(1);
+  // An open window follows whoever chooses its page; a closed one reads it when it opens.
+  connect(&SettingsTab::shared(), &SettingsTab::changed, this, [this](const QString& page) {
+    if (isVisible()) section_->setText(page);
+  });
 }
 
 QString SettingsWindow::section() const { return section_->text(); }
 
 void SettingsWindow::open() {
-  section_->setText(QSettings().value(text(SettingsKeys::settingsTab), text(SettingsKeys::defaultSettingsTab)).toString());
+  section_->setText(SettingsTab::shared().value());
   show();
   raise();
   activateWindow();

@@ -74,7 +74,7 @@ SheetFrame::SheetFrame(const SheetHeading& heading, const QString& primary, QWid
   stack->addWidget(footer);
   connect(cancel_, &SheetButton::clicked, this, &SheetFrame::reject);
   connect(primary_, &SheetButton::clicked, this, [this] {
-    if (canSubmit_ && !busy_) emit submit();
+    if (submittable()) emit submit();
   });
 
   applyPalette();
@@ -98,8 +98,15 @@ void SheetFrame::setBusy(bool busy) {
   refreshButtons();
 }
 
+void SheetFrame::setSaveHeld(bool held) {
+  saveHeld_ = held;
+  refreshButtons();
+}
+
+bool SheetFrame::submittable() const { return canSubmit_ && !busy_ && !saveHeld_; }
+
 void SheetFrame::refreshButtons() {
-  primary_->setEnabled(canSubmit_ && !busy_);
+  primary_->setEnabled(submittable());
   cancel_->setEnabled(!busy_);
   header_->setCloseDisabled(busy_);
 }

@@ -37,6 +37,10 @@ class SheetFrame : public QDialog {
   void setCanSubmit(bool canSubmit);
   bool busy() const { return busy_; }
   void setBusy(bool busy);
+  // While held, the primary button and Return submit nothing: an operation
+  // elsewhere runs, and the save would be dropped without a word.
+  bool saveHeld() const { return saveHeld_; }
+  void setSaveHeld(bool held);
 
   SheetHeader* header() const { return header_; }
   SheetButton* primaryButton() const { return primary_; }
@@ -65,11 +69,13 @@ class SheetFrame : public QDialog {
 
  private:
   void refreshButtons();
+  bool submittable() const;
   void applyPalette();
   void fitBody();
 
   bool canSubmit_ = true;
   bool busy_ = false;
+  bool saveHeld_ = false;
   int contentHeight_ = 0;
   SheetHeader* header_;
   QScrollArea* body_;

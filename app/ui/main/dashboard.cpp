@@ -17,10 +17,12 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_keys.h"
+#include "app/navigation/settings_tab.h"
 #include "app/platform/boot_clock_timer.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/tracking.h"
+#include "app/ui/main/dashboard_toolbar.h"
 #include "app/ui/main/page_card.h"
 #include "app/ui/main/page_router.h"
 #include "app/ui/main/sheet_presenter.h"
@@ -40,37 +42,6 @@ constexpr int rightColumnWidth = 300;
 constexpr int toolbarHeight = 52;
 // A notice stays this long after its last change.
 constexpr std::chrono::seconds noticeLifetime{4};
-
-// The editor of the sheet's kind, when the program gives one.
-QWidget* editorFor(Dashboard& dashboard, const Sheet& sheet) {
-  const DashboardViews& views = dashboard.views();
-  const auto made = [&dashboard](const auto& view, const auto& payload) -> QWidget* {
-    return view ? view(dashboard, payload) : nullptr;
-  };
-  return std::visit(
-      [&](const auto& payload) -> QWidget* {
-        using Payload = std::decay_t<decltype(payload)>;
-        if constexpr (std::is_same_v<Payload, Sheet::ProjectEditor>) {
-          return made(views.projectEditor, payload);
-        } else if constexpr (std::is_same_v<Payload, Sheet::Assign>) {
-          return made(views.assignEditor, payload);
-        } else if constexpr (std::is_same_v<Payload, Sheet::Entry>) {
-          return made(views.entryEditor, payload);
-        } else if constexpr (std::is_same_v<Payload, Sheet::Repository>) {
-          return made(views.repositoryEditor, payload);
-        } else if constexpr (std::is_same_v<Payload, Sheet::Client>) {
-          return made(views.clientEditor, payload);
-        } else if constexpr (std::is_same_v<Payload, Sheet::Billing>) {
-          return made(views.billingEditor, payload);
-        } else if constexpr (std::is_same_v<Payload, Sheet::Rule>) {
-          return made(views.ruleEditor, payload);
-        } else {
-          static_assert(std::is_same_v<Payload, Sheet::CustomPeriod>);
-          return made(views.customPeriodEditor, payload);
-        }
-      },
-      sheet.payload);
-}
 
 // The split view's handle, drawn in the chrome so that the sidebar meets the detail without a line.
 class ChromeHandle : public QSplitterHandle {
@@ -125,19 +96,9 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, DashboardViews
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
 
-  auto* toolbar = new QHBoxLayout();
-  toolbar->setContentsMargins(0, 0, 4, 0);
-  toolbar->setSpacing(12);
-  search_ = new SearchPill(detail);
-  tracking_ = new TrackingPill(recorder_, {}, detail);
-  toolbar->addStretch(1);
-  toolbar->addWidget(search_, 4);
-  toolbar->addStretch(1);
-  toolbar->addWidget(tracking_);
-  auto* toolbarArea = new QWidget(detail);
-  toolbarArea->setFixedHeight(toolbarHeight);
-  toolbarArea->setLayout(toolbar);
-  column->addWidget(toolbarArea);
+  toolbar_ = new DashboardToolbar(*this, detail);
+  toolbar_->setFixedHeight(toolbarHeight);
+  column->addWidget(toolbar_);
 
   auto* row = new QHBoxLayout();
   row->setSpacing(inset);
@@ -167,8 +128,9 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, DashboardViews
   rightColumn_ = right;
   row->addWidget(right);
 
-  connect(search_, &SearchPill::textChanged, this, [this](const QString& text) { setFilter(text); });
-  connect(search_, &SearchPill::focusedChanged, this, [this](bool focused) { searchFocused_ = focused; });
+  SearchPill* search = toolbar_->searchPill();
+  connect(search, &SearchPill::textChanged, this, [this](const QString& text) { setFilter(text); });
+  connect(search, &SearchPill::focusedChanged, this, [this](bool focused) { searchFocused_ = focused; });
   connect(&inspector_, &Inspector::contentChanged, this, &Dashboard::arrangeRightColumn);
   connect(sheets_, &SheetPresenter::closed, this, [this] {
     sheet_.reset();
@@ -247,11 +209,15 @@ void Dashboard::take(const AppRoute::Request& request) {
       // Dropped while nothing is shown or the model is busy; else the snapshot shown now is written.
       const auto snapshot = model_.snapshot();
       if (!snapshot || model_.busy() || !views_.exportCSV) break;
-      QTimer::singleShot(0, this, [this, snapshot] { views_.exportCSV(*this, *snapshot); });
+      QTimer::singleShot(0, this, [this, snapshot] { exportCSV(*snapshot); });
       break;
     }
     case Kind::welcome: setShowWelcome(true); break;
   }
+}
+
+void Dashboard::exportCSV(const Snapshot& snapshot) {
+  if (views_.exportCSV) views_.exportCSV(*this, snapshot);
 }
 
 void Dashboard::showPage(std::optional<Page> page) {
@@ -283,9 +249,7 @@ QString Dashboard::pageTitle() const {
   return page_ ? QString::fromStdString(page_->title()) : QStringLiteral("Overview");
 }
 
-QString Dashboard::settingsTab() const {
-  return QSettings().value(key(SettingsKeys::settingsTab), key(SettingsKeys::defaultSettingsTab)).toString();
-}
+QString Dashboard::settingsTab() const { return SettingsTab::shared().value(); }
 
 QByteArray Dashboard::collapsedSidebarGroups() const {
   return QSettings().value(key(SettingsKeys::collapsedSidebarGroups)).toByteArray();
@@ -296,6 +260,16 @@ bool Dashboard::hasSeenWelcome() const { return QSettings().value(key(SettingsKe
 void Dashboard::markWelcomeSeen() { QSettings().setValue(key(SettingsKeys::hasSeenWelcome), true); }
 
 bool Dashboard::showsTodayPanel() const { return QSettings().value(key(SettingsKeys::showInspector), true).toBool(); }
+
+void Dashboard::setShowsTodayPanel(bool shows) {
+  QSettings().setValue(key(SettingsKeys::showInspector), shows);
+  arrangeRightColumn();
+  emit todayPanelChanged();
+}
+
+SearchPill* Dashboard::searchPill() const { return toolbar_->searchPill(); }
+
+TrackingPill* Dashboard::trackingPill() const { return toolbar_->trackingPill(); }
 
 void Dashboard::setProjectFilter(QString filter) {
   projectFilter_ = std::move(filter);
@@ -311,7 +285,7 @@ void Dashboard::setProjectTab(ProjectTab tab) {
 void Dashboard::setFilter(const QString& filter) {
   if (filter == filter_) return;
   filter_ = filter;
-  if (search_->text() != filter) search_->setText(filter);
+  if (searchPill()->text() != filter) searchPill()->setText(filter);
   todayPanel_->setFilter(filter);
   emit filterChanged(filter_);
 }
@@ -326,13 +300,13 @@ void Dashboard::setSheet(std::optional<Sheet> sheet) {
     emit sheetChanged();
     return;
   }
-  QWidget* editor = sheet ? editorFor(*this, *sheet) : nullptr;
-  if (!editor) {
+  QWidget* made = sheet ? editor(*sheet) : nullptr;
+  if (!made) {
     sheet_.reset();
     sheets_->dismiss();
   } else {
     sheet_ = std::move(sheet);
-    sheets_->present(QString::fromUtf8(sheet_->id().data(), qsizetype(sheet_->id().size())), editor);
+    sheets_->present(QString::fromUtf8(sheet_->id().data(), qsizetype(sheet_->id().size())), made);
   }
   emit sheetChanged();
 }

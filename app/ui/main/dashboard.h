@@ -10,6 +10,7 @@
 
 #include "app/model/app_route.h"
 #include "app/model/core/period.h"
+#include "app/navigation/editor_commands.h"
 #include "app/model/ledger_model.h"
 #include "app/navigation/page.h"
 #include "app/navigation/page_history.h"
@@ -27,6 +28,7 @@ class QStackedWidget;
 namespace pendrel {
 
 class BootClockTimer;
+class DashboardToolbar;
 class PageCard;
 class SearchPill;
 class SheetPresenter;
@@ -65,6 +67,8 @@ class Dashboard : public QWidget {
   void goBack();
   void goForward();
   void take(const AppRoute::Request& request);
+  // Asks where to write the snapshot's CSV, then writes it.
+  void exportCSV(const Snapshot& snapshot);
 
   // The remembered settings page, by its raw value.
   QString settingsTab() const;
@@ -72,6 +76,8 @@ class Dashboard : public QWidget {
   bool hasSeenWelcome() const;
   // Whether the Today panel stands beside the Overview.
   bool showsTodayPanel() const;
+  // Keeps the choice for the next windows too.
+  void setShowsTodayPanel(bool shows);
 
   const QString& projectFilter() const { return projectFilter_; }
   void setProjectFilter(QString filter);
@@ -107,8 +113,9 @@ class Dashboard : public QWidget {
   bool sidebarShown() const;
   void setSidebarShown(bool shown);
 
-  SearchPill* searchPill() const { return search_; }
-  TrackingPill* trackingPill() const { return tracking_; }
+  DashboardToolbar* toolbar() const { return toolbar_; }
+  SearchPill* searchPill() const;
+  TrackingPill* trackingPill() const;
   Sidebar* sidebar() const { return sidebar_; }
   QSplitter* splitter() const { return splitter_; }
   // The heading of the page shown: its title, or "Overview" without a page.
@@ -132,6 +139,7 @@ class Dashboard : public QWidget {
   void sheetChanged();
   // The search text changed, from the toolbar's pill or a page's own field.
   void filterChanged(const QString& filter);
+  void todayPanelChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -149,6 +157,11 @@ class Dashboard : public QWidget {
   void expireNotice();
   void showError();
   void markWelcomeSeen();
+  // The editor of the sheet, given what it starts from and its hand-back; null when the program gives none.
+  QWidget* editor(const Sheet& sheet);
+  // Runs the save's commands through the model in one busy action, then the
+  // update, the page and the notice; a failure ends it in the model's error.
+  void runSave(EditorCommands::Save save);
 
   FocusRecorder& recorder_;
   LedgerModel& model_;
@@ -174,8 +187,7 @@ class Dashboard : public QWidget {
 
   QSplitter* splitter_;
   Sidebar* sidebar_;
-  SearchPill* search_;
-  TrackingPill* tracking_;
+  DashboardToolbar* toolbar_;
   PageCard* card_;
   QWidget* rightColumn_;
   QStackedWidget* rightContent_;

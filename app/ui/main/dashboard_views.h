@@ -8,7 +8,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/navigation/editor_commands.h"
+#include "app/navigation/editor_inputs.h"
 #include "app/navigation/sheet.h"
 
 class QObject;
@@ -17,8 +20,68 @@ class QWidget;
 namespace pendrel {
 
 class Dashboard;
+class FocusRecorder;
+class LedgerModel;
 struct Project;
 struct Snapshot;
+
+// What each editor is made with: the values it starts from, taken from the
+// snapshot shown when it opens, and the hand-back its save (or other
+// outcome) calls. The window closes the sheet before it runs what it was
+// handed.
+struct EditorInput {
+  struct Project {
+    // The folder of the activity the project is made from.
+    std::optional<std::string> folder;
+    std::optional<pendrel::Project> existing;
+    std::vector<std::string> clients;
+    std::optional<std::string> initialClient;
+    std::string selfClient;
+    std::function<void(const EditorCommands::ProjectResult&)> save;
+  };
+  struct Assign {
+    Activity activity;
+    std::vector<pendrel::Project> projects;
+    // The target project and whether its folder is remembered for it.
+    std::function<void(const std::string& target, bool remember)> save;
+    // Replaces the sheet with a new project's, which assigns the activity to it.
+    std::function<void()> newProject;
+  };
+  struct Entry {
+    pendrel::Project project;
+    bool isExpense = false;
+    std::string currency;
+    std::function<void(const EditorCommands::EntryResult&)> save;
+  };
+  struct Repository {
+    pendrel::Project project;
+    // "owner/repo", or nothing to unlink.
+    std::function<void(const std::optional<std::string>& repository)> save;
+  };
+  struct Client {
+    std::optional<std::string> previous;
+    std::function<void(const EditorCommands::ClientResult&)> save;
+  };
+  struct Billing {
+    BillingEditor::Scope scope;
+    std::string name;
+    EditorInputs::Billing terms;
+    // The complete billing command the editor built.
+    std::function<void(std::vector<std::string> arguments)> save;
+  };
+  struct Rule {
+    std::optional<FocusRule> rule;
+    std::vector<pendrel::Project> projects;
+    std::string initialProject;
+    FocusRecorder* recorder = nullptr;
+    // The sheet made a project: the window reloads to show it.
+    std::function<void()> didCreateProject;
+  };
+  struct CustomPeriod {
+    LedgerRange range;
+    std::function<void(const Period&)> apply;
+  };
+};
 
 // The program fills it once; each new main window gets a copy. A view made
 // here becomes a child of the window and is rebuilt whenever what it shows
@@ -27,22 +90,24 @@ struct Snapshot;
 struct DashboardViews {
   // A page's body for the shown snapshot.
   using Page = std::function<QWidget*(Dashboard&, const Snapshot&)>;
-  // The editor inside a sheet of one kind; it closes by clearing the window's sheet.
-  template <typename Payload>
-  using Editor = std::function<QWidget*(Dashboard&, const Payload&)>;
+  // The editor inside a sheet of one kind; it closes by clearing the window's
+  // sheet. It gets the model so that its save stays disabled while an
+  // operation is busy: the model would drop the save without a word.
+  template <typename Input>
+  using Editor = std::function<QWidget*(LedgerModel&, const Input&)>;
 
   // Opens the settings window on the page it keeps.
   std::function<void()> openSettings;
 
   // Editors, one per kind of sheet.
-  Editor<Sheet::ProjectEditor> projectEditor;
-  Editor<Sheet::Assign> assignEditor;
-  Editor<Sheet::Entry> entryEditor;
-  Editor<Sheet::Repository> repositoryEditor;
-  Editor<Sheet::Client> clientEditor;
-  Editor<Sheet::Billing> billingEditor;
-  Editor<Sheet::Rule> ruleEditor;
-  Editor<Sheet::CustomPeriod> customPeriodEditor;
+  Editor<EditorInput::Project> projectEditor;
+  Editor<EditorInput::Assign> assignEditor;
+  Editor<EditorInput::Entry> entryEditor;
+  Editor<EditorInput::Repository> repositoryEditor;
+  Editor<EditorInput::Client> clientEditor;
+  Editor<EditorInput::Billing> billingEditor;
+  Editor<EditorInput::Rule> ruleEditor;
+  Editor<EditorInput::CustomPeriod> customPeriodEditor;
 
   // The Timeline page; it reads and clears the window's timeline jump.
   Page timeline;

@@ -15,12 +15,14 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
+#include "app/navigation/settings_tab.h"
 #include "app/program/settings_window.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/theme.h"
 #include "app/ui/main/main_window.h"
+#include "app/ui/main/page_actions.h"
 #include "app/ui/main/sidebar.h"
 #include "tests/app/qt_application.h"
 
@@ -63,6 +65,19 @@ TEST_F(PendrelAppTest, SettingsOpenOnTheRememberedPage) {
   EXPECT_EQ(app.settingsWindow().section(), "General");
   QSettings().setValue("settingsTab", "Integrations");
   app.openSettings();
+  EXPECT_EQ(app.settingsWindow().section(), "Integrations");
+  // The open window follows the store.
+  SettingsTab::shared().set("Privacy");
+  EXPECT_EQ(app.settingsWindow().section(), "Privacy");
+  // The main window's project menu writes the page before it opens the window.
+  app.settingsWindow().hide();
+  SettingsTab::shared().set("General");
+  Project site;
+  site.name = "Site";
+  QMenu menu;
+  fillAddMenu(menu, app.mainWindow().dashboard(), site);
+  menu.actions().constLast()->trigger();
+  EXPECT_TRUE(app.settingsWindow().isVisible());
   EXPECT_EQ(app.settingsWindow().section(), "Integrations");
 }
 

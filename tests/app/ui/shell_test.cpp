@@ -96,12 +96,12 @@ class ShellTest : public ::testing::Test {
       made.push_back("project " + project.name);
       return new QLabel;
     };
-    views.projectEditor = [this](Dashboard&, const Sheet::ProjectEditor& editor) -> QWidget* {
-      made.push_back("project editor" + (editor.client ? " for " + *editor.client : std::string()));
+    views.projectEditor = [this](LedgerModel&, const EditorInput::Project& editor) -> QWidget* {
+      made.push_back("project editor" + (editor.initialClient ? " for " + *editor.initialClient : std::string()));
       return new QLabel;
     };
-    views.clientEditor = [this](Dashboard&, const Sheet::Client& editor) -> QWidget* {
-      made.push_back("client editor" + (editor.name ? " of " + *editor.name : std::string()));
+    views.clientEditor = [this](LedgerModel&, const EditorInput::Client& editor) -> QWidget* {
+      made.push_back("client editor" + (editor.previous ? " of " + *editor.previous : std::string()));
       return new QLabel;
     };
     views.welcome = [this](Dashboard&, std::function<void(const std::string&)> created) -> QWidget* {

@@ -1,0 +1,51 @@
+// Painting the pill's text with its symbol.
+#include "app/ui/main/symbol_pill.h"
+
+#include <QPainter>
+
+#include "app/ui/kit/surfaces.h"
+#include "app/ui/kit/symbols.h"
+#include "app/ui/kit/text_styles.h"
+#include "app/ui/kit/theme.h"
+
+namespace pendrel {
+
+namespace {
+
+constexpr int padding = 11;
+// Between the symbol and the text: a leading symbol stands as a label's icon, a trailing one as a menu's chevron.
+int gap(SymbolPill::Place place) { return place == SymbolPill::Place::leading ? 6 : 4; }
+
+}  // namespace
+
+SymbolPill::SymbolPill(const QString& text, std::string symbol, Place place, QWidget* parent)
+    : PillButton(text, false, parent), symbol_(std::move(symbol)), place_(place) {
+  setProperty("symbol", QString::fromStdString(symbol_));
+}
+
+int SymbolPill::symbolSide() const {
+  return textFont(place_ == Place::leading ? TextStyle::callout : TextStyle::caption2).pixelSize();
+}
+
+QSize SymbolPill::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(text()) + symbolSide() + gap(place_) + 2 * padding, 26};
+}
+
+void SymbolPill::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(drawnOpacity());
+  paintCapsule(painter, QRectF(rect()), Theme::block.current());
+  const QColor ink = Theme::text.current();
+  const int side = symbolSide();
+  const int textWidth = fontMetrics().horizontalAdvance(text());
+  const int left = (width() - textWidth - side - gap(place_)) / 2;
+  const int symbolX = place_ == Place::leading ? left : left + textWidth + gap(place_);
+  const int textX = place_ == Place::leading ? left + side + gap(place_) : left;
+  painter.drawPixmap(QPointF(symbolX, (height() - side) / 2.0),
+                     Symbols::pixmap(symbol_, ink, side, devicePixelRatioF()));
+  painter.setPen(ink);
+  painter.drawText(QRect(textX, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+}  // namespace pendrel

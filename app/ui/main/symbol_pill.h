@@ -1,0 +1,32 @@
+// SymbolPill: a pill button whose text has a symbol before it, or a small bold one after it, as menu buttons do.
+#pragma once
+
+#include <string>
+
+#include "app/ui/kit/buttons.h"
+
+namespace pendrel {
+
+class SymbolPill : public PillButton {
+  Q_OBJECT
+
+ public:
+  enum class Place { leading, trailing };
+
+  SymbolPill(const QString& text, std::string symbol, Place place, QWidget* parent = nullptr);
+
+  const std::string& symbol() const { return symbol_; }
+  Place place() const { return place_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int symbolSide() const;
+
+  std::string symbol_;
+  Place place_;
+};
+
+}  // namespace pendrel
