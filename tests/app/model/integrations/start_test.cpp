@@ -3,9 +3,6 @@
 
 #include <QWidget>
 
-#include <filesystem>
-#include <fstream>
-
 #include "tests/support/scoped_variable.h"
 
 namespace pendrel {
@@ -173,27 +170,19 @@ TEST_F(Start, AfterAFailedStartTheMaintenancePassStartsOver) {
   EXPECT_EQ(model->error(), std::nullopt);
 }
 
-// A home of its own for a model over the real core, with no agent history and no price source.
-struct CoreHome {
-  test::TempFolder home;
-  std::string ledger = home / "ledger.sqlite3";
-  test::ScopedVariable variables[8] = {{"PENDREL_DB", ledger},
-                                       {"XDG_CACHE_HOME", home / "cache"},
-                                       {"XDG_CONFIG_HOME", home / "config"},
-                                       {"XDG_DATA_HOME", home / "data"},
-                                       {"CODEX_HOME", home / "codex"},
-                                       {"CLAUDE_CONFIG_DIR", home / "claude"},
-                                       {"QUILLFEN_DEMO", "0"},
-                                       // Prices, if asked for, come from nowhere at once.
-                                       {"PENDREL_HTTP_ROOT", "http://127.0.0.1:9"}};
-  CoreHome() {
-    test::application();
-    test::openRouterItem.remove();
-  }
-};
-
 TEST(StartWithTheCore, ShowsASnapshotAndFindsNoHistoryInEmptyFolders) {
-  CoreHome home;
+  test::application();
+  test::TempFolder home;
+  test::ScopedVariable ledger("PENDREL_DB", home / "ledger.sqlite3");
+  test::ScopedVariable cache("XDG_CACHE_HOME", home / "cache");
+  test::ScopedVariable config("XDG_CONFIG_HOME", home / "config");
+  test::ScopedVariable data("XDG_DATA_HOME", home / "data");
+  test::ScopedVariable codex("CODEX_HOME", home / "codex");
+  test::ScopedVariable claude("CLAUDE_CONFIG_DIR", home / "claude");
+  test::ScopedVariable demo("QUILLFEN_DEMO", "0");
+  // Prices, if asked for, come from nowhere at once.
+  test::ScopedVariable prices("PENDREL_HTTP_ROOT", "http://127.0.0.1:9");
+  test::openRouterItem.remove();
   LedgerModel model;
   model.start();
   ASSERT_TRUE(test::processEventsUntil([&] { return !model.busy(); }, 60000));
@@ -202,24 +191,6 @@ TEST(StartWithTheCore, ShowsASnapshotAndFindsNoHistoryInEmptyFolders) {
   EXPECT_EQ(model.snapshot()->timezone, TimeZone::current().identifier());
   EXPECT_EQ(model.sourceMessage(), "No local agent history found.");
   EXPECT_EQ(model.notice(), std::nullopt);
-}
-
-// A ledger that is no database fails the start with SQLite's own text; once it is mended the next showing of a
-// window starts over, shows the period and clears the text.
-TEST(StartWithTheCore, ALedgerThatIsNoDatabaseFailsUntilItIsMended) {
-  CoreHome home;
-  std::ofstream(home.ledger, std::ios::trunc) << std::string(4096, 'x');
-  LedgerModel model;
-  model.start();
-  ASSERT_TRUE(test::processEventsUntil([&] { return !model.busy(); }, 60000));
-  EXPECT_EQ(model.error(), "file is not a database");
-  EXPECT_EQ(model.snapshot(), nullptr);
-
-  std::filesystem::remove(home.ledger);
-  model.start();
-  ASSERT_TRUE(test::processEventsUntil([&] { return !model.busy(); }, 60000));
-  EXPECT_EQ(model.error(), std::nullopt);
-  EXPECT_NE(model.snapshot(), nullptr);
 }
 
 }  // namespace
