@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
@@ -169,6 +171,24 @@ TEST_F(ReviewPageTest, OpenDetailsSurviveARefreshOfThePeriod) {
   model.display(snapshot(fewer));
   QCoreApplication::processEvents();
   EXPECT_EQ(list(dashboard)->openDetails(), std::nullopt);
+}
+
+TEST_F(ReviewPageTest, TheListPositionSurvivesARefreshOfThePeriod) {
+  std::vector<Activity> many;
+  for (int i = 0; i < 30; ++i) many.push_back(activity("codex", "/srv/repo-" + std::to_string(i)));
+  model.display(snapshot(many));
+  Dashboard dashboard(recorder, model, views());
+  dashboard.resize(1000, 700);
+  dashboard.show();
+  dashboard.showPage(Page::review());
+  QCoreApplication::processEvents();
+  const auto scrollBar = [&] { return static_cast<QScrollArea*>(dashboard.content())->verticalScrollBar(); };
+  ASSERT_GT(scrollBar()->maximum(), 500);
+  scrollBar()->setValue(500);
+
+  model.display(snapshot(many));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scrollBar()->value(), 500);
 }
 
 }  // namespace
