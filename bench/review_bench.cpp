@@ -15,6 +15,7 @@
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/review_page.h"
 #include "bench/busy_snapshot.h"
+#include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
 
 namespace pendrel {
@@ -57,6 +58,9 @@ struct Window {
     dashboard = std::make_unique<Dashboard>(recorder, model, views);
     dashboard->resize(1100, 750);
     dashboard->show();
+    // The first show loads the selected period from the (empty) test ledger; the year replaces it afterwards.
+    test::processEventsUntil([this] { return !model.busy() && !model.loadingPeriod(); }, 10000);
+    model.display(std::make_shared<Snapshot>(snapshot));
     dashboard->showPage(Page::review());
     QCoreApplication::processEvents();
   }

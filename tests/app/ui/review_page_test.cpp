@@ -6,12 +6,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
 #include "app/model/core/snapshot.h"
 #include "app/ui/main/activity_list.h"
 #include "app/ui/main/dashboard.h"
+#include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
 
 namespace pendrel {
@@ -61,6 +64,16 @@ class ReviewPageTest : public ::testing::Test {
     views.review = reviewPage;
     views.assignEditor = [](Dashboard&, const Sheet::Assign&) -> QWidget* { return new QLabel("assign"); };
     return views;
+  }
+
+  // Shows the window; its first show loads the selected period from the test ledger, which `shown` then replaces.
+  void showWith(Dashboard& dashboard, const std::shared_ptr<Snapshot>& shown) {
+    dashboard.resize(1000, 700);
+    dashboard.show();
+    test::processEventsUntil([this] { return !model.busy() && !model.loadingPeriod(); }, 10000);
+    model.display(shown);
+    dashboard.showPage(Page::review());
+    QCoreApplication::processEvents();
   }
 
   static ActivityList* list(Dashboard& dashboard) { return dashboard.content()->findChild<ActivityList*>(); }
@@ -150,9 +163,7 @@ TEST_F(ReviewPageTest, AChatWithoutAHandlerSaysSo) {
 TEST_F(ReviewPageTest, OpenDetailsSurviveARefreshOfThePeriod) {
   model.display(snapshot(three()));
   Dashboard dashboard(recorder, model, views());
-  dashboard.resize(1000, 700);
-  dashboard.show();
-  dashboard.showPage(Page::review());
+  showWith(dashboard, snapshot(three()));
   const Activity::ID id = list(dashboard)->activities().activity(1).id();
   list(dashboard)->showDetails(id);
   QFrame* popover = list(dashboard)->detailsPopover();
@@ -169,6 +180,21 @@ TEST_F(ReviewPageTest, OpenDetailsSurviveARefreshOfThePeriod) {
   model.display(snapshot(fewer));
   QCoreApplication::processEvents();
   EXPECT_EQ(list(dashboard)->openDetails(), std::nullopt);
+}
+
+TEST_F(ReviewPageTest, TheListPositionSurvivesARefreshOfThePeriod) {
+  std::vector<Activity> many;
+  for (int i = 0; i < 30; ++i) many.push_back(activity("codex", "/srv/repo-" + std::to_string(i)));
+  model.display(snapshot(many));
+  Dashboard dashboard(recorder, model, views());
+  showWith(dashboard, snapshot(many));
+  const auto scrollBar = [&] { return static_cast<QScrollArea*>(dashboard.content())->verticalScrollBar(); };
+  ASSERT_GT(scrollBar()->maximum(), 500);
+  scrollBar()->setValue(500);
+
+  model.display(snapshot(many));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scrollBar()->value(), 500);
 }
 
 }  // namespace
