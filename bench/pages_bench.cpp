@@ -17,6 +17,7 @@
 #include "app/ui/main/overview_page.h"
 #include "app/ui/main/project_page.h"
 #include "bench/busy_snapshot.h"
+#include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
 
 namespace pendrel {
@@ -76,7 +77,8 @@ void BM_NewSnapshotPainted(benchmark::State& state) {
   Window window;
   const Page& page = pages[state.range(0)];
   window.dashboard->showPage(page);
-  QCoreApplication::processEvents();
+  // The page's height is known once it is shown and laid out.
+  test::processEventsUntil([&] { return window.scroll() && window.scroll()->maximum() > 0; }, 2000);
   if (QScrollBar* bar = window.scroll()) bar->setValue(bar->maximum() / 2);
   const int kept = window.scroll() ? window.scroll()->value() : 0;
   for (auto _ : state) {

@@ -66,6 +66,8 @@ TotalsRow::TotalsRow(const QString& title, const QString& subtitle, std::optiona
     : QAbstractButton(parent) {
   setObjectName("totals-row");
   setCursor(Qt::PointingHandCursor);
+  // The labels inside derive their text's role from this one: a button's would make it the button text's.
+  setBackgroundRole(QPalette::Window);
   setAccessibleName(title);
   connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
   auto* row = new QHBoxLayout(this);

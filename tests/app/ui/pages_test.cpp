@@ -240,6 +240,10 @@ TEST_F(PagesTest, ClientsWithoutProjects) {
     EXPECT_EQ(row->cells(), (QStringList{"\u2014", "\u2014", "\u2014"}));
   }
   EXPECT_EQ(clients->findChildren<TotalsRow*>()[2]->subtitle(), "Your own work \u00B7 No projects yet");
+  // The row is a button, yet its labels draw in their own theme colours.
+  for (const QLabel* label : clients->findChildren<TotalsRow*>()[0]->findChildren<QLabel*>()) {
+    EXPECT_EQ(label->foregroundRole(), QPalette::WindowText);
+  }
   EXPECT_EQ(clients->findChild<SheetButton*>("no-client-link"), nullptr);
 
   std::unique_ptr<QWidget> projects(projectsPage(dashboard, *snapshot));
