@@ -14,11 +14,17 @@ using Body = TodayPanelState::Body;
 constexpr std::int64_t minute = 60'000;
 constexpr std::int64_t hour = 60 * minute;
 
+// The day timeline document of a day without activity; the state reads only its day.
+std::string emptyDocument(const std::string& day) {
+  return R"({"day":")" + day + R"(","timezone":"Europe/Berlin","day_start":0,"day_end":86400000,"blocks":[],"agents":[]})";
+}
+
 // The day timeline document of a day, with one recorded block.
 std::string document(const std::string& day) {
   return R"({"day":")" + day +
-         R"(","timezone":"Europe/Berlin","blocks":[{"id":"b1","app_name":"Terminal","closed":true,)"
-         R"("ignored":false,"time_source":"automatic"}],"agents":[],"agent_threads":[]})";
+         R"(","timezone":"Europe/Berlin","day_start":0,"day_end":86400000,"blocks":[{"id":"b1","app_name":"Terminal",)"
+         R"("started_at":32400000,"ended_at":36000000,"closed":true,"ignored":false,"time_source":"automatic"}],)"
+         R"("agents":[],"agent_threads":[]})";
 }
 
 class TodayPanelStateTest : public ::testing::Test {
@@ -86,7 +92,7 @@ TEST_F(TodayPanelStateTest, ALoadShowsTodaysCalendarAndAFailureStandsAlone) {
   };
   const Case cases[] = {
       {"the day's document", false, document("2025-03-26"), Body::calendar},
-      {"a day without activity", false, R"({"day":"2025-03-26","blocks":[]})", Body::calendar},
+      {"a day without activity", false, emptyDocument("2025-03-26"), Body::calendar},
       {"the command's error", true, "", Body::nothing},
       {"not JSON", false, "Quillfen doesn't know the command focus timeline.", Body::nothing},
       {"a list", false, "[]", Body::nothing},
@@ -124,7 +130,7 @@ TEST_F(TodayPanelStateTest, ASupersededLoadLeavesNoTrace) {
   EXPECT_EQ(state.failedDay(), std::nullopt);
   EXPECT_EQ(state.body(), Body::loading);
 
-  state.succeeded(*second, R"({"day":"2025-03-26","blocks":[]})");
+  state.succeeded(*second, emptyDocument("2025-03-26"));
   ASSERT_TRUE(state.day());
   EXPECT_TRUE(state.day()->blocks.empty());
 
@@ -168,7 +174,7 @@ TEST_F(TodayPanelStateTest, AFailedReloadKeepsTheCalendarUnderTheErrorUntilALoad
   ASSERT_TRUE(retried);
   EXPECT_EQ(retried->day, "2025-03-26");
   EXPECT_TRUE(state.showsError());
-  state.succeeded(*retried, R"({"day":"2025-03-26","blocks":[]})");
+  state.succeeded(*retried, emptyDocument("2025-03-26"));
   EXPECT_FALSE(state.showsError());
   EXPECT_EQ(state.body(), Body::calendar);
   EXPECT_TRUE(state.day()->blocks.empty());
