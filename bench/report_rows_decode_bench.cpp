@@ -43,6 +43,13 @@ void BM_DecodeBusiestClientYear(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBusiestClientYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same bytes through the JSON parser alone: the share of the decode that reads no member.
+void BM_ParseBusiestClientYear(benchmark::State& state) {
+  const BusiestClient& client = busiest();
+  for (auto _ : state) benchmark::DoNotOptimize(Decoding::parse(client.bytes));
+}
+BENCHMARK(BM_ParseBusiestClientYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One iteration is 10,000 amounts of one report's strings, each of another size and sign.
 void BM_FormatMoney10000(benchmark::State& state) {
   const ReportStrings strings(static_cast<ReportLanguage>(state.range(0)), "EUR");
