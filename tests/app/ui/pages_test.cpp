@@ -108,8 +108,8 @@ class PagesTest : public ::testing::Test {
     views.client = clientPage;
     views.project = projectPage;
     views.openSettings = [this] { settingsOpened.push_back(SettingsTab::shared().value().toStdString()); };
-    views.billingEditor = [](Dashboard&, const Sheet::Billing&) -> QWidget* { return new QLabel("billing"); };
-    views.projectEditor = [](Dashboard&, const Sheet::ProjectEditor&) -> QWidget* { return new QLabel("project"); };
+    views.billingEditor = [](LedgerModel&, const EditorInput::Billing&) -> QWidget* { return new QLabel("billing"); };
+    views.projectEditor = [](LedgerModel&, const EditorInput::Project&) -> QWidget* { return new QLabel("project"); };
     return views;
   }
 };

@@ -62,7 +62,7 @@ class ReviewPageTest : public ::testing::Test {
   static DashboardViews views() {
     DashboardViews views;
     views.review = reviewPage;
-    views.assignEditor = [](Dashboard&, const Sheet::Assign&) -> QWidget* { return new QLabel("assign"); };
+    views.assignEditor = [](LedgerModel&, const EditorInput::Assign&) -> QWidget* { return new QLabel("assign"); };
     return views;
   }
 
