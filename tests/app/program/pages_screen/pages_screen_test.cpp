@@ -151,11 +151,11 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   // The project's page, its Settings tab, and "Add folder…".
   ASSERT_EQ(click(57, *top + siteRow), 0);
   std::this_thread::sleep_for(1500ms);
-  ASSERT_EQ(click(394, *top + 149), 0);
+  ASSERT_EQ(click(394, *top + 166), 0);
   std::this_thread::sleep_for(1500ms);
   grab().save(QString::fromStdString(test::artefact("pages-project-settings.png")));
   const int right = grab().width();
-  ASSERT_EQ(click(right - 92, *top + 253), 0);
+  ASSERT_EQ(click(right - 92, *top + 270), 0);
   std::this_thread::sleep_for(2s);
 
   // The dialog's name field has the focus: the folder is typed first so that its listing is loaded, then both paths.
@@ -181,7 +181,7 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
 
   // The first folder row's remove button, at the trailing edge of the row.
   std::this_thread::sleep_for(1s);
-  ASSERT_EQ(click(right - 37, *top + 309), 0);
+  ASSERT_EQ(click(right - 46, *top + 326), 0);
   const auto removed = test::waitFor<std::vector<std::string>>(
       [&]() -> std::optional<std::vector<std::string>> {
         std::vector<std::string> folders = siteFolders();
