@@ -67,4 +67,15 @@ inline std::string artefact(const std::string& name) {
   return (folder / name).lexically_normal().string();
 }
 
+// Waits for a visible window titled exactly `title` and returns the first one's id, as xdotool prints it.
+inline std::optional<std::string> waitForWindow(const std::string& title, std::chrono::milliseconds patience) {
+  return waitFor<std::string>(
+      [&]() -> std::optional<std::string> {
+        const ProgramRun search = runProgram({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (search.status != 0 || search.out.empty()) return std::nullopt;
+        return search.out.substr(0, search.out.find('\n'));
+      },
+      patience);
+}
+
 }  // namespace pendrel::test

@@ -23,23 +23,6 @@ namespace {
 // The settings page the exchange-rate link opens.
 constexpr const char* pricingSettingsTab = "Pricing";
 
-class LineDot : public QWidget {
- public:
-  LineDot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(8, 8); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawEllipse(QRectF(rect()));
-  }
-
- private:
-  QColor color_;
-};
-
 // A row of a text at the leading edge and an amount at the trailing one.
 QWidget* amountRow(const QString& text, const QString& amount, std::optional<QFont::Weight> weight, QMargins margins,
                    const char* name) {
@@ -99,7 +82,7 @@ QWidget* billingLine(const std::string& project, const BillingSummary::Line& lin
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(16, 8, 16, 8);
   layout->setSpacing(10);
-  layout->addWidget(new LineDot(ProjectColor::color(qText(project)), row));
+  layout->addWidget(new ColorDot(ProjectColor::color(qText(project)), 8, row));
   auto* lines = new QVBoxLayout;
   lines->setSpacing(2);
   const QString title = qText(project + " \u00B7 " + BillingTexts::lineTitle(line));

@@ -19,14 +19,6 @@ namespace pendrel {
 
 namespace {
 
-QVBoxLayout* stacked(QWidget* widget, int spacing) {
-  auto* column = new QVBoxLayout(widget);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  column->setAlignment(Qt::AlignTop);
-  return column;
-}
-
 SheetButton* linkButton(const QString& text, const char* name, QWidget* parent) {
   auto* link = new SheetButton(text, SheetButton::Kind::link, parent);
   link->setObjectName(name);

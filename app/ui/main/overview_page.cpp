@@ -28,14 +28,6 @@ namespace pendrel {
 
 namespace {
 
-QVBoxLayout* stacked(QWidget* widget, int spacing) {
-  auto* column = new QVBoxLayout(widget);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  column->setAlignment(Qt::AlignTop);
-  return column;
-}
-
 Theme::Tint tint(OverviewTexts::Tint tint) {
   switch (tint) {
     case OverviewTexts::Tint::amber: return Theme::Tint::amber;

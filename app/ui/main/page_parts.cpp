@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "app/ui/kit/core/date_texts.h"
 #include "app/ui/kit/surfaces.h"
@@ -73,6 +74,24 @@ void SymbolButton::paintEvent(QPaintEvent*) {
   const int side = std::min(width(), height()) - 2;
   const QPixmap pixmap = Symbols::pixmap(symbol_, Theme::secondary.current(), side, devicePixelRatioF());
   painter.drawPixmap(QRect((width() - side) / 2, (height() - side) / 2, side, side), pixmap);
+}
+
+QVBoxLayout* stacked(QWidget* widget, int spacing) {
+  auto* column = new QVBoxLayout(widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  column->setAlignment(Qt::AlignTop);
+  return column;
+}
+
+ColorDot::ColorDot(QColor color, int size, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(size, size); }
+
+void ColorDot::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color_);
+  painter.drawEllipse(QRectF(rect()));
 }
 
 QLabel* symbolLabel(const std::string& symbol, ThemeColor color, int size, QWidget* parent) {

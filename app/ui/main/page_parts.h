@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/ui/kit/theme.h"
 
 class QLabel;
+class QVBoxLayout;
 
 namespace pendrel {
 
@@ -48,6 +50,21 @@ class SymbolButton : public QAbstractButton {
 
  private:
   std::string symbol_;
+};
+
+// A column layout on the widget with no margins, the spacing, its items at the top.
+QVBoxLayout* stacked(QWidget* widget, int spacing);
+
+// A filled circle of the colour, `size` across.
+class ColorDot : public QWidget {
+ public:
+  ColorDot(QColor color, int size, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor color_;
 };
 
 // A label showing a symbol; its name is the "symbol" property.

@@ -23,14 +23,6 @@ namespace pendrel {
 
 namespace {
 
-QVBoxLayout* stacked(QWidget* widget, int spacing) {
-  auto* column = new QVBoxLayout(widget);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  column->setAlignment(Qt::AlignTop);
-  return column;
-}
-
 QWidget* tabControl(Dashboard& dashboard) {
   QList<SheetChoice> tabs;
   for (ProjectTab tab : allProjectTabs) tabs.push_back({static_cast<int>(tab), qText(std::string(rawValue(tab)))});

@@ -20,24 +20,6 @@ namespace {
 constexpr int cellWidths[] = {90, 100, 110};
 constexpr int chevronWidth = 12;
 
-// A filled circle of the colour.
-class Dot : public QWidget {
- public:
-  Dot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(9, 9); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawEllipse(QRectF(rect()));
-  }
-
- private:
-  QColor color_;
-};
-
 QLabel* cell(const QString& text, int width, TextStyle style, ThemeColor color, QWidget* parent) {
   QLabel* label = textLabel(text, style, color, std::nullopt, parent);
   label->setFixedWidth(width);
@@ -77,7 +59,7 @@ TotalsRow::TotalsRow(const QString& title, const QString& subtitle, std::optiona
   auto* name = new QHBoxLayout;
   name->setSpacing(8);
   if (client) name->addWidget(new ClientIcon(*client, 24, true, this));
-  if (dot) name->addWidget(new Dot(*dot, this));
+  if (dot) name->addWidget(new ColorDot(*dot, 9, this));
   auto* lines = new QVBoxLayout;
   lines->setSpacing(3);
   title_ = textLabel(title, TextStyle::body, Theme::text, QFont::Medium, this);

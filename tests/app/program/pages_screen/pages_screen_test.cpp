@@ -118,13 +118,7 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   }
 
   test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitFor<std::string>(
-      []() -> std::optional<std::string> {
-        const test::ProgramRun search = test::runProgram({"xdotool", "search", "--onlyvisible", "--name", "^Quillfen$"});
-        if (search.status != 0 || search.out.empty()) return std::nullopt;
-        return search.out.substr(0, search.out.find('\n'));
-      },
-      30s);
+  const auto window = test::waitForWindow("Quillfen", 30s);
   ASSERT_TRUE(window) << "no window titled Quillfen";
   const unsigned long id = std::stoul(*window);
   ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);

@@ -80,13 +80,7 @@ TEST(TodayScreen, RecordedBlocksShowInTheirProjectColoursTwoHoursApart) {
   ASSERT_EQ(recorded.status, 0) << recorded.err;
 
   test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitFor<std::string>(
-      []() -> std::optional<std::string> {
-        const test::ProgramRun search = test::runProgram({"xdotool", "search", "--onlyvisible", "--name", "^Quillfen$"});
-        if (search.status != 0 || search.out.empty()) return std::nullopt;
-        return search.out.substr(0, search.out.find('\n'));
-      },
-      30s);
+  const auto window = test::waitForWindow("Quillfen", 30s);
   ASSERT_TRUE(window) << "no window titled Quillfen";
   const unsigned long id = std::stoul(*window);
   const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
