@@ -3,8 +3,11 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/surfaces.h"
+#include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 
 namespace pendrel {
@@ -13,6 +16,8 @@ namespace {
 
 constexpr int buttonHeight = 32;
 constexpr qreal radius = 10;
+constexpr int symbolSize = 13;
+constexpr int symbolGap = 5;
 
 }  // namespace
 
@@ -25,7 +30,17 @@ SheetButton::SheetButton(const QString& text, Kind kind, QWidget* parent) : QAbs
 
 int SheetButton::inset() const { return kind_ == Kind::link ? 6 : 15; }
 
-QSize SheetButton::sizeHint() const { return {fontMetrics().horizontalAdvance(text()) + 2 * inset(), buttonHeight}; }
+void SheetButton::setSymbol(std::string symbol) {
+  symbol_ = std::move(symbol);
+  setProperty("symbol", QString::fromStdString(symbol_));
+  updateGeometry();
+  update();
+}
+
+QSize SheetButton::sizeHint() const {
+  const int symbolWidth = symbol_.empty() ? 0 : symbolSize + symbolGap;
+  return {fontMetrics().horizontalAdvance(text()) + symbolWidth + 2 * inset(), buttonHeight};
+}
 
 QColor SheetButton::textColor() const {
   if (kind_ == Kind::primary) return QColor(Qt::white);
@@ -58,8 +73,17 @@ void SheetButton::paintEvent(QPaintEvent*) {
     painter.setBrush(*fill);
     painter.drawPath(roundedRect(QRectF(rect()), radius));
   }
+  QRect content = rect().adjusted(inset(), 0, -inset(), 0);
+  if (!symbol_.empty()) {
+    const int width = symbolSize + symbolGap + fontMetrics().horizontalAdvance(text());
+    const int left = content.left() + std::max(0, (content.width() - width) / 2);
+    const QRect place(left, (height() - symbolSize) / 2, symbolSize, symbolSize);
+    painter.drawPixmap(place, Symbols::pixmap(symbol_, textColor(), symbolSize, devicePixelRatioF()));
+    content.setLeft(place.right() + 1 + symbolGap);
+    content.setWidth(width - symbolSize - symbolGap);
+  }
   painter.setPen(textColor());
-  painter.drawText(rect().adjusted(inset(), 0, -inset(), 0), Qt::AlignCenter | Qt::TextSingleLine, text());
+  painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 }  // namespace pendrel

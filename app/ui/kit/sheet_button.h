@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 
+#include <string>
+
 #include "app/ui/kit/theme.h"
 
 namespace pendrel {
@@ -22,6 +24,8 @@ class SheetButton : public QAbstractButton {
   SheetButton(const QString& text, Kind kind, QWidget* parent = nullptr);
 
   Kind kind() const { return kind_; }
+  // A symbol drawn before the text in the text's colour; its name is also the "symbol" property.
+  void setSymbol(std::string symbol);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -38,6 +42,7 @@ class SheetButton : public QAbstractButton {
   int inset() const;
 
   Kind kind_;
+  std::string symbol_;
 };
 
 }  // namespace pendrel

@@ -26,7 +26,7 @@ namespace {
 SheetButton* newProjectButton(Dashboard& dashboard, const std::string& client, SheetButton::Kind kind, QWidget* parent) {
   auto* button = new SheetButton(QString::fromUtf8("New project\u2026"), kind, parent);
   button->setObjectName("new-project");
-  button->setProperty("symbol", "plus");
+  button->setSymbol("plus");
   button->setEnabled(!dashboard.model().busy());
   QObject::connect(button, &SheetButton::clicked, &dashboard, [&dashboard, client] {
     dashboard.setSheet(Sheet{Sheet::ProjectEditor{std::nullopt, std::nullopt, client}});

@@ -13,6 +13,7 @@
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/empty_state.h"
 #include "app/ui/main/page_parts.h"
+#include "app/ui/main/symbol_pill.h"
 #include "app/ui/main/totals_table.h"
 
 namespace pendrel {
@@ -34,7 +35,7 @@ QString filterTitle(const QString& filter) {
 
 // The pill naming the filter, with its menu of every choice.
 QWidget* clientFilter(Dashboard& dashboard, const Snapshot& snapshot) {
-  auto* button = new PillButton(filterTitle(dashboard.projectFilter()));
+  auto* button = new SymbolPill(filterTitle(dashboard.projectFilter()), "chevron.down", SymbolPill::Place::trailing);
   button->setObjectName("client-filter");
   button->setToolTip("Show the projects of one client");
   auto* menu = new QMenu(button);

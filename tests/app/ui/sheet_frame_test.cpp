@@ -211,5 +211,22 @@ TEST_F(SheetFrameTest, ButtonsDrawTheirKindAndStateAndAreAlways32High) {
   EXPECT_DOUBLE_EQ(link.drawnOpacity(), 0.75);
 }
 
+TEST_F(SheetFrameTest, AButtonsSymbolStandsBeforeItsTextInTheTextsColour) {
+  SheetButton plain("New project", SheetButton::Kind::secondary);
+  SheetButton button("New project", SheetButton::Kind::secondary);
+  button.setSymbol("plus");
+  EXPECT_EQ(button.property("symbol").toString(), "plus");
+  EXPECT_EQ(button.sizeHint().width(), plain.sizeHint().width() + 13 + 5);
+  button.resize(button.sizeHint());
+  const QImage image = button.grab().toImage();
+  // The plus's crossing lies at the middle of the 13-wide square after the 15-wide inset.
+  const QColor drawn = image.pixelColor(15 + 6, image.height() / 2);
+  const QColor text = button.textColor();
+  EXPECT_LT(std::abs(drawn.red() - text.red()) + std::abs(drawn.green() - text.green()) +
+                std::abs(drawn.blue() - text.blue()),
+            60)
+      << drawn.name().toStdString();
+}
+
 }  // namespace
 }  // namespace pendrel
