@@ -9,6 +9,7 @@ namespace pendrel::SettingsKeys {
 inline constexpr std::string_view settingsTab = "settingsTab";
 inline constexpr std::string_view defaultSettingsTab = "General";
 inline constexpr std::string_view integrationsSettingsTab = "Integrations";
+inline constexpr std::string_view pricingSettingsTab = "Pricing";
 // The JSON array of the ids of the collapsed sidebar groups.
 inline constexpr std::string_view collapsedSidebarGroups = "collapsedSidebarGroups";
 inline constexpr std::string_view hasSeenWelcome = "hasSeenWelcome";

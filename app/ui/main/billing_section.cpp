@@ -8,7 +8,7 @@
 
 #include "app/model/core/display_format.h"
 #include "app/navigation/billing_texts.h"
-#include "app/navigation/settings_tab.h"
+#include "app/navigation/settings_keys.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/sheet_button.h"
@@ -19,9 +19,6 @@
 namespace pendrel {
 
 namespace {
-
-// The settings page the exchange-rate link opens.
-constexpr const char* pricingSettingsTab = "Pricing";
 
 // A row of a text at the leading edge and an amount at the trailing one.
 QWidget* amountRow(const QString& text, const QString& amount, std::optional<QFont::Weight> weight, QMargins margins,
@@ -137,10 +134,8 @@ QWidget* billingSection(Dashboard& dashboard, const BillingSummary& billing, con
                                  SheetButton::Kind::link, section);
     link->setObjectName("exchange-rate-link");
     link->setFont(textFont(TextStyle::callout));
-    QObject::connect(link, &SheetButton::clicked, &dashboard, [&dashboard] {
-      SettingsTab::shared().set(pricingSettingsTab);
-      if (dashboard.views().openSettings) dashboard.views().openSettings();
-    });
+    QObject::connect(link, &SheetButton::clicked, &dashboard,
+                     [&dashboard] { dashboard.openSettings(SettingsKeys::pricingSettingsTab); });
     column->addWidget(link, 0, Qt::AlignLeft);
   }
   return section;

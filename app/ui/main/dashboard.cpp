@@ -251,6 +251,11 @@ QString Dashboard::pageTitle() const {
 
 QString Dashboard::settingsTab() const { return SettingsTab::shared().value(); }
 
+void Dashboard::openSettings(std::string_view page) {
+  SettingsTab::shared().set(QString::fromUtf8(page.data(), qsizetype(page.size())));
+  if (views_.openSettings) views_.openSettings();
+}
+
 QByteArray Dashboard::collapsedSidebarGroups() const {
   return QSettings().value(key(SettingsKeys::collapsedSidebarGroups)).toByteArray();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/model/app_route.h"
@@ -56,6 +57,8 @@ class Dashboard : public QWidget {
   FocusRecorder& recorder() const { return recorder_; }
   LedgerModel& model() const { return model_; }
   const DashboardViews& views() const { return views_; }
+  // Opens the settings window on the page, stored first so the window shows it.
+  void openSettings(std::string_view page);
 
   // The page shown; none is shown as the Overview.
   const std::optional<Page>& page() const { return page_; }

@@ -8,7 +8,6 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_keys.h"
-#include "app/navigation/settings_tab.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/symbol_pill.h"
 
@@ -94,11 +93,7 @@ void fillAddMenu(QMenu& menu, Dashboard& dashboard, const Project& project) {
   QObject::connect(menu.addAction(QString::fromUtf8(repository)), &QAction::triggered, &dashboard,
                    open(Sheet{Sheet::Repository{project}}));
   QObject::connect(menu.addAction(QString::fromUtf8("Integrations settings\u2026")), &QAction::triggered, &dashboard,
-                   [&dashboard] {
-                     const std::string_view integrations = SettingsKeys::integrationsSettingsTab;
-                     SettingsTab::shared().set(QString::fromUtf8(integrations.data(), qsizetype(integrations.size())));
-                     if (dashboard.views().openSettings) dashboard.views().openSettings();
-                   });
+                   [&dashboard] { dashboard.openSettings(SettingsKeys::integrationsSettingsTab); });
 }
 
 QWidget* pageActions(Dashboard& dashboard, const Snapshot& snapshot) {
