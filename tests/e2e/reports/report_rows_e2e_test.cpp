@@ -7,18 +7,14 @@
 
 #include "app/model/core/decoding.h"
 #include "core/engine/base/json.h"
-#include "core/platform/files.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_folder.h"
+#include "tests/e2e/reports/report_ledger_programs.h"
 
 namespace pendrel {
 namespace {
 
-class ReportRowsEndToEnd : public ::testing::Test {
+class ReportRowsEndToEnd : public ::testing::Test, protected test::ReportLedgerPrograms {
  protected:
   ReportRowsEndToEnd() {
-    folder_.write("codex/sessions/rollout.jsonl",
-                  *readRegularFile(std::string(PENDREL_FIXTURES_DIR) + "/agents/codex/rollout.jsonl"));
     const std::vector<std::vector<std::string>> commands = {
         {"client", "save", "Acme"},
         {"client", "save", "--", "-Acme"},
@@ -39,23 +35,11 @@ class ReportRowsEndToEnd : public ::testing::Test {
     }
   }
 
-  test::ProgramRun program(const std::string& name, const std::vector<std::string>& arguments) const {
-    std::vector<std::string> argv{std::string(PENDREL_BIN_DIR) + "/" + name};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    test::ProgramOptions options;
-    options.environment = std::vector<std::string>{
-        "HOME=" + folder_.path(), "CODEX_HOME=" + folder_ / "codex", "CLAUDE_CONFIG_DIR=" + folder_ / "claude",
-        "PENDREL_DB=" + folder_ / "ledger.sqlite3", "PATH=/usr/bin:/bin",
-    };
-    return test::runProgram(argv, options);
-  }
-  test::ProgramRun pendrel(const std::vector<std::string>& arguments) const { return program("PendrelCLI", arguments); }
-
   // report-tool's lines for the client's April rows, beside the rows as the command printed them.
   std::pair<std::vector<std::string>, JSON> decoded(const std::string& client) const {
     const test::ProgramRun rows = pendrel({"report-rows", "--start", "2025-04-01", "--end", "2025-05-01", "--client=" + client});
     EXPECT_EQ(rows.status, 0) << rows.err;
-    const std::string file = folder_.write("rows-" + client + ".json", rows.out);
+    const std::string file = folder().write("rows-" + client + ".json", rows.out);
     const test::ProgramRun tool = program("report-tool", {"rows", "--rows", file});
     EXPECT_EQ(tool.status, 0) << tool.err;
     std::vector<std::string> lines;
@@ -63,8 +47,6 @@ class ReportRowsEndToEnd : public ::testing::Test {
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
     return {lines, JSON::parse(rows.out)["rows"]};
   }
-
-  test::TempFolder folder_;
 };
 
 // The printed row with its keys in the reader's names: what a complete decode gives back.
