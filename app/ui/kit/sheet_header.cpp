@@ -31,6 +31,11 @@ class Dot : public QWidget {
  public:
   Dot(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(11, 11); }
 
+  void setColor(const QColor& color) {
+    color_ = color;
+    update();
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
@@ -131,6 +136,12 @@ SheetHeader::SheetHeader(const SheetHeading& heading, std::function<void()> clos
     subtitle_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stack->addWidget(subtitle_);
   }
+}
+
+void SheetHeader::setTitle(const QString& title) { title_->setFullText(title); }
+
+void SheetHeader::setDotColor(const QColor& color) {
+  if (dot_) static_cast<Dot*>(dot_)->setColor(color);
 }
 
 void SheetHeader::setCloseDisabled(bool disabled) {

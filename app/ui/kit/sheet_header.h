@@ -35,6 +35,9 @@ class SheetHeader : public QWidget {
   SheetHeader(const SheetHeading& heading, std::function<void()> close, int topInset = 0, QWidget* parent = nullptr);
 
   void setCloseDisabled(bool disabled);
+  // The title and the dot's colour follow what the sheet edits; a header made without a dot keeps none.
+  void setTitle(const QString& title);
+  void setDotColor(const QColor& color);
 
   ElidedLabel* titleLabel() const { return title_; }
   ElidedLabel* subtitleLabel() const { return subtitle_; }
