@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <functional>
 
 #include "app/platform/url_opener.h"
 #include "app/ui/editors/busy_hold.h"
@@ -18,19 +21,30 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-// Empties the field whenever the sheet hides, so the secret never outlives it on screen.
+// Empties the field whenever the sheet hides, so the secret never outlives it
+// on screen, and checks the emptied field again when the sheet shows.
 class ClearOnHide : public QObject {
  public:
-  ClearOnHide(QLineEdit* field, QObject* sheet) : QObject(sheet), field_(field) { sheet->installEventFilter(this); }
+  ClearOnHide(QLineEdit* field, QObject* sheet, std::function<void()> refresh)
+      : QObject(sheet), field_(field), refresh_(std::move(refresh)) {
+    sheet->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Hide) field_->clear();
+    if (event->type() == QEvent::Hide) {
+      // A sheet being destroyed hides too: nothing may reach it from here.
+      const QSignalBlocker quiet(field_);
+      field_->clear();
+    } else if (event->type() == QEvent::Show) {
+      refresh_();
+    }
     return false;
   }
 
  private:
   QLineEdit* field_;
+  std::function<void()> refresh_;
 };
 
 CompactSheet* credentialEditor(LedgerModel& model, const CredentialTexts& texts, bool connected, CredentialSave save,
@@ -48,11 +62,10 @@ CompactSheet* credentialEditor(LedgerModel& model, const CredentialTexts& texts,
   field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
   field->setAccessibleName(qText(texts.fieldLabel));
   sheet->addForm()->addRow(qText(texts.fieldLabel), field);
-  new ClearOnHide(field, sheet);
-
   const auto refresh = [sheet, field] { sheet->setCanSubmit(typedCredential(field->text().toStdString()).has_value()); };
   QObject::connect(field, &QLineEdit::textChanged, sheet, refresh);
   refresh();
+  new ClearOnHide(field, sheet, refresh);
   QObject::connect(sheet, &CompactSheet::submit, sheet, [field, save] {
     if (std::optional<std::string> credential = typedCredential(field->text().toStdString())) save(credential);
   });

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -11,18 +16,38 @@ using Texts = std::vector<std::string>;
 
 ModelPrice priced(Tokens prices) { return ModelPrice{"anthropic", "claude-sonnet", prices, std::nullopt}; }
 
+// The German locale, made in a folder of the test's own, is the process's locale while it lives.
+class GermanLocale {
+ public:
+  GermanLocale() : before_(std::setlocale(LC_ALL, nullptr)) {
+    const test::ProgramRun made = test::runProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", folder_ / "de_DE.UTF-8"});
+    if (made.status != 0) return;
+    ::setenv("LOCPATH", folder_.path().c_str(), 1);
+    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  }
+  ~GermanLocale() {
+    std::setlocale(LC_ALL, before_.c_str());
+    ::unsetenv("LOCPATH");
+  }
+  bool active() const { return active_; }
+
+ private:
+  std::string before_;
+  test::TempFolder folder_;
+  bool active_ = false;
+};
+
 TEST(PriceFormTest, FillsStoredPricesWithTwoDecimalsAndAPointInEveryLocale) {
-  // The app sets the user's locale; a German one writes "2,50" through printf.
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  // The app sets the user's locale, in which printf would write "2,50".
+  const GermanLocale german;
+  if (!german.active()) GTEST_SKIP() << "the German locale cannot be made here";
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.2f", 2.5);
+  ASSERT_STREQ(printed, "2,50");
   PriceForm form;
   form.fill(priced({300, 30, 375, 1500}));
-  const std::array<std::string, 4> filled = form.values;
-  const std::string one = PriceForm::priceText(250);
-  std::setlocale(LC_ALL, before.c_str());
-  if (!german) GTEST_LOG_(INFO) << "de_DE.UTF-8 is not installed; checked in the C locale only";
-  EXPECT_EQ(filled, (std::array<std::string, 4>{"3.00", "0.30", "3.75", "15.00"}));
-  EXPECT_EQ(one, "2.50");
+  EXPECT_EQ(form.values, (std::array<std::string, 4>{"3.00", "0.30", "3.75", "15.00"}));
+  EXPECT_EQ(PriceForm::priceText(250), "2.50");
   EXPECT_EQ(PriceForm::priceText(1), "0.01");
   EXPECT_EQ(PriceForm::priceText(0), "0.00");
 }

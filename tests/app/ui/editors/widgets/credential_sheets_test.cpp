@@ -103,7 +103,8 @@ TEST_P(CredentialSheetsTest, TheTypedSecretAppearsNowhereButTheHandBack) {
   std::unique_ptr<CompactSheet> sheet = open(true);
   QTest::keyClicks(credentialField(*sheet), secret);
   QTest::keyClick(sheet.get(), Qt::Key_Return);
-  for (QObject* object : sheet->findChildren<QObject*>() << sheet.get()) {
+  const QList<QObject*> objects = sheet->findChildren<QObject*>() << sheet.get();
+  for (QObject* object : objects) {
     if (auto* widget = qobject_cast<QWidget*>(object)) {
       EXPECT_FALSE(widget->accessibleName().contains(secret)) << object->metaObject()->className();
       EXPECT_FALSE(widget->accessibleDescription().contains(secret));
