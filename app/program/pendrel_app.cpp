@@ -10,6 +10,7 @@
 #include "app/program/app_menu_commands.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/settings_window.h"
+#include "app/ui/editors/billing_sheet.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/main/client_page.h"
@@ -81,6 +82,10 @@ DashboardViews PendrelApp::dashboardViews() {
   views.periodMenu = periodMenu;
   views.toast = noticeToast;
   views.exportCSV = exportCSV;
+  // The window holds the sheet's save while the model is busy.
+  views.billingEditor = [](LedgerModel&, const EditorInput::Billing& input) -> QWidget* {
+    return new BillingSheet(input.scope, input.name, input.terms, input.save);
+  };
   return views;
 }
 
