@@ -1,24 +1,31 @@
 // The agent import over a generated history (bench/gen_agent_history.py): a
 // full sync into an empty ledger on all cores and on one, what SQLite alone
-// takes to store its rows, a sync over an unchanged tree of 10,000 files in
-// process and as PendrelCLI, and the single-thread rate of each transcript
-// reader.
+// takes to store its rows, the two alternated with the sync's ratio to that
+// floor and the writer's idle share, the same with the tree's files evicted
+// from the page cache against eight parallel cats of it, a sync over an
+// unchanged tree of 10,000 files in process and as PendrelCLI, and the
+// single-thread rate of each transcript reader.
 //
 // PENDREL_AGENT_HISTORY names the folder the trees live in (made at start
 // when missing; default $TMPDIR/pendrel-agent-history), PENDREL_AGENT_HISTORY_MB
 // the size of the full tree (default 3000). Take medians of repeated runs:
 //   agent_sync_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "core/agents/claude_reader.h"
 #include "core/agents/codex_reader.h"
@@ -82,24 +89,25 @@ std::uint64_t decodedBytes(const std::string& folder) {
   return total;
 }
 
-double cpuSeconds() {
-  double total = 0;
-  for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-    rusage usage{};
-    getrusage(who, &usage);
-    total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  }
-  return total;
-}
-
-// The calling thread's CPU time: in a sync, the writer's.
-double threadCPUSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
+double seconds(const rusage& usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+double cpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return seconds(usage);
+}
+
+// Every thread's and every ended child's CPU time.
+double cpuSeconds() { return cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN); }
+
+// The calling thread's CPU time: in a sync, the writer's.
+double threadCPUSeconds() { return cpuSeconds(RUSAGE_THREAD); }
+
+// The CPU time of this process's ended children: the decoders of compressed transcripts.
+double childrenCPUSeconds() { return cpuSeconds(RUSAGE_CHILDREN); }
 
 double peakMegabytes() {
   rusage usage{};
@@ -147,32 +155,88 @@ Sync::Options options(const std::string& folder, unsigned workers) {
 // The harness sources look under HOME; an empty one keeps this machine's own history out.
 void emptyHome(const test::TempFolder& folder) { setenv("HOME", (folder / "home").c_str(), 1); }
 
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::size_t rounds() { return std::max<std::size_t>(std::stoul(environment("PENDREL_AGENT_ROUNDS", "3")), 1); }
+
+// What one full sync into an empty ledger took.
+struct SyncRun {
+  double seconds = 0;
+  // Every thread's CPU time, decoders included; then the writer's alone.
+  double cpuSeconds = 0;
+  double writerCPUSeconds = 0;
+  // The share of the sync's wall time the writer waited for files to be read.
+  double writerIdleShare = 0;
+};
+
+SyncRun fullSync(const std::string& ledger, const std::string& folder, unsigned workers) {
+  fs::remove(ledger);
+  Database db = Schema::open(ledger);
+  Sync::Options chosen = options(folder, workers);
+  Clock::duration waited{};
+  chosen.writerWaited = &waited;
+  const auto sources = Sync::fileSources(chosen.codex, chosen.claude);
+  SyncRun run;
+  const double before = cpuSeconds();
+  const double writerBefore = threadCPUSeconds();
+  const auto started = Clock::now();
+  benchmark::DoNotOptimize(Sync::run(db, chosen, sources));
+  run.seconds = secondsSince(started);
+  run.cpuSeconds = cpuSeconds() - before;
+  run.writerCPUSeconds = threadCPUSeconds() - writerBefore;
+  run.writerIdleShare = std::chrono::duration<double>(waited).count() / run.seconds;
+  return run;
+}
+
+// Ways of storing the floor's rows that SQLite allows without changing what
+// is stored: each is measured alone against the plain copy.
+enum class FloorWay { plain, keyOrder, oneCheckpoint, largerCache };
+
+// What storing a full sync's rows costs SQLite alone: the entries of a synced
+// ledger copied into an empty one by one statement in one transaction, with
+// nothing read, parsed or bound. No sync can store them faster.
+double storeFloor(const std::string& synced, const std::string& copy, std::int64_t& rows,
+                  FloorWay way = FloorWay::plain) {
+  fs::remove(copy);
+  Database db = Schema::open(copy);
+  db.script("PRAGMA cache_size = " + std::to_string(-(way == FloorWay::largerCache ? 4 : 1) * Sync::importCacheKiB));
+  if (way == FloorWay::oneCheckpoint) db.script("PRAGMA wal_autocheckpoint = 0");
+  db.execute("ATTACH ? AS synced", {synced});
+  db.script("INSERT OR IGNORE INTO projects SELECT * FROM synced.projects");
+  const auto started = Clock::now();
+  // The condition keeps SQLite from copying whole pages into the empty
+  // table: each row goes into the table and its indexes as a sync's would.
+  const std::string order = way == FloorWay::keyOrder ? " ORDER BY id" : "";
+  rows = db.transaction(true, [&] { return db.execute("INSERT INTO entries SELECT * FROM synced.entries WHERE 1" + order); });
+  if (way == FloorWay::oneCheckpoint) db.script("PRAGMA wal_checkpoint(TRUNCATE)");
+  return secondsSince(started);
+}
+
 void BM_FullSync(benchmark::State& state) {
   const std::string& folder = fullTree();
   static const std::uint64_t bytes = decodedBytes(folder);
-  const auto workers = static_cast<unsigned>(state.range(0));
-  double cpu = 0;
-  double writer = 0;
+  test::TempFolder scratch;
+  emptyHome(scratch);
+  SyncRun total;
   for (auto _ : state) {
-    state.PauseTiming();
-    test::TempFolder scratch;
-    emptyHome(scratch);
-    Database db = Schema::open(scratch / "ledger.sqlite3");
-    const Sync::Options chosen = options(folder, workers);
-    const auto sources = Sync::fileSources(chosen.codex, chosen.claude);
-    const double before = cpuSeconds();
-    const double writerBefore = threadCPUSeconds();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(Sync::run(db, chosen, sources));
-    state.PauseTiming();
-    cpu += cpuSeconds() - before;
-    writer += threadCPUSeconds() - writerBefore;
-    state.ResumeTiming();
+    const SyncRun run = fullSync(scratch / "ledger.sqlite3", folder, static_cast<unsigned>(state.range(0)));
+    state.SetIterationTime(run.seconds);
+    total.cpuSeconds += run.cpuSeconds;
+    total.writerCPUSeconds += run.writerCPUSeconds;
+    total.writerIdleShare += run.writerIdleShare;
   }
+  const auto iterations = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
-  state.counters["cpu_s_per_GB"] = cpu / static_cast<double>(state.iterations()) / (static_cast<double>(bytes) / 1e9);
+  state.counters["cpu_s_per_GB"] = total.cpuSeconds / iterations / (static_cast<double>(bytes) / 1e9);
   // The writer is one thread: its share bounds what more workers can gain.
-  state.counters["writer_cpu_s"] = writer / static_cast<double>(state.iterations());
+  state.counters["writer_cpu_s"] = total.writerCPUSeconds / iterations;
+  state.counters["writer_idle_share"] = total.writerIdleShare / iterations;
   // The process's peak so far: the full syncs run first.
   state.counters["peak_MB"] = peakMegabytes();
   state.counters["GB"] = static_cast<double>(bytes) / 1e9;
@@ -195,33 +259,142 @@ void BM_FullSyncLockHold(benchmark::State& state) {
   state.counters["longest_lock_wait_s"] = longest;
 }
 
-// What storing a full sync's rows costs SQLite alone: the entries of a synced
-// ledger copied into an empty one by one statement in one transaction, with
-// nothing read, parsed or bound. No sync can store them faster.
-void BM_StoreFloor(benchmark::State& state) {
+// A ledger that has synced the full tree, made once.
+struct SyncedFullTree {
   test::TempFolder scratch;
-  emptyHome(scratch);
-  const std::string synced = scratch / "synced.sqlite3";
-  {
-    Database db = Schema::open(synced);
-    const Sync::Options chosen = options(fullTree(), 0);
-    Sync::run(db, chosen, Sync::fileSources(chosen.codex, chosen.claude));
+  std::string ledger = scratch / "synced.sqlite3";
+  SyncedFullTree() {
+    emptyHome(scratch);
+    fullSync(ledger, fullTree(), 0);
   }
+};
+
+SyncedFullTree& syncedFullTree() {
+  static SyncedFullTree synced;
+  return synced;
+}
+
+void BM_StoreFloor(benchmark::State& state) {
+  const SyncedFullTree& synced = syncedFullTree();
   std::int64_t rows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string copy = scratch / "copy.sqlite3";
-    fs::remove(copy);
-    Database db = Schema::open(copy);
-    db.script("PRAGMA cache_size = " + std::to_string(-Sync::importCacheKiB));
-    db.execute("ATTACH ? AS synced", {synced});
-    db.script("INSERT OR IGNORE INTO projects SELECT * FROM synced.projects");
-    state.ResumeTiming();
-    // The condition keeps SQLite from copying whole pages into the empty
-    // table: each row goes into the table and its indexes as a sync's would.
-    rows = db.transaction(true, [&] { return db.execute("INSERT INTO entries SELECT * FROM synced.entries WHERE 1"); });
-  }
+  for (auto _ : state) state.SetIterationTime(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows));
   state.counters["rows"] = static_cast<double>(rows);
+}
+
+// Each way of storing the floor's rows against the plain copy, alternated:
+// the medians in seconds.
+void BM_StoreFloorWays(benchmark::State& state) {
+  const SyncedFullTree& synced = syncedFullTree();
+  const std::pair<FloorWay, const char*> ways[] = {{FloorWay::plain, "plain_s"},
+                                                   {FloorWay::keyOrder, "key_order_s"},
+                                                   {FloorWay::oneCheckpoint, "one_checkpoint_s"},
+                                                   {FloorWay::largerCache, "larger_cache_s"}};
+  std::map<FloorWay, std::vector<double>> times;
+  for (auto _ : state) {
+    for (std::size_t round = 0; round < rounds(); ++round) {
+      for (const auto& [way, name] : ways) {
+        std::int64_t rows = 0;
+        times[way].push_back(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows, way));
+      }
+    }
+    state.SetIterationTime(median(times[FloorWay::plain]));
+  }
+  for (const auto& [way, name] : ways) state.counters[name] = median(times[way]);
+}
+
+// The medians of alternating rounds, each a floor and a full sync (before
+// each, `prepare` when given), as counters; the sync's median is the time.
+void alternate(benchmark::State& state, const std::function<void(std::vector<double>&)>& prepare,
+               const char* prepared) {
+  const SyncedFullTree& synced = syncedFullTree();
+  static const std::uint64_t bytes = decodedBytes(fullTree());
+  std::vector<double> syncs, floors, idle, cpu, writer, extra;
+  for (auto _ : state) {
+    for (std::size_t round = 0; round < rounds(); ++round) {
+      if (prepare) prepare(extra);
+      std::int64_t rows = 0;
+      floors.push_back(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows));
+      if (prepare) prepare(extra);
+      const SyncRun run = fullSync(synced.scratch / "ledger.sqlite3", fullTree(), 0);
+      syncs.push_back(run.seconds);
+      idle.push_back(run.writerIdleShare);
+      cpu.push_back(run.cpuSeconds / (static_cast<double>(bytes) / 1e9));
+      writer.push_back(run.writerCPUSeconds);
+    }
+    state.SetIterationTime(median(syncs));
+  }
+  double bound = median(floors);
+  state.counters["floor_s"] = bound;
+  if (prepared != nullptr) {
+    state.counters[prepared] = median(extra);
+    bound = std::max(bound, median(extra));
+  }
+  state.counters["sync_s"] = median(syncs);
+  state.counters["ratio"] = median(syncs) / bound;
+  state.counters["writer_idle_share"] = median(idle);
+  state.counters["writer_cpu_s"] = median(writer);
+  state.counters["cpu_s_per_GB"] = median(cpu);
+  state.counters["peak_MB"] = peakMegabytes();
+}
+
+// A full sync and the floor alternated: the sync's ratio to the floor.
+void BM_SyncAgainstFloor(benchmark::State& state) { alternate(state, nullptr, nullptr); }
+
+std::vector<std::string> treeFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  return files;
+}
+
+// Drops the file's pages from the page cache (clean pages only: nothing here writes them).
+void evict(const std::vector<std::string>& files) {
+  for (const std::string& path : files) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) continue;
+    ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(file);
+  }
+}
+
+// Eight cats reading the evicted tree at once, each an eighth of its files: what reading it costs the disk.
+double parallelCats(const std::vector<std::string>& files) {
+  constexpr std::size_t cats = 8;
+  evict(files);
+  const auto started = Clock::now();
+  std::vector<pid_t> children;
+  for (std::size_t cat = 0; cat < cats; ++cat) {
+    std::vector<char*> argv = {const_cast<char*>("cat")};
+    for (std::size_t at = cat; at < files.size(); at += cats) argv.push_back(const_cast<char*>(files[at].c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::execvp("cat", argv.data());
+      ::_exit(127);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+  return secondsSince(started);
+}
+
+// The same with the tree's files evicted before each floor and each sync:
+// the ratio is to the larger of the floor and eight parallel cats.
+void BM_ColdSyncAgainstFloor(benchmark::State& state) {
+  const std::vector<std::string> files = treeFiles(fullTree());
+  bool catsNext = true;
+  alternate(
+      state,
+      [&](std::vector<double>& cats) {
+        // The cats run before each floor; every sync starts from an evicted tree.
+        if (catsNext) cats.push_back(parallelCats(files));
+        evict(files);
+        catsNext = !catsNext;
+      },
+      "cats_s");
 }
 
 // A ledger that has read the small tree once already.
@@ -279,13 +452,19 @@ void BM_ListSmallTree(benchmark::State& state) {
   }
 }
 
-// One reader on one thread over its files, records parsed as the sync parses them.
+// One reader on one thread over its files, records parsed as the sync parses
+// them. Its rate is per second of the reading thread's CPU, which a busy
+// machine barely changes; the decoders' CPU is counted apart.
 template <class Reader>
 void readerRate(benchmark::State& state, const std::string& folder, Reader reader, const JSONFilter& keys) {
   static std::map<std::string, std::uint64_t> sizes;
   if (!sizes.contains(folder)) sizes[folder] = decodedBytes(folder);
   const std::vector<std::string> files = Log::transcriptFiles({folder});
+  double readerCPU = 0;
+  double decoderCPU = 0;
   for (auto _ : state) {
+    const double before = threadCPUSeconds();
+    const double decodersBefore = childrenCPUSeconds();
     std::size_t items = 0;
     for (const std::string& path : files) {
       ImportStats stats;
@@ -293,8 +472,14 @@ void readerRate(benchmark::State& state, const std::string& folder, Reader reade
       items += reader(records, Log::transcriptID(path)).size();
     }
     benchmark::DoNotOptimize(items);
+    readerCPU += threadCPUSeconds() - before;
+    decoderCPU += childrenCPUSeconds() - decodersBefore;
   }
+  const double gigabytes = static_cast<double>(sizes[folder]) / 1e9 * static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(sizes[folder] * state.iterations()));
+  state.counters["GB_per_cpu_s"] = gigabytes / readerCPU;
+  state.counters["cpu_s_per_GB"] = readerCPU / gigabytes;
+  state.counters["decoder_cpu_s_per_GB"] = decoderCPU / gigabytes;
 }
 
 void BM_CodexReader(benchmark::State& state) {
@@ -304,9 +489,12 @@ void BM_ClaudeReader(benchmark::State& state) {
   readerRate(state, fullTree() + "/claude/projects", AgentLogs::claudeEntries, AgentLogs::claudeKeys());
 }
 
-BENCHMARK(BM_FullSync)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FullSync)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 BENCHMARK(BM_FullSyncLockHold)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_StoreFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_StoreFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(BM_StoreFloorWays)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(BM_SyncAgainstFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(BM_ColdSyncAgainstFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 BENCHMARK(BM_NoChangeSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListSmallTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoChangeSyncProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

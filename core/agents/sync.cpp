@@ -356,7 +356,13 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
       bool decideAgain = false;
       if (check.status == FileOutcome::Status::toRead) {
         std::optional<FileOutcome> read;
-        while (!(read = pool.next(batches.deadline()))) batches.endIfDue();
+        for (;;) {
+          const auto asked = Batches::Clock::now();
+          read = pool.next(batches.deadline());
+          if (options.writerWaited != nullptr) *options.writerWaited += Batches::Clock::now() - asked;
+          if (read) break;
+          batches.endIfDue();
+        }
         outcome = std::move(*read);
       } else if (check.outcome) {
         outcome = std::move(*check.outcome);

@@ -32,6 +32,9 @@ struct Options {
   unsigned workers = 0;
   // A write batch ends once it has been open this long.
   std::chrono::milliseconds batchSpan{1000};
+  // When set, the writer adds to it the time it spent waiting for files to
+  // be read (what a benchmark shows as the writer's idle share).
+  std::chrono::steady_clock::duration* writerWaited = nullptr;
 };
 
 // Sources key -> signature.

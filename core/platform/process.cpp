@@ -431,6 +431,10 @@ OutputStream::OutputStream(const Request& request) : state_(std::make_unique<Sta
     throw std::invalid_argument("an output stream takes no input, no time limit and no output file");
   }
   state_->output = makePipe();
+  // A larger pipe lets the program write more before it waits for this side
+  // to read: a decoder streaming hundreds of megabytes then stops and wakes
+  // a sixteenth as often. Only a hint: a refused size keeps the default.
+  ::fcntl(state_->output.read.get(), F_SETPIPE_SZ, 1 << 20);
   if (request.captureError) state_->error = makePipe();
   state_->errorLimit = request.errorLimit;
   state_->child.emplace(spawn(request, nullptr, &state_->output.write,
