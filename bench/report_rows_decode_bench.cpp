@@ -43,6 +43,13 @@ void BM_DecodeBusiestClientYear(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBusiestClientYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same bytes read whole as a tree first, as a faulty document is read for its message.
+void BM_DecodeBusiestClientYearTree(benchmark::State& state) {
+  const BusiestClient& client = busiest();
+  for (auto _ : state) benchmark::DoNotOptimize(Decoding::decode<ReportData>(client.bytes, Decoding::Keys::snakeCase));
+}
+BENCHMARK(BM_DecodeBusiestClientYearTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same bytes through the JSON parser alone: the share of the decode that reads no member.
 void BM_ParseBusiestClientYear(benchmark::State& state) {
   const BusiestClient& client = busiest();

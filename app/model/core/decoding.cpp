@@ -176,12 +176,26 @@ bool Fields::isNull(std::string_view name) const {
   return json && json->isNull();
 }
 
-JSON parse(std::string_view bytes) {
+namespace {
+
+// A parse whose failure is a DecodingError with the parser's message.
+template <typename Parse>
+JSON parsed(Parse parse) {
   try {
-    return JSON::parse(bytes, true);
+    return parse();
   } catch (const EngineError& error) {
     throw DecodingError(error.message());
   }
+}
+
+}  // namespace
+
+JSON parse(std::string_view bytes) {
+  return parsed([&] { return JSON::parse(bytes, true); });
+}
+
+JSON parse(std::string_view bytes, std::string_view key, JSONEvents& events) {
+  return parsed([&] { return parseStreamingMember(bytes, true, key, events); });
 }
 
 }  // namespace pendrel::Decoding

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_events.h"
 
 namespace pendrel {
 
@@ -155,6 +156,9 @@ void read(const Value& value, std::map<std::string, T, std::less<>>& out) {
 // Parses a whole document, keeping non-integral numbers exactly as written.
 // Text that is not JSON throws DecodingError with the parser's message.
 JSON parse(std::string_view bytes);
+// The same, with the top-level object's member `key` read out to events
+// instead of built (it stands as null), as parseStreamingMember does.
+JSON parse(std::string_view bytes, std::string_view key, JSONEvents& events);
 
 // The document read as a T.
 template <typename T>

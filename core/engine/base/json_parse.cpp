@@ -13,6 +13,7 @@
 
 #include "core/engine/base/error.h"
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_events.h"
 #include "core/engine/base/json_filter.h"
 #include "core/platform/large_pages.h"
 #include "core/platform/unicode.h"
@@ -105,10 +106,14 @@ class KeyIndex {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// How a value is read: built whole, built through a filter, or only checked.
+// How a value is read: built whole, built through a filter, or only checked
+// (and then told to events, when given). Built, the top-level object's
+// members named `streamed` are told to events instead.
 struct Shape {
   bool build = true;
   const JSONFilter* filter = nullptr;
+  JSONEvents* events = nullptr;
+  std::string_view streamed = {};
 };
 
 // The scratch stacks and string of one thread's parses. They outlive a
@@ -191,13 +196,38 @@ class Parser {
       case '{': return object(shape);
       case '"':
         if (shape.build && (shape.filter == nullptr || !shape.filter->emptyTexts)) return text(stringView());
+        if (telling(shape)) {
+          const std::string_view decoded = stringView();
+          if (!failed_) shape.events->text(decoded);
+          return JSON();
+        }
         skipString();
         return shape.build ? JSON(std::string()) : JSON();
-      case 'f': return literal("false", JSON(false));
-      case 'n': return literal("null", JSON());
-      case 't': return literal("true", JSON(true));
-      default: return number();
+      case 'f': return told(shape, literal("false", JSON(false)));
+      case 'n': return told(shape, literal("null", JSON()));
+      case 't': return told(shape, literal("true", JSON(true)));
+      default: return number(shape);
     }
+  }
+
+  // Whether the values read are told to events rather than built or only checked.
+  static bool telling(Shape shape) { return !shape.build && shape.events != nullptr; }
+
+  // A number checked, told to the events.
+  static JSON told(Shape shape, std::string_view token) {
+    shape.events->number(token);
+    return JSON();
+  }
+
+  // A literal read, told to the events when there are any.
+  JSON told(Shape shape, JSON result) {
+    if (!telling(shape) || failed_) return result;
+    if (const auto flag = result.boolValue()) {
+      shape.events->boolean(*flag);
+    } else {
+      shape.events->null();
+    }
+    return JSON();
   }
 
   JSON literal(std::string_view word, JSON result) {
@@ -209,7 +239,7 @@ class Parser {
     return result;
   }
 
-  JSON number() {
+  JSON number(Shape shape) {
     const std::size_t start = pos_;
     if (data_[pos_] == '-') ++pos_;
     bool integer = true;
@@ -225,10 +255,11 @@ class Parser {
       std::int64_t whole = 0;
       const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), whole);
       if (error == std::errc{} && stop == token.data() + token.size()) {
+        if (telling(shape)) return told(shape, token);
         return JSON(static_cast<long long>(whole));
       }
       // Beyond 64 bits the number is kept as a double, in decimal mode too.
-      if (const auto real = readDouble(token)) return JSON(*real);
+      if (const auto real = readDouble(token)) return telling(shape) ? told(shape, token) : JSON(*real);
       fail("Expecting value", pos_);
       return JSON();
     }
@@ -237,6 +268,7 @@ class Parser {
       fail("Expecting value", pos_);
       return JSON();
     }
+    if (telling(shape)) return told(shape, token);
     if (decimalFloats_) return JSON::decimal(std::string(token));
     return JSON(*real);
   }
@@ -409,10 +441,12 @@ class Parser {
     if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
+    if (telling(shape)) shape.events->beginArray();
     const std::size_t base = items_.size();
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == ']') {
       ++pos_;
+      if (telling(shape)) shape.events->endArray();
       return shape.build ? JSON(JSON::Array()) : JSON();
     }
     for (;;) {
@@ -431,6 +465,7 @@ class Parser {
       const unsigned char c = data_[pos_];
       if (c == ']') {
         ++pos_;
+        if (telling(shape)) shape.events->endArray();
         return shape.build ? JSON(take(items_, base)) : JSON();
       }
       if (c != ',') {
@@ -446,11 +481,13 @@ class Parser {
     if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
+    if (telling(shape)) shape.events->beginObject();
     const std::size_t base = members_.size();
     KeyIndex keys;
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == '}') {
       ++pos_;
+      if (telling(shape)) shape.events->endObject();
       return shape.build ? JSON(JSON::Object()) : JSON();
     }
     for (;;) {
@@ -468,6 +505,9 @@ class Parser {
         if (named != nullptr) key.assign(text);
       } else if (shape.build) {
         key = string();
+      } else if (telling(shape)) {
+        const std::string_view text = stringView();
+        if (!failed_) shape.events->key(text);
       } else {
         skipString();
       }
@@ -479,10 +519,13 @@ class Parser {
       }
       ++pos_;
       if (!shape.build || (shape.filter != nullptr && named == nullptr)) {
-        value(Shape{false, nullptr});
+        value(Shape{false, nullptr, telling(shape) ? shape.events : nullptr});
         if (failed_) return JSON();
       } else {
-        JSON member = value(Shape{true, named != nullptr ? named->second : nullptr});
+        // A streamed member's value goes to the events and stands as null.
+        const bool streamed = !shape.streamed.empty() && depth_ == 1 && key == shape.streamed;
+        JSON member = streamed ? value(Shape{false, nullptr, shape.events})
+                               : value(Shape{true, named != nullptr ? named->second : nullptr});
         if (failed_) return JSON();
         // A repeated key keeps its first position and takes its last value.
         if (const auto existing = keys.find(members_, base, key)) {
@@ -501,6 +544,7 @@ class Parser {
       const unsigned char c = data_[pos_];
       if (c == '}') {
         ++pos_;
+        if (telling(shape)) shape.events->endObject();
         return shape.build ? JSON(take(members_, base)) : JSON();
       }
       if (c != ',') {
@@ -589,6 +633,11 @@ JSON JSON::parse(std::string_view bytes, bool decimalFloats) {
 std::optional<JSON> JSON::tryParse(std::string_view bytes) { return Parser(bytes, false).document(); }
 
 bool JSON::isValid(std::string_view bytes) { return Parser(bytes, false).document(Shape{false, nullptr}).has_value(); }
+
+JSON parseStreamingMember(std::string_view bytes, bool decimalFloats, std::string_view key, JSONEvents& events) {
+  Parser parser(bytes, decimalFloats);
+  return parsedOrThrown(parser, Shape{true, nullptr, &events, key});
+}
 
 JSON parseFiltered(std::string_view bytes, const JSONFilter& filter) {
   Parser parser(bytes, false);

@@ -1,8 +1,7 @@
 // ReportData: the report rows document read member by member, with the defaults and the one decimal rule.
 #include "app/ui/reports/core/report_data.h"
 
-#include <array>
-
+#include "app/ui/reports/core/report_rows_reader.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel {
@@ -32,14 +31,6 @@ std::optional<double> numberValue(const JSON& json) {
   return std::nullopt;
 }
 
-// A row's fields in the order the writer prints them, which is the order they are read in.
-constexpr std::array<std::string_view, 25> rowFields = {
-    "id",       "who",          "date",   "startedAt",  "endedAt",    "client", "project",
-    "projectKind", "task",      "tags",   "description", "provider",  "models", "thread",
-    "millis",   "billedMillis", "tokens", "apiUsd",     "tokensWithoutApiPrice", "agentMode",
-    "rate",     "timeAmount",   "usageAmount", "amount", "reimbursable"};
-constexpr std::array<std::string_view, 4> tokenFields = {"input", "cached", "cacheWrite", "output"};
-
 template <typename T>
 T reportValue(const Decoding::Fields& fields, std::string_view key, T fallback) {
   auto value = fields.optional<T>(key);
@@ -53,12 +44,20 @@ std::optional<PyDecimal> decimal(const Decoding::Fields& fields, std::string_vie
 
 }  // namespace
 
+bool readDecimalText(std::string_view text, std::optional<PyDecimal>& out) {
+  const std::string_view trimmed = unicode::trimmed(text, unicode::isHorizontalSpace);
+  if (trimmed.empty()) {
+    out.reset();
+    return true;
+  }
+  out = isPlainDecimal(trimmed) ? PyDecimal::fromText(trimmed) : std::nullopt;
+  return out.has_value();
+}
+
 std::optional<PyDecimal> reportDecimal(const Decoding::Value& value) {
   if (const std::string* text = value.json.string()) {
-    const std::string_view trimmed = unicode::trimmed(*text, unicode::isHorizontalSpace);
-    if (trimmed.empty()) return std::nullopt;
-    const auto number = isPlainDecimal(trimmed) ? PyDecimal::fromText(trimmed) : std::nullopt;
-    if (!number) throw DecodingError("Expected a decimal string, found " + *text);
+    std::optional<PyDecimal> number;
+    if (!readDecimalText(*text, number)) throw DecodingError("Expected a decimal string, found " + *text);
     return number;
   }
   if (value.json.kind() == JSON::Kind::integer) return PyDecimal(*value.json.intValue());
@@ -80,11 +79,21 @@ ReportRowKind ReportRow::kind() const {
 }
 
 ReportData ReportData::decode(std::string_view bytes) {
-  return Decoding::decode<ReportData>(bytes, Decoding::Keys::snakeCase);
+  // The rows, nearly all of the bytes, are read without a tree; a document
+  // they do not plainly fit is read again whole, for the message of its fault.
+  ReportRowsReader reader;
+  const JSON document = Decoding::parse(bytes, "rows", reader);
+  auto rows = std::move(reader).rows();
+  if (!rows) return Decoding::decode<ReportData>(bytes, Decoding::Keys::snakeCase);
+  const Decoding::Where root;
+  ReportData out;
+  read(Decoding::Value{document, root, Decoding::Keys::snakeCase}, out);
+  out.rows = std::move(*rows);
+  return out;
 }
 
 void read(const Decoding::Value& value, ReportTokens& out) {
-  const Decoding::Fields fields(value, tokenFields);
+  const Decoding::Fields fields(value, reportTokenFields);
   out.input = reportValue<std::int64_t>(fields, "input", 0);
   out.cached = reportValue<std::int64_t>(fields, "cached", 0);
   out.cacheWrite = reportValue<std::int64_t>(fields, "cacheWrite", 0);
@@ -92,7 +101,7 @@ void read(const Decoding::Value& value, ReportTokens& out) {
 }
 
 void read(const Decoding::Value& value, ReportRow& out) {
-  const Decoding::Fields fields(value, rowFields);
+  const Decoding::Fields fields(value, reportRowFields);
   out.id = fields.required<std::string>("id");
   out.who = fields.required<std::string>("who");
   out.date = fields.required<std::string>("date");

@@ -103,6 +103,9 @@ struct ReportData {
 // found " with the text as received. A JSON number is the decimal of its
 // shortest round-trip text (0.1 is 0.1). Any other value is a type mismatch.
 std::optional<PyDecimal> reportDecimal(const Decoding::Value& value);
+// The decimal rule on a text: false when it is no decimal; else `out` is the
+// decimal, or nothing for a blank text.
+bool readDecimalText(std::string_view text, std::optional<PyDecimal>& out);
 
 void read(const Decoding::Value& value, ReportTokens& out);
 void read(const Decoding::Value& value, ReportRow& out);

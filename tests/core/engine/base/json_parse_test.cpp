@@ -9,6 +9,7 @@
 
 #include "core/engine/base/error.h"
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_events.h"
 #include "tests/support/engine_errors.h"
 
 namespace pendrel {
@@ -19,6 +20,27 @@ using namespace std::string_literals;
 // The message of the failure, or "" when the input parses.
 std::string parseFailure(std::string_view input, bool decimalFloats = false) {
   return test::errorMessage([&] { JSON::parse(input, decimalFloats); });
+}
+
+// The events of a streamed member written down one after another.
+class Recorder final : public JSONEvents {
+ public:
+  std::string trace;
+  void beginObject() override { trace += "{"; }
+  void key(std::string_view key) override { trace.append(key).append(":"); }
+  void endObject() override { trace += "} "; }
+  void beginArray() override { trace += "["; }
+  void endArray() override { trace += "] "; }
+  void text(std::string_view text) override { trace.append("'").append(text).append("' "); }
+  void number(std::string_view token) override { trace.append(token).append(" "); }
+  void boolean(bool value) override { trace += value ? "true " : "false "; }
+  void null() override { trace += "null "; }
+};
+
+// The message of a streamed parse's failure, or "" when the input parses.
+std::string streamedFailure(std::string_view input) {
+  Recorder recorder;
+  return test::errorMessage([&] { parseStreamingMember(input, false, "m", recorder); });
 }
 
 TEST(JSONParseTest, Values) {
@@ -262,6 +284,31 @@ TEST(JSONParseTest, Failures) {
     // The same text fails without an exception where a caller only asks.
     EXPECT_EQ(JSON::tryParse(c.input), std::nullopt) << "input: " << c.input;
     EXPECT_FALSE(JSON::isValid(c.input)) << "input: " << c.input;
+    // A streamed member fails as the whole parse does.
+    const std::string inMember = R"({"a": [1], "m": )" + c.input + "}";
+    EXPECT_EQ(streamedFailure(inMember), parseFailure(inMember)) << "input: " << c.input;
+  }
+}
+
+TEST(JSONParseTest, StreamedMemberIsToldNotBuilt) {
+  struct Case {
+    std::string input;
+    std::string trace;
+    JSON built;
+  };
+  const Case cases[] = {
+      {R"({"a": {"m": 1}, "m": [{"k\u0041": "v\n", "n": -1.5e3}, [], {}, true, false, null, 12], "z": "m"})",
+       "[{kA:'v\n' n:-1.5e3 } [] {} true false null 12 ] ",
+       JSON::object({{"a", JSON::object({{"m", 1}})}, {"m", JSON()}, {"z", "m"}})},
+      {R"({"m": "x", "m": 2})", "'x' 2 ", JSON::object({{"m", JSON()}})},
+      {R"({"a": 1})", "", JSON::object({{"a", 1}})},
+      {R"([{"m": 1}])", "", JSON::array({JSON::object({{"m", 1}})})},
+      {R"("m")", "", JSON("m")},
+  };
+  for (const auto& c : cases) {
+    Recorder recorder;
+    EXPECT_EQ(parseStreamingMember(c.input, false, "m", recorder), c.built) << c.input;
+    EXPECT_EQ(recorder.trace, c.trace) << c.input;
   }
 }
 
