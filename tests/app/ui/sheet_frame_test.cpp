@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -143,8 +145,10 @@ TEST_F(SheetFrameTest, TheHeaderShowsOnlyTheRowsItIsGivenAndStaysDark) {
   EXPECT_EQ(bare.header()->dot(), nullptr);
   EXPECT_EQ(bare.header()->chipRow(), nullptr);
   EXPECT_EQ(bare.header()->subtitleLabel(), nullptr);
-  // Only the title row and the insets of 20 above and below.
-  EXPECT_EQ(bare.header()->sizeHint().height(), 20 + bare.header()->closeButton()->height() + 20);
+  // Only the title row, as tall as the taller of the title and the close button, and the insets of 20.
+  const int titleRow =
+      std::max(bare.header()->closeButton()->height(), bare.header()->titleLabel()->sizeHint().height());
+  EXPECT_EQ(bare.header()->sizeHint().height(), 20 + titleRow + 20);
 
   const QString longTitle = QString("Invoice for ") + QString(80, QChar('x')) + " and partners";
   const QString longSubtitle = QString("/home/someone/projects/") + QString(400, QChar('y')).replace(40, 1, " ");
