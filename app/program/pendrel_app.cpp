@@ -8,6 +8,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/program/app_menu_commands.h"
+#include "app/program/editor_views.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
@@ -81,6 +82,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.periodMenu = periodMenu;
   views.toast = noticeToast;
   views.exportCSV = exportCSV;
+  addEditorViews(views);
   return views;
 }
 
