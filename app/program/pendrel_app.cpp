@@ -8,6 +8,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/program/app_menu_commands.h"
+#include "app/program/editor_views.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/settings_window.h"
 #include "app/ui/editors/billing_sheet.h"
@@ -86,6 +87,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.billingEditor = [](LedgerModel&, const EditorInput::Billing& input) -> QWidget* {
     return new BillingSheet(input.scope, input.name, input.terms, input.save);
   };
+  addEditorViews(views);
   return views;
 }
 

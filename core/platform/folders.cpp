@@ -53,6 +53,12 @@ std::string stateFolder(const std::string& home) {
   return environmentPath("XDG_STATE_HOME").value_or(joinPath(home, ".local/state"));
 }
 
+std::string userTemporaryFolder() {
+  if (auto runtime = environmentPath("XDG_RUNTIME_DIR")) return *runtime;
+  if (auto temporary = environmentPath("TMPDIR")) return *temporary;
+  return "/tmp";
+}
+
 std::string joinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == '/') return folder + name;
   return folder + "/" + name;

@@ -28,6 +28,9 @@ std::string dataFolder(const std::string& home);
 // $XDG_STATE_HOME when it is an absolute path, else home + "/.local/state".
 std::string stateFolder(const std::string& home);
 
+// The per-user temporary folder: $XDG_RUNTIME_DIR, else $TMPDIR, else "/tmp".
+std::string userTemporaryFolder();
+
 // folder + "/" + name, without doubling a trailing "/".
 std::string joinPath(const std::string& folder, const std::string& name);
 

@@ -15,16 +15,10 @@ namespace {
 // bridge runs on holds 104 bytes, one of them for the terminating zero.
 constexpr std::size_t maxSocketPath = 103;
 
-std::string temporaryFolder() {
-  if (auto runtime = environmentPath("XDG_RUNTIME_DIR")) return *runtime;
-  if (auto temporary = environmentPath("TMPDIR")) return *temporary;
-  return "/tmp";
-}
-
 }  // namespace
 
 std::optional<std::string> directory(bool create) {
-  std::string folder = joinPath(temporaryFolder(), "pendrel-chrome");
+  std::string folder = joinPath(userTemporaryFolder(), "pendrel-chrome");
   if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
   struct stat info;
   if (::lstat(folder.c_str(), &info) != 0) return std::nullopt;

@@ -13,6 +13,10 @@ namespace pendrel {
 // The exact decimal written by an ICU number formatter; its plain digits when ICU fails.
 std::string formattedDecimal(const icu::number::LocalizedNumberFormatter& formatter, const PyDecimal& value);
 
+// The symbol the locale writes for the currency ("€" for "EUR" in "de_DE"),
+// or the code itself when ICU knows none.
+std::string currencySymbol(std::string_view locale, std::string_view currency);
+
 // The locale (an ICU locale name) writes the amount with the currency's
 // symbol or code and its own number of decimals, rounded half to even. A
 // code ICU refuses gets the locale's number with two decimals and the code

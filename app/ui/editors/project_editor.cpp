@@ -43,16 +43,6 @@ QList<SheetMenuGroup> menuGroups(const std::vector<std::vector<ProjectEditorMode
   return made;
 }
 
-QWidget* row(const QList<QWidget*>& items, int stretchAt = -1) {
-  auto* holder = new QWidget;
-  auto* layout = new QHBoxLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
-  for (int i = 0; i < items.size(); ++i) layout->addWidget(items[i], i == stretchAt ? 1 : 0, Qt::AlignVCenter);
-  if (stretchAt < 0) layout->addStretch(1);
-  return holder;
-}
-
 }  // namespace
 
 SheetFrame* projectEditor(ProjectEditorModel::Inputs inputs,
@@ -105,7 +95,7 @@ SheetFrame* projectEditor(ProjectEditorModel::Inputs inputs,
   current->setAttribute(Qt::WA_TransparentForMouseEvents);
   current->setFocusPolicy(Qt::NoFocus);
   colorItems.push_back(current);
-  frame->addContent(new SheetField(QStringLiteral("Colour"), std::nullopt, row(colorItems)));
+  frame->addContent(new SheetField(QStringLiteral("Colour"), std::nullopt, fieldRow(8, Qt::AlignVCenter, colorItems)));
 
   SheetTextField* folderField = nullptr;
   if (const std::optional<std::string>& folder = model->inputs().folder) {
@@ -117,7 +107,7 @@ SheetFrame* projectEditor(ProjectEditorModel::Inputs inputs,
     auto* choose = new SheetButton(QStringLiteral("Choose\u2026"), SheetButton::Kind::secondary);
     const QString note = model->inputs().existing ? QStringLiteral("add one, optional")
                                                   : QStringLiteral("optional, routes agent runs here");
-    frame->addContent(new SheetField(QStringLiteral("Folder"), note, row({folderField, choose}, 0)));
+    frame->addContent(new SheetField(QStringLiteral("Folder"), note, fieldRow(8, Qt::AlignVCenter, {folderField, choose}, 0)));
     QObject::connect(choose, &SheetButton::clicked, frame, [frame, folderField] {
       const QString chosen = QFileDialog::getExistingDirectory(frame);
       if (!chosen.isEmpty()) folderField->setText(chosen);

@@ -132,7 +132,7 @@ void SheetFrame::closeEvent(QCloseEvent* event) {
 void SheetFrame::setVisible(bool visible) {
   // Measured before the dialog places itself over its parent, so that it is centred at its real height.
   if (visible) {
-    if (QWidget* parent = parentWidget()) parent->window()->installEventFilter(this);
+    if (QWidget* host = hostWindow()) host->installEventFilter(this);
     fitBody();
   }
   QDialog::setVisible(visible);
@@ -145,9 +145,19 @@ bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+QWidget* SheetFrame::hostWindow() const {
+  QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+  // A sheet shown as the content of another dialog stands over that dialog's own window.
+  while (host && host != this && qobject_cast<QDialog*>(host) && host->parentWidget()) {
+    host = host->parentWidget()->window();
+  }
+  return host;
+}
+
 std::optional<double> SheetFrame::hostHeight() const {
-  if (!parentWidget()) return std::nullopt;
-  return parentWidget()->window()->frameGeometry().height();
+  QWidget* host = hostWindow();
+  if (!host) return std::nullopt;
+  return host->frameGeometry().height();
 }
 
 std::optional<double> SheetFrame::screenHeight() const {

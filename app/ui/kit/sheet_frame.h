@@ -70,6 +70,8 @@ class SheetFrame : public QDialog {
  private:
   void refreshButtons();
   bool submittable() const;
+  // The window the sheet is shown over.
+  QWidget* hostWindow() const;
   void applyPalette();
   void fitBody();
 

@@ -1,0 +1,11 @@
+// The main window's editor sheets, placed into its table of views.
+#pragma once
+
+namespace pendrel {
+
+struct DashboardViews;
+
+// Fills the project, assignment, entry, repository, client and custom period editors.
+void addEditorViews(DashboardViews& views);
+
+}  // namespace pendrel
