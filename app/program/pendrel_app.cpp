@@ -22,6 +22,7 @@
 #include "app/ui/main/period_menu.h"
 #include "app/ui/main/project_page.h"
 #include "app/ui/main/review_page.h"
+#include "app/ui/main/timeline_slot.h"
 
 namespace pendrel {
 
@@ -71,6 +72,7 @@ DashboardViews PendrelApp::dashboardViews() {
   DashboardViews views;
   views.openSettings = [this] { openSettings(); };
   views.review = reviewPage;
+  views.timeline = timelinePage;
   views.overview = overviewPage;
   views.clients = clientsPage;
   views.projects = projectsPage;
