@@ -46,8 +46,10 @@ std::string subtitle(const Period& period, const DateTexts& texts) {
 std::vector<SentencePart> daySentence(const DayActivity& day) {
   using Tint = SentencePart::Tint;
   std::vector<SentencePart> parts;
-  const std::optional<std::string> logged =
-      day.loggedHumanMillis ? std::optional(JSON::pythonFloat(*day.loggedHumanMillis / 3'600'000)) : std::nullopt;
+  // A day without logged time, none or zero, shows the formatter's dash.
+  const std::optional<std::string> logged = day.loggedHumanMillis && *day.loggedHumanMillis > 0
+                                                ? std::optional(JSON::pythonFloat(*day.loggedHumanMillis / 3'600'000))
+                                                : std::nullopt;
   parts.push_back({"Logged time", std::nullopt});
   parts.push_back({hoursText(logged), Tint::blue});
   if (const double unassigned = day.unassignedAppSeconds(); unassigned > 0) {
