@@ -1,6 +1,7 @@
 // The week grid's ruler, columns and marks.
 #include "app/ui/timeline/activity_week.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -46,6 +47,34 @@ class Ruler : public QWidget {
   }
 };
 
+// A day's column as assistive tools read it: the day, its counts as the
+// value, what a press does as the description, and the press itself.
+class WeekColumnInterface : public QAccessibleWidget {
+ public:
+  explicit WeekColumnInterface(WeekColumn* column) : QAccessibleWidget(column, QAccessible::Button) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const auto* column = static_cast<const WeekColumn*>(widget());
+    switch (kind) {
+      case QAccessible::Name: return column->accessibleName();
+      case QAccessible::Value: return qt(ActivityWeek::accessibilityValue(column->day()));
+      case QAccessible::Description: return "Opens the daily timeline";
+      default: return QAccessibleWidget::text(kind);
+    }
+  }
+  QStringList actionNames() const override {
+    return widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && widget()->isEnabled()) static_cast<WeekColumn*>(widget())->click();
+  }
+};
+
+QAccessibleInterface* weekColumnFactory(const QString&, QObject* object) {
+  auto* column = qobject_cast<WeekColumn*>(object);
+  return column ? new WeekColumnInterface(column) : nullptr;
+}
+
 }  // namespace
 
 WeekColumn::WeekColumn(const DayActivity& day, const DateTexts& texts, double now, QWidget* parent)
@@ -54,8 +83,12 @@ WeekColumn::WeekColumn(const DayActivity& day, const DateTexts& texts, double no
   dayNumber_ = qt(texts.formatted(day.dayStart, "d"));
   setEnabled(day.dayStart <= now);
   setCursor(Qt::PointingHandCursor);
+  static const bool accessible = [] {
+    QAccessible::installFactory(weekColumnFactory);
+    return true;
+  }();
+  (void)accessible;
   setAccessibleName(qt(ActivityWeek::dayTitle(day, texts)));
-  setAccessibleDescription(qt(ActivityWeek::accessibilityValue(day)));
   setToolTip(qt(ActivityWeek::helpText(day, texts)));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

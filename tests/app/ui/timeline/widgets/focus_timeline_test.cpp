@@ -238,7 +238,6 @@ TEST_F(TimelinePageTest, AWeekLoadsFromItsMondayAndAColumnOpensItsDay) {
   ASSERT_EQ(week->columns().size(), 7u);
   EXPECT_FALSE(week->columns()[5]->isEnabled());
   EXPECT_TRUE(week->columns()[4]->isToday());
-  EXPECT_EQ(week->columns()[2]->accessibleDescription(), "Auto-tracked, 1 entry");
   week->columns()[2]->click();
   EXPECT_EQ(page->state().span(), ActivitySpan::day);
   EXPECT_EQ(page->state().period().rangeKey(), "Day-2025-03-12");
