@@ -24,6 +24,7 @@
 #include "app/ui/main/period_menu.h"
 #include "app/ui/main/project_page.h"
 #include "app/ui/main/review_page.h"
+#include "app/ui/main/timeline_slot.h"
 
 namespace pendrel {
 
@@ -73,6 +74,7 @@ DashboardViews PendrelApp::dashboardViews() {
   DashboardViews views;
   views.openSettings = [this] { openSettings(); };
   views.review = reviewPage;
+  views.timeline = timelinePage;
   views.overview = overviewPage;
   views.clients = clientsPage;
   views.projects = projectsPage;

@@ -175,6 +175,7 @@ bool ActivityRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
 // --- View -------------------------------------------------------------------
 
 ActivityList::ActivityList(bool compact, QWidget* parent) : QListView(parent), compact_(compact) {
+  PaintedAccessibility::install();
   setObjectName(compact ? "activity-list-compact" : "activity-list");
   setModel(&model_);
   setItemDelegate(new ActivityRowDelegate(this));
@@ -298,6 +299,37 @@ void ActivityList::clickAt(const QPoint& point) {
       if (compact_ && !disabled_) emit assign(model_.activity(row));
       return;
   }
+}
+
+std::vector<PaintedPart> ActivityList::accessibleParts() const {
+  std::vector<PaintedPart> parts;
+  const QPoint offset = viewport()->mapTo(this, QPoint(0, 0));
+  for (int row = 0; row < model_.rowCount(); ++row) {
+    const QRectF rect = contentRect(visualRect(model_.index(row)));
+    const ActivityRow shown = rowAt(row);
+    const ActivityRow::Geometry g = shown.layout(rect);
+    // Each control presses as a click at its centre does.
+    const auto press = [list = QPointer<ActivityList>(const_cast<ActivityList*>(this))](QRectF control) {
+      return [list, at = control.center().toPoint()] {
+        if (list) list->clickAt(at);
+      };
+    };
+    const auto place = [&offset](const QRectF& area) { return area.toAlignedRect().translated(offset); };
+    if (compact_) {
+      parts.push_back({QAccessible::Button, qt(shown.texts.title), qt(shown.texts.assignTitle), place(rect),
+                       disabled_ ? std::function<void()>() : press(rect)});
+      continue;
+    }
+    parts.push_back({QAccessible::ListItem, qt(shown.texts.title), qt(shown.texts.agentLine), place(rect), {}});
+    if (!g.chats.isNull()) {
+      parts.push_back({QAccessible::Button, qt(shown.texts.chatLabel), qt(shown.texts.chatTooltip), place(g.chats),
+                       press(g.chats)});
+    }
+    parts.push_back({QAccessible::Button, qt(shown.texts.detailsName), {}, place(g.info), press(g.info)});
+    parts.push_back({QAccessible::Button, qt(shown.texts.assignTitle), {}, place(g.assign),
+                     disabled_ ? std::function<void()>() : press(g.assign)});
+  }
+  return parts;
 }
 
 void ActivityList::mouseReleaseEvent(QMouseEvent* event) {

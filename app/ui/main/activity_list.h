@@ -12,6 +12,7 @@
 #include "app/model/core/activity_records.h"
 #include "app/ui/kit/core/activity_texts.h"
 #include "app/ui/kit/core/review_search.h"
+#include "app/ui/kit/painted_accessibility.h"
 #include "app/ui/main/activity_row.h"
 
 class QFrame;
@@ -66,8 +67,9 @@ class ActivityRowDelegate : public QStyledItemDelegate {
 
 // The rows in full (chat links, details, "Assign…"/"Move…") or compact (a
 // click anywhere assigns). Its height is that of all its rows, for the page's
-// own scrolling; only the rows in view are drawn.
-class ActivityList : public QListView {
+// own scrolling; only the rows in view are drawn. Assistive tools see each
+// row and its painted controls as elements of their own.
+class ActivityList : public QListView, public PaintedParts {
   Q_OBJECT
 
  public:
@@ -92,6 +94,8 @@ class ActivityList : public QListView {
   void clickAt(const QPoint& point);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
+  // Each row's title, then its chat, details and assignment controls; a compact row is one button.
+  std::vector<PaintedPart> accessibleParts() const override;
 
  signals:
   void openChat(const QString& url, const QString& agent);

@@ -157,7 +157,8 @@ QWidget* Dashboard::editor(const Sheet& sheet) {
           };
           return made(views_.billingEditor, input);
         } else if constexpr (std::is_same_v<Payload, Sheet::Rule>) {
-          EditorInput::Rule input{payload.rule, choices.projects, payload.project, &recorder_, nullptr};
+          EditorInput::Rule input{payload.rule, choices.projects, payload.project, &recorder_, nullptr, std::nullopt,
+                                  std::nullopt};
           input.didCreateProject = [this] { model_.reload(); };
           // The rule sheet saves through the recorder.
           return madeFree(views_.ruleEditor, input);

@@ -13,6 +13,8 @@
 #include "app/navigation/editor_commands.h"
 #include "app/navigation/editor_inputs.h"
 #include "app/navigation/sheet.h"
+#include "app/model/core/timeline_records.h"
+#include "app/recorder/core/chrome_observation.h"
 
 class QObject;
 class QWidget;
@@ -76,6 +78,20 @@ struct EditorInput {
     FocusRecorder* recorder = nullptr;
     // The sheet made a project: the window reloads to show it.
     std::function<void()> didCreateProject;
+    // A new rule from the Timeline starts from a recorded row or from the last browser tab.
+    std::optional<FocusRow> appHint;
+    std::optional<ChromeObservation> tabHint;
+  };
+  struct QuickProject {
+    // The sheet creates the project itself and, only once that succeeded,
+    // hands it here before it closes; cancelling calls nothing.
+    std::function<void(const pendrel::Project&)> created;
+  };
+  struct RulesList {
+    std::vector<pendrel::Project> projects;
+    FocusRecorder* recorder = nullptr;
+    // A rule sheet opened from the list made a project.
+    std::function<void()> didCreateProject;
   };
   struct CustomPeriod {
     LedgerRange range;
@@ -108,6 +124,10 @@ struct DashboardViews {
   Editor<EditorInput::Billing> billingEditor;
   Editor<EditorInput::Rule> ruleEditor;
   Editor<EditorInput::CustomPeriod> customPeriodEditor;
+  // The short new-project sheet the Timeline opens to assign time to a new project.
+  Editor<EditorInput::QuickProject> quickProjectEditor;
+  // The list of every tracking rule, from the Timeline's "Rules" and its tab prompt.
+  Editor<EditorInput::RulesList> rulesList;
 
   // The Timeline page; it reads and clears the window's timeline jump.
   Page timeline;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/model/core/activity_records.h"
+#include "app/ui/kit/core/github_web.h"
 
 namespace pendrel {
 
@@ -29,9 +30,6 @@ struct RepoLine {
   static RepoLine make(const std::string& repo, const std::optional<PullRequest>& pullRequest,
                        const std::optional<std::string>& commit);
 };
-
-// GitHub's web address, ending in "/".
-inline constexpr std::string_view gitHubWeb = "https://github.com/";
 
 namespace GitHubMark {
 

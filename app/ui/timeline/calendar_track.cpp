@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 
 #include "app/ui/kit/inspector.h"
@@ -44,6 +45,7 @@ CalendarTrack::CalendarTrack(std::shared_ptr<const DayCalendar::Model> calendar,
     placements_.push_back(found == placements.end() ? Placement{} : found->second);
     looks_.push_back(calendar_->appearance(item));
   }
+  PaintedAccessibility::install();
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   setFixedHeight(int(DayCalendar::contentHeight(range_)));
   if (inspector_) connect(inspector_, &Inspector::idChanged, this, qOverload<>(&QWidget::update));
@@ -65,6 +67,25 @@ std::optional<std::size_t> CalendarTrack::itemAt(QPointF point) const {
 QString CalendarTrack::tooltipOf(std::size_t index) const {
   const Item& item = column_.items[index];
   return QString::fromStdString(DayCalendar::blockTooltip(looks_[index], texts_.shortTime(item.start), texts_.shortTime(item.end)));
+}
+
+std::vector<PaintedPart> CalendarTrack::accessibleParts() const {
+  std::vector<PaintedPart> parts;
+  const bool editable = calendar_->editing() && inspector_;
+  for (std::size_t i = 0; i < column_.items.size(); ++i) {
+    const Item& item = column_.items[i];
+    PaintedPart part{editable ? QAccessible::Button : QAccessible::StaticText,
+                     QString::fromStdString(DayCalendar::blockAccessibleText(looks_[i], texts_.shortTime(item.start),
+                                                                             texts_.shortTime(item.end))),
+                     {}, frameOf(i).toAlignedRect(), {}};
+    if (editable) {
+      part.press = [track = QPointer<const CalendarTrack>(this), i] {
+        if (track) track->activate_(track->column_.items[i], track->looks_[i]);
+      };
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
 }
 
 void CalendarTrack::paintEvent(QPaintEvent* event) {

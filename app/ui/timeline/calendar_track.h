@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ui/kit/core/date_texts.h"
+#include "app/ui/kit/painted_accessibility.h"
 #include "app/ui/timeline/core/calendar_geometry.h"
 
 namespace pendrel {
@@ -18,8 +19,9 @@ class Inspector;
 
 // Draws every block of its column in one pass; no block is a widget of its
 // own. A block is found under the pointer by its frame, topmost first. The
-// selected block is the one whose item id the inspector shows.
-class CalendarTrack : public QWidget {
+// selected block is the one whose item id the inspector shows. Assistive
+// tools see each block as an element: a button on the editable calendar.
+class CalendarTrack : public QWidget, public PaintedParts {
   Q_OBJECT
 
  public:
@@ -39,6 +41,7 @@ class CalendarTrack : public QWidget {
   QRectF frameOf(std::size_t index) const;
   // The block's hover text.
   QString tooltipOf(std::size_t index) const;
+  std::vector<PaintedPart> accessibleParts() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -34,9 +34,21 @@ std::vector<std::optional<double>> limitsOf(const std::vector<Column>& columns, 
 }  // namespace
 
 // The header row: a spacer over the axis, then each column's title and subtitle, over the card colour.
-class DayCalendarView::HeaderRow : public QWidget {
+class DayCalendarView::HeaderRow : public QWidget, public PaintedParts {
  public:
-  explicit HeaderRow(QWidget* parent) : QWidget(parent) {}
+  explicit HeaderRow(QWidget* parent) : QWidget(parent) { PaintedAccessibility::install(); }
+
+  // Each column's header, as assistive tools read it: title and subtitle.
+  std::vector<PaintedPart> accessibleParts() const override {
+    std::vector<PaintedPart> parts;
+    for (std::size_t i = 0; i < columns_.size() && i < spans_.size(); ++i) {
+      const QString title = QString::fromStdString(preview_ ? columns_[i].subtitle
+                                                            : columns_[i].title + ", " + columns_[i].subtitle);
+      parts.push_back({QAccessible::ColumnHeader, title, {},
+                       QRectF(spans_[i].x, 0, spans_[i].width, height()).toAlignedRect(), {}});
+    }
+    return parts;
+  }
 
   void show(std::vector<Column> columns, bool preview) {
     columns_ = std::move(columns);

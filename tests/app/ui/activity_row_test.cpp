@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -222,6 +224,36 @@ TEST_F(ActivityRowTest, TheInfoButtonTogglesTheDetails) {
   EXPECT_EQ(lines.value(2), "Task Launch");
   full->clickAt(g.info.center().toPoint());
   EXPECT_EQ(full->openDetails(), std::nullopt);
+}
+
+TEST_F(ActivityRowTest, AssistiveToolsSeeEachRowAndItsPaintedControls) {
+  auto full = list({activity(std::nullopt, {uuidA})}, false);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(full.get());
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->role(), QAccessible::List);
+  std::vector<QAccessibleInterface*> parts;
+  for (int i = 0; i < face->childCount(); ++i) {
+    if (QAccessibleInterface* child = face->child(i); child && !child->object()) parts.push_back(child);
+  }
+  ASSERT_EQ(parts.size(), 4u);
+  const ActivityListModel::Row& entry = full->activities().prepared(0);
+  EXPECT_EQ(parts[0]->role(), QAccessible::ListItem);
+  EXPECT_EQ(parts[0]->text(QAccessible::Name).toStdString(), entry.texts->title);
+  EXPECT_EQ(parts[1]->text(QAccessible::Name).toStdString(), entry.texts->chatLabel);
+  EXPECT_EQ(parts[2]->role(), QAccessible::Button);
+  EXPECT_EQ(parts[2]->text(QAccessible::Name), "Details for site");
+  EXPECT_EQ(parts[3]->text(QAccessible::Name), QString::fromUtf8("Assign\u2026"));
+  const ActivityRow::Geometry g = geometry(*full, 0);
+  const QRect assign = g.assign.toAlignedRect().translated(full->viewport()->mapTo(full.get(), QPoint(0, 0)));
+  EXPECT_EQ(parts[3]->rect(), QRect(full->mapToGlobal(assign.topLeft()), assign.size()));
+  QSignalSpy assigned(full.get(), &ActivityList::assign);
+  parts[3]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(assigned.count(), 1);
+  parts[2]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(full->detailsPopover());
+  if (full->detailsPopover()) full->detailsPopover()->close();
+  full->setDisabled(true);
+  EXPECT_TRUE(parts[3]->actionInterface()->actionNames().isEmpty());
 }
 
 }  // namespace

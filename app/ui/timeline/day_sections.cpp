@@ -1,0 +1,146 @@
+// The agent totals and the tab prompt of a day on the Timeline page.
+#include "app/ui/timeline/day_sections.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/recorder/focus_recorder.h"
+#include "app/ui/kit/buttons.h"
+#include "app/ui/kit/heading_label.h"
+#include "app/ui/kit/symbols.h"
+#include "app/ui/kit/theme.h"
+#include "app/ui/kit/themed_label.h"
+#include "app/ui/timeline/core/timeline_texts.h"
+#include "app/ui/timeline/timeline_page.h"
+
+namespace pendrel {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QFrame* divider() {
+  auto* line = new QFrame;
+  line->setFixedHeight(1);
+  line->setStyleSheet("background: " + Theme::separator.current().name(QColor::HexArgb));
+  return line;
+}
+
+// An address label that keeps the start and the end of a long address, cutting its middle.
+class MiddleElidedLabel : public QLabel {
+ public:
+  explicit MiddleElidedLabel(QString text) : full_(std::move(text)) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setTextFormat(Qt::PlainText);
+    setMinimumWidth(40);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setText(full_);
+    setToolTip(full_);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width()));
+  }
+
+ private:
+  QString full_;
+};
+
+// The prompt's row on the control background colour.
+class PromptRow : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::controlBackground.current());
+  }
+};
+
+}  // namespace
+
+QWidget* agentTotals(const std::vector<DayAgent>& agents) {
+  auto* section = new QWidget;
+  section->setObjectName("timeline-agents");
+  auto* stack = new QVBoxLayout(section);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(9);
+  stack->addWidget(new HeadingLabel("Agent totals", 20));
+  stack->addWidget(new ThemedLabel("Run time and tokens per project from Codex, Claude Code and OpenCode history.",
+                                   TextStyle::callout, Theme::secondary));
+  auto* lines = new QVBoxLayout;
+  lines->setSpacing(0);
+  lines->addWidget(divider());
+  const std::string locale = QLocale().name().toStdString();
+  for (const DayAgent& agent : agents) {
+    const FocusTimeline::AgentLine texts = FocusTimeline::agentLine(agent, locale);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 9, 0, 9);
+    row->setSpacing(12);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(3);
+    left->addWidget(new ThemedLabel(qt(texts.provider), TextStyle::body, Theme::text, QFont::Medium));
+    left->addWidget(new ThemedLabel(qt(texts.destination), TextStyle::caption, Theme::secondary));
+    row->addLayout(left);
+    row->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(3);
+    auto* tokens = new ThemedLabel(qt(texts.tokens), TextStyle::body, Theme::text);
+    tokens->setFont(withTabularDigits(tokens->font()));
+    tokens->setAlignment(Qt::AlignRight);
+    right->addWidget(tokens);
+    if (texts.runtime) {
+      auto* runtime = new ThemedLabel(qt(*texts.runtime), TextStyle::caption, Theme::secondary);
+      runtime->setAlignment(Qt::AlignRight);
+      right->addWidget(runtime);
+    }
+    row->addLayout(right);
+    lines->addLayout(row);
+    lines->addWidget(divider());
+  }
+  stack->addLayout(lines);
+  return section;
+}
+
+QWidget* tabPrompt(TimelinePage& page, const ChromeObservation& tab, ChromeObservation::RulePrompt prompt) {
+  auto* row = new PromptRow;
+  row->setObjectName("timeline-tab-prompt");
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(12);
+  auto* globe = new QLabel;
+  globe->setPixmap(Symbols::pixmap("globe", Theme::secondary.current(), 18, globe->devicePixelRatioF()));
+  globe->setAccessibleName({});
+  layout->addWidget(globe);
+  auto* column = new QVBoxLayout;
+  column->setSpacing(4);
+  column->addWidget(new ThemedLabel("Last Chrome tab", TextStyle::caption, Theme::secondary));
+  auto* address = new MiddleElidedLabel(qt(tab.address.originAndPath()));
+  address->setObjectName("timeline-tab-address");
+  address->setFont(textFont(TextStyle::callout, QFont::Medium));
+  column->addWidget(address);
+  FocusRecorder& recorder = page.recorder();
+  const std::string details = FocusTimeline::tabDetails(
+      tab, prompt, [&recorder](const std::string& id) { return recorder.chromeProfileName(id); });
+  auto* detailsLabel = new ThemedLabel(qt(details), TextStyle::caption, Theme::secondary);
+  detailsLabel->setObjectName("timeline-tab-details");
+  column->addWidget(detailsLabel);
+  layout->addLayout(column, 1);
+  auto* button = new PillButton(qt(FocusTimeline::tabButton(prompt)));
+  button->setObjectName("timeline-tab-button");
+  const bool conflict = prompt == ChromeObservation::RulePrompt::reviewConflict;
+  QObject::connect(button, &PillButton::clicked, &page, [&page, conflict, tab] {
+    if (conflict) {
+      page.openRules();
+    } else {
+      page.openRule(tab);
+    }
+  });
+  layout->addWidget(button);
+  return row;
+}
+
+}  // namespace pendrel
