@@ -9,6 +9,7 @@
 #include "app/platform/appearance_service.h"
 #include "app/program/app_menu_commands.h"
 #include "app/program/menu_bar_extra.h"
+#include "app/program/rule_views.h"
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
@@ -81,6 +82,8 @@ DashboardViews PendrelApp::dashboardViews() {
   views.periodMenu = periodMenu;
   views.toast = noticeToast;
   views.exportCSV = exportCSV;
+  views.ruleEditor = ruleEditor;
+  views.projectRules = projectRules;
   return views;
 }
 
