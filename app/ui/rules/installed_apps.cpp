@@ -2,6 +2,7 @@
 #include "app/ui/rules/installed_apps.h"
 
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -52,7 +53,10 @@ QFuture<std::vector<InstalledMacApp>> buildCatalogue() {
 // Where a stored id's entry is: the catalogue, built once per process off the GUI thread.
 void whenCatalogued(QObject* context, std::function<void(const std::vector<InstalledMacApp>&)> then) {
   static QFuture<std::vector<InstalledMacApp>> catalogue = buildCatalogue();
-  catalogue.then(context, [then = std::move(then)](const std::vector<InstalledMacApp>& apps) { then(apps); });
+  catalogue.then(QCoreApplication::instance(),
+                 [guard = QPointer<QObject>(context), then = std::move(then)](const std::vector<InstalledMacApp>& apps) {
+                   if (guard) then(apps);
+                 });
 }
 
 constexpr int iconSize = 20;
@@ -229,8 +233,11 @@ InstalledAppPicker::InstalledAppPicker(std::optional<std::string> selectedID, QW
   connect(browseButton, &SheetButton::clicked, this, &InstalledAppPicker::browse);
   view_->field->setFocus();
 
-  // A picker closed before the catalogue arrives is gone, and with it the continuation.
-  buildCatalogue().then(this, [this](std::vector<InstalledMacApp> apps) {
+  // A picker closed before the catalogue arrives is gone: the catalogue is dropped. The application is the
+  // context, since a continuation whose context went away trips Qt's own check.
+  buildCatalogue().then(QCoreApplication::instance(), [this, picker = QPointer<InstalledAppPicker>(this)](
+                                                          std::vector<InstalledMacApp> apps) {
+    if (!picker) return;
     view_->model.list = AppPickerList(std::move(apps));
     view_->loading = false;
     setSearch(view_->search);

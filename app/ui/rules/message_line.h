@@ -10,6 +10,8 @@ namespace pendrel {
 
 // Hidden while it has no message.
 class MessageLine : public QWidget {
+  Q_OBJECT
+
  public:
   explicit MessageLine(QWidget* parent = nullptr);
   void setMessage(const std::optional<QString>& message);

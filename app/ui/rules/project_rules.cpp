@@ -1,7 +1,9 @@
 // The project rules panel: its rows, the automatic matching switch and the change that switch runs.
 #include "app/ui/rules/project_rules.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/model/core/ledger.h"
@@ -115,8 +117,11 @@ void ProjectRules::setAutomatic(bool on) {
   saving_ = true;
   error_.reset();
   refresh();
-  ModelTasks::whenFinished(recorder_.applyRuleChange(RuleTexts::automaticWords(project_.name, on)), this,
-                           [this](std::exception_ptr failure) {
+  // The panel may go with its page while the change runs; the recorder still applies the outcome.
+  ModelTasks::whenFinished(recorder_.applyRuleChange(RuleTexts::automaticWords(project_.name, on)),
+                           QCoreApplication::instance(),
+                           [this, panel = QPointer<ProjectRules>(this)](std::exception_ptr failure) {
+                             if (!panel) return;
                              if (failure) error_ = QString::fromStdString(Ledger::failureDescription(failure));
                              saving_ = false;
                              refresh();

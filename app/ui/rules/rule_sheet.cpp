@@ -1,6 +1,7 @@
 // The rule sheet: its form, the prefill, the Chrome profile menu and the change it runs through the recorder.
 #include "app/ui/rules/rule_sheet.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -45,6 +46,14 @@ QWidget* column(QWidget* parent, int spacing) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(spacing);
   return widget;
+}
+
+// Takes a widget out at once but deletes it later: it may be the sender of the signal being handled.
+void dropLater(QWidget* widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->setParent(nullptr);
+  widget->deleteLater();
 }
 
 QVariant profileValue(const ProfileChoice& choice) {
@@ -210,7 +219,7 @@ void RuleSheet::buildForm() {
 
 void RuleSheet::refreshProfiles() {
   while (QLayoutItem* item = profileBox_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    dropLater(item->widget());
     delete item;
   }
   QWidget* holder = profileBox_->parentWidget();
@@ -254,7 +263,7 @@ void RuleSheet::refreshProfiles() {
 
 void RuleSheet::refreshProjects() {
   while (QLayoutItem* item = projectMenuBox_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    dropLater(item->widget());
     delete item;
   }
   SheetMenuGroup options;
@@ -321,8 +330,11 @@ void RuleSheet::change(std::vector<std::string> words) {
   saving_ = true;
   error_.reset();
   refresh();
-  // The context is the sheet: once it is gone nothing here runs, while the recorder applies the outcome all the same.
-  ModelTasks::whenFinished(recorder_.applyRuleChange(std::move(words)), this, [this](std::exception_ptr failure) {
+  // Once the sheet is gone nothing here runs, while the recorder applies the outcome all the same. The
+  // application is the context: a continuation whose context went away trips Qt's own check.
+  ModelTasks::whenFinished(recorder_.applyRuleChange(std::move(words)), QCoreApplication::instance(),
+                           [this, sheet = QPointer<RuleSheet>(this)](std::exception_ptr failure) {
+    if (!sheet) return;
     if (!failure) {
       saving_ = false;
       setBusy(false);
@@ -338,7 +350,9 @@ void RuleSheet::change(std::vector<std::string> words) {
 void RuleSheet::importProfiles() {
   profileImportError_.reset();
   refreshProfiles();
-  ModelTasks::whenFinished(recorder_.chooseChromeProfiles(), this, [this](std::exception_ptr failure) {
+  ModelTasks::whenFinished(recorder_.chooseChromeProfiles(), QCoreApplication::instance(),
+                           [this, sheet = QPointer<RuleSheet>(this)](std::exception_ptr failure) {
+    if (!sheet) return;
     if (failure) profileImportError_ = qText(Ledger::failureDescription(failure));
     refreshProfiles();
   });
