@@ -309,7 +309,16 @@ AppRuleField::AppRuleField(std::string name, std::optional<std::string> appID, b
 }
 
 AppRuleField::~AppRuleField() {
-  if (picker_) picker_->close();
+  // Popups still waiting to be deleted go with the field, which must not hear of it half destroyed.
+  for (auto* picker : findChildren<InstalledAppPicker*>(Qt::FindDirectChildrenOnly)) disconnect(picker, nullptr, this, nullptr);
+}
+
+// The popup goes at once, though it is deleted later: it may be what asked for this.
+void AppRuleField::closePicker() {
+  if (InstalledAppPicker* picker = picker_) {
+    picker_.clear();
+    picker->close();
+  }
 }
 
 std::optional<std::string> AppRuleField::chosenIcon() const {
@@ -321,9 +330,11 @@ std::optional<std::string> AppRuleField::chosenIcon() const {
 bool AppRuleField::showsIcon() const { return appID_ && !manual_ && chosenIcon(); }
 
 void AppRuleField::rebuild() {
+  // The old rows go at once but are deleted later: one of them may be what asked for this.
   if (content_) {
     column_->removeWidget(content_);
     content_->hide();
+    content_->setParent(nullptr);
     content_->deleteLater();
   }
   auto* inner = new QWidget;
@@ -419,10 +430,13 @@ void AppRuleField::showApps() {
   picker_ = picker;
   connect(picker, &InstalledAppPicker::picked, this, &AppRuleField::choose);
   connect(picker, &InstalledAppPicker::browse, this, [this] {
-    if (picker_) picker_->close();
+    closePicker();
     browse();
   });
-  connect(picker, &QObject::destroyed, this, [this] { rebuild(); });
+  connect(picker, &QObject::destroyed, this, [this] {
+    picker_.clear();
+    rebuild();
+  });
   const QWidget* anchor = content_->findChild<QWidget*>("app-chooser");
   const QPoint below = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height() + 4)) : mapToGlobal(QPoint(0, height()));
   picker->move(below);
@@ -436,7 +450,7 @@ void AppRuleField::choose(const InstalledMacApp& app) {
   appID_ = app.id;
   manual_ = false;
   error_.reset();
-  if (picker_) picker_->close();
+  closePicker();
   rebuild();
   emit changed();
 }

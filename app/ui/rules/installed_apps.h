@@ -50,6 +50,7 @@ class AppRuleField : public QWidget {
  private:
   void choose(const InstalledMacApp& app);
   void browse();
+  void closePicker();
   void rebuild();
   std::optional<std::string> chosenIcon() const;
 
