@@ -63,6 +63,11 @@ SheetField::SheetField(const QString& label, const std::optional<QString>& note,
   connect(&AppearanceService::shared(), &AppearanceService::changed, this, &SheetField::restyle);
 }
 
+void SheetField::setNote(const std::optional<QString>& note) {
+  note_ = note;
+  restyle();
+}
+
 void SheetField::restyle() {
   QString html = span(label_, SheetTheme::label.current(), QFont::DemiBold);
   if (note_) html += span(QStringLiteral(" \u00B7 ") + *note_, SheetTheme::muted.current(), QFont::Normal);

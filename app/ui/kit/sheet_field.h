@@ -20,6 +20,8 @@ class SheetField : public QWidget {
   SheetField(const QString& label, const std::optional<QString>& note, QWidget* content, QWidget* parent = nullptr);
 
   QLabel* caption() const { return caption_; }
+  // The note after the label changes with what the sheet shows.
+  void setNote(const std::optional<QString>& note);
 
  private:
   void restyle();

@@ -12,6 +12,7 @@
 #include "app/platform/appearance_service.h"
 #include "app/ui/kit/core/sheet_rules.h"
 #include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
 
 namespace pendrel {
@@ -126,19 +127,7 @@ void SheetFrame::reject() {
 }
 
 void SheetFrame::keyPressEvent(QKeyEvent* event) {
-  const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (!escape && !enter) {
-    QDialog::keyPressEvent(event);
-    return;
-  }
-  // Return belongs to the primary button alone, never to a button that happens to have focus.
-  event->accept();
-  if (escape) {
-    reject();
-  } else if (primary_->isEnabled()) {
-    primary_->click();
-  }
+  if (!takeSheetKey(event, [this] { reject(); }, primary_)) QDialog::keyPressEvent(event);
 }
 
 void SheetFrame::closeEvent(QCloseEvent* event) {
@@ -189,19 +178,6 @@ void SheetFrame::fitBody() {
 
 void SheetFrame::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), SheetTheme::body.current()); }
 
-void SheetFrame::applyPalette() {
-  QPalette palette = this->palette();
-  const QColor text = Theme::text.current();
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    palette.setColor(role, text);
-  }
-  palette.setColor(QPalette::PlaceholderText, SheetTheme::muted.current());
-  palette.setColor(QPalette::Highlight, SheetTheme::accent.current());
-  palette.setColor(QPalette::HighlightedText, Qt::white);
-  palette.setColor(QPalette::Base, Qt::transparent);
-  palette.setColor(QPalette::Window, SheetTheme::body.current());
-  setPalette(palette);
-  update();
-}
+void SheetFrame::applyPalette() { applySheetPalette(this); }
 
 }  // namespace pendrel

@@ -22,6 +22,8 @@ void SheetPresenter::present(const QString& id, QWidget* content) {
   auto* layout = new QVBoxLayout(dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(content);
+  // A sheet drawn as a dialog of its own (Cancel, Escape, its close button) closes the whole sheet.
+  if (auto* inner = qobject_cast<QDialog*>(content)) connect(inner, &QDialog::finished, dialog, &QDialog::close);
   id_ = id;
   dialog_ = dialog;
   connect(dialog, &QDialog::finished, this, [this, dialog] {

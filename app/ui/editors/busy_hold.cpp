@@ -1,0 +1,15 @@
+// A compact sheet's save held while the model is busy.
+#include "app/ui/editors/busy_hold.h"
+
+#include "app/model/ledger_model.h"
+#include "app/ui/kit/compact_sheet.h"
+
+namespace pendrel {
+
+void holdSaveWhileBusy(CompactSheet& sheet, LedgerModel& model) {
+  sheet.setSaveHeld(model.busy().has_value());
+  QObject::connect(&model, &LedgerModel::busyChanged, &sheet,
+                   [&sheet, &model] { sheet.setSaveHeld(model.busy().has_value()); });
+}
+
+}  // namespace pendrel

@@ -1,0 +1,32 @@
+// SheetMessage: the inline line that reports a failure inside a sheet or panel.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+
+namespace pendrel {
+
+// "exclamationmark.circle" and the message in red, callout font; hidden while there is no message.
+class SheetMessage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SheetMessage(QWidget* parent = nullptr);
+
+  void setMessage(const std::optional<QString>& message);
+  QString message() const;
+  QLabel* textLabel() const { return text_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void restyle();
+
+  QLabel* symbol_;
+  QLabel* text_;
+};
+
+}  // namespace pendrel
