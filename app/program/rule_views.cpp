@@ -11,7 +11,7 @@ QWidget* ruleEditor(LedgerModel&, const EditorInput::Rule& input) {
   if (!input.recorder) return nullptr;
   RuleOpening opening{.rule = input.rule};
   if (!input.initialProject.empty()) opening.initialProject = input.initialProject;
-  return new RuleSheet(*input.recorder, std::move(opening), input.projects, input.didCreateProject, nullptr);
+  return new RuleSheet(*input.recorder, std::move(opening), input.projects, input.didCreateProject);
 }
 
 QWidget* projectRules(Dashboard& dashboard, const Project& project, std::function<void(std::optional<FocusRule>)> edit) {

@@ -11,9 +11,9 @@
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
+#include "app/ui/kit/sheet_message.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/rules/core/rule_texts.h"
-#include "app/ui/rules/message_line.h"
 #include "app/ui/rules/rule_list_row.h"
 
 namespace pendrel {
@@ -76,7 +76,7 @@ ProjectRules::ProjectRules(FocusRecorder& recorder, Project project, std::functi
   rows_ = new QVBoxLayout;
   rows_->setSpacing(0);
   column->addLayout(rows_);
-  errorLine_ = new MessageLine(this);
+  errorLine_ = new SheetMessage(this);
   column->addWidget(errorLine_);
 
   for (auto signal : {&FocusRecorder::rulesChanged, &FocusRecorder::autoRulesChanged, &FocusRecorder::autoRulesOffChanged,

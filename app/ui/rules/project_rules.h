@@ -15,7 +15,7 @@ class QVBoxLayout;
 namespace pendrel {
 
 class FocusRecorder;
-class MessageLine;
+class SheetMessage;
 class SheetSwitch;
 
 // Shows the recorder's rules for the project and asks its opener to edit
@@ -50,7 +50,7 @@ class ProjectRules : public QWidget {
   SheetSwitch* switch_;
   QLabel* detail_;
   QVBoxLayout* rows_;
-  MessageLine* errorLine_;
+  SheetMessage* errorLine_;
 };
 
 }  // namespace pendrel

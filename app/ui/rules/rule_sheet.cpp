@@ -8,15 +8,16 @@
 #include "app/model/core/ledger.h"
 #include "app/model/model_tasks.h"
 #include "app/recorder/focus_recorder.h"
+#include "app/ui/editors/quick_project_editor.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_field.h"
 #include "app/ui/kit/sheet_menu.h"
+#include "app/ui/kit/sheet_message.h"
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/rules/installed_apps.h"
-#include "app/ui/rules/message_line.h"
 
 namespace pendrel {
 
@@ -75,14 +76,13 @@ ProfileChoice profileChoice(const QVariant& value) {
 }  // namespace
 
 RuleSheet::RuleSheet(FocusRecorder& recorder, RuleOpening opening, std::vector<Project> projects,
-                     std::function<void()> didCreateProject, QuickProjectOpener quickProject, QWidget* parent)
+                     std::function<void()> didCreateProject, QWidget* parent)
     : SheetFrame(heading(opening.rule, RuleForm::prefilled(opening), projects),
                  opening.rule ? QStringLiteral("Save") : QStringLiteral("Add rule"), parent, 540),
       recorder_(recorder),
       rule_(opening.rule),
       projects_(std::move(projects)),
       didCreateProject_(std::move(didCreateProject)),
-      quickProject_(std::move(quickProject)),
       form_(RuleForm::prefilled(opening)) {
   setObjectName("rule-sheet");
   buildForm();
@@ -195,23 +195,17 @@ void RuleSheet::buildForm() {
   connect(tag, &SheetTextField::textChanged, this, [this](const QString& text) { form_.tag = text.toStdString(); });
   fields->addWidget(new SheetField(QStringLiteral("Tag"), QStringLiteral("optional"), tag), 0, Qt::AlignTop);
   static_cast<QVBoxLayout*>(projectSection_->layout())->addLayout(fields);
-  if (quickProject_) {
-    auto* newProject = new SheetButton(QStringLiteral("+ New project"), SheetButton::Kind::link, projectSection_);
-    newProject->setObjectName("new-project");
-    connect(newProject, &SheetButton::clicked, this, [this] {
-      quickProject_(this, [sheet = QPointer<RuleSheet>(this)](const Project& project) {
-        if (sheet) sheet->projectCreated(project);
-      });
-    });
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 6, 0, 0);
-    row->addWidget(newProject);
-    row->addStretch(1);
-    static_cast<QVBoxLayout*>(projectSection_->layout())->addLayout(row);
-  }
+  auto* newProject = new SheetButton(QStringLiteral("+ New project"), SheetButton::Kind::link, projectSection_);
+  newProject->setObjectName("new-project");
+  connect(newProject, &SheetButton::clicked, this, &RuleSheet::newProject);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 6, 0, 0);
+  row->addWidget(newProject);
+  row->addStretch(1);
+  static_cast<QVBoxLayout*>(projectSection_->layout())->addLayout(row);
   addContent(projectSection_);
 
-  errorLine_ = new MessageLine;
+  errorLine_ = new SheetMessage;
   addContent(errorLine_);
   refreshProfiles();
   refreshProjects();
@@ -314,6 +308,16 @@ void RuleSheet::setProfileChoice(const ProfileChoice& choice) {
   refresh();
 }
 
+void RuleSheet::newProject() {
+  SheetFrame* quick = quickProjectEditor(
+      [sheet = QPointer<RuleSheet>(this)](const Project& project) {
+        if (sheet) sheet->projectCreated(project);
+      },
+      this);
+  quick->setAttribute(Qt::WA_DeleteOnClose);
+  quick->open();
+}
+
 void RuleSheet::projectCreated(const Project& project) {
   made_.push_back(project);
   if (didCreateProject_) didCreateProject_();
@@ -358,10 +362,5 @@ void RuleSheet::importProfiles() {
   });
 }
 
-void RuleSheet::done(int result) {
-  SheetFrame::done(result);
-  // Inside the main window's sheet the frame is a child: the sheet's own window goes with it.
-  if (QWidget* host = window(); host != this) host->close();
-}
 
 }  // namespace pendrel

@@ -20,22 +20,19 @@ class FocusRecorder;
 class SheetMenu;
 class SheetSegments;
 class SheetButton;
-class MessageLine;
-
-// Shows the quick project sheet over `over`; `created` gets the project it made.
-using QuickProjectOpener = std::function<void(QWidget* over, std::function<void(const Project&)> created)>;
+class SheetMessage;
 
 // Saves with "save-rule" and removes with "delete-rule" through the
 // recorder's rule changes, then closes; a failure shows under the form and
 // keeps every value. A sheet closed while its change runs is left alone; the
-// recorder still applies the outcome. Shown inside another window (the main
-// window's sheet), it closes that window.
+// recorder still applies the outcome. "+ New project" opens the quick
+// project sheet over it.
 class RuleSheet : public SheetFrame {
   Q_OBJECT
 
  public:
   RuleSheet(FocusRecorder& recorder, RuleOpening opening, std::vector<Project> projects,
-            std::function<void()> didCreateProject, QuickProjectOpener quickProject, QWidget* parent = nullptr);
+            std::function<void()> didCreateProject, QWidget* parent = nullptr);
 
   const RuleForm& form() const { return form_; }
   bool saving() const { return saving_; }
@@ -51,11 +48,9 @@ class RuleSheet : public SheetFrame {
   void setProfileChoice(const ProfileChoice& choice);
   void save();
   void remove();
-  // What "+ New project" hands back: the project joins the menu and is chosen.
+  // Opens the quick project sheet; what it makes joins the menu and is chosen.
+  void newProject();
   void projectCreated(const Project& project);
-
- public slots:
-  void done(int result) override;
 
  private:
   void buildForm();
@@ -70,7 +65,6 @@ class RuleSheet : public SheetFrame {
   std::vector<Project> projects_;
   std::vector<Project> made_;
   std::function<void()> didCreateProject_;
-  QuickProjectOpener quickProject_;
   RuleForm form_;
   bool saving_ = false;
   std::optional<QString> error_;
@@ -86,7 +80,7 @@ class RuleSheet : public SheetFrame {
   QWidget* ignoreNote_ = nullptr;
   QWidget* projectSection_ = nullptr;
   QVBoxLayout* projectMenuBox_ = nullptr;
-  MessageLine* errorLine_ = nullptr;
+  SheetMessage* errorLine_ = nullptr;
   SheetButton* removeButton_ = nullptr;
 };
 

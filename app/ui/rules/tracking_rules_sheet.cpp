@@ -89,14 +89,12 @@ void RuleList::placeVisibleRows() {
 }
 
 TrackingRulesSheet::TrackingRulesSheet(FocusRecorder& recorder, std::vector<Project> projects,
-                                       std::function<void()> didCreateProject, QuickProjectOpener quickProject,
-                                       QWidget* parent)
+                                       std::function<void()> didCreateProject, QWidget* parent)
     : SheetFrame(SheetHeading{QStringLiteral("Tracking rules")}, QStringLiteral("New rule\u2026"), parent, 540,
                  QStringLiteral("Done")),
       recorder_(recorder),
       projects_(std::move(projects)),
-      didCreateProject_(std::move(didCreateProject)),
-      quickProject_(std::move(quickProject)) {
+      didCreateProject_(std::move(didCreateProject)) {
   setObjectName("tracking-rules");
   empty_ = new ThemedLabel(QStringLiteral("Add a rule to assign or ignore future app, window, or website activity."),
                            TextStyle::callout, Theme::secondary);
@@ -121,17 +119,15 @@ void TrackingRulesSheet::refresh() {
 
 void TrackingRulesSheet::openEditor(std::optional<FocusRule> rule) {
   if (editor_) return;
-  auto* sheet = new RuleSheet(recorder_, RuleOpening{.rule = std::move(rule)}, projects_, didCreateProject_,
-                              quickProject_, this);
+  auto* sheet = new RuleSheet(recorder_, RuleOpening{.rule = std::move(rule)}, projects_, didCreateProject_, this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   editor_ = sheet;
   sheet->open();
 }
 
 QDialog* openTrackingRules(FocusRecorder& recorder, std::vector<Project> projects, std::function<void()> didCreateProject,
-                           QuickProjectOpener quickProject, QWidget* parent) {
-  auto* sheet = new TrackingRulesSheet(recorder, std::move(projects), std::move(didCreateProject),
-                                       std::move(quickProject), parent);
+                           QWidget* parent) {
+  auto* sheet = new TrackingRulesSheet(recorder, std::move(projects), std::move(didCreateProject), parent);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->open();
   return sheet;

@@ -52,7 +52,7 @@ class TrackingRulesSheet : public SheetFrame {
 
  public:
   TrackingRulesSheet(FocusRecorder& recorder, std::vector<Project> projects, std::function<void()> didCreateProject,
-                     QuickProjectOpener quickProject, QWidget* parent = nullptr);
+                     QWidget* parent = nullptr);
 
   RuleList* list() const { return list_; }
   QLabel* emptyText() const { return empty_; }
@@ -66,7 +66,6 @@ class TrackingRulesSheet : public SheetFrame {
   FocusRecorder& recorder_;
   std::vector<Project> projects_;
   std::function<void()> didCreateProject_;
-  QuickProjectOpener quickProject_;
   QLabel* empty_;
   RuleList* list_;
   QPointer<RuleSheet> editor_;
@@ -74,6 +73,6 @@ class TrackingRulesSheet : public SheetFrame {
 
 // The tracking rules sheet over `parent`, shown and deleted once closed.
 QDialog* openTrackingRules(FocusRecorder& recorder, std::vector<Project> projects, std::function<void()> didCreateProject,
-                           QuickProjectOpener quickProject, QWidget* parent);
+                           QWidget* parent);
 
 }  // namespace pendrel

@@ -8,7 +8,7 @@
 
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
-#include "app/ui/rules/message_line.h"
+#include "app/ui/kit/sheet_message.h"
 #include "app/ui/rules/project_rules.h"
 #include "app/ui/rules/rule_list_row.h"
 #include "app/ui/rules/tracking_rules_sheet.h"
@@ -38,7 +38,7 @@ class RuleListsTest : public ::testing::Test {
 
 TEST_F(RuleListsTest, TheSheetListsEveryRuleAndFollowsTheRecorder) {
   recorder.setReady(true);
-  TrackingRulesSheet sheet(recorder, {}, nullptr, nullptr);
+  TrackingRulesSheet sheet(recorder, {}, nullptr);
   sheet.show();
   EXPECT_EQ(sheet.windowTitle(), "Tracking rules");
   EXPECT_EQ(sheet.primaryButton()->text(), "New rule\u2026");
@@ -67,7 +67,7 @@ TEST_F(RuleListsTest, TheSheetListsEveryRuleAndFollowsTheRecorder) {
 TEST_F(RuleListsTest, AThousandRulesMakeOnlyTheRowsInView) {
   recorder.setReady(true);
   recorder.setRules(manyRules(1000));
-  TrackingRulesSheet sheet(recorder, {}, nullptr, nullptr);
+  TrackingRulesSheet sheet(recorder, {}, nullptr);
   sheet.show();
   EXPECT_LT(sheet.list()->rows().size(), 20u);
   sheet.list()->verticalScrollBar()->setValue(53 * 500);
@@ -77,7 +77,7 @@ TEST_F(RuleListsTest, AThousandRulesMakeOnlyTheRowsInView) {
 
 TEST_F(RuleListsTest, NotReadyDisablesNewRuleAndEveryEdit) {
   recorder.setRules({rule("r1", "window", "Portal", "Site")});
-  TrackingRulesSheet sheet(recorder, {}, nullptr, nullptr);
+  TrackingRulesSheet sheet(recorder, {}, nullptr);
   sheet.show();
   EXPECT_FALSE(sheet.primaryButton()->isEnabled());
   EXPECT_FALSE(sheet.list()->rows().at(0)->editButton()->isEnabled());
@@ -136,7 +136,7 @@ TEST_F(RuleListsTest, TheSwitchMovesOnlyWithThePublishedConfiguration) {
   recorder.finishLast("Unknown project: Site");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.saving(); }));
   EXPECT_EQ(panel.error(), "Unknown project: Site");
-  EXPECT_EQ(panel.findChild<MessageLine*>()->message(), "Unknown project: Site");
+  EXPECT_EQ(panel.findChild<SheetMessage*>()->message(), "Unknown project: Site");
   EXPECT_TRUE(panel.automaticSwitch()->isChecked());
   EXPECT_TRUE(panel.automaticSwitch()->isEnabled());
 

@@ -16,7 +16,7 @@
 #include "app/ui/kit/sheet_label.h"
 #include "app/ui/kit/sheet_menu.h"
 #include "app/ui/rules/installed_apps.h"
-#include "app/ui/rules/message_line.h"
+#include "app/ui/kit/sheet_message.h"
 #include "tests/app/qt_application.h"
 #include "tests/app/ui/rules/widgets/fake_recorder.h"
 
@@ -33,8 +33,8 @@ class RuleSheetTest : public ::testing::Test {
 
   void SetUp() override { recorder.setReady(true); }
 
-  std::unique_ptr<RuleSheet> sheet(RuleOpening opening = {}, QuickProjectOpener quick = nullptr) {
-    auto made = std::make_unique<RuleSheet>(recorder, std::move(opening), projects, [this] { ++created; }, quick);
+  std::unique_ptr<RuleSheet> sheet(RuleOpening opening = {}) {
+    auto made = std::make_unique<RuleSheet>(recorder, std::move(opening), projects, [this] { ++created; });
     made->show();
     return made;
   }
@@ -84,7 +84,7 @@ TEST_F(RuleSheetTest, AFailedSaveShowsTheMessageAndKeepsEveryValue) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !made->saving(); }));
   EXPECT_TRUE(made->isVisible());
   EXPECT_EQ(made->error(), "Unknown project: Notes");
-  EXPECT_EQ(made->findChild<MessageLine*>()->message(), "Unknown project: Notes");
+  EXPECT_EQ(made->findChild<SheetMessage*>()->message(), "Unknown project: Notes");
   EXPECT_EQ(made->form().website, "example.com/docs?x=1");
   EXPECT_EQ(made->form().tag, "Review");
   EXPECT_EQ(made->form().project, "Notes");
@@ -149,23 +149,20 @@ TEST_F(RuleSheetTest, DoNotTrackHidesTheProjectAndSendsIgnore) {
 }
 
 TEST_F(RuleSheetTest, AQuickProjectJoinsTheMenuAndIsChosen) {
-  std::function<void(const Project&)> handBack;
-  auto made = sheet({}, [&](QWidget*, std::function<void(const Project&)> created) { handBack = std::move(created); });
+  auto made = sheet();
   auto* button = made->findChild<SheetButton*>("new-project");
   ASSERT_TRUE(button);
   button->click();
-  ASSERT_TRUE(handBack);
-  handBack(Project{.name = "Garden", .client = "garden"});
+  const auto sheets = made->findChildren<SheetFrame*>();
+  ASSERT_EQ(sheets.size(), 1) << "the quick project sheet over the rule sheet";
+  EXPECT_TRUE(sheets[0]->isVisible());
+  sheets[0]->reject();
+  made->projectCreated(Project{.name = "Garden", .client = "garden"});
   EXPECT_EQ(created, 1);
   EXPECT_EQ(made->form().project, "Garden");
   EXPECT_EQ(made->allProjects().back().name, "Garden");
   EXPECT_EQ(made->findChild<SheetMenu*>("project")->shownText(), "Garden");
   EXPECT_EQ(chips(*made), 1) << "a client named like the project is no chip of its own";
-
-  // A sheet gone before the quick project ends is left alone.
-  made.reset();
-  handBack(Project{.name = "Late"});
-  EXPECT_EQ(created, 1);
 }
 
 TEST_F(RuleSheetTest, ChromeProfilesFollowTheRecordersCatalogue) {
@@ -202,7 +199,7 @@ TEST_F(RuleSheetTest, ChromeProfilesFollowTheRecordersCatalogue) {
 }
 
 TEST_F(RuleSheetTest, ASheetClosedWhileItsChangeRunsIsNotTouched) {
-  QPointer<RuleSheet> made = new RuleSheet(recorder, {.initialProject = "Site"}, projects, nullptr, nullptr);
+  QPointer<RuleSheet> made = new RuleSheet(recorder, {.initialProject = "Site"}, projects, nullptr);
   made->show();
   type(made, "window-title", "Portal");
   made->primaryButton()->click();
@@ -216,7 +213,7 @@ TEST(RuleSheetTitles, WithoutADisplayTheNoteGivesTheReasonAndOffersNoButton) {
   test::freshApplication();
   test::FakeRecorder recorder(std::string("Window titles need an X11 session."));
   recorder.setReady(true);
-  RuleSheet sheet(recorder, {.tabHint = std::nullopt}, {}, nullptr, nullptr);
+  RuleSheet sheet(recorder, {.tabHint = std::nullopt}, {}, nullptr);
   sheet.setProfileChoice(ProfileChoice::installed("Default"));
   QStringList notes;
   for (auto* label : sheet.findChildren<QLabel*>()) notes << label->text();
