@@ -363,11 +363,14 @@ void AppRuleField::rebuild() {
     chooser->box()->setFocused(bool(picker_));
     QHBoxLayout* row = chooser->box()->row();
     if (appID_) {
-      if (const auto icon = chosenIcon()) {
-        auto* image = new QLabel(chooser->box());
-        image->setObjectName("app-icon");
-        image->setPixmap(appIcon(icon->empty() ? std::nullopt : icon).pixmap(iconSize, iconSize));
-        row->addWidget(image);
+      const auto icon = chosenIcon();
+      // A desktop without the icon's theme has nothing to draw: the name stands alone.
+      const QIcon image = icon ? appIcon(icon->empty() ? std::nullopt : icon) : QIcon();
+      if (!image.isNull()) {
+        auto* label = new QLabel(chooser->box());
+        label->setObjectName("app-icon");
+        label->setPixmap(image.pixmap(iconSize, iconSize));
+        row->addWidget(label);
       }
       auto* label = new ThemedLabel(qText(name_), TextStyle::body, Theme::text, std::nullopt, chooser->box());
       label->setObjectName("app-name");

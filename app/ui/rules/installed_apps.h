@@ -41,7 +41,8 @@ class AppRuleField : public QWidget {
   void chooseFile(const QString& path);
   void matchByName();
   void clearRestriction();
-  // The application's icon shown beside its name, when one is known.
+  // Whether the chosen application's entry is known, so that its icon stands beside the name (when the
+  // desktop can draw it).
   bool showsIcon() const;
 
  signals:

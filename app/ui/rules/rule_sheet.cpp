@@ -173,10 +173,10 @@ void RuleSheet::buildForm() {
 
   // Track or not, and where to.
   auto* matched = column(nullptr, 6);
-  auto* track = new SheetSegments({{true, QStringLiteral("Track")}, {false, QStringLiteral("Do Not Track")}}, form_.track);
-  track->setObjectName("rule-track");
-  connect(track, &SheetSegments::selectionChanged, this, [this](const QVariant& value) { setTrack(value.toBool()); });
-  matched->layout()->addWidget(track);
+  track_ = new SheetSegments({{true, QStringLiteral("Track")}, {false, QStringLiteral("Do Not Track")}}, form_.track);
+  track_->setObjectName("rule-track");
+  connect(track_, &SheetSegments::selectionChanged, this, [this](const QVariant& value) { setTrack(value.toBool()); });
+  matched->layout()->addWidget(track_);
   ignoreNote_ = note(QStringLiteral("Keeps the app and duration in Ignored, outside project totals and review. Takes "
                                     "precedence over Track rules."),
                      matched);
@@ -286,11 +286,13 @@ void RuleSheet::refresh() {
 
 void RuleSheet::setField(const std::string& field) {
   form_.field = field;
+  kind_->setSelection(qText(field));
   refresh();
 }
 
 void RuleSheet::setTrack(bool track) {
   form_.track = track;
+  track_->setSelection(track);
   setHeading(heading(rule_, form_, allProjects()));
   refresh();
 }

@@ -71,6 +71,7 @@ class RuleSheet : public SheetFrame {
   std::optional<QString> profileImportError_;
 
   SheetSegments* kind_ = nullptr;
+  SheetSegments* track_ = nullptr;
   QWidget* appSection_ = nullptr;
   QWidget* windowSection_ = nullptr;
   QWidget* websiteSection_ = nullptr;
