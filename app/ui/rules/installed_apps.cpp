@@ -116,12 +116,18 @@ class AppListModel : public QAbstractListModel {
 // A row: the icon, the name and (for shared names) the id under it, and the checkmark of the chosen app.
 class AppRowDelegate : public QStyledItemDelegate {
  public:
-  AppRowDelegate(const AppListModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  // The two row heights are measured once: the list asks every row for its size on each keystroke.
+  AppRowDelegate(const AppListModel& model, QObject* parent)
+      : QStyledItemDelegate(parent),
+        model_(model),
+        single_(3 + std::max(iconSize, QFontMetrics(textFont(TextStyle::body)).height()) + 3),
+        double_(3 +
+                std::max(iconSize, QFontMetrics(textFont(TextStyle::body)).height() + 2 +
+                                       QFontMetrics(textFont(TextStyle::caption)).height()) +
+                3) {}
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    const int text = QFontMetrics(textFont(TextStyle::body)).height() +
-                     (model_.twin(index.row()) ? 2 + QFontMetrics(textFont(TextStyle::caption)).height() : 0);
-    return {0, 3 + std::max(iconSize, text) + 3};
+    return {0, model_.twin(index.row()) ? double_ : single_};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -163,6 +169,8 @@ class AppRowDelegate : public QStyledItemDelegate {
 
  private:
   const AppListModel& model_;
+  int single_;
+  int double_;
 };
 
 }  // namespace
