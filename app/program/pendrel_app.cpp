@@ -10,6 +10,7 @@
 #include "app/program/app_menu_commands.h"
 #include "app/program/editor_views.h"
 #include "app/program/menu_bar_extra.h"
+#include "app/program/rule_views.h"
 #include "app/program/settings_window.h"
 #include "app/ui/editors/billing_sheet.h"
 #include "app/ui/kit/application_palette.h"
@@ -90,6 +91,8 @@ DashboardViews PendrelApp::dashboardViews() {
     return new BillingSheet(input.scope, input.name, input.terms, input.save);
   };
   addEditorViews(views);
+  views.ruleEditor = ruleEditor;
+  views.projectRules = projectRules;
   return views;
 }
 

@@ -91,11 +91,17 @@ class FocusRecorder : public QObject {
   // Ends the snooze, and samples again once ready.
   void resume();
 
+  // Whether window titles can be read: nothing when they can, else why not,
+  // in words for the user. Asks the recorder's own view of the desktop,
+  // which opens no connection for it.
+  std::optional<std::string> windowTitlesUnavailable() const { return desktop_->unavailableReason(); }
+
   // Saves a tracking change (the command words after "focus") and applies
   // the configuration the command answers with; ["config"] alone reads it
   // again. Changes run one at a time in the order asked for, and each
   // caller sees only its own failure; while sampling, one sample follows.
-  QFuture<void> applyRuleChange(std::vector<std::string> words);
+  // Virtual so that views can be tried against a recorder that answers as told.
+  virtual QFuture<void> applyRuleChange(std::vector<std::string> words);
   // Chrome profiles, and the client mappings and detail keeping that go
   // through rule changes (their failures reach the caller; the published
   // configuration then stays as it was).

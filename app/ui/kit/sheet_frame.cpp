@@ -82,6 +82,15 @@ SheetFrame::SheetFrame(const SheetHeading& heading, const QString& primary, QWid
   connect(&AppearanceService::shared(), &AppearanceService::changed, this, &SheetFrame::applyPalette);
 }
 
+void SheetFrame::setHeading(const SheetHeading& heading) {
+  auto* header = new SheetHeader(heading, [this] { reject(); }, 0, this);
+  delete layout()->replaceWidget(header_, header);
+  delete header_;
+  header_ = header;
+  setWindowTitle(heading.title);
+  refreshButtons();
+}
+
 void SheetFrame::addContent(QWidget* widget) { rows_->addWidget(widget); }
 
 void SheetFrame::setLeading(QWidget* widget) {

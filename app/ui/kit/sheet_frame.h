@@ -28,6 +28,8 @@ class SheetFrame : public QDialog {
   SheetFrame(const SheetHeading& heading, const QString& primary, QWidget* parent = nullptr, int width = 520,
              const QString& cancelTitle = QStringLiteral("Cancel"));
 
+  // Shows a new header, for sheets whose dot and chips follow their fields.
+  void setHeading(const SheetHeading& heading);
   // Adds a row to the body; rows stand 16 apart.
   void addContent(QWidget* widget);
   // The view at the footer's left end.

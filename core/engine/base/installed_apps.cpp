@@ -167,7 +167,7 @@ std::optional<InstalledMacApp> readEntry(const std::string& path, std::string_vi
     return std::nullopt;
   };
   InstalledMacApp app{id, {}, resolved.string(), unescapedValue("StartupWMClass"), unescapedValue("Exec"),
-                      unescapedValue("TryExec")};
+                      unescapedValue("TryExec"), unescapedValue("Icon")};
   std::vector<std::string> candidates = nameKeys;
   candidates.push_back("Name");
   for (const auto& key : candidates) {
@@ -210,6 +210,20 @@ void walk(const fs::path& folder, const std::string& idPrefix, const std::vector
 
 std::optional<InstalledMacApp> InstalledMacApp::read(const std::string& path, std::string_view desktopFileID) {
   return readEntry(path, desktopFileID, localizedNameKeys());
+}
+
+std::optional<InstalledMacApp> InstalledMacApp::readChosen(const std::string& path) {
+  const fs::path chosen = fs::path(path).lexically_normal();
+  std::string id = chosen.filename().string();
+  for (const auto& folder : applicationFolders()) {
+    const fs::path below = chosen.lexically_relative(fs::path(folder).lexically_normal());
+    if (below.empty() || *below.begin() == "..") continue;
+    id.clear();
+    for (const auto& part : below) id += (id.empty() ? "" : "-") + part.string();
+    break;
+  }
+  if (!endsWithExtension(id)) return std::nullopt;
+  return read(path, std::string_view(id).substr(0, id.size() - extension.size()));
 }
 
 std::vector<std::string> InstalledMacApp::applicationFolders() {

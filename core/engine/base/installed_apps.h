@@ -22,6 +22,8 @@ struct InstalledMacApp {
   std::optional<std::string> startupWMClass = {};
   std::optional<std::string> exec = {};
   std::optional<std::string> tryExec = {};
+  // The entry's Icon: a theme icon's name, or the absolute path of an image.
+  std::optional<std::string> icon = {};
 
   friend bool operator==(const InstalledMacApp&, const InstalledMacApp&) = default;
 
@@ -35,6 +37,12 @@ struct InstalledMacApp {
   // plain Name that is not blank once stripped, else the file name without
   // its extension.
   static std::optional<InstalledMacApp> read(const std::string& path, std::string_view desktopFileID);
+
+  // The application of an entry the user chose anywhere: read() with the
+  // id the catalogue would give it (the path below the first applications
+  // folder that holds it), or the file name without the extension when no
+  // applications folder does.
+  static std::optional<InstalledMacApp> readChosen(const std::string& path);
 
   // Every application of the folders below, one per id (the first found
   // wins, so the user's own entries win over the system's), sorted by name

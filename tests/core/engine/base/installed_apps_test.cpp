@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -149,8 +150,8 @@ TEST_F(InstalledAppsTest, ReadsTheKeysThatTieWindowsToEntries) {
   ScopedVariable path{"PATH", folder / "bin"};
 
   write(user, "a.desktop", entry("Name=A\nStartupWMClass=Fen\\sApp\nTryExec=tool\nExec=\"" + spaced +
-                                  "\" --new-window %U\n"));
-  write(user, "b.desktop", entry("Name=B\nExec=\"" + folder.path() + "/opt/my\\\\ app/run\"\n"));
+                                  "\" --new-window %U\nIcon=accessories-text-editor\n"));
+  write(user, "b.desktop", entry("Name=B\nExec=\"" + folder.path() + "/opt/my\\\\ app/run\"\nIcon=/opt/my\\sapp/b.png\n"));
   write(user, "c.desktop", entry("Name=C\nExec=  tool %F\nTryExec=" + tool + "\n"));
   write(user, "d.desktop", entry("Name=D\nExec=missing-tool\nTryExec=" + folder.path() + "/opt/plain.txt\n"));
   write(user, "e.desktop", entry("Name=E\nExec=bin/tool\n"));
@@ -162,12 +163,35 @@ TEST_F(InstalledAppsTest, ReadsTheKeysThatTieWindowsToEntries) {
   EXPECT_EQ(apps[0].tryExec, "tool");
   EXPECT_EQ(apps[0].exec, "\"" + spaced + "\" --new-window %U");
   EXPECT_EQ(apps[0].programPaths(), (std::vector<std::string>{tool, spaced}));
+  EXPECT_EQ(apps[0].icon, "accessories-text-editor");
+  EXPECT_EQ(apps[1].icon, "/opt/my app/b.png");
+  EXPECT_EQ(apps[2].icon, std::nullopt);
   EXPECT_EQ(apps[1].programPaths(), (std::vector<std::string>{spaced})) << "a backslash-escaped character";
   EXPECT_EQ(apps[2].programPaths(), (std::vector<std::string>{tool})) << "one path once";
   EXPECT_EQ(apps[3].programPaths(), (std::vector<std::string>{})) << "missing and not executable";
   EXPECT_EQ(apps[4].programPaths(), (std::vector<std::string>{})) << "relative with a folder";
   EXPECT_EQ(apps[5].startupWMClass, std::nullopt);
   EXPECT_EQ(apps[5].programPaths(), (std::vector<std::string>{}));
+}
+
+TEST_F(InstalledAppsTest, AChosenEntryGetsTheIdTheCatalogueGives) {
+  const std::string nested = write(system, "kde/org.kde.Kate.desktop", entry("Name=Kate\n"));
+  const std::string chrome = write(user, "google-chrome.desktop", entry("Name=Google Chrome\n"));
+  const std::string elsewhere = folder.write("downloads/tool.desktop", entry("Name=Tool\n"));
+  const std::string hidden = folder.write("downloads/helper.desktop", entry("Name=Helper\nNoDisplay=true\n"));
+  const std::string own = folder.write("downloads/com.velmorrow.pendrel.desktop", entry("Name=Quillfen\n"));
+  const std::string text = folder.write("downloads/notes.txt", entry("Name=Notes\n"));
+
+  const auto kate = InstalledMacApp::readChosen(nested);
+  ASSERT_TRUE(kate);
+  EXPECT_EQ(kate->id, "kde-org.kde.Kate");
+  EXPECT_EQ(InstalledMacApp::readChosen(chrome)->id, "com.google.Chrome");
+  EXPECT_EQ(InstalledMacApp::readChosen(elsewhere)->id, "tool");
+  EXPECT_EQ(InstalledMacApp::readChosen(hidden), std::nullopt);
+  EXPECT_EQ(InstalledMacApp::readChosen(own), std::nullopt);
+  EXPECT_EQ(InstalledMacApp::readChosen(text), std::nullopt);
+  const auto listed = InstalledMacApp::catalog();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), *kate), listed.end()) << "the same record as the catalogue's";
 }
 
 TEST_F(InstalledAppsTest, MissingFoldersGiveNothing) {

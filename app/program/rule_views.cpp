@@ -1,0 +1,21 @@
+// Filling the main window's rule slots with the rule sheet and the project rules panel.
+#include "app/program/rule_views.h"
+
+#include "app/ui/main/dashboard.h"
+#include "app/ui/rules/project_rules.h"
+#include "app/ui/rules/rule_sheet.h"
+
+namespace pendrel {
+
+QWidget* ruleEditor(LedgerModel&, const EditorInput::Rule& input) {
+  if (!input.recorder) return nullptr;
+  RuleOpening opening{.rule = input.rule};
+  if (!input.initialProject.empty()) opening.initialProject = input.initialProject;
+  return new RuleSheet(*input.recorder, std::move(opening), input.projects, input.didCreateProject);
+}
+
+QWidget* projectRules(Dashboard& dashboard, const Project& project, std::function<void(std::optional<FocusRule>)> edit) {
+  return new ProjectRules(dashboard.recorder(), project, std::move(edit));
+}
+
+}  // namespace pendrel

@@ -1,0 +1,173 @@
+// The app rule field and its picker over desktop entries in temporary XDG folders: order, search, twin names,
+// Return, the checkmark, the links, Browse…'s two failures, and a popup closed before the catalogue arrives.
+#include "app/ui/rules/installed_apps.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+#include "app/ui/kit/sheet_field.h"
+#include "tests/app/qt_application.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+using test::ScopedVariable;
+
+std::string entry(std::string_view body) { return "[Desktop Entry]\nType=Application\n" + std::string(body); }
+
+class InstalledAppsFieldTest : public ::testing::Test {
+ protected:
+  QApplication& app = test::freshApplication();
+  test::TempFolder folder;
+  ScopedVariable dataHome{"XDG_DATA_HOME", folder / "home"};
+  ScopedVariable dataDirs{"XDG_DATA_DIRS", folder / "system"};
+  ScopedVariable locale{"LC_ALL", "C.UTF-8"};
+
+  void SetUp() override {
+    folder.write("home/applications/alpha-editor.desktop", entry("Name=Alpha Editor\nIcon=accessories-text-editor\n"));
+    folder.write("system/applications/kde/org.kde.Kate.desktop", entry("Name=Kate\n"));
+    folder.write("system/applications/hidden.desktop", entry("Name=Hidden helper\nNoDisplay=true\n"));
+    folder.write("system/applications/app10.desktop", entry("Name=App 10\n"));
+    folder.write("system/applications/app2.desktop", entry("Name=App 2\n"));
+    folder.write("system/applications/screen.desktop", entry("Name=\xC3\x89" "cran\n"));
+    folder.write("system/applications/b-twin.desktop", entry("Name=Twin\n"));
+    folder.write("system/applications/a-twin.desktop", entry("Name=Twin\n"));
+  }
+
+  static InstalledAppPicker* loaded(AppRuleField& field) {
+    field.showApps();
+    InstalledAppPicker* picker = field.picker();
+    if (picker && !QTest::qWaitFor([&] { return !picker->loading(); }, 20000)) return nullptr;
+    return picker;
+  }
+  static QStringList names(const InstalledAppPicker& picker) {
+    QStringList out;
+    for (const auto& app : picker.shownApps()) out << QString::fromStdString(app.name);
+    return out;
+  }
+  static QString caption(AppRuleField& field) {
+    QTextDocument text;
+    text.setHtml(field.findChild<SheetField*>()->caption()->text());
+    return text.toPlainText();
+  }
+};
+
+TEST_F(InstalledAppsFieldTest, ThePickerListsSearchesAndPicks) {
+  AppRuleField field("", std::nullopt, false, false);
+  field.show();
+  field.showApps();
+  ASSERT_TRUE(field.picker());
+  EXPECT_EQ(field.picker()->width(), 340);
+  EXPECT_EQ(field.picker()->statusText(), "Finding apps\u2026");
+  field.picker()->pickSingle();
+  EXPECT_EQ(field.appID(), std::nullopt) << "Return does nothing while loading";
+  InstalledAppPicker* picker = loaded(field);
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(names(*picker), (QStringList{"Alpha Editor", "App 2", "App 10", "\u00C9cran", "Kate", "Twin", "Twin"}));
+  EXPECT_EQ(picker->statusText(), "");
+  EXPECT_EQ(picker->idLine(5), "a-twin");
+  EXPECT_EQ(picker->idLine(6), "b-twin");
+  EXPECT_EQ(picker->idLine(4), std::nullopt);
+
+  picker->setSearch("twin");
+  picker->pickSingle();
+  EXPECT_EQ(field.appID(), std::nullopt) << "two matches";
+  picker->setSearch("b-twin");
+  EXPECT_EQ(names(*picker), (QStringList{"Twin"}));
+  EXPECT_EQ(picker->idLine(0), "b-twin") << "its twin is hidden but still shares the name";
+  picker->setSearch("zzz");
+  EXPECT_EQ(picker->statusText(), "No apps match your search.");
+  picker->pickSingle();
+  EXPECT_EQ(field.appID(), std::nullopt);
+
+  QSignalSpy changes(&field, &AppRuleField::changed);
+  picker->setSearch(" ecr ");
+  picker->pickSingle();
+  EXPECT_EQ(field.appID(), "screen");
+  EXPECT_EQ(field.name(), "\u00C9cran");
+  EXPECT_FALSE(field.manual());
+  EXPECT_EQ(changes.count(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !field.picker(); }));
+
+  // The nested entry gets the catalogue's id; the chosen row is checked next time.
+  picker = loaded(field);
+  ASSERT_TRUE(picker);
+  picker->setSearch("kate");
+  picker->pickRow(0);
+  EXPECT_EQ(field.appID(), "kde-org.kde.Kate");
+  EXPECT_TRUE(field.showsIcon());
+  picker = loaded(field);
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker->checked(4));
+  EXPECT_FALSE(picker->checked(0));
+}
+
+TEST_F(InstalledAppsFieldTest, MatchByNameAndClearRestriction) {
+  AppRuleField required("Kate", std::string("kde-org.kde.Kate"), false, false);
+  EXPECT_EQ(caption(required), "App");
+  required.matchByName();
+  EXPECT_TRUE(required.manual());
+  EXPECT_EQ(required.appID(), std::nullopt);
+  EXPECT_EQ(required.name(), "Kate");
+  EXPECT_EQ(caption(required), "App name contains");
+  EXPECT_FALSE(required.findChild<QWidget*>("match-by-name"));
+  EXPECT_FALSE(required.findChild<QWidget*>("clear-restriction"));
+
+  AppRuleField optional("", std::nullopt, false, true);
+  EXPECT_EQ(caption(optional), "Only in app \u00B7 optional");
+  EXPECT_FALSE(optional.findChild<QWidget*>("clear-restriction")) << "nothing to clear";
+  optional.matchByName();
+  ASSERT_TRUE(optional.findChild<QWidget*>("clear-restriction"));
+  optional.clearRestriction();
+  EXPECT_EQ(optional.name(), "");
+  EXPECT_FALSE(optional.manual());
+  EXPECT_EQ(optional.findChild<QLabel*>("app-name")->text(), "Any app");
+}
+
+TEST_F(InstalledAppsFieldTest, BrowsingReadsTheChosenEntry) {
+  AppRuleField field("Kate", std::string("kde-org.kde.Kate"), false, false);
+  field.chooseFile(QString::fromStdString(folder / "missing.desktop"));
+  EXPECT_EQ(field.error(), "Couldn\u2019t open the selected app. Try choosing it again.");
+  field.chooseFile(QString::fromStdString(folder / "system/applications/hidden.desktop"));
+  EXPECT_EQ(field.error(), "Choose an app that can appear in the foreground.");
+  EXPECT_EQ(field.appID(), "kde-org.kde.Kate") << "the earlier choice stays";
+  EXPECT_EQ(field.findChild<QLabel*>("app-error")->text(), "Choose an app that can appear in the foreground.");
+
+  field.chooseFile(QString::fromStdString(folder.write("downloads/tool.desktop", entry("Name=Tool\n"))));
+  EXPECT_EQ(field.appID(), "tool");
+  EXPECT_EQ(field.name(), "Tool");
+  EXPECT_EQ(field.error(), std::nullopt);
+}
+
+TEST_F(InstalledAppsFieldTest, APopupClosedBeforeTheCatalogueWritesNothing) {
+  AppRuleField field("Kate", std::string("kde-org.kde.Kate"), false, false);
+  field.show();
+  field.showApps();
+  field.picker()->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !field.picker(); }));
+  QTest::qWait(300);
+  EXPECT_EQ(field.appID(), "kde-org.kde.Kate");
+  field.showApps();
+  EXPECT_EQ(field.picker()->statusText(), "Finding apps\u2026") << "each opening starts anew";
+}
+
+TEST(InstalledAppsEmpty, AnEmptyCatalogueOffersBrowse) {
+  test::freshApplication();
+  test::TempFolder folder;
+  ScopedVariable dataHome{"XDG_DATA_HOME", folder / "home"};
+  ScopedVariable dataDirs{"XDG_DATA_DIRS", folder / "system"};
+  AppRuleField field("", std::nullopt, false, false);
+  field.showApps();
+  InstalledAppPicker* picker = field.picker();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->loading(); }, 20000));
+  EXPECT_EQ(picker->statusText(), "No apps found. Use Browse to select one.");
+}
+
+}  // namespace
+}  // namespace pendrel
