@@ -1,0 +1,126 @@
+// ReportBuilder's lines: rows folded into one report line, decimal sums and the name order.
+#include <algorithm>
+
+#include "app/ui/reports/core/report_builder.h"
+#include "core/platform/unicode.h"
+
+namespace pendrel::ReportBuilder {
+namespace {
+
+bool isASCII(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The canonically composed form, so that equal names written two ways count once.
+std::string composed(std::string_view text) {
+  return isASCII(text) ? std::string(text) : unicode::normalized(text, unicode::NormalForm::nfc);
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Adds the name when the list does not hold it yet; the lists stay short.
+void collect(std::vector<std::string>& names, std::string_view name) {
+  std::string text = composed(name);
+  if (std::find(names.begin(), names.end(), text) == names.end()) names.push_back(std::move(text));
+}
+
+std::vector<std::string> nameSorted(std::vector<std::string> names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return namePrecedes(a, b); });
+  return names;
+}
+
+// Exact addition that starts at the first present value.
+void add(std::optional<PyDecimal>& sum, const std::optional<PyDecimal>& value) {
+  if (value) sum = sum ? *sum + *value : *value;
+}
+
+template <typename Value>
+std::optional<PyDecimal> sumOf(const RowRefs& rows, Value value) {
+  std::optional<PyDecimal> sum;
+  for (const ReportRow* row : rows) add(sum, value(*row));
+  return sum;
+}
+
+}  // namespace
+
+bool namePrecedes(std::string_view a, std::string_view b) {
+  if (isASCII(a) && isASCII(b)) {
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    if (left != a.end() && right != b.end()) return asciiLower(*left) < asciiLower(*right);
+    if (left != a.end() || right != b.end()) return left == a.end();
+    return a < b;
+  }
+  const std::string composedA = composed(a);
+  const std::string composedB = composed(b);
+  const std::string foldedA = unicode::caseFolded(composedA);
+  const std::string foldedB = unicode::caseFolded(composedB);
+  if (foldedA != foldedB) return foldedA < foldedB;
+  return composedA < composedB;
+}
+
+std::optional<PyDecimal> sumDecimals(const std::vector<std::optional<PyDecimal>>& values) {
+  std::optional<PyDecimal> sum;
+  for (const std::optional<PyDecimal>& value : values) add(sum, value);
+  return sum;
+}
+
+std::optional<PyDecimal> sumAmounts(const RowRefs& rows) {
+  return sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.amount; });
+}
+
+std::string providerLabel(const ReportRow& row, const Names& names) {
+  if (!row.provider) return "";
+  const auto found = names.find(*row.provider);
+  return found == names.end() ? *row.provider : found->second;
+}
+
+ReportLine merge(const RowRefs& rows, const ReportLabel& label, bool isTotal, bool entry, const Names& names) {
+  ReportLine line;
+  line.label = label;
+  line.isTotal = isTotal;
+  std::vector<std::string> agents;
+  std::vector<std::string> models;
+  std::optional<std::string> date;
+  bool manyDates = false;
+  bool ratesDiffer = false;
+  for (const ReportRow* row : rows) {
+    line.billedMillis += row->billedMillis;
+    line.workedMillis += row->millis;
+    line.tokens += row->tokens.total();
+    if (row->kind() == ReportRowKind::you) line.who.you = true;
+    if (row->kind() == ReportRowKind::agent && row->provider) collect(agents, providerLabel(*row, names));
+    for (const std::string& model : row->models) collect(models, model);
+    if (!date) {
+      date = row->date;
+    } else if (*date != row->date) {
+      manyDates = true;
+    }
+    if (row->rate != rows.front()->rate) ratesDiffer = true;
+  }
+  if (!manyDates) line.date = date;
+  if (entry && !rows.empty()) {
+    line.startedAt = rows.front()->startedAt;
+    line.endedAt = rows.front()->endedAt;
+  }
+  line.who.agents = nameSorted(std::move(agents));
+  if (!ratesDiffer && !rows.empty()) line.rate = rows.front()->rate;
+  line.timeAmount = sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.timeAmount; });
+  line.usageAmount =
+      sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.usageAmount; });
+  line.apiUsd = sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.apiUsd; });
+  line.amount = sumAmounts(rows);
+  line.models = nameSorted(std::move(models));
+  line.rowCount = static_cast<std::int64_t>(rows.size());
+  return line;
+}
+
+ReportLine merge(const std::vector<ReportRow>& rows, const ReportLabel& label, bool isTotal, bool entry,
+                 const Names& names) {
+  RowRefs refs;
+  refs.reserve(rows.size());
+  for (const ReportRow& row : rows) refs.push_back(&row);
+  return merge(refs, label, isTotal, entry, names);
+}
+
+}  // namespace pendrel::ReportBuilder
