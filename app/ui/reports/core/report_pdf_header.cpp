@@ -72,7 +72,7 @@ void Layout::header() {
     const Row captionRow = plainRow({{{singleLine(caption, strings_.note())}, margin, cw, false}}, margin, cw);
     // The caption never ends a page alone.
     ensureRoom(captionRow.height() + body.lineHeight);
-    emit(captionRow);
+    emitRow(captionRow);
     std::size_t start = 0;
     while (start <= note.size()) {
       const std::size_t end = std::min(note.find('\n', start), note.size());

@@ -83,7 +83,7 @@ TextLine Layout::singleLine(const Style& style, std::string_view text) const {
 
 void Layout::add(Op op) { pages_.back().push_back(std::move(op)); }
 
-void Layout::emit(const Row& row) {
+void Layout::emitRow(const Row& row) {
   const double top = y_;
   const double height = row.height();
   if (row.band) add(Ops::Band{row.x, top, row.width, height, *row.band});
@@ -113,7 +113,7 @@ void Layout::advance(double amount) { y_ = std::min(bottomLimit(), y_ + amount);
 
 void Layout::place(const Row& row) {
   ensureRoom(row.height());
-  emit(row);
+  emitRow(row);
 }
 
 Row Layout::textRow(const Style& style, std::string_view text, double padTop, double padBottom) const {

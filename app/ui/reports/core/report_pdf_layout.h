@@ -190,8 +190,9 @@ class Layout {
   TextLine singleLine(const Style& style, std::string_view text) const;
 
   void add(Op op);
-  // The row's band, rule above, texts and rule below at y; y moves below the row and the page is no longer fresh.
-  void emit(const Row& row);
+  // The row's band, rule above, texts and rule below at y; y moves below the row and the page is no longer
+  // fresh. (Not "emit", which Qt takes for a keyword.)
+  void emitRow(const Row& row);
   // Starts a new page when the height does not fit above the bottom limit,
   // unless the page is fresh; tells whether it did.
   bool ensureRoom(double height);

@@ -100,7 +100,7 @@ void Layout::summary() {
                                margin, blockWidth, 0, 4);
     // The title never ends a page alone.
     ensureRoom(title.height() + 8 + itemLabel.lineHeight);
-    emit(title);
+    emitRow(title);
   }
   for (const SummaryRow& each : rows) {
     const Style& label = each.isTotal ? totalLabel : itemLabel;
@@ -170,8 +170,8 @@ void Layout::section(const ReportSection& section) {
     if (!first.lines.empty()) keep += lineRow(first.lines.front(), table, false).height();
   }
   ensureRoom(keep);
-  emit(title);
-  emit(header);
+  emitRow(title);
+  emitRow(header);
 
   const bool subtotals = section.groups.size() > 1;
   for (const ReportGroup& group : section.groups) {
@@ -196,8 +196,8 @@ void Layout::section(const ReportSection& section) {
     // A new page opens with the column titles and, inside a titled group, its continued title.
     const auto repeatOnNewPage = [&](bool started) {
       if (!started) return;
-      emit(header);
-      if (continuedRow) emit(*continuedRow);
+      emitRow(header);
+      if (continuedRow) emitRow(*continuedRow);
     };
 
     if (titleRow) {
@@ -207,18 +207,18 @@ void Layout::section(const ReportSection& section) {
       } else if (subtotal) {
         keepWith = subtotal->height();
       }
-      if (ensureRoom(titleRow->height() + keepWith)) emit(header);
-      emit(*titleRow);
+      if (ensureRoom(titleRow->height() + keepWith)) emitRow(header);
+      emitRow(*titleRow);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       // The last line goes with the subtotal.
       const double extra = i + 1 == lines.size() && subtotal ? subtotal->height() : 0;
       repeatOnNewPage(ensureRoom(lines[i].height() + extra));
-      emit(lines[i]);
+      emitRow(lines[i]);
     }
     if (subtotal) {
       repeatOnNewPage(ensureRoom(subtotal->height()));
-      emit(*subtotal);
+      emitRow(*subtotal);
     }
   }
 
@@ -229,8 +229,8 @@ void Layout::section(const ReportSection& section) {
   Row total = lineRow(section.total, table, true, totalTitle);
   total.band = 0.955;
   total.ruleAbove = Rule{0.3, 0.75};
-  if (ensureRoom(total.height())) emit(header);
-  emit(total);
+  if (ensureRoom(total.height())) emitRow(header);
+  emitRow(total);
 }
 
 }  // namespace pendrel::ReportPdf

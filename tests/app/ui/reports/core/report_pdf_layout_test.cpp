@@ -122,7 +122,7 @@ TEST(ReportPdfPrimitives, EmitPutsBandThenRulesThenTexts) {
   row.ruleAbove = Rule{0.3, 0.75};
   row.ruleBelow = Rule{0.8, 0.25};
   EXPECT_DOUBLE_EQ(row.height(), 3 + 2 + 2 * 13);
-  layout.emit(row);
+  layout.emitRow(row);
 
   const Page& page = layout.pages().front();
   ASSERT_EQ(page.size(), 6u);
@@ -155,7 +155,7 @@ TEST(ReportPdfPrimitives, RoomChecksBreakOnlyUsedPagesAndSkipsStopAtTheLimit) {
   const Style style = layout.style(10, Weight::regular, 0);
   std::vector<TextLine> tall;
   for (int i = 0; i < 70; ++i) tall.push_back(layout.singleLine(style, "x"));
-  layout.emit(plainRow({{tall, 40, 10, false}}, 40, 515));
+  layout.emitRow(plainRow({{tall, 40, 10, false}}, 40, 515));
   EXPECT_GT(layout.y(), limit);
   EXPECT_TRUE(layout.ensureRoom(1));
   EXPECT_EQ(layout.pages().size(), 2u);
