@@ -1,6 +1,7 @@
 // Report rows end to end: a small ledger made with PendrelCLI, its report-rows bytes decoded whole by report-tool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/platform/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
 
 namespace pendrel {
 namespace {
@@ -47,6 +49,10 @@ class ReportRowsEndToEnd : public ::testing::Test {
         "HOME=" + folder_.path(), "CODEX_HOME=" + folder_ / "codex", "CLAUDE_CONFIG_DIR=" + folder_ / "claude",
         "PENDREL_DB=" + folder_ / "ledger.sqlite3", "PATH=/usr/bin:/bin",
     };
+    // The display a test started, for the programs that draw.
+    for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM"}) {
+      if (const char* value = std::getenv(name)) options.environment->push_back(std::string(name) + "=" + value);
+    }
     return test::runProgram(argv, options);
   }
   test::ProgramRun pendrel(const std::vector<std::string>& arguments) const { return program("PendrelCLI", arguments); }
@@ -100,6 +106,28 @@ TEST_F(ReportRowsEndToEnd, AClientWhoseNameBeginsWithAHyphen) {
   EXPECT_EQ(line["client"], JSON("-Acme"));
   EXPECT_EQ(line["project"], JSON("Dash"));
   EXPECT_EQ(line["amount"], JSON("40.00"));
+}
+
+TEST_F(ReportRowsEndToEnd, TheReportAsAFrenchPdfOnLetterLandscape) {
+  const test::VirtualDisplay display;
+  const test::ProgramRun rows =
+      pendrel({"report-rows", "--start", "2025-04-01", "--end", "2025-05-01", "--client=Acme"});
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  const std::string rowsFile = folder_.write("rows.json", rows.out);
+  const std::string pdf = folder_ / "report.pdf";
+  const test::ProgramRun tool =
+      program("report-tool", {"pdf", "--rows", rowsFile, "--options",
+                              R"({"language":"fr","paper":"letter","orientation":"landscape"})", "--now",
+                              "1746100800000", "--out", pdf});
+  ASSERT_EQ(tool.status, 0) << tool.err;
+  const test::ProgramRun info = test::runProgram({"pdfinfo", pdf});
+  EXPECT_NE(info.out.find("792 x 612 pts"), std::string::npos) << info.out;
+  const test::ProgramRun text = test::runProgram({"pdftotext", "-layout", pdf, "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  // The ledger's total: 90 minutes at 80 and a 25.50 expense; the agent is not priced without an exchange rate.
+  for (const char* wanted : {"Acme", "Récapitulatif", "Total", "145,50"}) {
+    EXPECT_NE(text.out.find(wanted), std::string::npos) << wanted << " in:\n" << text.out;
+  }
 }
 
 TEST(ReportToolBounds, DaysOfAStoredPeriodAtAMoment) {

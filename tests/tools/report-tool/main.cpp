@@ -2,8 +2,10 @@
 //
 //   report-tool bounds --range JSON --tz ZONE --now MS   prints "START END_EXCLUSIVE"
 //   report-tool rows --rows FILE                         prints each decoded row as one line of JSON
+//   report-tool pdf --rows FILE --options JSON --now MS --out FILE   writes the report's PDF
 //
 // A refused input prints its message on standard error and exits 1; a wrong command line exits 2.
+#include <QGuiApplication>
 #include <charconv>
 #include <cstdint>
 #include <iostream>
@@ -13,6 +15,7 @@
 
 #include "app/ui/reports/core/report_data.h"
 #include "app/ui/reports/core/report_range.h"
+#include "app/ui/reports/pdf/report_rendering.h"
 #include "core/platform/files.h"
 
 namespace pendrel {
@@ -20,7 +23,8 @@ namespace {
 
 int usage() {
   std::cerr << "usage: report-tool bounds --range JSON --tz ZONE --now MS\n"
-               "       report-tool rows --rows FILE\n";
+               "       report-tool rows --rows FILE\n"
+               "       report-tool pdf --rows FILE --options JSON --now MS --out FILE\n";
   return 2;
 }
 
@@ -59,6 +63,36 @@ JSON rowJSON(const ReportRow& row) {
   });
 }
 
+std::optional<std::int64_t> millisecondsOf(const std::string& text) {
+  std::int64_t millis = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), millis);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return millis;
+}
+
+// The report of the rows with the options, as the report window renders it.
+int pdf(std::map<std::string, std::string>& options) {
+  const std::optional<std::int64_t> now = millisecondsOf(options["--now"]);
+  if (!now) return usage();
+  const auto bytes = readRegularFile(options["--rows"]);
+  if (!bytes) {
+    std::cerr << "report-tool: cannot read " << options["--rows"] << "\n";
+    return 1;
+  }
+  int argc = 1;
+  char name[] = "report-tool";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication application(argc, argv);
+  const ReportRendering rendering =
+      ReportRendering::make(ReportData::decode(*bytes), ReportOptions::fromJSON(JSON::parse(options["--options"])), *now);
+  if (rendering.pdf.isEmpty()) {
+    std::cerr << "report-tool: no PDF was made\n";
+    return 1;
+  }
+  replaceFile(options["--out"], std::string_view(rendering.pdf.constData(), static_cast<std::size_t>(rendering.pdf.size())));
+  return 0;
+}
+
 int run(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return usage();
   std::map<std::string, std::string> options;
@@ -66,11 +100,9 @@ int run(const std::vector<std::string>& arguments) {
   if (arguments.size() % 2 == 0) return usage();
   if (arguments[0] == "bounds" && options.size() == 3 && options.contains("--range") && options.contains("--tz") &&
       options.contains("--now")) {
-    const std::string& now = options["--now"];
-    std::int64_t millis = 0;
-    const auto [end, error] = std::from_chars(now.data(), now.data() + now.size(), millis);
-    if (error != std::errc() || end != now.data() + now.size()) return usage();
-    const DayBounds bounds = ReportRange::fromJSON(JSON::parse(options["--range"])).bounds(options["--tz"], millis);
+    const std::optional<std::int64_t> millis = millisecondsOf(options["--now"]);
+    if (!millis) return usage();
+    const DayBounds bounds = ReportRange::fromJSON(JSON::parse(options["--range"])).bounds(options["--tz"], *millis);
     std::cout << bounds.start << " " << bounds.endExclusive << "\n";
     return 0;
   }
@@ -82,6 +114,10 @@ int run(const std::vector<std::string>& arguments) {
     }
     for (const ReportRow& row : ReportData::decode(*bytes).rows) std::cout << rowJSON(row).compactText() << "\n";
     return 0;
+  }
+  if (arguments[0] == "pdf" && options.size() == 4 && options.contains("--rows") && options.contains("--options") &&
+      options.contains("--now") && options.contains("--out")) {
+    return pdf(options);
   }
   return usage();
 }
