@@ -25,15 +25,6 @@ const JSON::Array& elementsOf(const JSON& value) {
   return elements ? *elements : none;
 }
 
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) out += separator;
-    out += pieces[i];
-  }
-  return out;
-}
-
 JSON::Object byKey(const JSON::Object& pairs) {
   return stableSorted(pairs, [](const JSON::Pair& a, const JSON::Pair& b) { return pyLess(a.first, b.first); });
 }

@@ -40,15 +40,6 @@ std::vector<TextLine> wrap(const TextMeasurer& measurer, const Style& style, std
   return lines;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) text += separator;
-    text += parts[i];
-  }
-  return text;
-}
-
 double Row::height() const {
   double tallest = 0;
   for (const Cell& cell : cells) {

@@ -158,9 +158,6 @@ struct Table {
   double descriptionWidth = 0;
 };
 
-// The parts with the separator between each two.
-std::string joined(const std::vector<std::string>& parts, std::string_view separator);
-
 // The text of a line's cell in a column other than the description.
 std::string cellText(const ReportStrings& strings, const ReportDocument& document, const ReportLine& line,
                      ReportColumn column);
