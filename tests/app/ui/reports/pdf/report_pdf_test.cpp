@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 
@@ -269,6 +270,22 @@ TEST(ReportPdfReadBack, LongListsRepeatTheColumnTitlesOnEveryPage) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.find_first_not_of(" \n\f", at + label.size()), std::string::npos);
   }
+}
+
+TEST(ReportPdfReadBack, RendersOnSeveralThreadsAtOnce) {
+  test::application();
+  const ReportDocument document = test::entriesDocument(150);
+  std::vector<std::future<QByteArray>> renders;
+  for (ReportPaper paper : {ReportPaper::a4, ReportPaper::letter, ReportPaper::a4}) {
+    renders.push_back(std::async(std::launch::async, [&document, paper] {
+      return render(document, ReportStrings(document), paper, ReportOrientation::portrait);
+    }));
+  }
+  std::vector<std::string> pageCounts;
+  for (auto& each : renders) pageCounts.push_back(infoField(PdfFile(each.get()).tool("pdfinfo"), "Pages"));
+  EXPECT_EQ(pageCounts[0], pageCounts[2]);
+  EXPECT_EQ(pageCounts[0], infoField(PdfFile(rendered(document)).tool("pdfinfo"), "Pages"));
+  EXPECT_FALSE(pageCounts[1].empty());
 }
 
 TEST(ReportRendering, MakeBuildsAndRendersAndKnowsAnEmptyReport) {
