@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/billing/provider_usage.h"
+#include "core/engine/base/joined.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"

@@ -17,15 +17,6 @@ bool isStrippable(char32_t scalar) {
 
 std::string pythonStripped(std::string_view text) { return std::string(unicode::trimmed(text, isStrippable)); }
 
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) out += separator;
-    out += pieces[i];
-  }
-  return out;
-}
-
 bool pythonBlank(std::string_view text) {
   for (std::size_t offset = 0; offset < text.size();) {
     const auto byte = static_cast<unsigned char>(text[offset]);

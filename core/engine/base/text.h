@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pendrel {
 
@@ -12,9 +11,6 @@ namespace pendrel {
 // the Unicode White_Space property and the separator controls U+001C to
 // U+001F. Nothing inside the text changes.
 std::string pythonStripped(std::string_view text);
-// The pieces with the separator between each two, empty pieces included.
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator);
-
 // Whether pythonStripped would leave nothing; stops at the first scalar that stays.
 bool pythonBlank(std::string_view text);
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/ui/reports/core/report_pdf_layout.h"
-#include "core/engine/base/text.h"
+#include "core/engine/base/joined.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::ReportPdf {
