@@ -5,35 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/model/core/ledger.h"
-#include "app/ui/reports/core/report_rows_request.h"
+#include "app/model/core/decoding.h"
 #include "app/ui/reports/core/report_strings.h"
-#include "bench/report_year.h"
+#include "bench/report_busiest_client.h"
 
 namespace pendrel {
 namespace {
-
-// The report-rows bytes of the client with the most rows in the year, asked
-// once through the app's runner.
-struct BusiestClient {
-  BusiestClient() {
-    ::setenv("PENDREL_DB", year().path().c_str(), 1);
-    const JSON clients = JSON::parse(Ledger::runCommand({"client", "list"}, std::nullopt, std::nullopt));
-    for (const JSON& client : *clients.arrayValue()) {
-      std::string text = Ledger::runCommand(
-          Ledger::reportRowsArguments("2024-01-01", "2025-01-01", *client.stringValue(), {}), std::nullopt, std::nullopt);
-      const std::size_t count = ReportData::decode(text).rows.size();
-      if (count > rows) rows = count, bytes = std::move(text);
-    }
-  }
-  std::string bytes;
-  std::size_t rows = 0;
-};
-
-const BusiestClient& busiest() {
-  static const BusiestClient instance;
-  return instance;
-}
 
 void BM_DecodeBusiestClientYear(benchmark::State& state) {
   const BusiestClient& client = busiest();

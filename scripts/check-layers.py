@@ -25,6 +25,7 @@ LAYERS = [
     ["app/navigation"],
     ["app/ui/kit/core"],
     ["app/ui/timeline/core", "app/ui/reports/core", "app/ui/editors/core", "app/ui/rules/core"],
+    ["app/ui/reports/pdf"],
     ["app/runner"],
     ["app/platform"],
     ["app/recorder"],

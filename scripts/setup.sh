@@ -7,12 +7,12 @@ packages=(
   libsqlite3-dev libicu-dev libhowardhinnant-date-dev tzdata
   libcurl4-openssl-dev libssl-dev libsystemd-dev libzstd-dev zstd
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev qt6-wayland fonts-dejavu-core libsecret-1-dev libx11-dev libxss-dev
+  qt6-base-dev qt6-svg-dev qt6-wayland fonts-dejavu-core fonts-noto-core fonts-noto-extra libsecret-1-dev libx11-dev libxss-dev
   libglib2.0-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin python3-dbusmock sqlite3 systemd
-             xvfb x11-utils xdotool openbox gnome-keyring e2fsprogs)
+             xvfb x11-utils xdotool openbox gnome-keyring e2fsprogs poppler-utils)
   # The MCP end-to-end test runs the SDK client with Node.js and npm; a
   # Node.js that already brings its own npm is kept.
   command -v npm >/dev/null || packages+=(nodejs npm)

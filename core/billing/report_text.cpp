@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/billing/provider_usage.h"
+#include "core/engine/base/joined.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
@@ -23,15 +24,6 @@ const JSON::Array& elementsOf(const JSON& value) {
   static const JSON::Array none;
   const JSON::Array* elements = value.arrayValue();
   return elements ? *elements : none;
-}
-
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) out += separator;
-    out += pieces[i];
-  }
-  return out;
 }
 
 JSON::Object byKey(const JSON::Object& pairs) {

@@ -1,6 +1,7 @@
 // A temporary home with a Codex session file, and PendrelCLI and report-tool run as processes on its ledger.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class ReportLedgerPrograms {
         "HOME=" + folder_.path(), "CODEX_HOME=" + folder_ / "codex", "CLAUDE_CONFIG_DIR=" + folder_ / "claude",
         "PENDREL_DB=" + folder_ / "ledger.sqlite3", "PATH=/usr/bin:/bin",
     };
+    // The display a test started, for the programs that draw.
+    for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM"}) {
+      if (const char* value = std::getenv(name)) options.environment->push_back(std::string(name) + "=" + value);
+    }
     return runProgram(argv, options);
   }
   ProgramRun pendrel(const std::vector<std::string>& arguments) const { return program("PendrelCLI", arguments); }

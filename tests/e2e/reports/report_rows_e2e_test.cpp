@@ -8,6 +8,7 @@
 #include "app/model/core/decoding.h"
 #include "core/engine/base/json.h"
 #include "tests/e2e/reports/report_ledger_programs.h"
+#include "tests/support/virtual_display.h"
 
 namespace pendrel {
 namespace {
@@ -82,6 +83,28 @@ TEST_F(ReportRowsEndToEnd, AClientWhoseNameBeginsWithAHyphen) {
   EXPECT_EQ(line["client"], JSON("-Acme"));
   EXPECT_EQ(line["project"], JSON("Dash"));
   EXPECT_EQ(line["amount"], JSON("40.00"));
+}
+
+TEST_F(ReportRowsEndToEnd, TheReportAsAFrenchPdfOnLetterLandscape) {
+  const test::VirtualDisplay display;
+  const test::ProgramRun rows =
+      pendrel({"report-rows", "--start", "2025-04-01", "--end", "2025-05-01", "--client=Acme"});
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  const std::string rowsFile = folder().write("rows.json", rows.out);
+  const std::string pdf = folder() / "report.pdf";
+  const test::ProgramRun tool =
+      program("report-tool", {"pdf", "--rows", rowsFile, "--options",
+                              R"({"language":"fr","paper":"letter","orientation":"landscape"})", "--now",
+                              "1746100800000", "--out", pdf});
+  ASSERT_EQ(tool.status, 0) << tool.err;
+  const test::ProgramRun info = test::runProgram({"pdfinfo", pdf});
+  EXPECT_NE(info.out.find("792 x 612 pts"), std::string::npos) << info.out;
+  const test::ProgramRun text = test::runProgram({"pdftotext", "-layout", pdf, "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  // The ledger's total: 90 minutes at 80 and a 25.50 expense; the agent is not priced without an exchange rate.
+  for (const char* wanted : {"Acme", "Récapitulatif", "Total", "145,50"}) {
+    EXPECT_NE(text.out.find(wanted), std::string::npos) << wanted << " in:\n" << text.out;
+  }
 }
 
 TEST(ReportToolBounds, DaysOfAStoredPeriodAtAMoment) {

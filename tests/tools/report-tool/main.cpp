@@ -5,11 +5,13 @@
 //   report-tool doc --rows FILE --options JSON --now MS  prints the built report as indented JSON
 //   report-tool csv --rows FILE --options JSON --now MS  prints the report-lines CSV file
 //   report-tool raw --rows FILE --options JSON --now MS  prints the raw-rows CSV file
+//   report-tool pdf --rows FILE --options JSON --now MS --out FILE   writes the report's PDF
 //
 // The report is built with the agents' display names, generated at MS; the
 // CSV files take the options' separator.
 //
 // A refused input prints its message on standard error and exits 1; a wrong command line exits 2.
+#include <QGuiApplication>
 #include <charconv>
 #include <cstdint>
 #include <iostream>
@@ -22,6 +24,7 @@
 #include "app/ui/reports/core/report_csv.h"
 #include "app/ui/reports/core/report_data.h"
 #include "app/ui/reports/core/report_range.h"
+#include "app/ui/reports/pdf/report_rendering.h"
 #include "core/platform/files.h"
 
 namespace pendrel {
@@ -30,7 +33,8 @@ namespace {
 int usage() {
   std::cerr << "usage: report-tool bounds --range JSON --tz ZONE --now MS\n"
                "       report-tool rows --rows FILE\n"
-               "       report-tool doc|csv|raw --rows FILE --options JSON --now MS\n";
+               "       report-tool doc|csv|raw --rows FILE --options JSON --now MS\n"
+               "       report-tool pdf --rows FILE --options JSON --now MS --out FILE\n";
   return 2;
 }
 
@@ -204,7 +208,7 @@ std::optional<std::int64_t> millisOf(const std::string& text) {
   return millis;
 }
 
-// doc, csv or raw of the rows file under the stored options.
+// doc, csv, raw or pdf of the rows file under the stored options.
 int report(const std::string& command, std::map<std::string, std::string>& options) {
   const std::optional<std::int64_t> now = millisOf(options["--now"]);
   if (!now) return usage();
@@ -215,6 +219,21 @@ int report(const std::string& command, std::map<std::string, std::string>& optio
   }
   const ReportData data = ReportData::decode(*bytes);
   const ReportOptions chosen = ReportOptions::decode(options["--options"]);
+  if (command == "pdf") {
+    // Rendered as the report window renders it.
+    int argc = 1;
+    char name[] = "report-tool";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication application(argc, argv);
+    const ReportRendering rendering = ReportRendering::make(data, chosen, *now);
+    if (rendering.pdf.isEmpty()) {
+      std::cerr << "report-tool: no PDF was made\n";
+      return 1;
+    }
+    replaceFile(options["--out"],
+                std::string_view(rendering.pdf.constData(), static_cast<std::size_t>(rendering.pdf.size())));
+    return 0;
+  }
   if (command == "raw") {
     std::cout << ReportCSV::raw(data, chosen.csvSeparator);
     return 0;
@@ -253,6 +272,10 @@ int run(const std::vector<std::string>& arguments) {
   }
   if ((arguments[0] == "doc" || arguments[0] == "csv" || arguments[0] == "raw") && options.size() == 3 &&
       options.contains("--rows") && options.contains("--options") && options.contains("--now")) {
+    return report(arguments[0], options);
+  }
+  if (arguments[0] == "pdf" && options.size() == 4 && options.contains("--rows") && options.contains("--options") &&
+      options.contains("--now") && options.contains("--out")) {
     return report(arguments[0], options);
   }
   return usage();
