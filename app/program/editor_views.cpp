@@ -7,6 +7,7 @@
 #include "app/ui/editors/custom_period_editor.h"
 #include "app/ui/editors/entry_editor.h"
 #include "app/ui/editors/project_editor.h"
+#include "app/ui/editors/quick_project_editor.h"
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/sheet_frame.h"
 #include "app/ui/main/dashboard_views.h"
@@ -33,6 +34,9 @@ void addEditorViews(DashboardViews& views) {
   };
   views.clientEditor = [](LedgerModel&, const EditorInput::Client& input) -> QWidget* {
     return clientEditor(input.previous, input.save, QString::fromStdString(userTemporaryFolder()));
+  };
+  views.quickProjectEditor = [](LedgerModel&, const EditorInput::QuickProject& input) -> QWidget* {
+    return quickProjectEditor(input.created);
   };
   views.customPeriodEditor = [](LedgerModel&, const EditorInput::CustomPeriod& input) -> QWidget* {
     return customPeriodEditor(input.range, input.apply);

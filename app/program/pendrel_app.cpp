@@ -92,6 +92,7 @@ DashboardViews PendrelApp::dashboardViews() {
   };
   addEditorViews(views);
   views.ruleEditor = ruleEditor;
+  views.rulesList = rulesList;
   views.projectRules = projectRules;
   return views;
 }

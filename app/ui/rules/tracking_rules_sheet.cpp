@@ -125,12 +125,4 @@ void TrackingRulesSheet::openEditor(std::optional<FocusRule> rule) {
   sheet->open();
 }
 
-QDialog* openTrackingRules(FocusRecorder& recorder, std::vector<Project> projects, std::function<void()> didCreateProject,
-                           QWidget* parent) {
-  auto* sheet = new TrackingRulesSheet(recorder, std::move(projects), std::move(didCreateProject), parent);
-  sheet->setAttribute(Qt::WA_DeleteOnClose);
-  sheet->open();
-  return sheet;
-}
-
 }  // namespace pendrel

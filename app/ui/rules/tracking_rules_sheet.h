@@ -71,8 +71,4 @@ class TrackingRulesSheet : public SheetFrame {
   QPointer<RuleSheet> editor_;
 };
 
-// The tracking rules sheet over `parent`, shown and deleted once closed.
-QDialog* openTrackingRules(FocusRecorder& recorder, std::vector<Project> projects, std::function<void()> didCreateProject,
-                           QWidget* parent);
-
 }  // namespace pendrel
