@@ -15,19 +15,17 @@ namespace pendrel {
 
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
 SheetHeading heading(BillingEditor::Scope scope, const std::string& name, const BillingTermsForm& form) {
   SheetHeading heading{"Billing"};
-  if (scope == BillingEditor::Scope::project) heading.dot = ProjectColor::color(qText(name));
-  heading.chips = {qText(name)};
-  heading.subtitle = qText(form.subtitle());
+  if (scope == BillingEditor::Scope::project) heading.dot = ProjectColor::color(QString::fromStdString(name));
+  heading.chips = {QString::fromStdString(name)};
+  heading.subtitle = QString::fromStdString(form.subtitle());
   return heading;
 }
 
 // Muted help under a section's fields, wrapping as far as it needs.
 QLabel* helpText(const std::string& text) {
-  auto* label = new ThemedLabel(qText(text), TextStyle::callout, SheetTheme::muted);
+  auto* label = new ThemedLabel(QString::fromStdString(text), TextStyle::callout, SheetTheme::muted);
   label->setWordWrap(true);
   return label;
 }
@@ -55,7 +53,7 @@ BillingSheet::BillingSheet(BillingEditor::Scope scope, const std::string& name, 
                  "Save", parent, 540),
       form_(scope, name, terms.client, terms.existing, terms.inherited),
       save_(std::move(save)) {
-  const QString currency = qText(terms.currency);
+  const QString currency = QString::fromStdString(terms.currency);
 
   humanRate_ = amountField(form_.humanRatePlaceholder(), form_.humanRate, form_.humanRate);
   addContent(section("Your time", {new SheetField("Hourly rate", currency, humanRate_),
@@ -63,8 +61,8 @@ BillingSheet::BillingSheet(BillingEditor::Scope scope, const std::string& name, 
                                             "switching between two projects bills two hours.")}));
 
   SheetMenuGroup modes;
-  for (const BillingModeOption& option : form_.modeOptions()) modes.append({qText(option.value), qText(option.label)});
-  mode_ = new SheetMenu({modes}, qText(form_.agentMode));
+  for (const BillingModeOption& option : form_.modeOptions()) modes.append({QString::fromStdString(option.value), QString::fromStdString(option.label)});
+  mode_ = new SheetMenu({modes}, QString::fromStdString(form_.agentMode));
   connect(mode_, &SheetMenu::selectionChanged, this, [this](const QVariant& value) {
     form_.agentMode = value.toString().toStdString();
     refresh();
@@ -92,7 +90,7 @@ BillingSheet::BillingSheet(BillingEditor::Scope scope, const std::string& name, 
 
 SheetTextField* BillingSheet::amountField(const std::string& placeholder, const std::string& text,
                                           std::string& value) {
-  auto* field = new SheetTextField(qText(placeholder), qText(text), {.numeric = true});
+  auto* field = new SheetTextField(QString::fromStdString(placeholder), QString::fromStdString(text), {.numeric = true});
   connect(field, &SheetTextField::textChanged, this, [this, &value](const QString& typed) {
     value = typed.toStdString();
     refresh();
@@ -107,7 +105,7 @@ bool BillingSheet::showsMarkup() const { return !markupRow_->isHidden(); }
 void BillingSheet::refresh() {
   agentRateRow_->setHidden(!form_.showsAgentRate());
   markupRow_->setHidden(!form_.showsMarkup());
-  agentHelp_->setText(qText(form_.agentHelp()));
+  agentHelp_->setText(QString::fromStdString(form_.agentHelp()));
   setCanSubmit(form_.canSave());
 }
 

@@ -19,8 +19,6 @@ namespace pendrel {
 
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
 // Empties the field whenever the sheet hides, so the secret never outlives it
 // on screen, and checks the emptied field again when the sheet shows.
 class ClearOnHide : public QObject {
@@ -49,10 +47,10 @@ class ClearOnHide : public QObject {
 
 CompactSheet* credentialEditor(LedgerModel& model, const CredentialTexts& texts, bool connected, CredentialSave save,
                                QWidget* parent) {
-  auto* sheet = new CompactSheet(qText(texts.title), qText(texts.primary), texts.width, parent);
-  sheet->addText(qText(texts.explanation));
+  auto* sheet = new CompactSheet(QString::fromStdString(texts.title), QString::fromStdString(texts.primary), texts.width, parent);
+  sheet->addText(QString::fromStdString(texts.explanation));
 
-  auto* link = new SheetButton(qText(texts.linkTitle), SheetButton::Kind::link, sheet);
+  auto* link = new SheetButton(QString::fromStdString(texts.linkTitle), SheetButton::Kind::link, sheet);
   QObject::connect(link, &SheetButton::clicked, sheet, [target = texts.linkTarget] { UrlOpener::open(target); });
   sheet->addContent(link);
 
@@ -60,8 +58,8 @@ CompactSheet* credentialEditor(LedgerModel& model, const CredentialTexts& texts,
   field->setObjectName("credential");
   field->setEchoMode(QLineEdit::Password);
   field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-  field->setAccessibleName(qText(texts.fieldLabel));
-  sheet->addForm()->addRow(qText(texts.fieldLabel), field);
+  field->setAccessibleName(QString::fromStdString(texts.fieldLabel));
+  sheet->addForm()->addRow(QString::fromStdString(texts.fieldLabel), field);
   const auto refresh = [sheet, field] { sheet->setCanSubmit(typedCredential(field->text().toStdString()).has_value()); };
   QObject::connect(field, &QLineEdit::textChanged, sheet, refresh);
   refresh();
@@ -71,7 +69,7 @@ CompactSheet* credentialEditor(LedgerModel& model, const CredentialTexts& texts,
   });
   if (connected) {
     SheetButton* disconnect = sheet->addDestructive("Disconnect");
-    disconnect->setToolTip(qText(texts.disconnectHelp));
+    disconnect->setToolTip(QString::fromStdString(texts.disconnectHelp));
     QObject::connect(disconnect, &SheetButton::clicked, sheet, [save] { save(std::nullopt); });
     holdButtonWhileBusy(*disconnect, model);
   }

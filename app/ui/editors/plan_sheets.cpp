@@ -16,12 +16,10 @@ namespace pendrel {
 
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
 // A form row bound to a working value; each keystroke updates the value and then runs `changed`.
 QLineEdit* boundField(CompactSheet* sheet, QFormLayout* form, const QString& label, std::string& value,
                       const QString& prompt, std::function<void()> changed) {
-  auto* field = new QLineEdit(qText(value), sheet);
+  auto* field = new QLineEdit(QString::fromStdString(value), sheet);
   field->setPlaceholderText(prompt);
   field->setAccessibleName(label);
   form->addRow(label, field);
@@ -36,9 +34,9 @@ QLineEdit* boundField(CompactSheet* sheet, QFormLayout* form, const QString& lab
 
 CompactSheet* priceEditor(LedgerModel& model, const ModelPrice& price, const std::string& currency, PricesSave save,
                           QWidget* parent) {
-  auto* sheet = new CompactSheet(qText(price.model), "Save prices", 420, parent);
+  auto* sheet = new CompactSheet(QString::fromStdString(price.model), "Save prices", 420, parent);
   sheet->setObjectName("price-editor");
-  sheet->addText(qText("Manual price per million tokens (" + currency + ")"));
+  sheet->addText(QString::fromStdString("Manual price per million tokens (" + currency + ")"));
   auto form = std::make_shared<PriceForm>();
   form->fill(price);
   QFormLayout* rows = sheet->addForm();
@@ -56,7 +54,7 @@ CompactSheet* priceEditor(LedgerModel& model, const ModelPrice& price, const std
 CompactSheet* subscriptionEditor(LedgerModel& model, const std::optional<Subscription>& plan,
                                  const std::string& currency, PlanHandBack save, QWidget* parent) {
   auto form = std::make_shared<PlanForm>(plan);
-  auto* sheet = new CompactSheet(qText(form->title()), "Save subscription", 420, parent);
+  auto* sheet = new CompactSheet(QString::fromStdString(form->title()), "Save subscription", 420, parent);
   sheet->setObjectName("subscription-editor");
   sheet->addText("Enter what you pay each month. For an annual plan, enter its monthly equivalent.");
   QFormLayout* rows = sheet->addForm();
@@ -64,7 +62,7 @@ CompactSheet* subscriptionEditor(LedgerModel& model, const std::optional<Subscri
   boundField(sheet, rows, "Provider", form->provider, "OpenAI, Anthropic, or another provider", changed);
   // A plan's name cannot change here.
   boundField(sheet, rows, "Plan name", form->name, "ChatGPT Pro or Claude Pro", changed)->setEnabled(!form->editing());
-  boundField(sheet, rows, qText("Monthly fee (" + currency + ")"), form->monthly, {}, changed);
+  boundField(sheet, rows, QString::fromStdString("Monthly fee (" + currency + ")"), form->monthly, {}, changed);
   changed();
   const auto handBack = [save](const std::optional<PlanSave>& values) {
     if (values) save(values->name, values->monthly, values->provider);

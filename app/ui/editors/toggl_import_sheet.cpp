@@ -15,8 +15,6 @@ namespace pendrel {
 
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
 QDate qDate(const Day& day) { return QDate(int(day.year), int(day.month), int(day.day)); }
 
 Day day(const QDate& date) { return Day{date.year(), date.month(), date.day()}; }
@@ -49,16 +47,16 @@ TogglImportSheet::TogglImportSheet(std::vector<TogglProject> sources, const Snap
   setObjectName("toggl-import-editor");
   QFormLayout* rows = addForm();
   source_ = new QComboBox(this);
-  for (const auto& choice : form_.sourceChoices()) source_->addItem(qText(choice.label));
+  for (const auto& choice : form_.sourceChoices()) source_->addItem(QString::fromStdString(choice.label));
   target_ = new QComboBox(this);
-  for (const auto& choice : form_.targetChoices()) target_->addItem(qText(choice.label));
+  for (const auto& choice : form_.targetChoices()) target_->addItem(QString::fromStdString(choice.label));
   first_ = dayPicker(this);
   last_ = dayPicker(this);
   rows->addRow("Toggl project", source_);
   rows->addRow("Quillfen project", target_);
   rows->addRow("First day", first_);
   rows->addRow("Last day", last_);
-  addText(qText(form_.rangeNote()));
+  addText(QString::fromStdString(form_.rangeNote()));
   addText(TogglImportForm::overlapNote);
   warning_ = addText(TogglImportForm::rangeWarning, true);
   static_cast<ThemedLabel*>(warning_)->setColor(Theme::recording.current());
