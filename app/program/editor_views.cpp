@@ -2,6 +2,7 @@
 #include "app/program/editor_views.h"
 
 #include "app/ui/editors/assignment_editor.h"
+#include "app/ui/editors/billing_sheet.h"
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/editors/client_editor.h"
 #include "app/ui/editors/custom_period_editor.h"
@@ -37,6 +38,10 @@ void addEditorViews(DashboardViews& views) {
   };
   views.quickProjectEditor = [](LedgerModel&, const EditorInput::QuickProject& input) -> QWidget* {
     return quickProjectEditor(input.created);
+  };
+  // The window holds the billing sheet's save while the model is busy.
+  views.billingEditor = [](LedgerModel&, const EditorInput::Billing& input) -> QWidget* {
+    return new BillingSheet(input.scope, input.name, input.terms, input.save);
   };
   views.customPeriodEditor = [](LedgerModel&, const EditorInput::CustomPeriod& input) -> QWidget* {
     return customPeriodEditor(input.range, input.apply);

@@ -5,7 +5,7 @@ namespace pendrel {
 
 struct DashboardViews;
 
-// Fills the project, quick project, assignment, entry, repository, client and custom period editors.
+// Fills the project, quick project, assignment, entry, repository, client, billing and custom period editors.
 void addEditorViews(DashboardViews& views);
 
 }  // namespace pendrel

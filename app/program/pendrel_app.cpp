@@ -12,7 +12,6 @@
 #include "app/program/menu_bar_extra.h"
 #include "app/program/rule_views.h"
 #include "app/program/settings_window.h"
-#include "app/ui/editors/billing_sheet.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/main/client_page.h"
@@ -86,10 +85,6 @@ DashboardViews PendrelApp::dashboardViews() {
   views.periodMenu = periodMenu;
   views.toast = noticeToast;
   views.exportCSV = exportCSV;
-  // The window holds the sheet's save while the model is busy.
-  views.billingEditor = [](LedgerModel&, const EditorInput::Billing& input) -> QWidget* {
-    return new BillingSheet(input.scope, input.name, input.terms, input.save);
-  };
   addEditorViews(views);
   views.ruleEditor = ruleEditor;
   views.rulesList = rulesList;
