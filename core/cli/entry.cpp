@@ -93,9 +93,7 @@ std::optional<int> grammar(const Invocation& run) {
   try {
     std::optional<std::string> input;
     if (CLI::readsInput(run.arguments)) input = readAll(run.in);
-    const std::optional<std::string> bytes = CLI::run(run.arguments, input, run.environment, run.table);
-    if (!bytes) return std::nullopt;
-    run.out << *bytes;
+    if (!CLI::run(run.arguments, input, run.environment, run.table, run.out)) return std::nullopt;
     return success;
   } catch (const CLI::UsageFailure& error) {
     run.err << error.message() << '\n';

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/engine/base/json_pieces.h"
 #include "core/engine/ledger/database.h"
 
 namespace pendrel::CLI {
@@ -19,33 +20,22 @@ std::optional<Parsed> parsedOrRefused(const std::vector<std::string>& arguments,
   }
 }
 
-}  // namespace
+// An operation's result and the form it is printed in.
+struct Result {
+  Output output;
+  JSON value;
+};
 
-std::string outputBytes(Output output, const JSON& result) {
-  switch (output) {
-    case Output::none: return "";
-    case Output::id: {
-      const std::string* id = result["id"].string();
-      return (id ? *id : std::string()) + "\n";
-    }
-    case Output::automatic:
-      if (const std::string* text = result.string()) return *text;
-      if (result.isNull()) return "";
-      break;
-    case Output::json: break;
-  }
-  return result.pythonText(2, false) + "\n";
-}
-
-std::optional<std::string> runInProcess(const std::vector<std::string>& arguments,
-                                        const std::optional<std::string>& input, const Environment& environment,
-                                        const OperationTable& table) {
+// Runs the command the arguments name, nothing when they name none; database and file-system failures
+// become EngineError::invalid with their bare message.
+std::optional<Result> called(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+                             const Environment& environment, const OperationTable& table) {
   const std::optional<Parsed> parsed = parsedOrRefused(arguments, environment);
   if (!parsed) return std::nullopt;
   const OperationContext context{parsed->database, OperationContext::Actor::cli, input};
   const Target target = parsed->command.target(parsed->params);
   try {
-    return outputBytes(parsed->command.output, Engine::call(table, target.operation, target.params, context));
+    return Result{parsed->command.output, Engine::call(table, target.operation, target.params, context)};
   } catch (const SQLiteError& error) {
     throw EngineError::invalid(error.message());
   } catch (const std::system_error& error) {
@@ -54,15 +44,71 @@ std::optional<std::string> runInProcess(const std::vector<std::string>& argument
   }
 }
 
-std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
-                               const Environment& environment, const OperationTable& table) {
+// The run's failures as a program reports them: "pendrel: " before an engine error's message.
+template <typename Run>
+auto prefixedFailures(Run run) {
   try {
-    return runInProcess(arguments, input, environment, table);
+    return run();
   } catch (const UsageFailure&) {
     throw;
   } catch (const EngineError& error) {
     throw prefixed(error.message());
   }
+}
+
+// Whether the output form prints the result as JSON text.
+bool printsJSON(Output output, const JSON& result) {
+  switch (output) {
+    case Output::none:
+    case Output::id: return false;
+    case Output::automatic: return !result.string() && !result.isNull();
+    case Output::json: return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string outputBytes(Output output, const JSON& result) {
+  if (printsJSON(output, result)) return result.pythonText(2, false) + "\n";
+  if (output == Output::id) {
+    const std::string* id = result["id"].string();
+    return (id ? *id : std::string()) + "\n";
+  }
+  const std::string* text = output == Output::automatic ? result.string() : nullptr;
+  return text ? *text : std::string();
+}
+
+void writeOutput(Output output, const JSON& result, std::ostream& out) {
+  if (!printsJSON(output, result)) {
+    out << outputBytes(output, result);
+    return;
+  }
+  writeText(result, 2, false, [&](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
+  out << '\n';
+}
+
+std::optional<std::string> runInProcess(const std::vector<std::string>& arguments,
+                                        const std::optional<std::string>& input, const Environment& environment,
+                                        const OperationTable& table) {
+  const std::optional<Result> result = called(arguments, input, environment, table);
+  if (!result) return std::nullopt;
+  return outputBytes(result->output, result->value);
+}
+
+std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+                               const Environment& environment, const OperationTable& table) {
+  return prefixedFailures([&] { return runInProcess(arguments, input, environment, table); });
+}
+
+bool run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+         const Environment& environment, const OperationTable& table, std::ostream& out) {
+  const std::optional<Result> result = prefixedFailures([&] { return called(arguments, input, environment, table); });
+  if (!result) return false;
+  writeOutput(result->output, result->value, out);
+  return true;
 }
 
 bool readsInput(const std::vector<std::string>& arguments) {

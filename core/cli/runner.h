@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class UsageFailure : public EngineError {
 // under "id" and a line feed (a line feed alone without one); auto is a
 // text result verbatim, nothing for null, and json for anything else.
 std::string outputBytes(Output output, const JSON& result);
+// The same bytes written to out piece by piece as they are made.
+void writeOutput(Output output, const JSON& result, std::ostream& out);
 
 // Runs one command line of the grammar (without the program name) with
 // actor cli, handing `input` to the operation as its input bytes. Returns
@@ -34,6 +37,11 @@ std::string outputBytes(Output output, const JSON& result);
 // message; any other error unchanged. Nothing is printed here.
 std::optional<std::string> run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
                                const Environment& environment, const OperationTable& table);
+
+// The same run writing its bytes to out as they are made, so that a large
+// result is never held whole as text. False when the arguments name no command.
+bool run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+         const Environment& environment, const OperationTable& table, std::ostream& out);
 
 // The same run for a caller inside the process, which shows a failure's
 // message alone: an engine error passes unchanged, a database or file-system

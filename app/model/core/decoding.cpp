@@ -2,6 +2,7 @@
 #include "app/model/core/decoding.h"
 
 #include "core/engine/base/error.h"
+#include "core/engine/base/json_events.h"
 #include "core/engine/base/text.h"
 
 namespace pendrel::Decoding {

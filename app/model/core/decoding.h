@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/engine/base/json.h"
-#include "core/engine/base/json_events.h"
 
 namespace pendrel {
 
@@ -23,6 +22,8 @@ class DecodingError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+class JSONEvents;
 
 namespace Decoding {
 

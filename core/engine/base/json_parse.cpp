@@ -107,13 +107,12 @@ class KeyIndex {
 };
 
 // How a value is read: built whole, built through a filter, or only checked
-// (and then told to events, when given). Built, the top-level object's
-// members named `streamed` are told to events instead.
+// (and told to the parser's events when `tell` is set). Two words, so that
+// it passes in registers through the parser's recursion.
 struct Shape {
   bool build = true;
+  bool tell = false;
   const JSONFilter* filter = nullptr;
-  JSONEvents* events = nullptr;
-  std::string_view streamed = {};
 };
 
 // The scratch stacks and string of one thread's parses. They outlive a
@@ -132,10 +131,14 @@ Scratch& threadScratch() {
 
 class Parser {
  public:
-  Parser(std::string_view bytes, bool decimalFloats)
+  // With events, the top-level object's members named `streamed` are told
+  // to them rather than built.
+  Parser(std::string_view bytes, bool decimalFloats, JSONEvents* events = nullptr, std::string_view streamed = {})
       : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
         size_(bytes.size()),
         decimalFloats_(decimalFloats),
+        events_(events),
+        streamed_(streamed),
         items_(threadScratch().items),
         members_(threadScratch().members),
         scratch_(threadScratch().text),
@@ -198,7 +201,7 @@ class Parser {
         if (shape.build && (shape.filter == nullptr || !shape.filter->emptyTexts)) return text(stringView());
         if (telling(shape)) {
           const std::string_view decoded = stringView();
-          if (!failed_) shape.events->text(decoded);
+          if (!failed_) events_->text(decoded);
           return JSON();
         }
         skipString();
@@ -211,11 +214,11 @@ class Parser {
   }
 
   // Whether the values read are told to events rather than built or only checked.
-  static bool telling(Shape shape) { return !shape.build && shape.events != nullptr; }
+  static bool telling(Shape shape) { return shape.tell; }
 
   // A number checked, told to the events.
-  static JSON told(Shape shape, std::string_view token) {
-    shape.events->number(token);
+  JSON told(std::string_view token) {
+    events_->number(token);
     return JSON();
   }
 
@@ -223,9 +226,9 @@ class Parser {
   JSON told(Shape shape, JSON result) {
     if (!telling(shape) || failed_) return result;
     if (const auto flag = result.boolValue()) {
-      shape.events->boolean(*flag);
+      events_->boolean(*flag);
     } else {
-      shape.events->null();
+      events_->null();
     }
     return JSON();
   }
@@ -255,11 +258,11 @@ class Parser {
       std::int64_t whole = 0;
       const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), whole);
       if (error == std::errc{} && stop == token.data() + token.size()) {
-        if (telling(shape)) return told(shape, token);
+        if (telling(shape)) return told(token);
         return JSON(static_cast<long long>(whole));
       }
       // Beyond 64 bits the number is kept as a double, in decimal mode too.
-      if (const auto real = readDouble(token)) return telling(shape) ? told(shape, token) : JSON(*real);
+      if (const auto real = readDouble(token)) return telling(shape) ? told(token) : JSON(*real);
       fail("Expecting value", pos_);
       return JSON();
     }
@@ -268,7 +271,7 @@ class Parser {
       fail("Expecting value", pos_);
       return JSON();
     }
-    if (telling(shape)) return told(shape, token);
+    if (telling(shape)) return told(token);
     if (decimalFloats_) return JSON::decimal(std::string(token));
     return JSON(*real);
   }
@@ -441,12 +444,12 @@ class Parser {
     if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
-    if (telling(shape)) shape.events->beginArray();
+    if (telling(shape)) events_->beginArray();
     const std::size_t base = items_.size();
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == ']') {
       ++pos_;
-      if (telling(shape)) shape.events->endArray();
+      if (telling(shape)) events_->endArray();
       return shape.build ? JSON(JSON::Array()) : JSON();
     }
     for (;;) {
@@ -465,7 +468,7 @@ class Parser {
       const unsigned char c = data_[pos_];
       if (c == ']') {
         ++pos_;
-        if (telling(shape)) shape.events->endArray();
+        if (telling(shape)) events_->endArray();
         return shape.build ? JSON(take(items_, base)) : JSON();
       }
       if (c != ',') {
@@ -481,13 +484,13 @@ class Parser {
     if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
-    if (telling(shape)) shape.events->beginObject();
+    if (telling(shape)) events_->beginObject();
     const std::size_t base = members_.size();
     KeyIndex keys;
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == '}') {
       ++pos_;
-      if (telling(shape)) shape.events->endObject();
+      if (telling(shape)) events_->endObject();
       return shape.build ? JSON(JSON::Object()) : JSON();
     }
     for (;;) {
@@ -507,7 +510,7 @@ class Parser {
         key = string();
       } else if (telling(shape)) {
         const std::string_view text = stringView();
-        if (!failed_) shape.events->key(text);
+        if (!failed_) events_->key(text);
       } else {
         skipString();
       }
@@ -519,13 +522,13 @@ class Parser {
       }
       ++pos_;
       if (!shape.build || (shape.filter != nullptr && named == nullptr)) {
-        value(Shape{false, nullptr, telling(shape) ? shape.events : nullptr});
+        value(Shape{.build = false, .tell = telling(shape)});
         if (failed_) return JSON();
       } else {
         // A streamed member's value goes to the events and stands as null.
-        const bool streamed = !shape.streamed.empty() && depth_ == 1 && key == shape.streamed;
-        JSON member = streamed ? value(Shape{false, nullptr, shape.events})
-                               : value(Shape{true, named != nullptr ? named->second : nullptr});
+        const bool streamed = events_ != nullptr && depth_ == 1 && key == streamed_;
+        JSON member = streamed ? value(Shape{.build = false, .tell = true})
+                               : value(Shape{.filter = named != nullptr ? named->second : nullptr});
         if (failed_) return JSON();
         // A repeated key keeps its first position and takes its last value.
         if (const auto existing = keys.find(members_, base, key)) {
@@ -544,7 +547,7 @@ class Parser {
       const unsigned char c = data_[pos_];
       if (c == '}') {
         ++pos_;
-        if (telling(shape)) shape.events->endObject();
+        if (telling(shape)) events_->endObject();
         return shape.build ? JSON(take(members_, base)) : JSON();
       }
       if (c != ',') {
@@ -597,6 +600,8 @@ class Parser {
   std::size_t size_;
   std::size_t pos_ = 0;
   bool decimalFloats_;
+  JSONEvents* events_;
+  std::string_view streamed_;
   int depth_ = 0;
   bool failed_ = false;
   const char* failWhat_ = "";
@@ -632,20 +637,20 @@ JSON JSON::parse(std::string_view bytes, bool decimalFloats) {
 
 std::optional<JSON> JSON::tryParse(std::string_view bytes) { return Parser(bytes, false).document(); }
 
-bool JSON::isValid(std::string_view bytes) { return Parser(bytes, false).document(Shape{false, nullptr}).has_value(); }
+bool JSON::isValid(std::string_view bytes) { return Parser(bytes, false).document(Shape{.build = false}).has_value(); }
 
 JSON parseStreamingMember(std::string_view bytes, bool decimalFloats, std::string_view key, JSONEvents& events) {
-  Parser parser(bytes, decimalFloats);
-  return parsedOrThrown(parser, Shape{true, nullptr, &events, key});
+  Parser parser(bytes, decimalFloats, &events, key);
+  return parsedOrThrown(parser, Shape{});
 }
 
 JSON parseFiltered(std::string_view bytes, const JSONFilter& filter) {
   Parser parser(bytes, false);
-  return parsedOrThrown(parser, Shape{true, &filter});
+  return parsedOrThrown(parser, Shape{.filter = &filter});
 }
 
 std::optional<JSON> tryParseFiltered(std::string_view bytes, const JSONFilter& filter) {
-  return Parser(bytes, false).document(Shape{true, &filter});
+  return Parser(bytes, false).document(Shape{.filter = &filter});
 }
 
 }  // namespace pendrel

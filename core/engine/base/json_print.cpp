@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_pieces.h"
 #include "core/engine/base/json_text.h"
 #include "core/platform/large_pages.h"
 
@@ -13,10 +14,13 @@ namespace {
 
 class Writer {
  public:
-  Writer(std::optional<int> indent, bool ensureASCII, bool compact = false)
+  using Sink = std::function<void(std::string_view)>;
+
+  Writer(std::optional<int> indent, bool ensureASCII, bool compact = false, const Sink* sink = nullptr)
       : indent_(indent ? std::optional<int>(std::max(*indent, 0)) : std::nullopt),
         ensureASCII_(ensureASCII),
-        compact_(compact) {}
+        compact_(compact),
+        sink_(sink) {}
 
   void value(const JSON& v, int level) {
     switch (v.kind()) {
@@ -38,6 +42,7 @@ class Writer {
         }
         out_ += '[';
         for (std::size_t i = 0; i < items.size(); ++i) {
+          spill();
           separator(i, level + 1);
           value(items[i], level + 1);
         }
@@ -57,6 +62,7 @@ class Writer {
         }
         out_ += '{';
         for (std::size_t i = 0; i < members.size(); ++i) {
+          spill();
           separator(i, level + 1);
           quoted(members[i].first);
           out_ += compact_ ? ":" : ": ";
@@ -70,6 +76,17 @@ class Writer {
   }
 
   std::string take() { return std::move(out_); }
+
+  // Hands what is written so far to the sink once it fills a piece.
+  void spill(std::size_t piece = pieceSize) {
+    if (sink_ == nullptr || out_.size() < piece) return;
+    (*sink_)(out_);
+    out_.clear();
+  }
+  // Hands the rest to the sink.
+  void finish() {
+    if (!out_.empty()) spill(0);
+  }
 
  private:
   void separator(std::size_t index, int level) {
@@ -94,15 +111,18 @@ class Writer {
   // from 0x7F up inside strings. Its escapes are already those of quoted().
   void relaid(std::string_view text, int level) {
     // Room for the layout's white space and for what follows: growing past
-    // a text this large would copy it again.
-    out_.reserve(out_.size() + text.size() + text.size() / (compact_ ? 4 : 1));
-    LargePages::prefer(out_.data() + out_.size(), out_.capacity() - out_.size());
+    // a text this large would copy it again. A sink takes it piece by piece.
+    if (sink_ == nullptr) {
+      out_.reserve(out_.size() + text.size() + text.size() / (compact_ ? 4 : 1));
+      LargePages::prefer(out_.data() + out_.size(), out_.capacity() - out_.size());
+    }
     if (compact_) {
       out_ += text;
       return;
     }
     std::size_t at = 0;
     while (at < text.size()) {
+      spill();
       const char c = text[at];
       switch (c) {
         case '"': {
@@ -167,9 +187,13 @@ class Writer {
     out_ += '"';
   }
 
+  // Pieces large enough that handing them over costs little beside writing them.
+  static constexpr std::size_t pieceSize = std::size_t{1} << 16;
+
   std::optional<int> indent_;
   bool ensureASCII_;
   bool compact_;
+  const Sink* sink_;
   std::string out_;
 };
 
@@ -179,6 +203,13 @@ std::string JSON::pythonText(std::optional<int> indent, bool ensureASCII) const 
   Writer writer(indent, ensureASCII);
   writer.value(*this, 0);
   return writer.take();
+}
+
+void writeText(const JSON& value, std::optional<int> indent, bool ensureASCII,
+               const std::function<void(std::string_view)>& sink) {
+  Writer writer(indent, ensureASCII, false, &sink);
+  writer.value(value, 0);
+  writer.finish();
 }
 
 std::string JSON::compactText() const& {

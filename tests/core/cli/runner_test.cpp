@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -44,6 +45,9 @@ TEST(Runner, OutputForms) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(outputBytes(c.output, c.result), c.bytes) << name(c.output) << " " << c.result.pythonText(std::nullopt);
+    std::ostringstream written;
+    writeOutput(c.output, c.result, written);
+    EXPECT_EQ(written.str(), c.bytes) << name(c.output) << " " << c.result.pythonText(std::nullopt);
   }
 }
 

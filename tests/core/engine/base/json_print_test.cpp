@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_pieces.h"
 
 namespace pendrel {
 namespace {
@@ -51,6 +52,26 @@ TEST(JSONPrintTest, Layout) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.value.pythonText(c.indent), c.text);
+  }
+}
+
+// A large document handed over in pieces is the same text, never held whole.
+TEST(JSONPrintTest, WrittenInPiecesIsTheSameText) {
+  JSON::Array rows;
+  for (int i = 0; i < 4000; ++i) rows.push_back(JSON::object({{"id", i}, {"text", "Zürich \"" + std::to_string(i)}}));
+  const JSON tree(rows);
+  for (const JSON& value : {tree, JSON::object({{"rows", JSON::written(tree.compactText())}})}) {
+    for (const bool ascii : {false, true}) {
+      std::vector<std::string> pieces;
+      writeText(value, 2, ascii, [&](std::string_view piece) { pieces.emplace_back(piece); });
+      std::string joined;
+      for (const std::string& piece : pieces) {
+        EXPECT_LT(piece.size(), std::size_t{1} << 17);
+        joined += piece;
+      }
+      EXPECT_GT(pieces.size(), 2u);
+      EXPECT_EQ(joined, value.pythonText(2, ascii));
+    }
   }
 }
 

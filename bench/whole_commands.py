@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Read commands over a year of data as whole PendrelCLI processes: wall time, peak memory, page faults.
+
+Usage: whole_commands.py LEDGER [PENDREL_CLI] [--against OTHER_CLI] [--rounds N]
+
+LEDGER is a ledger that bench/make_year.py filled (with --reports for the
+report rows). Times, in alternating order, `report-rows` for the year,
+`snapshot --with-human-time` for a month and `project list`; with --against,
+each beside another build's PendrelCLI (a build of the previous version), and
+checks that both print the same bytes. Prints the medians of wall time, peak
+resident memory and minor page faults. Run it on a Release build: a timed
+script, not a test.
+"""
+
+import hashlib
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+COMMANDS = {
+    "report-rows year": ["report-rows", "--start", "2024-01-01", "--end", "2025-01-01"],
+    "snapshot month": ["snapshot", "--with-human-time", "--start", "2024-06-01", "--end", "2024-07-01"],
+    "project list": ["project", "list"],
+}
+
+
+def measured(argv):
+    """Wall milliseconds, peak resident MB and minor faults of one run, its output thrown away."""
+    start = time.perf_counter_ns()
+    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = (time.perf_counter_ns() - start) / 1e6
+    if status != 0:
+        sys.exit(f"{' '.join(argv)} failed with status {status}")
+    return wall, usage.ru_maxrss / 1024, usage.ru_minflt
+
+
+def output(argv):
+    """A digest of the bytes printed, read in pieces: a child forked from this
+    script counts the script's own peak memory as its own."""
+    digest = hashlib.sha256()
+    with subprocess.Popen(argv, stdout=subprocess.PIPE) as child:
+        for piece in iter(lambda: child.stdout.read(1 << 20), b""):
+            digest.update(piece)
+    if child.returncode != 0:
+        sys.exit(f"{' '.join(argv)} failed with status {child.returncode}")
+    return digest.digest()
+
+
+def main():
+    arguments = sys.argv[1:]
+    options = {}
+    for flag in ("--against", "--rounds"):
+        if flag in arguments:
+            at = arguments.index(flag)
+            options[flag] = arguments[at + 1]
+            del arguments[at:at + 2]
+    if not arguments:
+        sys.exit(__doc__)
+    ledger = arguments[0]
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    builds = {"PendrelCLI": arguments[1] if len(arguments) > 1 else os.path.join(root, "build", "release", "bin", "PendrelCLI")}
+    if "--against" in options:
+        builds["other"] = options["--against"]
+    rounds = int(options.get("--rounds", 7))
+    for title, command in COMMANDS.items():
+        argvs = {name: [cli, "--db", ledger] + command for name, cli in builds.items()}
+        if len(argvs) > 1 and output(argvs["PendrelCLI"]) != output(argvs["other"]):
+            sys.exit(f"{title}: the two builds print different bytes")
+        figures = {name: [] for name in argvs}
+        order = list(argvs)
+        for round_number in range(rounds):
+            for name in order if round_number % 2 == 0 else reversed(order):
+                figures[name].append(measured(argvs[name]))
+        for name, runs in figures.items():
+            wall, peak, faults = (statistics.median(values) for values in zip(*runs))
+            print(f"{title:18} {name:10} median {wall:9.1f} ms {peak:8.1f} MB peak {faults:9.0f} minor faults")
+
+
+if __name__ == "__main__":
+    main()
