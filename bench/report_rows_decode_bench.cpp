@@ -1,39 +1,14 @@
 // The report reader over the busiest client's year of bench/make_year.py --reports, and money written 10,000 times.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/model/core/ledger.h"
-#include "app/ui/reports/core/report_rows_request.h"
 #include "app/ui/reports/core/report_strings.h"
-#include "bench/report_year.h"
+#include "bench/busiest_report_client.h"
 
 namespace pendrel {
 namespace {
-
-// The report-rows bytes of the client with the most rows in the year, asked
-// once through the app's runner.
-struct BusiestClient {
-  BusiestClient() {
-    ::setenv("PENDREL_DB", year().path().c_str(), 1);
-    const JSON clients = JSON::parse(Ledger::runCommand({"client", "list"}, std::nullopt, std::nullopt));
-    for (const JSON& client : *clients.arrayValue()) {
-      std::string text = Ledger::runCommand(
-          Ledger::reportRowsArguments("2024-01-01", "2025-01-01", *client.stringValue(), {}), std::nullopt, std::nullopt);
-      const std::size_t count = ReportData::decode(text).rows.size();
-      if (count > rows) rows = count, bytes = std::move(text);
-    }
-  }
-  std::string bytes;
-  std::size_t rows = 0;
-};
-
-const BusiestClient& busiest() {
-  static const BusiestClient instance;
-  return instance;
-}
 
 void BM_DecodeBusiestClientYear(benchmark::State& state) {
   const BusiestClient& client = busiest();
