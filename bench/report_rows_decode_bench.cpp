@@ -1,7 +1,6 @@
 // The report reader over the busiest client's year of bench/make_year.py --reports, and money written 10,000 times.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 

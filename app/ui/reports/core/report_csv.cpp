@@ -32,6 +32,51 @@ enum Column : std::size_t {
   apiValue, models
 };
 
+// One pass over the field: the separator, a line break or a quote asks for quotes.
+bool needsQuotes(std::string_view field, std::string_view separator) {
+  if (separator.size() > 1 && field.find(separator) != std::string_view::npos) return true;
+  for (const char c : field) {
+    if (c == '\n' || c == '\r' || c == '"' || (separator.size() == 1 && c == separator.front())) return true;
+  }
+  return false;
+}
+
+void appendQuoted(std::string& out, std::string_view field, std::string_view separator) {
+  if (!needsQuotes(field, separator)) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// The file text grown record by record: the mark first, a line end after each record.
+class Writer {
+ public:
+  explicit Writer(ReportCSVSeparator separator) : mark_(character(separator)), out_(byteOrderMark) {}
+
+  void record(const std::vector<std::string>& fields) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      if (f > 0) out_ += mark_;
+      appendQuoted(out_, fields[f], mark_);
+    }
+    out_ += lineEnd;
+  }
+  // An empty table still ends its only line.
+  std::string text() && {
+    if (out_.size() == byteOrderMark.size()) out_ += lineEnd;
+    return std::move(out_);
+  }
+
+ private:
+  std::string_view mark_;
+  std::string out_;
+};
+
 class ReportTable {
  public:
   ReportTable(const ReportDocument& document, const ReportStrings& strings, ReportCSVSeparator separator)
@@ -40,17 +85,17 @@ class ReportTable {
         decimalComma_(usesDecimalComma(separator)),
         currency_(document.options.showsMoney() ? document.header.currency : std::string()) {}
 
-  std::vector<Row> rows() const {
-    std::vector<Row> out = {header()};
+  void write(Writer& out) const {
+    out.record(header());
     for (const ReportSection& section : document_.sections) {
       if (section.kind != ReportSectionKind::expenses) lines(section, out);
     }
     if (document_.sections.empty()) {
       for (const ReportSummaryItem& item : document_.summary) {
         if (const auto* you = std::get_if<ReportSummaryItems::You>(&item)) {
-          out.push_back(person(strings_.sectionYou(), strings_.person(), document_.youHours, you->amount));
+          out.record(person(strings_.sectionYou(), strings_.person(), document_.youHours, you->amount));
         } else if (const auto* agents = std::get_if<ReportSummaryItems::Agents>(&item)) {
-          out.push_back(person(strings_.sectionAgents(), std::string(strings_.agents()), document_.agentHours,
+          out.record(person(strings_.sectionAgents(), std::string(strings_.agents()), document_.agentHours,
                                agents->amount));
         }
       }
@@ -61,7 +106,7 @@ class ReportTable {
         row[group] = spreadsheetText(cap->client);
         row[description] =
             spreadsheetText(strings_.capLabel(document_.header.client ? "" : cap->client, cap->monthlyCap));
-        out.push_back(std::move(row));
+        out.record(std::move(row));
       }
     }
     bool expenseSection = false;
@@ -75,11 +120,10 @@ class ReportTable {
         if (const auto* expenses = std::get_if<ReportSummaryItems::Expenses>(&item)) {
           Row row = summaryRow(strings_.sectionExpenses(), expenses->amount);
           row[description] = spreadsheetText(strings_.sectionExpenses());
-          out.push_back(std::move(row));
+          out.record(std::move(row));
         }
       }
     }
-    return out;
   }
 
  private:
@@ -100,7 +144,7 @@ class ReportTable {
     return value && shown ? ReportNumber::plain(*value, 2, decimalComma_) : std::string();
   }
 
-  void lines(const ReportSection& section, std::vector<Row>& out) const {
+  void lines(const ReportSection& section, Writer& out) const {
     const bool work = section.kind != ReportSectionKind::expenses;
     for (const ReportGroup& g : section.groups) {
       for (const ReportLine& line : g.lines) {
@@ -122,7 +166,7 @@ class ReportTable {
         if (chosen(ReportOptionalColumn::tokens) && line.tokens >= 1) row[tokens] = std::to_string(line.tokens);
         row[apiValue] = number(line.apiUsd, chosen(ReportOptionalColumn::aiCost));
         if (chosen(ReportOptionalColumn::model)) row[models] = spreadsheetText(joined(line.models));
-        out.push_back(std::move(row));
+        out.record(std::move(row));
       }
     }
   }
@@ -152,49 +196,50 @@ class ReportTable {
 
 }  // namespace
 
+namespace {
+
+std::string withApostrophe(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  out += '\'';
+  out += text;
+  return out;
+}
+
+}  // namespace
+
 std::string spreadsheetText(std::string_view text) {
   if (text.empty()) return std::string();
   const char first = text.front();
-  if (first == '\t' || first == '\n' || first == '\r') return "'" + std::string(text);
+  if (first == '\t' || first == '\n' || first == '\r') return withApostrophe(text);
   std::size_t offset = 0;
   while (offset < text.size()) {
     const std::size_t at = offset;
     const char32_t scalar = unicode::nextScalar(text, offset);
     if (unicode::isWhiteSpace(scalar)) continue;
     const char c = text[at];
-    if (c == '=' || c == '+' || c == '-' || c == '@') return "'" + std::string(text);
+    if (c == '=' || c == '+' || c == '-' || c == '@') return withApostrophe(text);
     break;
   }
   return std::string(text);
 }
 
 std::string quoted(std::string_view field, std::string_view separator) {
-  const bool quote = (!separator.empty() && field.find(separator) != std::string_view::npos) ||
-                     field.find_first_of("\n\r\"") != std::string_view::npos;
-  if (!quote) return std::string(field);
-  std::string out = "\"";
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+  std::string out;
+  appendQuoted(out, field, separator);
+  return out;
 }
 
 std::string encode(const std::vector<std::vector<std::string>>& rows, ReportCSVSeparator separator) {
-  const std::string_view mark = character(separator);
-  std::string out(byteOrderMark);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (r > 0) out += lineEnd;
-    for (std::size_t f = 0; f < rows[r].size(); ++f) {
-      if (f > 0) out += mark;
-      out += quoted(rows[r][f], mark);
-    }
-  }
-  return out += lineEnd;
+  Writer out(separator);
+  for (const std::vector<std::string>& row : rows) out.record(row);
+  return std::move(out).text();
 }
 
 std::string report(const ReportDocument& document, const ReportStrings& strings, ReportCSVSeparator separator) {
-  return encode(ReportTable(document, strings, separator).rows(), separator);
+  Writer out(separator);
+  ReportTable(document, strings, separator).write(out);
+  return std::move(out).text();
 }
 
 std::string raw(const ReportData& data, ReportCSVSeparator separator) {
@@ -202,7 +247,8 @@ std::string raw(const ReportData& data, ReportCSVSeparator separator) {
   const auto decimal = [comma](const std::optional<PyDecimal>& value, std::int64_t places) {
     return value ? ReportNumber::plain(*value, places, comma) : std::string();
   };
-  std::vector<Row> rows = {{"id",
+  Writer out(separator);
+  out.record({"id",
                             "who",
                             "date",
                             "started_at",
@@ -230,9 +276,9 @@ std::string raw(const ReportData& data, ReportCSVSeparator separator) {
                             "usage_amount",
                             "amount",
                             "reimbursable",
-                            "currency"}};
+                            "currency"});
   for (const ReportRow& row : data.rows) {
-    rows.push_back({spreadsheetText(row.id),
+    out.record({spreadsheetText(row.id),
                     spreadsheetText(row.who),
                     row.date,
                     digits(row.startedAt),
@@ -262,7 +308,7 @@ std::string raw(const ReportData& data, ReportCSVSeparator separator) {
                     row.reimbursable ? "true" : "false",
                     data.currency});
   }
-  return encode(rows, separator);
+  return std::move(out).text();
 }
 
 }  // namespace pendrel::ReportCSV

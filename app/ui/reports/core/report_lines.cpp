@@ -20,8 +20,13 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 // Adds the name when the list does not hold it yet; the lists stay short.
 void collect(std::vector<std::string>& names, std::string_view name) {
-  std::string text = composed(name);
-  if (std::find(names.begin(), names.end(), text) == names.end()) names.push_back(std::move(text));
+  const auto absent = [&names](std::string_view text) { return std::find(names.begin(), names.end(), text) == names.end(); };
+  if (isASCII(name)) {
+    if (absent(name)) names.emplace_back(name);
+    return;
+  }
+  std::string text = unicode::normalized(name, unicode::NormalForm::nfc);
+  if (absent(text)) names.push_back(std::move(text));
 }
 
 std::vector<std::string> nameSorted(std::vector<std::string> names) {
@@ -88,15 +93,16 @@ ReportLine merge(const RowRefs& rows, const ReportLabel& label, bool isTotal, bo
     line.billedMillis += row->billedMillis;
     line.workedMillis += row->millis;
     line.tokens += row->tokens.total();
-    if (row->kind() == ReportRowKind::you) line.who.you = true;
-    if (row->kind() == ReportRowKind::agent && row->provider) collect(agents, providerLabel(*row, names));
+    const ReportRowKind kind = row->kind();
+    if (kind == ReportRowKind::you) line.who.you = true;
+    if (kind == ReportRowKind::agent && row->provider) collect(agents, providerLabel(*row, names));
     for (const std::string& model : row->models) collect(models, model);
     if (!date) {
       date = row->date;
     } else if (*date != row->date) {
       manyDates = true;
     }
-    if (row->rate != rows.front()->rate) ratesDiffer = true;
+    ratesDiffer = ratesDiffer || row->rate != rows.front()->rate;
   }
   if (!manyDates) line.date = date;
   if (entry && !rows.empty()) {

@@ -54,14 +54,24 @@ bool whoPrecedes(const WhoClass& a, const WhoClass& b) {
   return a.kind == WhoClass::Kind::provider && namePrecedes(a.name, b.name);
 }
 
-bool groupKeyPrecedes(const std::optional<Dimension>& a, const std::optional<Dimension>& b) {
-  if (!a || !b) return a && !b;
-  return dimensionPrecedes(*a, *b);
+bool groupKeyPrecedes(const std::optional<Dimension>* a, const std::optional<Dimension>* b) {
+  if (!*a || !*b) return *a && !*b;
+  return dimensionPrecedes(**a, **b);
 }
 
-bool lineKeyPrecedes(const LineKey& a, const LineKey& b) {
-  if (a.detail == b.detail) return whoPrecedes(a.who, b.who);
-  return dimensionPrecedes(a.detail, b.detail);
+bool lineKeyPrecedes(const LineKey* a, const LineKey* b) {
+  if (a->detail == b->detail) return whoPrecedes(a->who, b->who);
+  return dimensionPrecedes(a->detail, b->detail);
+}
+
+// The map's keys in the order `before` gives, without copying them.
+template <typename Key, typename Before>
+std::vector<const Key*> sortedKeys(const std::vector<Key>& keys, Before before) {
+  std::vector<const Key*> out;
+  out.reserve(keys.size());
+  for (const Key& key : keys) out.push_back(&key);
+  std::stable_sort(out.begin(), out.end(), before);
+  return out;
 }
 
 const std::string& projectOf(const ReportRow& row) {
@@ -279,11 +289,13 @@ ReportSection workSection(ReportSectionKind kind, const RowRefs& rows, const Rep
   }
   ReportSection section;
   section.kind = kind;
-  for (const std::optional<Dimension>& key : stableSorted(partition.keys(), groupKeyPrecedes)) {
+  for (const std::optional<Dimension>* groupKeyRef : sortedKeys(partition.keys(), groupKeyPrecedes)) {
+    const std::optional<Dimension>& key = *groupKeyRef;
     const Lines& lines = *partition.find(key);
     ReportGroup group;
     RowRefs groupRows;
-    for (const LineKey& line : stableSorted(lines.keys(), lineKeyPrecedes)) {
+    for (const LineKey* lineKeyRef : sortedKeys(lines.keys(), lineKeyPrecedes)) {
+      const LineKey& line = *lineKeyRef;
       const RowRefs& lineRows = *lines.find(line);
       group.lines.push_back(merge(lineRows, lineLabel(line.detail, lineRows, grouping), false,
                                   options.detail == ReportDetail::entry, names));
