@@ -11,8 +11,7 @@
 
 #include "core/engine/base/json.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/screen_home.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/wait_for.h"
 
@@ -54,13 +53,7 @@ TEST(BillingScreen, AClientsTermsAreSavedFromItsSheetAndItsProjectShowsThemAsPla
   static char* argv[] = {name, nullptr};
   QGuiApplication grabber(argc, argv);
 
-  test::TempFolder home;
-  const test::ScopedVariable variables[] = {{"HOME", home.path()},
-                                            {"XDG_CONFIG_HOME", home / ".config"},
-                                            {"XDG_DATA_HOME", home / "data"},
-                                            {"XDG_CACHE_HOME", home / "cache"},
-                                            {"PENDREL_DB", home / "ledger.sqlite3"},
-                                            {"QUILLFEN_DEMO", std::optional<std::string>()}};
+  const test::ScreenHome home;
   for (std::vector<std::string> words : std::vector<std::vector<std::string>>{
            {"init", "--timezone", "UTC"},
            {"client", "save", "--", "Acme"},

@@ -18,8 +18,7 @@
 
 #include "core/engine/base/json.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/screen_home.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/wait_for.h"
 
@@ -90,15 +89,9 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   static char* argv[] = {name, nullptr};
   QGuiApplication grabber(argc, argv);
 
-  test::TempFolder home;
+  const test::ScreenHome home;
   const std::string work = home / "work";
   for (const char* folder : {"site", "api", "docs"}) std::filesystem::create_directories(work + "/" + folder);
-  const test::ScopedVariable variables[] = {{"HOME", home.path()},
-                                            {"XDG_CONFIG_HOME", home / ".config"},
-                                            {"XDG_DATA_HOME", home / "data"},
-                                            {"XDG_CACHE_HOME", home / "cache"},
-                                            {"PENDREL_DB", home / "ledger.sqlite3"},
-                                            {"QUILLFEN_DEMO", std::optional<std::string>()}};
   writeHistory(home.path(), work + "/site");
   const std::vector<std::vector<std::string>> setup = {
       {"init", "--timezone", "UTC"},

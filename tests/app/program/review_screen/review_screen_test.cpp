@@ -14,7 +14,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/screen_home.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/wait_for.h"
 
@@ -74,14 +74,8 @@ TEST(ReviewScreen, ThreeUnassignedRowsAndASearchThatKeepsOne) {
   static char* argv[] = {name, nullptr};
   QGuiApplication grabber(argc, argv);
 
-  test::TempFolder home;
-  const test::ScopedVariable variables[] = {{"HOME", home.path()},
-                                            {"XDG_CONFIG_HOME", home / ".config"},
-                                            {"XDG_DATA_HOME", home / "data"},
-                                            {"XDG_CACHE_HOME", home / "cache"},
-                                            {"CODEX_HOME", std::optional<std::string>()},
-                                            {"PENDREL_DB", home / "ledger.sqlite3"},
-                                            {"QUILLFEN_DEMO", std::optional<std::string>()}};
+  const test::ScreenHome home;
+  const test::ScopedVariable noCodex("CODEX_HOME", std::optional<std::string>());
   const char* folders[] = {"alpha-site", "beta-api", "gamma-tools"};
   for (int i = 0; i < 3; ++i) {
     home.write(".codex/sessions/rollout-" + std::to_string(i) + ".jsonl",

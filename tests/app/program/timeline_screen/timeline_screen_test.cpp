@@ -10,8 +10,7 @@
 #include <thread>
 
 #include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/screen_home.h"
 #include "tests/support/virtual_display.h"
 
 namespace pendrel {
@@ -56,13 +55,7 @@ TEST(TimelineScreen, TheGroupsAssignMenuAssignsTodaysBlocksToTheProject) {
   static char* argv[] = {name, nullptr};
   QGuiApplication grabber(argc, argv);
 
-  test::TempFolder home;
-  const test::ScopedVariable variables[] = {{"HOME", home.path()},
-                                            {"XDG_CONFIG_HOME", home / ".config"},
-                                            {"XDG_DATA_HOME", home / "data"},
-                                            {"XDG_CACHE_HOME", home / "cache"},
-                                            {"PENDREL_DB", home / "ledger.sqlite3"},
-                                            {"QUILLFEN_DEMO", "1"}};
+  const test::ScreenHome home("1");
   for (auto words : std::vector<std::vector<std::string>>{{"init", "--timezone", "UTC"},
                                                           {"project", "add", "Site", "--kind", "internal"}}) {
     words.insert(words.begin(), program("PendrelCLI"));

@@ -8,8 +8,7 @@
 #include <chrono>
 
 #include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/screen_home.h"
 #include "tests/support/virtual_display.h"
 
 namespace pendrel {
@@ -45,13 +44,7 @@ TEST(TodayScreen, RecordedBlocksShowInTheirProjectColoursTwoHoursApart) {
   static char* argv[] = {name, nullptr};
   QGuiApplication grabber(argc, argv);
 
-  test::TempFolder home;
-  const test::ScopedVariable variables[] = {{"HOME", home.path()},
-                                            {"XDG_CONFIG_HOME", home / ".config"},
-                                            {"XDG_DATA_HOME", home / "data"},
-                                            {"XDG_CACHE_HOME", home / "cache"},
-                                            {"PENDREL_DB", home / "ledger.sqlite3"},
-                                            {"QUILLFEN_DEMO", "1"}};
+  const test::ScreenHome home("1");
   const QColor site("#FF2D55");
   const QColor garden("#00C7BE");
   const std::vector<std::vector<std::string>> setup = {
