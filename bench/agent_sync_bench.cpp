@@ -334,7 +334,6 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
   state.counters["writer_idle_share"] = median(idle);
   state.counters["writer_cpu_s"] = median(writer);
   state.counters["cpu_s_per_GB"] = median(cpu);
-  state.counters["peak_MB"] = peakMegabytes();
 }
 
 // A full sync and the floor alternated: the sync's ratio to the floor.

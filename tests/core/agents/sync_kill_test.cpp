@@ -30,21 +30,27 @@ const std::string& history() {
   return tree;
 }
 
-// PendrelCLI syncing the history into the ledger, with an empty home so this machine's own agents stay out.
+// PendrelCLI with the arguments on the ledger, with an empty home so this machine's own agents stay out.
+std::vector<std::string> command(const test::TempFolder& scratch, const std::string& ledger,
+                                 const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"/usr/bin/env", "-i", "HOME=" + scratch / "home", "PENDREL_DB=" + ledger,
+                                   "PATH=/usr/bin:/bin", std::string(PENDREL_BIN_DIR) + "/PendrelCLI"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
+
 std::vector<std::string> syncCommand(const test::TempFolder& scratch, const std::string& ledger) {
-  return {"/usr/bin/env",
-          "-i",
-          "HOME=" + scratch / "home",
-          "PENDREL_DB=" + ledger,
-          "PATH=/usr/bin:/bin",
-          std::string(PENDREL_BIN_DIR) + "/PendrelCLI",
-          "sync",
-          "--codex-dir",
-          history() + "/codex/sessions",
-          "--claude-dir",
-          history() + "/claude/projects",
-          "--opencode-db",
-          ":memory:"};
+  return command(scratch, ledger,
+                 {"sync", "--codex-dir", history() + "/codex/sessions", "--claude-dir", history() + "/claude/projects",
+                  "--opencode-db", ":memory:"});
+}
+
+// How long running the command takes, checking that it succeeds.
+std::chrono::microseconds timed(const std::vector<std::string>& argv) {
+  const auto started = Clock::now();
+  const test::ProgramRun run = test::runProgram(argv);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
 }
 
 // What a sync stores: every entry and every file signature, in key order.
@@ -57,17 +63,16 @@ std::string stored(const std::string& ledger) {
 TEST(SyncKillTest, AKilledFirstSyncLeavesASoundLedgerThatTheNextSyncCompletes) {
   test::TempFolder scratch;
   const std::string whole = scratch / "whole.sqlite3";
-  const auto started = Clock::now();
-  const test::ProgramRun reference = test::runProgram(syncCommand(scratch, whole));
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
-  ASSERT_EQ(reference.status, 0) << reference.err;
+  const auto span = timed(syncCommand(scratch, whole));
   const std::string expected = stored(whole);
   ASSERT_NE(expected.find("codex:"), std::string::npos);
+  // Kills land after the program's start-up (which opens the ledger), while it reads and writes.
+  const auto startUp = std::min(span, timed(command(scratch, scratch / "start.sqlite3", {"project", "list"})));
 
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<std::int64_t> moment(0, span.count());
+  std::uniform_int_distribution<std::int64_t> moment(startUp.count(), span.count());
   for (int round = 0; round < 5; ++round) {
     const std::string ledger = scratch / ("killed-" + std::to_string(round) + ".sqlite3");
     const std::chrono::microseconds after(moment(random));
@@ -81,8 +86,7 @@ TEST(SyncKillTest, AKilledFirstSyncLeavesASoundLedgerThatTheNextSyncCompletes) {
       Database db(ledger);
       EXPECT_EQ(testing::rows(db, "PRAGMA integrity_check"), R"([["ok"]])");
     }
-    const test::ProgramRun second = test::runProgram(syncCommand(scratch, ledger));
-    ASSERT_EQ(second.status, 0) << second.err;
+    timed(syncCommand(scratch, ledger));
     EXPECT_EQ(stored(ledger), expected);
     Database db(ledger);
     EXPECT_EQ(testing::rows(db, "SELECT value FROM settings WHERE key = 'agent_import_interrupted'"), "[]");
