@@ -13,7 +13,7 @@ QWidget* ruleEditor(LedgerModel&, const EditorInput::Rule& input) {
   if (!input.recorder) return nullptr;
   RuleOpening opening{.rule = input.rule};
   if (!input.initialProject.empty()) opening.initialProject = input.initialProject;
-  if (input.appHint) opening.appHint = AppHint{input.appHint->appID, appName(*input.appHint)};
+  if (input.appHint) opening.appHint = AppHint{input.appHint->appID, RowValues::appName(*input.appHint)};
   opening.tabHint = input.tabHint;
   return new RuleSheet(*input.recorder, std::move(opening), input.projects, input.didCreateProject);
 }
