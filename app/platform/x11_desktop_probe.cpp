@@ -34,6 +34,12 @@ X11DesktopProbe::X11DesktopProbe(QObject* parent) : DesktopProbe(parent) {
     reason_ = std::string(waylandSession() ? waylandReason : noDisplayReason);
     return;
   }
+  connect(&catalogue_, &QFutureWatcher<std::vector<InstalledMacApp>>::finished, this, [this] {
+    readingCatalogue_ = false;
+    identities_ = std::make_unique<DesktopIdentities>(catalogue_.result());
+    identitiesRead_ = std::chrono::steady_clock::now();
+    known_.clear();
+  });
   readCatalogue();
   gui_->watchRootProperties();
   notifier_ = std::make_unique<QSocketNotifier>(gui_->socket(), QSocketNotifier::Read);
@@ -91,13 +97,8 @@ std::optional<DesktopIdentity> X11DesktopProbe::identify(X11Connection::WindowID
 void X11DesktopProbe::readCatalogue() {
   if (readingCatalogue_) return;
   readingCatalogue_ = true;
-  catalogue_ = QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return InstalledMacApp::catalog(); });
-  catalogue_.then(this, [this](std::vector<InstalledMacApp> catalogue) {
-        readingCatalogue_ = false;
-        identities_ = std::make_unique<DesktopIdentities>(std::move(catalogue));
-        identitiesRead_ = std::chrono::steady_clock::now();
-        known_.clear();
-      });
+  catalogue_.setFuture(
+      QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return InstalledMacApp::catalog(); }));
 }
 
 std::optional<std::string> X11DesktopProbe::focusedTitle(pid_t pid) {

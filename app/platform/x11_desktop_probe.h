@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QSocketNotifier>
 #include <chrono>
 #include <map>
@@ -55,8 +56,9 @@ class X11DesktopProbe final : public DesktopProbe {
   std::unique_ptr<DesktopIdentities> identities_;
   std::chrono::steady_clock::time_point identitiesRead_;
   bool readingCatalogue_ = false;
-  // The scan in flight; the probe outlives it, so its answer never finds the probe gone.
-  QFuture<std::vector<InstalledMacApp>> catalogue_;
+  // The scan in flight, watched rather than continued with the probe as context: Qt 6.4 asserts when a
+  // continuation's context is gone, and the destructor's wait can return just before a continuation runs.
+  QFutureWatcher<std::vector<InstalledMacApp>> catalogue_;
   std::map<std::pair<X11Connection::WindowID, std::optional<pid_t>>, std::optional<DesktopIdentity>> known_;
 };
 

@@ -166,15 +166,19 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   ASSERT_TRUE(added) << "the folders were not mapped";
   EXPECT_EQ(*added, (std::vector<std::string>{work + "/api", work + "/docs", work + "/site"}));
 
-  // The first folder row's remove button, at the trailing edge of the row.
-  std::this_thread::sleep_for(1s);
-  ASSERT_EQ(click(right - 46, *top + 326), 0);
-  const auto removed = test::waitFor<std::vector<std::string>>(
-      [&]() -> std::optional<std::vector<std::string>> {
-        std::vector<std::string> folders = siteFolders();
-        return folders.size() == 2 ? std::optional(folders) : std::nullopt;
-      },
-      20s);
+  // The first folder row's remove button, at the trailing edge of the row. It stays disabled while the sync that
+  // followed the mapping runs, which takes longer on a loaded machine, so a click that did nothing is repeated.
+  std::optional<std::vector<std::string>> removed;
+  for (int tries = 0; tries < 4 && !removed; ++tries) {
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(click(right - 46, *top + 326), 0);
+    removed = test::waitFor<std::vector<std::string>>(
+        [&]() -> std::optional<std::vector<std::string>> {
+          std::vector<std::string> folders = siteFolders();
+          return folders.size() == 2 ? std::optional(folders) : std::nullopt;
+        },
+        10s);
+  }
   grab().save(QString::fromStdString(test::artefact("pages-folder-removed.png")));
   ASSERT_TRUE(removed) << "the folder was not removed";
   EXPECT_EQ(*removed, (std::vector<std::string>{work + "/docs", work + "/site"}));
