@@ -166,12 +166,18 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   ASSERT_TRUE(added) << "the folders were not mapped";
   EXPECT_EQ(*added, (std::vector<std::string>{work + "/api", work + "/docs", work + "/site"}));
 
-  // The first folder row's remove button, at the trailing edge of the row. It stays disabled while the sync that
+  // The first folder row's remove button, at the trailing edge of the row: the first circle below "Add folder…" in
+  // its column, found on the screen since the rows' height follows the font. It stays disabled while the sync that
   // followed the mapping runs, which takes longer on a loaded machine, so a click that did nothing is repeated.
+  const QImage rows = grab();
+  const int column = right - 46;
+  int ring = *top + 305;
+  while (ring < rows.height() && rows.pixelColor(column, ring) == rows.pixelColor(column, *top + 305)) ++ring;
+  ASSERT_LT(ring, rows.height()) << "no remove button below the folders' heading";
   std::optional<std::vector<std::string>> removed;
   for (int tries = 0; tries < 4 && !removed; ++tries) {
     std::this_thread::sleep_for(1s);
-    ASSERT_EQ(click(right - 46, *top + 326), 0);
+    ASSERT_EQ(click(column, ring + 7), 0);
     removed = test::waitFor<std::vector<std::string>>(
         [&]() -> std::optional<std::vector<std::string>> {
           std::vector<std::string> folders = siteFolders();
