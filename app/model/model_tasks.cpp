@@ -16,7 +16,7 @@ std::exception_ptr unwrapped(std::exception_ptr failure) {
 }
 
 void whenFinished(QFuture<void> future, QObject* context, std::function<void(std::exception_ptr)> then) {
-  future.then(context, [then = std::move(then)](QFuture<void> ended) {
+  GuiThread::whenEnded(std::move(future), context, [then = std::move(then)](QFuture<void> ended) {
     std::exception_ptr failure;
     try {
       ended.waitForFinished();

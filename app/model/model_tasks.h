@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/runner/gui_thread.h"
 #include "app/runner/ledger_runner.h"
 
 namespace pendrel::ModelTasks {
@@ -43,7 +44,7 @@ std::exception_ptr unwrapped(std::exception_ptr failure);
 // failure unwrapped, once the future ends; not at all once the context is gone.
 template <class T>
 void whenFinished(QFuture<T> future, QObject* context, std::function<void(std::optional<T>, std::exception_ptr)> then) {
-  future.then(context, [then = std::move(then)](QFuture<T> ended) {
+  GuiThread::whenEnded(std::move(future), context, [then = std::move(then)](QFuture<T> ended) {
     std::optional<T> value;
     std::exception_ptr failure;
     try {

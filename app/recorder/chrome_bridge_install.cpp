@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/recorder/focus_recorder.h"
+#include "app/runner/gui_thread.h"
 #include "app/runner/ledger_runner.h"
 #include "core/platform/folders.h"
 
@@ -16,9 +17,9 @@ QFuture<ChromeBridge::Setup> ChromeBridge::install() {
 void FocusRecorder::installChromeBridge() {
   if (chromeSetup_ || isDemo() || installingChromeBridge_) return;
   installingChromeBridge_ = true;
-  ChromeBridge::install().then(this, [this](ChromeBridge::Setup setup) {
+  GuiThread::whenEnded(ChromeBridge::install(), this, [this](QFuture<ChromeBridge::Setup> setup) {
     installingChromeBridge_ = false;
-    setChromeSetup(std::move(setup));
+    setChromeSetup(setup.result());
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/recorder/core/settings_commands.h"
 #include "app/recorder/focus_recorder.h"
+#include "app/runner/gui_thread.h"
 #include "app/runner/ledger_runner.h"
 
 namespace pendrel {
@@ -68,9 +69,10 @@ QFuture<void> FocusRecorder::refreshChromeProfiles() {
   const auto startedAt = profileSync_.beginRefresh();
   if (!startedAt) return QtFuture::makeReadyFuture();
   Completion done;
-  QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return ChromeProfile::discover(home()); })
-      .then(this, [this, done, startedAt = *startedAt](ChromeProfile::Catalog discovered) {
-        if (auto catalog = profileSync_.finishRefresh(std::move(discovered), startedAt, chromeProfileCatalog_,
+  GuiThread::whenEnded(
+      QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return ChromeProfile::discover(home()); }),
+      this, [this, done, startedAt = *startedAt](QFuture<ChromeProfile::Catalog> discovered) {
+        if (auto catalog = profileSync_.finishRefresh(discovered.result(), startedAt, chromeProfileCatalog_,
                                                       clocks_.uptime())) {
           setChromeProfileCatalog(std::move(*catalog));
         }
@@ -82,17 +84,19 @@ QFuture<void> FocusRecorder::refreshChromeProfiles() {
 QFuture<void> FocusRecorder::importChromeProfiles(std::string from) {
   if (!profileSync_.beginImport()) return QtFuture::makeReadyFuture();
   Completion done;
-  QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
-                    [from = std::move(from)] {
-                      ImportOutcome outcome;
-                      try {
-                        outcome.profiles = ChromeProfile::importCatalog(from, home());
-                      } catch (...) {
-                        outcome.failure = std::current_exception();
-                      }
-                      return outcome;
-                    })
-      .then(this, [this, done](ImportOutcome outcome) {
+  GuiThread::whenEnded(
+      QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
+                        [from = std::move(from)] {
+                          ImportOutcome outcome;
+                          try {
+                            outcome.profiles = ChromeProfile::importCatalog(from, home());
+                          } catch (...) {
+                            outcome.failure = std::current_exception();
+                          }
+                          return outcome;
+                        }),
+      this, [this, done](QFuture<ImportOutcome> ended) {
+        ImportOutcome outcome = ended.result();
         if (outcome.failure) {
           profileSync_.importFailed();
         } else {
@@ -122,7 +126,7 @@ QFuture<void> FocusRecorder::chooseChromeProfiles() {
       done(nullptr);
       return;
     }
-    importChromeProfiles(chosen.front().toStdString()).then(this, [done](QFuture<void> imported) {
+    GuiThread::whenEnded(importChromeProfiles(chosen.front().toStdString()), this, [done](QFuture<void> imported) {
       try {
         imported.waitForFinished();
       } catch (...) {

@@ -4,6 +4,7 @@
 #include "app/platform/window_titles.h"
 #include "app/recorder/core/tab_reading.h"
 #include "app/recorder/focus_recorder.h"
+#include "app/runner/gui_thread.h"
 #include "app/runner/ledger_runner.h"
 #include "core/tracking/chrome_client.h"
 
@@ -14,7 +15,7 @@ namespace {
 // answers nothing, so that a read always reaches its end.
 template <class T, class Next>
 void whenAnswered(QObject* context, QFuture<T> future, Next next) {
-  future.then(context, [next = std::move(next)](QFuture<T> done) {
+  GuiThread::whenEnded(std::move(future), context, [next = std::move(next)](QFuture<T> done) mutable {
     T answer{};
     if (!done.isCanceled()) answer = done.result();
     next(std::move(answer));
@@ -50,7 +51,7 @@ void FocusRecorder::readChromeTab(FocusObservation observation, pid_t pid) {
   const auto& app = read->observation.app;
   if (app && app->id == ChromeTabs::bundleID && desktop_->authorized()) {
     if (read->observation.uptime >= profileSync_.refreshAfter()) {
-      refreshChromeProfiles().then(this, [this, read](QFuture<void>) { readFirstTitle(read); });
+      GuiThread::whenEnded(refreshChromeProfiles(), this, [this, read](QFuture<void>) { readFirstTitle(read); });
     } else {
       readFirstTitle(read);
     }

@@ -2,7 +2,6 @@
 #include "app/ui/rules/installed_apps.h"
 
 #include <QAbstractListModel>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/runner/gui_thread.h"
 #include "app/runner/ledger_runner.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_field.h"
@@ -53,10 +53,9 @@ QFuture<std::vector<InstalledMacApp>> buildCatalogue() {
 // Where a stored id's entry is: the catalogue, built once per process off the GUI thread.
 void whenCatalogued(QObject* context, std::function<void(const std::vector<InstalledMacApp>&)> then) {
   static QFuture<std::vector<InstalledMacApp>> catalogue = buildCatalogue();
-  catalogue.then(QCoreApplication::instance(),
-                 [guard = QPointer<QObject>(context), then = std::move(then)](const std::vector<InstalledMacApp>& apps) {
-                   if (guard) then(apps);
-                 });
+  GuiThread::whenEnded(catalogue, context, [then = std::move(then)](QFuture<std::vector<InstalledMacApp>> ended) {
+    then(ended.result());
+  });
 }
 
 constexpr int iconSize = 20;
@@ -241,12 +240,9 @@ InstalledAppPicker::InstalledAppPicker(std::optional<std::string> selectedID, QW
   connect(browseButton, &SheetButton::clicked, this, &InstalledAppPicker::browse);
   view_->field->setFocus();
 
-  // A picker closed before the catalogue arrives is gone: the catalogue is dropped. The application is the
-  // context, since a continuation whose context went away trips Qt's own check.
-  buildCatalogue().then(QCoreApplication::instance(), [this, picker = QPointer<InstalledAppPicker>(this)](
-                                                          std::vector<InstalledMacApp> apps) {
-    if (!picker) return;
-    view_->model.list = AppPickerList(std::move(apps));
+  // A picker closed before the catalogue arrives is gone: the catalogue is dropped.
+  GuiThread::whenEnded(buildCatalogue(), this, [this](QFuture<std::vector<InstalledMacApp>> apps) {
+    view_->model.list = AppPickerList(apps.result());
     view_->loading = false;
     setSearch(view_->search);
   });

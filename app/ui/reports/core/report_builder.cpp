@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/ui/kit/core/report_calendar.h"
+#include "core/engine/base/decimal_sum.h"
 #include "core/engine/base/ordered.h"
 
 namespace pendrel::ReportBuilder {
@@ -74,19 +75,20 @@ std::int64_t reportMillis(const RowRefs& rows) {
 // or, without work tables, their rows' billed time rounded once.
 ReportShownHours shownHours(const std::vector<ReportSection>& sections, bool you, const RowRefs& rows) {
   bool tables = false;
-  ReportShownHours out{PyDecimal::zero(), 0};
+  DecimalSum hours(PyDecimal::zero());
+  std::int64_t minutes = 0;
   for (const ReportSection& section : sections) {
     if (section.kind == ReportSectionKind::expenses) continue;
     tables = true;
     for (const ReportGroup& group : section.groups) {
       for (const ReportLine& line : group.lines) {
         if (line.who.you != you) continue;
-        if (line.displayHours) out.hours += *line.displayHours;
-        out.minutes += line.displayMinutes.value_or(0);
+        hours.add(line.displayHours);
+        minutes += line.displayMinutes.value_or(0);
       }
     }
   }
-  if (tables) return out;
+  if (tables) return {*hours.value(), minutes};
   const std::int64_t millis = reportMillis(rows);
   return {hoursOfHundredths(roundedHundredths(millis)), roundedMinutes(millis)};
 }
@@ -104,37 +106,35 @@ std::vector<ReportSummaryItem> summary(const ReportData& data, const ReportOptio
   if (!rows.agents.empty()) {
     out.emplace_back(ReportSummaryItems::Agents{reportMillis(rows.agents), amountOf(rows.agents)});
     std::int64_t tokens = 0;
-    std::vector<std::optional<PyDecimal>> usd;
+    DecimalSum usd;
     for (const ReportRow* row : rows.agents) {
       tokens += row->tokens.total();
-      usd.push_back(row->apiUsd);
+      usd.add(row->apiUsd);
     }
     if (options.columns.contains(ReportOptionalColumn::tokens) && tokens > 0) {
       out.emplace_back(ReportSummaryItems::Tokens{tokens});
     }
-    const std::optional<PyDecimal> apiUsd = sumDecimals(usd);
+    const std::optional<PyDecimal> apiUsd = usd.value();
     if (options.columns.contains(ReportOptionalColumn::aiCost) && apiUsd) {
       out.emplace_back(ReportSummaryItems::AiCost{*apiUsd});
     }
   }
-  PyDecimal total = PyDecimal::zero();
+  DecimalSum total(PyDecimal::zero());
   for (const RowRefs* list : {&rows.you, &rows.agents}) {
-    for (const ReportRow* row : *list) {
-      if (row->amount) total += *row->amount;
-    }
+    for (const ReportRow* row : *list) total.add(row->amount);
   }
   if (money && options.who != ReportWho::you) {
     for (const ReportAdjustment& adjustment : data.adjustments) {
       out.emplace_back(ReportSummaryItems::CapAdjustment{adjustment.client, adjustment.monthlyCap, adjustment.amount});
-      total += adjustment.amount;
+      total.add(adjustment.amount);
     }
   }
   if (!rows.expenses.empty()) {
     const PyDecimal expenses = sumAmounts(rows.expenses).value_or(PyDecimal::zero());
     out.emplace_back(ReportSummaryItems::Expenses{expenses});
-    total += expenses;
+    total.add(expenses);
   }
-  if (money) out.emplace_back(ReportSummaryItems::Total{total});
+  if (money) out.emplace_back(ReportSummaryItems::Total{*total.value()});
   return out;
 }
 

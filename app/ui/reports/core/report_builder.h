@@ -27,8 +27,7 @@ using RowRefs = std::vector<const ReportRow*>;
 // then the code points of the composed forms, so "Claude" comes before "claude".
 bool namePrecedes(std::string_view a, std::string_view b);
 
-// The present values added up exactly; absent when none is present.
-std::optional<PyDecimal> sumDecimals(const std::vector<std::optional<PyDecimal>>& values);
+// The rows' amounts added up exactly; absent when none is present.
 std::optional<PyDecimal> sumAmounts(const RowRefs& rows);
 // "" without a provider, else its display name, else the identifier itself.
 std::string providerLabel(const ReportRow& row, const Names& names);

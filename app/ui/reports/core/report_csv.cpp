@@ -1,6 +1,7 @@
 // ReportCSV: the report-lines and raw-rows files, their quoting and the formula guard.
 #include "app/ui/reports/core/report_csv.h"
 
+#include <array>
 #include <variant>
 
 #include "app/ui/reports/core/report_number.h"
@@ -11,9 +12,15 @@ namespace {
 
 constexpr std::size_t reportColumns = 16;
 
-using Row = std::vector<std::string>;
+constexpr std::array<std::string_view, 29> rawColumns = {
+    "id",           "who",           "date",         "started_at",         "ended_at",
+    "client",       "project",       "project_kind", "task",               "tags",
+    "description",  "provider",      "models",       "thread",             "millis",
+    "billed_millis", "input_tokens", "cached_tokens", "cache_write_tokens", "output_tokens",
+    "api_usd",      "tokens_without_api_price",      "agent_mode",         "rate",
+    "time_amount",  "usage_amount",  "amount",       "reimbursable",       "currency"};
 
-std::string guarded(const std::optional<std::string>& text) { return spreadsheetText(text.value_or("")); }
+using Row = std::vector<std::string>;
 
 std::string joined(const std::vector<std::string>& texts) {
   std::string out;
@@ -32,39 +39,90 @@ enum Column : std::size_t {
   apiValue, models
 };
 
-// One pass over the field: the separator, a line break or a quote asks for quotes.
-bool needsQuotes(std::string_view field, std::string_view separator) {
-  if (separator.size() > 1 && field.find(separator) != std::string_view::npos) return true;
-  for (const char c : field) {
-    if (c == '\n' || c == '\r' || c == '"' || (separator.size() == 1 && c == separator.front())) return true;
+// A text cell that a spreadsheet would take for a formula.
+bool needsApostrophe(std::string_view text) {
+  if (text.empty()) return false;
+  const char first = text.front();
+  if (first == '\t' || first == '\n' || first == '\r') return true;
+  std::size_t offset = 0;
+  while (offset < text.size()) {
+    const std::size_t at = offset;
+    const char32_t scalar = unicode::nextScalar(text, offset);
+    if (unicode::isWhiteSpace(scalar)) continue;
+    const char c = text[at];
+    return c == '=' || c == '+' || c == '-' || c == '@';
   }
   return false;
 }
 
-void appendQuoted(std::string& out, std::string_view field, std::string_view separator) {
-  if (!needsQuotes(field, separator)) {
-    out += field;
+// Whether a field asks for quotes: it holds the separator, a line break or a
+// double quote. One-byte separators are looked up with the others in a table.
+class QuoteTest {
+ public:
+  explicit QuoteTest(std::string_view separator) : separator_(separator) {
+    for (const char c : {'\n', '\r', '"'}) asks_[static_cast<unsigned char>(c)] = true;
+    if (separator.size() == 1) asks_[static_cast<unsigned char>(separator.front())] = true;
+  }
+
+  bool operator()(std::string_view field) const {
+    if (separator_.size() > 1 && field.find(separator_) != std::string_view::npos) return true;
+    for (const unsigned char c : field) {
+      if (asks_[c]) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view separator_;
+  std::array<bool, 256> asks_{};
+};
+
+// The field as written, `prefix` (nothing or the formula guard) first:
+// quoted with inner quotes doubled when it asks for quotes, else as it is.
+void appendField(std::string& out, std::string_view prefix, std::string_view field, const QuoteTest& asksForQuotes) {
+  if (!asksForQuotes(field)) {
+    out.append(prefix).append(field);
     return;
   }
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
+  out.append(1, '"').append(prefix);
+  for (std::size_t from = 0;;) {
+    const std::size_t quote = field.find('"', from);
+    if (quote == std::string_view::npos) {
+      out.append(field.substr(from));
+      break;
+    }
+    out.append(field.substr(from, quote + 1 - from)).append(1, '"');
+    from = quote + 1;
   }
-  out += '"';
+  out.append(1, '"');
 }
 
-// The file text grown record by record: the mark first, a line end after each record.
+// The file text grown field by field: the mark first, a line end after each record.
 class Writer {
  public:
-  explicit Writer(ReportCSVSeparator separator) : mark_(character(separator)), out_(byteOrderMark) {}
+  explicit Writer(ReportCSVSeparator separator, std::size_t expectedBytes = 0)
+      : mark_(character(separator)), asksForQuotes_(mark_), out_(byteOrderMark) {
+    out_.reserve(expectedBytes);
+  }
 
-  void record(const std::vector<std::string>& fields) {
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (f > 0) out_ += mark_;
-      appendQuoted(out_, fields[f], mark_);
-    }
+  void field(std::string_view text) {
+    separate();
+    appendField(out_, {}, text, asksForQuotes_);
+  }
+  // The field as spreadsheetText writes it, without making that text first.
+  void guardedField(std::string_view text) {
+    separate();
+    appendField(out_, needsApostrophe(text) ? "'" : "", text, asksForQuotes_);
+  }
+  void guardedField(const std::string& text) { guardedField(std::string_view(text)); }
+  void guardedField(const std::optional<std::string>& text) { guardedField(text ? std::string_view(*text) : ""); }
+  void endRecord() {
     out_ += lineEnd;
+    recordStarted_ = false;
+  }
+  void record(const std::vector<std::string>& fields) {
+    for (const std::string& text : fields) field(text);
+    endRecord();
   }
   // An empty table still ends its only line.
   std::string text() && {
@@ -73,8 +131,15 @@ class Writer {
   }
 
  private:
+  void separate() {
+    if (recordStarted_) out_ += mark_;
+    recordStarted_ = true;
+  }
+
   std::string_view mark_;
+  QuoteTest asksForQuotes_;
   std::string out_;
+  bool recordStarted_ = false;
 };
 
 class ReportTable {
@@ -144,29 +209,33 @@ class ReportTable {
     return value && shown ? ReportNumber::plain(*value, 2, decimalComma_) : std::string();
   }
 
+  // One record per line, written field by field in the columns' order.
   void lines(const ReportSection& section, Writer& out) const {
     const bool work = section.kind != ReportSectionKind::expenses;
+    const bool times = chosen(ReportOptionalColumn::timeRange) && work;
+    const bool amounts = chosen(ReportOptionalColumn::amount);
+    const std::string_view title = strings_.sectionTitle(section.kind);
     for (const ReportGroup& g : section.groups) {
+      const std::string groupTitle = g.title ? strings_.singleLine(*g.title) : std::string();
       for (const ReportLine& line : g.lines) {
-        Row row(reportColumns);
-        row[Column::section] = spreadsheetText(strings_.sectionTitle(section.kind));
-        if (g.title) row[group] = spreadsheetText(strings_.singleLine(*g.title));
-        row[date] = line.date.value_or("");
-        const bool times = chosen(ReportOptionalColumn::timeRange) && work;
-        if (times && line.startedAt) row[start] = strings_.formatTime(*line.startedAt);
-        if (times && line.endedAt) row[end] = strings_.formatTime(*line.endedAt);
-        row[description] = spreadsheetText(strings_.singleLine(line.label));
-        if (work) row[who] = spreadsheetText(strings_.whoText(line.who));
-        row[hours] = number(line.displayHours, chosen(ReportOptionalColumn::hours) && work);
-        row[rate] = number(line.rate, chosen(ReportOptionalColumn::rate) && work);
-        row[timeAmount] = number(line.timeAmount, chosen(ReportOptionalColumn::amount) && work);
-        row[usageAmount] = number(line.usageAmount, chosen(ReportOptionalColumn::amount) && work);
-        row[amount] = number(line.amount, chosen(ReportOptionalColumn::amount));
-        row[currency] = currency_;
-        if (chosen(ReportOptionalColumn::tokens) && line.tokens >= 1) row[tokens] = std::to_string(line.tokens);
-        row[apiValue] = number(line.apiUsd, chosen(ReportOptionalColumn::aiCost));
-        if (chosen(ReportOptionalColumn::model)) row[models] = spreadsheetText(joined(line.models));
-        out.record(std::move(row));
+        out.guardedField(title);
+        out.guardedField(groupTitle);
+        out.field(line.date ? std::string_view(*line.date) : "");
+        out.field(times && line.startedAt ? strings_.formatTime(*line.startedAt) : std::string());
+        out.field(times && line.endedAt ? strings_.formatTime(*line.endedAt) : std::string());
+        out.guardedField(strings_.singleLine(line.label));
+        out.guardedField(work ? strings_.whoText(line.who) : std::string());
+        out.field(number(line.displayHours, chosen(ReportOptionalColumn::hours) && work));
+        out.field(number(line.rate, chosen(ReportOptionalColumn::rate) && work));
+        out.field(number(line.timeAmount, amounts && work));
+        out.field(number(line.usageAmount, amounts && work));
+        out.field(number(line.amount, amounts));
+        out.field(currency_);
+        out.field(chosen(ReportOptionalColumn::tokens) && line.tokens >= 1 ? std::to_string(line.tokens)
+                                                                           : std::string());
+        out.field(number(line.apiUsd, chosen(ReportOptionalColumn::aiCost)));
+        out.guardedField(chosen(ReportOptionalColumn::model) ? joined(line.models) : std::string());
+        out.endRecord();
       }
     }
   }
@@ -196,9 +265,8 @@ class ReportTable {
 
 }  // namespace
 
-namespace {
-
-std::string withApostrophe(std::string_view text) {
+std::string spreadsheetText(std::string_view text) {
+  if (!needsApostrophe(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 1);
   out += '\'';
@@ -206,27 +274,9 @@ std::string withApostrophe(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-std::string spreadsheetText(std::string_view text) {
-  if (text.empty()) return std::string();
-  const char first = text.front();
-  if (first == '\t' || first == '\n' || first == '\r') return withApostrophe(text);
-  std::size_t offset = 0;
-  while (offset < text.size()) {
-    const std::size_t at = offset;
-    const char32_t scalar = unicode::nextScalar(text, offset);
-    if (unicode::isWhiteSpace(scalar)) continue;
-    const char c = text[at];
-    if (c == '=' || c == '+' || c == '-' || c == '@') return withApostrophe(text);
-    break;
-  }
-  return std::string(text);
-}
-
 std::string quoted(std::string_view field, std::string_view separator) {
   std::string out;
-  appendQuoted(out, field, separator);
+  appendField(out, {}, field, QuoteTest(separator));
   return out;
 }
 
@@ -247,66 +297,39 @@ std::string raw(const ReportData& data, ReportCSVSeparator separator) {
   const auto decimal = [comma](const std::optional<PyDecimal>& value, std::int64_t places) {
     return value ? ReportNumber::plain(*value, places, comma) : std::string();
   };
-  Writer out(separator);
-  out.record({"id",
-                            "who",
-                            "date",
-                            "started_at",
-                            "ended_at",
-                            "client",
-                            "project",
-                            "project_kind",
-                            "task",
-                            "tags",
-                            "description",
-                            "provider",
-                            "models",
-                            "thread",
-                            "millis",
-                            "billed_millis",
-                            "input_tokens",
-                            "cached_tokens",
-                            "cache_write_tokens",
-                            "output_tokens",
-                            "api_usd",
-                            "tokens_without_api_price",
-                            "agent_mode",
-                            "rate",
-                            "time_amount",
-                            "usage_amount",
-                            "amount",
-                            "reimbursable",
-                            "currency"});
+  // About 200 bytes a row: the text grows once or not at all.
+  Writer out(separator, (data.rows.size() + 1) * 200);
+  for (const std::string_view title : rawColumns) out.field(title);
+  out.endRecord();
   for (const ReportRow& row : data.rows) {
-    out.record({spreadsheetText(row.id),
-                    spreadsheetText(row.who),
-                    row.date,
-                    digits(row.startedAt),
-                    digits(row.endedAt),
-                    guarded(row.client),
-                    guarded(row.project),
-                    guarded(row.projectKind),
-                    guarded(row.task),
-                    spreadsheetText(joined(row.tags)),
-                    spreadsheetText(row.description),
-                    guarded(row.provider),
-                    spreadsheetText(joined(row.models)),
-                    guarded(row.thread),
-                    std::to_string(row.millis),
-                    std::to_string(row.billedMillis),
-                    std::to_string(row.tokens.input),
-                    std::to_string(row.tokens.cached),
-                    std::to_string(row.tokens.cacheWrite),
-                    std::to_string(row.tokens.output),
-                    decimal(row.apiUsd, 6),
-                    std::to_string(row.tokensWithoutApiPrice),
-                    guarded(row.agentMode),
-                    decimal(row.rate, 2),
-                    decimal(row.timeAmount, 2),
-                    decimal(row.usageAmount, 2),
-                    decimal(row.amount, 2),
-                    row.reimbursable ? "true" : "false",
-                    data.currency});
+    out.guardedField(row.id);
+    out.guardedField(row.who);
+    out.field(row.date);
+    out.field(digits(row.startedAt));
+    out.field(digits(row.endedAt));
+    out.guardedField(row.client);
+    out.guardedField(row.project);
+    out.guardedField(row.projectKind);
+    out.guardedField(row.task);
+    out.guardedField(joined(row.tags));
+    out.guardedField(row.description);
+    out.guardedField(row.provider);
+    out.guardedField(joined(row.models));
+    out.guardedField(row.thread);
+    for (const std::int64_t count : {row.millis, row.billedMillis, row.tokens.input, row.tokens.cached,
+                                     row.tokens.cacheWrite, row.tokens.output}) {
+      out.field(std::to_string(count));
+    }
+    out.field(decimal(row.apiUsd, 6));
+    out.field(std::to_string(row.tokensWithoutApiPrice));
+    out.guardedField(row.agentMode);
+    out.field(decimal(row.rate, 2));
+    out.field(decimal(row.timeAmount, 2));
+    out.field(decimal(row.usageAmount, 2));
+    out.field(decimal(row.amount, 2));
+    out.field(row.reimbursable ? "true" : "false");
+    out.field(data.currency);
+    out.endRecord();
   }
   return std::move(out).text();
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/ui/reports/core/report_builder.h"
+#include "core/engine/base/decimal_sum.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::ReportBuilder {
@@ -34,16 +35,12 @@ std::vector<std::string> nameSorted(std::vector<std::string> names) {
   return names;
 }
 
-// Exact addition that starts at the first present value.
-void add(std::optional<PyDecimal>& sum, const std::optional<PyDecimal>& value) {
-  if (value) sum = sum ? *sum + *value : *value;
-}
-
+// Exact addition of the present values; absent when none is present.
 template <typename Value>
 std::optional<PyDecimal> sumOf(const RowRefs& rows, Value value) {
-  std::optional<PyDecimal> sum;
-  for (const ReportRow* row : rows) add(sum, value(*row));
-  return sum;
+  DecimalSum sum;
+  for (const ReportRow* row : rows) sum.add(value(*row));
+  return sum.value();
 }
 
 }  // namespace
@@ -62,12 +59,6 @@ bool namePrecedes(std::string_view a, std::string_view b) {
   const std::string foldedB = unicode::caseFolded(composedB);
   if (foldedA != foldedB) return foldedA < foldedB;
   return composedA < composedB;
-}
-
-std::optional<PyDecimal> sumDecimals(const std::vector<std::optional<PyDecimal>>& values) {
-  std::optional<PyDecimal> sum;
-  for (const std::optional<PyDecimal>& value : values) add(sum, value);
-  return sum;
 }
 
 std::optional<PyDecimal> sumAmounts(const RowRefs& rows) {

@@ -109,13 +109,6 @@ TEST(ReportLines, NameOrderIsCaseFoldedThenPlain) {
   EXPECT_FALSE(namePrecedes("\u00e9", "e\u0301"));
 }
 
-TEST(ReportLines, SumsKeepAbsentApartFromZero) {
-  EXPECT_EQ(sumDecimals({}), std::nullopt);
-  EXPECT_EQ(sumDecimals({std::nullopt, std::nullopt}), std::nullopt);
-  EXPECT_EQ(sumDecimals({std::nullopt, decimal("0")}), decimal("0"));
-  EXPECT_EQ(sumDecimals({decimal("0.10"), std::nullopt, decimal("0.20")})->plain(), "0.30");
-}
-
 TEST(ReportShownHours, Rounding) {
   const std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> cases = {
       {17999, 0, 0}, {18000, 1, 0}, {29999, 1, 0}, {30000, 1, 1}, {3600000, 100, 60}, {-5000, 0, 0}};
