@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "core/engine/base/error.h"
 #include "core/engine/base/json.h"
@@ -49,6 +50,15 @@ BigUInt timesPower(BigUInt value, std::uint64_t factor, std::int64_t count) {
 
 // One digit group of a number text: non-empty, no "_" at either end and no
 // "__", only ASCII digits once the underscores are gone.
+// The coefficients of a and b at exponent e, the smaller of theirs: only the
+// operand with the larger exponent is scaled, into `scaled`.
+std::pair<const BigUInt&, const BigUInt&> aligned(const PyDecimal& a, const PyDecimal& b, std::int64_t e,
+                                                  BigUInt& scaled) {
+  if (a.exponent != e) return {scaled = shifted(a.coefficient, a.exponent - e), b.coefficient};
+  if (b.exponent != e) return {a.coefficient, scaled = shifted(b.coefficient, b.exponent - e)};
+  return {a.coefficient, b.coefficient};
+}
+
 std::optional<std::string> underscoredDigits(std::string_view group) {
   if (group.empty() || group.front() == '_' || group.back() == '_') return std::nullopt;
   if (group.find("__") != std::string_view::npos) return std::nullopt;
@@ -211,10 +221,8 @@ PyDecimal operator+(const PyDecimal& a, const PyDecimal& b) {
     const std::int64_t exponent = std::max(e, x.exponent - PyDecimal::precision - 1);
     return PyDecimal(x.negative, shifted(x.coefficient, x.exponent - exponent), exponent).fixed();
   }
-  // Only the operand with the larger exponent needs its coefficient scaled.
   BigUInt scaled;
-  const BigUInt& ca = a.exponent == e ? a.coefficient : (scaled = shifted(a.coefficient, a.exponent - e));
-  const BigUInt& cb = b.exponent == e ? b.coefficient : (scaled = shifted(b.coefficient, b.exponent - e));
+  const auto [ca, cb] = aligned(a, b, e, scaled);
   if (a.negative == b.negative) return PyDecimal(a.negative, ca + cb, e).fixed();
   const auto order = ca <=> cb;
   if (order == 0) return PyDecimal(false, BigUInt(), e);
@@ -259,8 +267,9 @@ int PyDecimal::compare(const PyDecimal& a, const PyDecimal& b) {
   const std::int64_t adjustedA = a.exponent + a.coefficient.digitCount();
   const std::int64_t adjustedB = b.exponent + b.coefficient.digitCount();
   if (adjustedA != adjustedB) return adjustedA < adjustedB ? -sign : sign;
-  const std::int64_t e = std::min(a.exponent, b.exponent);
-  const auto order = shifted(a.coefficient, a.exponent - e) <=> shifted(b.coefficient, b.exponent - e);
+  BigUInt scaled;
+  const auto [ca, cb] = aligned(a, b, std::min(a.exponent, b.exponent), scaled);
+  const auto order = ca <=> cb;
   if (order == 0) return 0;
   return order < 0 ? -sign : sign;
 }
