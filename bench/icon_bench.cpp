@@ -39,7 +39,7 @@ void BM_IconFromPhoto(benchmark::State& state) {
   const QString source = photo(folder);
   const QString icons = QString::fromStdString(folder.path());
   for (auto _ : state) {
-    const std::optional<IconFile::Square> square = IconFile::squarePNG(IconFile::read(source));
+    const std::optional<IconFile::Square> square = IconFile::squarePNG(IconFile::readSquare(source));
     if (!square) {
       state.SkipWithError("the photo did not read");
       return;

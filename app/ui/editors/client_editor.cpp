@@ -159,7 +159,7 @@ SheetFrame* clientEditor(std::optional<std::string> previous,
   const auto chooseIcon = [=] {
     const QString path = pick(frame);
     if (path.isEmpty()) return;
-    const std::optional<IconFile::Square> square = IconFile::squarePNG(IconFile::read(path));
+    const std::optional<IconFile::Square> square = IconFile::squarePNG(IconFile::readSquare(path));
     if (!square) {
       model->failed("Quillfen could not read that image.");
     } else if (const IconFile::Written written = IconFile::write(square->png, iconFolder); !written.path) {

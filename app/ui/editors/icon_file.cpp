@@ -6,15 +6,35 @@
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRectF>
 #include <QSaveFile>
+#include <QTransform>
 #include <QUuid>
 
 namespace pendrel::IconFile {
+namespace {
+
+// The centre square of an image of the size, its offsets rounded down.
+QRect centreSquare(QSize size) {
+  const int side = std::min(size.width(), size.height());
+  return QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+}
+
+// Where a rectangle of the turned image lies in the image as stored: a reader clips before it turns. Qt turns by
+// mirroring and flipping first, then rotating a quarter clockwise; these map pixel edges exactly.
+QRect storedRect(const QRect& turned, QSize stored, QImageIOHandler::Transformations turn) {
+  QTransform toTurned;
+  if (turn & QImageIOHandler::TransformationMirror) toTurned *= QTransform(-1, 0, 0, 1, stored.width(), 0);
+  if (turn & QImageIOHandler::TransformationFlip) toTurned *= QTransform(1, 0, 0, -1, 0, stored.height());
+  if (turn & QImageIOHandler::TransformationRotate90) toTurned *= QTransform(0, 1, -1, 0, stored.height(), 0);
+  return toTurned.inverted().mapRect(QRectF(turned)).toRect();
+}
+
+}  // namespace
 
 std::optional<Square> squarePNG(const QImage& image) {
   if (image.isNull()) return std::nullopt;
-  const int side = std::min(image.width(), image.height());
-  QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+  QImage square = image.copy(centreSquare(image.size()));
   if (square.colorSpace().isValid() && square.colorSpace() != QColorSpace::SRgb) {
     square.convertToColorSpace(QColorSpace::SRgb);
   }
@@ -29,9 +49,18 @@ std::optional<Square> squarePNG(const QImage& image) {
   return Square{png, square};
 }
 
-QImage read(const QString& path) {
+QImage readSquare(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
+  // A reader that cannot tell the size beforehand reads the whole image, which squarePNG then crops.
+  if (const QSize stored = reader.size(); !stored.isEmpty()) {
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    const QSize turned = turn & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+    const QRect clip = storedRect(centreSquare(turned), stored, turn);
+    reader.setClipRect(clip);
+    // Scaled while decoding only downwards: a smaller square is scaled up by squarePNG.
+    if (clip.width() > pixels) reader.setScaledSize(QSize(pixels, pixels));
+  }
   return reader.read();
 }
 

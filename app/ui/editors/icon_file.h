@@ -22,9 +22,11 @@ struct Square {
 // its PNG bytes; nothing for an empty image or when encoding fails.
 std::optional<Square> squarePNG(const QImage& image);
 
-// The image in the file, turned as its EXIF orientation says; a null image
-// when the file cannot be read as one.
-QImage read(const QString& path);
+// The centre square of the image in the file, turned as its EXIF orientation
+// says, as squarePNG crops it. It is decoded no larger than an icon needs
+// (a camera's JPEG at an eighth of its size), so a photo is never decoded
+// whole. A null image when the file cannot be read as one.
+QImage readSquare(const QString& path);
 
 // Writes the PNG bytes atomically, readable by the user alone, to a fresh
 // "pendrel-icon-<UPPER-CASE UUID>.png" in the folder. The written path, or

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <ctime>
 #include <filesystem>
@@ -17,17 +14,12 @@
 #include <thread>
 
 #include "core/engine/base/json.h"
-#include "tests/support/run_program.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/virtual_display.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
 const QColor chrome("#111113");
 const QColor accent("#5856D6");
@@ -71,7 +63,7 @@ void writeHistory(const std::filesystem::path& home, const std::string& work) {
 }
 
 std::vector<std::string> siteFolders() {
-  const test::ProgramRun list = test::runProgram({program("PendrelCLI"), "project", "list"});
+  const test::ProgramRun list = test::ScreenSession::cli({"project", "list"});
   std::vector<std::string> folders;
   if (list.status != 0) return folders;
   const JSON projects = JSON::parse(list.out);
@@ -83,17 +75,11 @@ std::vector<std::string> siteFolders() {
 }
 
 TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
-  const test::VirtualDisplay display("1280x800x24", true);
-  static int argc = 1;
-  static char name[] = "pages-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home;
-  const std::string work = home / "work";
+  test::ScreenSession screen;
+  const std::string work = screen.home() / "work";
   for (const char* folder : {"site", "api", "docs"}) std::filesystem::create_directories(work + "/" + folder);
-  writeHistory(home.path(), work + "/site");
-  const std::vector<std::vector<std::string>> setup = {
+  writeHistory(screen.home().path(), work + "/site");
+  test::ScreenSession::prepare({
       {"init", "--timezone", "UTC"},
       {"client", "save", "--", "Acme"},
       {"client", "save", "--", "Globex"},
@@ -103,58 +89,36 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
       {"time", "Site", "--minutes", "90"},
       {"project", "map", "--", "Site", work + "/site"},
       {"sync"},
-  };
-  for (auto words : setup) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
+  });
 
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  const unsigned long id = std::stoul(*window);
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
-  const auto click = [&](int x, int y) {
-    return test::runProgram({"xdotool", "mousemove", "--window", *window, std::to_string(x), std::to_string(y),
-                             "click", "1"})
-        .status;
-  };
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
 
   // The Overview, once the synced snapshot shows: codex's share bar in the accent colour.
-  const auto overview = test::waitFor<QImage>(
-      [&]() -> std::optional<QImage> {
-        QImage image = grab();
-        return hasAccentBar(image) ? std::optional<QImage>(image) : std::nullopt;
-      },
-      60s);
-  const QImage shown = overview.value_or(grab());
-  EXPECT_TRUE(shown.save(QString::fromStdString(test::artefact("pages-overview.png"))));
+  const auto overview = screen.waitUntil(hasAccentBar, 60s, "pages-overview.png");
   ASSERT_TRUE(overview) << "no share bar in the accent colour";
-  const std::optional<int> top = sidebarTop(shown);
+  const std::optional<int> top = sidebarTop(*overview);
   ASSERT_TRUE(top);
 
   // The project's page, its Settings tab, and "Add folder…".
-  ASSERT_EQ(click(57, *top + siteRow), 0);
+  ASSERT_TRUE(screen.click(57, *top + siteRow));
   std::this_thread::sleep_for(1500ms);
-  ASSERT_EQ(click(394, *top + 166), 0);
+  ASSERT_TRUE(screen.click(394, *top + 166));
   std::this_thread::sleep_for(1500ms);
-  grab().save(QString::fromStdString(test::artefact("pages-project-settings.png")));
-  const int right = grab().width();
-  ASSERT_EQ(click(right - 92, *top + 270), 0);
+  test::ScreenSession::save(screen.grab(), "pages-project-settings.png");
+  const int right = screen.grab().width();
+  ASSERT_TRUE(screen.click(right - 92, *top + 270));
   std::this_thread::sleep_for(2s);
 
   // The dialog's name field has the focus: the folder is typed first so that its listing is loaded, then both paths.
-  ASSERT_EQ(test::runProgram({"xdotool", "type", "--delay", "20", work + "/"}).status, 0);
+  ASSERT_TRUE(test::ScreenSession::type(work + "/", 20));
   std::this_thread::sleep_for(2s);
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "ctrl+a"}).status, 0);
-  ASSERT_EQ(test::runProgram({"xdotool", "type", "--delay", "20", "\"" + work + "/api\" \"" + work + "/docs\""}).status, 0);
+  ASSERT_TRUE(screen.keys({"ctrl+a"}));
+  ASSERT_TRUE(test::ScreenSession::type("\"" + work + "/api\" \"" + work + "/docs\"", 20));
   std::this_thread::sleep_for(1s);
   // A first Return may only close the name completion's list.
   std::optional<std::vector<std::string>> added;
   for (int tries = 0; tries < 2 && !added; ++tries) {
-    ASSERT_EQ(test::runProgram({"xdotool", "key", "Return"}).status, 0);
+    ASSERT_TRUE(screen.keys({"Return"}));
     added = test::waitFor<std::vector<std::string>>(
         [&]() -> std::optional<std::vector<std::string>> {
           std::vector<std::string> folders = siteFolders();
@@ -162,14 +126,14 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
         },
         10s);
   }
-  grab().save(QString::fromStdString(test::artefact("pages-folders-added.png")));
+  test::ScreenSession::save(screen.grab(), "pages-folders-added.png");
   ASSERT_TRUE(added) << "the folders were not mapped";
   EXPECT_EQ(*added, (std::vector<std::string>{work + "/api", work + "/docs", work + "/site"}));
 
   // The first folder row's remove button, at the trailing edge of the row: the first circle below "Add folder…" in
   // its column, found on the screen since the rows' height follows the font. It stays disabled while the sync that
   // followed the mapping runs, which takes longer on a loaded machine, so a click that did nothing is repeated.
-  const QImage rows = grab();
+  const QImage rows = screen.grab();
   const int column = right - 46;
   int ring = *top + 305;
   while (ring < rows.height() && rows.pixelColor(column, ring) == rows.pixelColor(column, *top + 305)) ++ring;
@@ -177,7 +141,7 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   std::optional<std::vector<std::string>> removed;
   for (int tries = 0; tries < 4 && !removed; ++tries) {
     std::this_thread::sleep_for(1s);
-    ASSERT_EQ(click(column, ring + 7), 0);
+    ASSERT_TRUE(screen.click(column, ring + 7));
     removed = test::waitFor<std::vector<std::string>>(
         [&]() -> std::optional<std::vector<std::string>> {
           std::vector<std::string> folders = siteFolders();
@@ -185,7 +149,7 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
         },
         10s);
   }
-  grab().save(QString::fromStdString(test::artefact("pages-folder-removed.png")));
+  test::ScreenSession::save(screen.grab(), "pages-folder-removed.png");
   ASSERT_TRUE(removed) << "the folder was not removed";
   EXPECT_EQ(*removed, (std::vector<std::string>{work + "/docs", work + "/site"}));
 }

@@ -2,28 +2,20 @@
 // the Review page lists three rows, and a folder word typed into the toolbar's search keeps one.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/virtual_display.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -68,49 +60,26 @@ int dividers(const QImage& image) {
 }
 
 TEST(ReviewScreen, ThreeUnassignedRowsAndASearchThatKeepsOne) {
-  const test::VirtualDisplay display("1280x800x24", true);
-  static int argc = 1;
-  static char name[] = "review-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home;
+  test::ScreenSession screen;
   const test::ScopedVariable noCodex("CODEX_HOME", std::optional<std::string>());
   const char* folders[] = {"alpha-site", "beta-api", "gamma-tools"};
   for (int i = 0; i < 3; ++i) {
-    home.write(".codex/sessions/rollout-" + std::to_string(i) + ".jsonl",
-               session(i + 1, folders[i], "00000000-0000-4000-8000-00000000000" + std::to_string(i + 1)));
+    screen.home().write(".codex/sessions/rollout-" + std::to_string(i) + ".jsonl",
+                        session(i + 1, folders[i], "00000000-0000-4000-8000-00000000000" + std::to_string(i + 1)));
   }
-  for (auto words : std::vector<std::vector<std::string>>{{"init", "--timezone", "UTC"}, {"sync"}}) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
+  test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"sync"}});
 
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  const unsigned long id = std::stoul(*window);
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
   const auto showing = [&](int rows, const char* artefact) {
-    const auto shown = test::waitFor<QImage>(
-        [&]() -> std::optional<QImage> {
-          QImage image = grab();
-          if (dividers(image) != rows) return std::nullopt;
-          return image;
-        },
-        40s);
-    const QImage image = shown.value_or(grab());
-    EXPECT_TRUE(image.save(QString::fromStdString(test::artefact(artefact))));
-    return dividers(image);
+    const auto shown = screen.waitUntil([&](const QImage& image) { return dividers(image) == rows; }, 40s, artefact);
+    return dividers(shown.value_or(screen.grab()));
   };
 
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", "ctrl+4"}).status, 0);
+  ASSERT_TRUE(screen.keys({"ctrl+4"}));
   EXPECT_EQ(showing(3, "review-three-rows.png"), 3);
 
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", "ctrl+k"}).status, 0);
-  ASSERT_EQ(test::runProgram({"xdotool", "type", "--delay", "50", "beta"}).status, 0);
+  ASSERT_TRUE(screen.keys({"ctrl+k"}));
+  ASSERT_TRUE(test::ScreenSession::type("beta", 50));
   EXPECT_EQ(showing(1, "review-searched.png"), 1);
 }
 

@@ -4,26 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
-#include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/virtual_display.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
 // The sidebar's layout: rows 28 high, 2 apart, the list 8 below the sidebar's top, the highlight 10 in from
 // each side; a group 8 below the rows with a header 26 high; the dot's centre 27 from the left edge.
@@ -49,84 +40,33 @@ std::optional<int> sidebarTop(const QImage& image) {
   return std::nullopt;
 }
 
-// Quillfen on a virtual display with a window manager, over a ledger made with PendrelCLI in a home of its
-// own; its window is found and activated, and grabbed from a second client of the display.
-class OnScreen {
- public:
-  explicit OnScreen(const std::vector<std::vector<std::string>>& setup) {
-    for (auto words : setup) {
-      words.insert(words.begin(), program("PendrelCLI"));
-      const test::ProgramRun run = test::runProgram(words);
-      if (run.status != 0) throw std::runtime_error(run.err);
-    }
-    quillfen_ = std::make_unique<test::BackgroundProgram>(std::vector<std::string>{program("Quillfen")});
-    window = test::waitFor<std::string>(
-        []() -> std::optional<std::string> {
-          const test::ProgramRun search =
-              test::runProgram({"xdotool", "search", "--onlyvisible", "--name", "^Quillfen$"});
-          if (search.status != 0 || search.out.empty()) return std::nullopt;
-          return search.out.substr(0, search.out.find('\n'));
-        },
-        30s).value_or("");
-  }
+// Waits until the snapshot is shown, which the project's coloured dot in the sidebar's first group tells; the
+// sidebar's top then.
+std::optional<int> waitLoaded(const test::ScreenSession& screen, const char* artefact) {
+  std::optional<int> top;
+  const auto loaded = screen.waitUntil(
+      [&](const QImage& image) {
+        top = sidebarTop(image);
+        if (!top) return false;
+        const int site = *top + listTop + 7 * rowPitch + groupTop + groupHeader + rowHeight / 2;
+        return image.pixelColor(dotX, site) == coloured;
+      },
+      40s, artefact);
+  return loaded ? top : std::nullopt;
+}
 
-  QImage grab() const { return grabber_.primaryScreen()->grabWindow(std::stoul(window)).toImage(); }
+// Whether the sidebar's row is drawn highlighted, waiting a while for it.
+bool highlighted(const test::ScreenSession& screen, int top, int row, const char* artefact) {
+  return screen
+      .waitUntil(
+          [&](const QImage& image) { return image.pixelColor(highlightLeft + 4, rowCentre(top, row)) == selected; },
+          15s, artefact)
+      .has_value();
+}
 
-  // Waits until the snapshot is shown, which the project's coloured dot in the sidebar's first group tells;
-  // the sidebar's top then.
-  std::optional<int> waitLoaded(const char* artefact) {
-    std::optional<int> top;
-    const auto loaded = test::waitFor<QImage>(
-        [&]() -> std::optional<QImage> {
-          QImage image = grab();
-          top = sidebarTop(image);
-          if (!top) return std::nullopt;
-          const int site = *top + listTop + 7 * rowPitch + groupTop + groupHeader + rowHeight / 2;
-          if (image.pixelColor(dotX, site) != coloured) return std::nullopt;
-          return image;
-        },
-        40s);
-    (loaded ? *loaded : grab()).save(QString::fromStdString(test::artefact(artefact)));
-    return loaded ? top : std::nullopt;
-  }
-
-  static void press(const char* keys) {
-    ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", keys}).status, 0);
-  }
-
-  // Whether the sidebar's row is drawn highlighted, waiting a while for it.
-  bool highlighted(int top, int row, const char* artefact) const {
-    const auto shown = test::waitFor<QImage>(
-        [&]() -> std::optional<QImage> {
-          QImage image = grab();
-          if (image.pixelColor(highlightLeft + 4, rowCentre(top, row)) != selected) return std::nullopt;
-          return image;
-        },
-        15s);
-    const QImage image = shown.value_or(grab());
-    EXPECT_TRUE(image.save(QString::fromStdString(test::artefact(artefact))));
-    return bool(shown);
-  }
-
-  std::string title() const { return test::runProgram({"xdotool", "getwindowname", window}).out; }
-
-  const test::VirtualDisplay display{"1280x800x24", true};
-  test::TempFolder home;
-  std::string window;
-
- private:
-  static inline int argc = 1;
-  static inline char name[] = "sidebar-screen-test";
-  static inline char* argv[] = {name, nullptr};
-  QGuiApplication grabber_{argc, argv};
-  const test::ScopedVariable variables_[6] = {{"HOME", home.path()},
-                                              {"XDG_CONFIG_HOME", home / ".config"},
-                                              {"XDG_DATA_HOME", home / "data"},
-                                              {"XDG_CACHE_HOME", home / "cache"},
-                                              {"PENDREL_DB", home / "ledger.sqlite3"},
-                                              {"QUILLFEN_DEMO", std::optional<std::string>()}};
-  std::unique_ptr<test::BackgroundProgram> quillfen_;
-};
+std::string title(const test::ScreenSession& screen) {
+  return test::ScreenSession::xdotool({"getwindowname", screen.window()}).out;
+}
 
 // Two clients, the first of them in lower case, and a project in a colour of its own.
 const std::vector<std::vector<std::string>> twoClientsAndSite = {
@@ -138,10 +78,10 @@ const std::vector<std::vector<std::string>> twoClientsAndSite = {
 };
 
 TEST(SidebarScreen, ViewKeysHighlightClientsThenProjectsAndTheProjectDotHasItsColour) {
-  OnScreen screen(twoClientsAndSite);
-  ASSERT_FALSE(screen.window.empty()) << "no window titled Quillfen";
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", screen.window}).status, 0);
-  const std::optional<int> top = screen.waitLoaded("sidebar-loaded.png");
+  test::ScreenSession screen;
+  test::ScreenSession::prepare(twoClientsAndSite);
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
+  const std::optional<int> top = waitLoaded(screen, "sidebar-loaded.png");
   ASSERT_TRUE(top) << "the project's dot never showed its colour";
 
   struct Step {
@@ -151,15 +91,15 @@ TEST(SidebarScreen, ViewKeysHighlightClientsThenProjectsAndTheProjectDotHasItsCo
   };
   for (const Step& step : {Step{"ctrl+6", 5, "sidebar-clients.png"}, Step{"ctrl+7", 6, "sidebar-projects.png"}}) {
     SCOPED_TRACE(step.keys);
-    OnScreen::press(step.keys);
-    EXPECT_TRUE(screen.highlighted(*top, step.row, step.artefact));
+    ASSERT_TRUE(screen.keys({step.keys}));
+    EXPECT_TRUE(highlighted(screen, *top, step.row, step.artefact));
     const QImage image = screen.grab();
     EXPECT_EQ(image.pixelColor(200, rowCentre(*top, step.row)), selected);
     // Outside the highlight's inset, and on the other rows, the chrome shows.
     EXPECT_EQ(image.pixelColor(highlightLeft - 4, rowCentre(*top, step.row)), chrome);
     EXPECT_EQ(image.pixelColor(highlightLeft + 4, rowCentre(*top, 0)), chrome);
     EXPECT_EQ(image.pixelColor(highlightLeft + 4, rowCentre(*top, step.row == 5 ? 6 : 5)), chrome);
-    EXPECT_EQ(screen.title(), "Quillfen\n");
+    EXPECT_EQ(title(screen), "Quillfen\n");
   }
 }
 
@@ -174,10 +114,10 @@ TEST(SidebarScreen, ExportKeyWritesTheShownWeekAndBackReturnsToClients) {
   std::vector<std::vector<std::string>> setup = twoClientsAndSite;
   setup.push_back({"time", "Site", "--minutes", "90", "--activity", "reviewing"});
   setup.push_back({"expense", "Site", "Hosting", "--amount", "12.50"});
-  OnScreen screen(setup);
-  ASSERT_FALSE(screen.window.empty()) << "no window titled Quillfen";
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", screen.window}).status, 0);
-  const std::optional<int> top = screen.waitLoaded("export-loaded.png");
+  test::ScreenSession screen;
+  test::ScreenSession::prepare(setup);
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
+  const std::optional<int> top = waitLoaded(screen, "export-loaded.png");
   ASSERT_TRUE(top) << "the project's dot never showed its colour";
 
   // The shown week: Monday to the next Monday in the ledger's zone.
@@ -185,26 +125,17 @@ TEST(SidebarScreen, ExportKeyWritesTheShownWeekAndBackReturnsToClients) {
   const QDate monday = today.addDays(1 - today.dayOfWeek());
   const std::string start = monday.toString(Qt::ISODate).toStdString();
   const std::string end = monday.addDays(7).toString(Qt::ISODate).toStdString();
-  const test::ProgramRun expected = test::runProgram(
-      {program("PendrelCLI"), "export", "--start", start, "--end", end});
-  ASSERT_EQ(expected.status, 0) << expected.err;
-  ASSERT_NE(expected.out.find("Hosting"), std::string::npos) << expected.out;
+  const std::string expected = test::ScreenSession::cliOk({"export", "--start", start, "--end", end});
+  ASSERT_NE(expected.find("Hosting"), std::string::npos) << expected;
 
-  OnScreen::press("ctrl+shift+e");
-  const auto dialog = test::waitFor<std::string>(
-      [&]() -> std::optional<std::string> {
-        const test::ProgramRun active = test::runProgram({"xdotool", "getactivewindow"});
-        const std::string id = active.out.substr(0, active.out.find('\n'));
-        if (active.status != 0 || id.empty() || id == screen.window) return std::nullopt;
-        return id;
-      },
-      15s);
+  ASSERT_TRUE(screen.keys({"ctrl+shift+e"}));
+  const auto dialog = screen.waitForOtherWindow(15s);
   ASSERT_TRUE(dialog) << "no dialog asked for the file";
-  screen.grab().save(QString::fromStdString(test::artefact("export-dialog.png")));
-  const std::string target = screen.home / "week.csv";
-  OnScreen::press("ctrl+a");
-  ASSERT_EQ(test::runProgram({"xdotool", "type", "--delay", "20", target}).status, 0);
-  OnScreen::press("Return");
+  test::ScreenSession::save(screen.grab(), "export-dialog.png");
+  const std::string target = screen.home() / "week.csv";
+  ASSERT_TRUE(screen.keys({"ctrl+a"}));
+  ASSERT_TRUE(test::ScreenSession::type(target, 20));
+  ASSERT_TRUE(screen.keys({"Return"}));
   const auto written = test::waitFor<std::string>(
       [&]() -> std::optional<std::string> {
         if (!std::filesystem::exists(target)) return std::nullopt;
@@ -212,17 +143,17 @@ TEST(SidebarScreen, ExportKeyWritesTheShownWeekAndBackReturnsToClients) {
       },
       20s);
   ASSERT_TRUE(written) << "no file was written";
-  EXPECT_EQ(*written, expected.out);
-  screen.grab().save(QString::fromStdString(test::artefact("export-written.png")));
+  EXPECT_EQ(*written, expected);
+  test::ScreenSession::save(screen.grab(), "export-written.png");
 
-  OnScreen::press("ctrl+6");
-  EXPECT_TRUE(screen.highlighted(*top, 5, "export-clients.png"));
-  OnScreen::press("ctrl+7");
-  EXPECT_TRUE(screen.highlighted(*top, 6, "export-projects.png"));
-  OnScreen::press("ctrl+bracketleft");
-  EXPECT_TRUE(screen.highlighted(*top, 5, "export-back-clients.png"));
+  ASSERT_TRUE(screen.keys({"ctrl+6"}));
+  EXPECT_TRUE(highlighted(screen, *top, 5, "export-clients.png"));
+  ASSERT_TRUE(screen.keys({"ctrl+7"}));
+  EXPECT_TRUE(highlighted(screen, *top, 6, "export-projects.png"));
+  ASSERT_TRUE(screen.keys({"ctrl+bracketleft"}));
+  EXPECT_TRUE(highlighted(screen, *top, 5, "export-back-clients.png"));
   EXPECT_EQ(screen.grab().pixelColor(highlightLeft + 4, rowCentre(*top, 6)), chrome);
-  EXPECT_EQ(screen.title(), "Quillfen\n");
+  EXPECT_EQ(title(screen), "Quillfen\n");
 }
 
 }  // namespace

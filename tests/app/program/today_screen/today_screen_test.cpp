@@ -1,15 +1,10 @@
 // The built program on a virtual display: blocks recorded today show in the Today panel's calendar in their projects' colours.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <chrono>
 
-#include "tests/support/run_program.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/virtual_display.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
@@ -17,8 +12,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::int64_t hour = 3'600'000;
-
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
 // The pixels of exactly one colour in the right half of the image (the Today panel's column), as a bounding box.
 std::optional<QRect> spotOf(const QImage& image, const QColor& color) {
@@ -38,58 +31,34 @@ std::string block(const std::string& id, std::int64_t start, std::int64_t end, c
 }
 
 TEST(TodayScreen, RecordedBlocksShowInTheirProjectColoursTwoHoursApart) {
-  const test::VirtualDisplay display("1600x1000x24");
-  static int argc = 1;
-  static char name[] = "today-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home("1");
+  test::ScreenSession screen({.screen = "1600x1000x24", .windowManager = false, .demo = "1"});
   const QColor site("#FF2D55");
   const QColor garden("#00C7BE");
-  const std::vector<std::vector<std::string>> setup = {
+  test::ScreenSession::prepare({
       {"init", "--timezone", "UTC"},
       {"project", "add", "Site", "--kind", "internal"},
       {"project", "add", "Garden", "--kind", "internal"},
       {"appearance", "--project=Site", "--color=" + site.name().toStdString()},
       {"appearance", "--project=Garden", "--color=" + garden.name().toStdString()},
-  };
-  for (auto words : setup) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
+  });
   // Two blocks today in UTC, the Garden one two hours after the Site one, both in the calendar's first screen.
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::int64_t midnight = now - now % (24 * hour);
   const std::int64_t first = midnight + std::max<std::int64_t>(0, (now - midnight) / hour - 4) * hour;
-  const std::string blocks = "[" + block("0b6f4c3e-1d2a-4e5f-8a9b-0c1d2e3f4a5b", first, first + hour, "Site") + "," +
-                             block("5d7e9f10-2b3c-4d5e-9f60-718293a4b5c6", first + 2 * hour, first + 3 * hour, "Garden") +
-                             "]";
   test::ProgramOptions input;
-  input.input = blocks;
-  const test::ProgramRun recorded = test::runProgram({program("PendrelCLI"), "focus", "record"}, input);
-  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  input.input = "[" + block("0b6f4c3e-1d2a-4e5f-8a9b-0c1d2e3f4a5b", first, first + hour, "Site") + "," +
+                block("5d7e9f10-2b3c-4d5e-9f60-718293a4b5c6", first + 2 * hour, first + 3 * hour, "Garden") + "]";
+  test::ScreenSession::cliOk({"focus", "record"}, input);
 
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  const unsigned long id = std::stoul(*window);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
   // Both blocks' dots drawn: the day has loaded and the project colours are known.
-  const auto shown = test::waitFor<QImage>(
-      [&]() -> std::optional<QImage> {
-        QImage image = grab();
-        if (!spotOf(image, site) || !spotOf(image, garden)) return std::nullopt;
-        return image;
-      },
-      40s);
-  const QImage image = shown.value_or(grab());
-  EXPECT_TRUE(image.save(QString::fromStdString(test::artefact("today-panel-calendar.png"))));
+  const auto shown = screen.waitUntil(
+      [&](const QImage& image) { return spotOf(image, site) && spotOf(image, garden); }, 40s,
+      "today-panel-calendar.png");
   ASSERT_TRUE(shown) << "the blocks' colours never showed in the Today panel";
-  const QRect siteDot = *spotOf(image, site);
-  const QRect gardenDot = *spotOf(image, garden);
+  const QRect siteDot = *spotOf(*shown, site);
+  const QRect gardenDot = *spotOf(*shown, garden);
   // The dots lie in one column, 2 hours × 48 points apart, and each is the 6-point dot of its block.
   EXPECT_EQ(gardenDot.left(), siteDot.left());
   EXPECT_EQ(gardenDot.center().y() - siteDot.center().y(), 96);

@@ -5,10 +5,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <set>
 
 #include "app/ui/editors/icon_file.h"
 #include "app/ui/kit/sheet_button.h"
@@ -26,6 +30,42 @@ QImage filled(int width, int height, QColor color) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(color);
   return image;
+}
+
+// The largest difference of any channel of any pixel; 256 when the sizes differ.
+int maxDifference(const QImage& first, const QImage& second) {
+  if (first.size() != second.size()) return 256;
+  const QImage a = first.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = second.convertToFormat(QImage::Format_ARGB32);
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q)}) {
+        most = std::max(most, std::abs(d));
+      }
+    }
+  }
+  return most;
+}
+
+// The image as a JPEG file whose EXIF orientation (1 to 8) asks for a turn. Qt's writer turns the pixels
+// instead of recording the turn, so the EXIF segment, holding the orientation alone, goes in after the start marker.
+QString turnedJpeg(const QImage& image, int orientation, const QString& path) {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(QImageWriter(&buffer, "jpeg").write(image));
+  const char exif[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0,                     // APP1, its length
+                       'M', 'M', 0, 42, 0, 0, 0, 8,                                       // big-endian TIFF header
+                       0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, char(orientation), 0, 0,  // one entry: orientation
+                       0, 0, 0, 0};                                                       // no further entries
+  jpeg.insert(2, exif, sizeof exif);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(jpeg);
+  return path;
 }
 
 class ClientEditorTest : public ::testing::Test {
@@ -54,6 +94,12 @@ TEST_F(ClientEditorTest, TheSquareIsTheCentreScaledTo64RgbaPixels) {
     SCOPED_TRACE(source.width());
     const std::optional<IconFile::Square> square = IconFile::squarePNG(source);
     ASSERT_TRUE(square);
+    // Read from a file, the square is clipped while decoding: the same pixels.
+    const QImage read = IconFile::readSquare(saved(source, "source.png"));
+    const std::optional<IconFile::Square> fromFile = IconFile::squarePNG(read);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(read.width(), read.height());
+    EXPECT_EQ(maxDifference(fromFile->image, square->image), 0);
     EXPECT_EQ(square->image.size(), QSize(64, 64));
     const QImage decoded = QImage::fromData(square->png, "PNG");
     EXPECT_EQ(decoded.size(), QSize(64, 64));
@@ -73,19 +119,10 @@ TEST_F(ClientEditorTest, AJpegIsTurnedAsItsExifSaysAndATextFileIsNoImage) {
   for (int x = 0; x < 20; ++x) {
     for (int y = 0; y < 20; ++y) source.setPixelColor(x, y, Qt::red);
   }
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setTransformation(QImageIOHandler::TransformationRotate90);
-  ASSERT_TRUE(writer.write(source));
-  const QString path = QString::fromStdString((folder / "turned.jpg"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(jpeg);
-  file.close();
-  const QImage read = IconFile::read(path);
-  EXPECT_EQ(read.size(), QSize(20, 40));
+  const QString path = turnedJpeg(source, 6, QString::fromStdString(folder / "turned.jpg"));
+  EXPECT_EQ(QImageReader(path).transformation(), QImageIOHandler::TransformationRotate90);
+  const QImage read = IconFile::readSquare(path);
+  EXPECT_EQ(read.size(), QSize(20, 20));
   // Turned clockwise, the red half is on top: the centre square is half red, half blue.
   const QImage icon = IconFile::squarePNG(read)->image;
   EXPECT_GT(icon.pixelColor(32, 2).red(), 200);
@@ -96,7 +133,54 @@ TEST_F(ClientEditorTest, AJpegIsTurnedAsItsExifSaysAndATextFileIsNoImage) {
   ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   notes.write("not an image at all");
   notes.close();
-  EXPECT_TRUE(IconFile::read(text).isNull());
+  EXPECT_TRUE(IconFile::readSquare(text).isNull());
+}
+
+// The file read whole and turned, then cropped by squarePNG: what the clipped reading must match.
+std::optional<IconFile::Square> squareOfWholeFile(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  return IconFile::squarePNG(reader.read());
+}
+
+// Every turn moves the centre square's offsets, which round down in the turned image, to another side of the stored
+// one. A grainy 43 × 40 image is clipped without scaling, so a square one pixel off shows; a 203 × 150 image of four
+// coloured quarters is scaled while decoding, where a wrong turn swaps the quarters.
+TEST_F(ClientEditorTest, TheSquareIsClippedWhereTheTurnedImageHasItInEveryOrientation) {
+  QImage grainy(43, 40, QImage::Format_RGB32);
+  QRandomGenerator grain(11);
+  for (int y = 0; y < grainy.height(); ++y) {
+    for (int x = 0; x < grainy.width(); ++x) grainy.setPixel(x, y, grain.generate() | 0xFF000000u);
+  }
+  QImage quarters(203, 150, QImage::Format_RGB32);
+  for (int y = 0; y < quarters.height(); ++y) {
+    for (int x = 0; x < quarters.width(); ++x) {
+      const bool right = x >= quarters.width() / 2;
+      const bool lower = y >= quarters.height() / 2;
+      quarters.setPixelColor(x, y, lower ? (right ? Qt::white : Qt::blue) : (right ? Qt::green : Qt::red));
+    }
+  }
+  std::set<int> turns;
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const QString small = turnedJpeg(grainy, orientation, QString::fromStdString(folder / "grainy.jpg"));
+    turns.insert(int(QImageReader(small).transformation()));
+    const QImage clipped = IconFile::readSquare(small);
+    EXPECT_EQ(clipped.size(), QSize(40, 40));
+    EXPECT_LE(maxDifference(IconFile::squarePNG(clipped)->image, squareOfWholeFile(small)->image), 2);
+
+    const QString large = turnedJpeg(quarters, orientation, QString::fromStdString(folder / "quarters.jpg"));
+    const QImage scaled = IconFile::readSquare(large);
+    EXPECT_EQ(scaled.size(), QSize(64, 64));
+    const QImage icon = IconFile::squarePNG(scaled)->image;
+    const QImage whole = squareOfWholeFile(large)->image;
+    for (const QPoint point : {QPoint(12, 12), QPoint(52, 12), QPoint(12, 52), QPoint(52, 52)}) {
+      EXPECT_LE(maxDifference(icon.copy(QRect(point, QSize(1, 1))), whole.copy(QRect(point, QSize(1, 1)))), 24)
+          << point.x() << "," << point.y();
+    }
+  }
+  // Every one of the eight turns was read.
+  EXPECT_EQ(turns.size(), 8u);
 }
 
 TEST_F(ClientEditorTest, AChosenImageIsWrittenAsAPrivateFreshPngAndHandedBack) {
