@@ -198,6 +198,24 @@ TEST_F(GitHubContributionCacheTest, SignedOutGhFetchesNothingAndIsAskedAgainAfte
   EXPECT_FALSE(cache->counts("octo/site", custom).commits);
 }
 
+TEST_F(GitHubContributionCacheTest, AFoundUserIsLookedUpAgainAfterAnHour) {
+  answerSearches(custom, 3, 1);
+  auto cache = makeCache();
+  const auto lookups = [&] {
+    const auto calls = gh_.calls();
+    return std::count(calls.begin(), calls.end(), test::ghConfigUserCall);
+  };
+  prepare(*cache, "octo/site", custom);
+  EXPECT_EQ(lookups(), 1);
+  now_ += 3599;
+  prepare(*cache, "octo/site", custom);
+  EXPECT_EQ(lookups(), 1);
+  now_ += 1;
+  prepare(*cache, "octo/site", custom);
+  EXPECT_EQ(lookups(), 2);
+  EXPECT_EQ(cache->counts("octo/site", custom).commits, 3);
+}
+
 TEST_F(GitHubContributionCacheTest, AMissingCountKeepsTheOtherAndIsFetchedAgain) {
   gh_.answer(ghCommitSearch(custom), FakeGh::Answer{ghSearchTotal(3)});
   gh_.answer(ghPullRequestSearch(custom), FakeGh::Answer{"", 1, "HTTP 502"});
