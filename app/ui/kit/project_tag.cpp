@@ -89,8 +89,10 @@ namespace CompactLabelStyle {
 int symbolSize(const QFont& font) { return static_cast<int>(std::lround(QFontMetrics(font).height() * 0.75)); }
 
 QSize size(const QString& text, const QFont& font) {
-  const QFontMetrics metrics(font);
-  return {symbolSize(font) + spacing + metrics.horizontalAdvance(text), metrics.height()};
+  // The text is laid out at fractional advances: a width rounded to the
+  // nearest pixel can fall short of it and elide the last letters.
+  const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+  return {symbolSize(font) + spacing + textWidth, QFontMetrics(font).height()};
 }
 
 void paint(QPainter& painter, const QRectF& rect, std::string_view symbol, const QString& text, const QFont& font,
@@ -104,7 +106,7 @@ void paint(QPainter& painter, const QRectF& rect, std::string_view symbol, const
   painter.setPen(color);
   const QRectF textRect(rect.left() + side + spacing, rect.top(), rect.width() - side - spacing, rect.height());
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QFontMetrics(font).elidedText(text, Qt::ElideRight, static_cast<int>(textRect.width())));
+                   QFontMetricsF(font).elidedText(text, Qt::ElideRight, textRect.width()));
   painter.restore();
 }
 

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <cmath>
 #include <QPainter>
 
 #include "app/platform/appearance_service.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/symbols.h"
+#include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 #include "tests/app/qt_application.h"
 
@@ -102,7 +105,8 @@ TEST_F(ProjectTagTest, CompactLabelsPutTheSymbolFourPixelsBeforeTheText) {
   EXPECT_TRUE(Symbols::exists("arrow.up.right"));
   const QFont font = ProjectTag::font();
   const QSize size = CompactLabelStyle::size("Open chat", font);
-  EXPECT_EQ(size.width(), CompactLabelStyle::symbolSize(font) + 4 + QFontMetrics(font).horizontalAdvance("Open chat"));
+  EXPECT_EQ(size.width(), CompactLabelStyle::symbolSize(font) + 4 +
+                              static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance("Open chat"))));
   QImage image(size, QImage::Format_ARGB32);
   image.fill(Qt::black);
   QPainter painter(&image);
@@ -113,6 +117,20 @@ TEST_F(ProjectTagTest, CompactLabelsPutTheSymbolFourPixelsBeforeTheText) {
     for (int y = 0; y < size.height(); ++y) symbolPixels += image.pixelColor(x, y).red() > 100 ? 1 : 0;
   }
   EXPECT_GT(symbolPixels, 3);
+}
+
+TEST_F(ProjectTagTest, CompactLabelsAreWideEnoughForTheirWholeText) {
+  // Widths of fractional glyph advances: a size rounded down clips the last letters.
+  const QFont fonts[] = {ProjectTag::font(), textFont(TextStyle::callout), textFont(TextStyle::caption)};
+  const QString texts[] = {"Open chat", "3 commits", "1 pull request", "1,234 pull requests", "12 min", "Wednesday"};
+  for (const QFont& font : fonts) {
+    for (const QString& text : texts) {
+      const QSize size = CompactLabelStyle::size(text, font);
+      const int textWidth = size.width() - CompactLabelStyle::symbolSize(font) - CompactLabelStyle::spacing;
+      EXPECT_GE(textWidth, QFontMetricsF(font).horizontalAdvance(text)) << text.toStdString();
+      EXPECT_EQ(QFontMetrics(font).elidedText(text, Qt::ElideRight, textWidth), text) << text.toStdString();
+    }
+  }
 }
 
 }  // namespace
