@@ -110,6 +110,13 @@ class AppListModel : public QAbstractListModel {
     shown = list.matching(search.toStdString());
     endResetModel();
   }
+  // The chosen app's row among those shown, if the search shows it.
+  QModelIndex checkedIndex() const {
+    for (int row = 0; row < rowCount({}); ++row) {
+      if (checked(row)) return index(row);
+    }
+    return {};
+  }
 };
 
 // A row: the icon, the name and (for shared names) the id under it, and the checkmark of the chosen app.
@@ -270,6 +277,11 @@ void InstalledAppPicker::setSearch(const QString& text) {
   if (view_->field->text() != text) view_->field->setText(text);
   if (view_->loading) return;
   view_->model.filter(text);
+  // The chosen app's row reads as selected to assistive tools. The list takes no selection from the user and
+  // paints none: the checkmark shows the choice.
+  if (const QModelIndex chosen = view_->model.checkedIndex(); chosen.isValid()) {
+    view_->list->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+  }
   const bool empty = view_->model.shown.empty();
   view_->status->setText(qText(AppPickerList::emptyText(text.toStdString())));
   view_->status->setVisible(empty);

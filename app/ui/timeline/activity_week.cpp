@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "app/ui/kit/heading_label.h"
@@ -103,6 +102,33 @@ const std::vector<ActivityWeek::Mark>& WeekColumn::marks() const {
   return marks_;
 }
 
+const QPixmap& WeekColumn::canvas() const {
+  const QColor line = Theme::secondary.current();
+  const QColor outline = palette().color(QPalette::Window);
+  const CanvasKey key{width(), devicePixelRatioF(), line.rgba(), outline.rgba(),
+                      resolve(RowValues::calendarTint(TimeSource::automatic)).rgba(),
+                      resolve(RowValues::calendarTint(TimeSource::toggl)).rgba()};
+  if (key == canvasKey_ && !canvas_.isNull()) return canvas_;
+  canvasKey_ = key;
+  canvas_ = QPixmap(QSize(width(), int(ActivityWeek::gridHeight)) * key.ratio);
+  canvas_.setDevicePixelRatio(key.ratio);
+  canvas_.fill(Qt::transparent);
+  QPainter painter(&canvas_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor faint = line;
+  faint.setAlphaF(0.25);
+  painter.setPen(QPen(faint, 1));
+  for (double y : ActivityWeek::hourLines(ActivityWeek::gridHeight)) painter.drawLine(QPointF(0, y), QPointF(width(), y));
+  painter.setPen(QPen(outline, 1));
+  for (const ActivityWeek::Mark& mark : marks()) {
+    QColor fill = mark.ignored ? line : QColor::fromRgba(mark.source == TimeSource::toggl ? key.toggl : key.automatic);
+    fill.setAlphaF(mark.ignored ? 0.33 : 0.78);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(mark.x, mark.y, mark.width, mark.height), 2, 2);
+  }
+  return canvas_;
+}
+
 void WeekColumn::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -124,22 +150,7 @@ void WeekColumn::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(0, top + weekdayMetrics.height() + 1, width(), dayMetrics.height()),
                    Qt::AlignHCenter | Qt::AlignVCenter, dayNumber_);
 
-  painter.translate(0, ActivityWeek::headerHeight);
-  QColor line = Theme::secondary.current();
-  line.setAlphaF(0.25);
-  painter.setPen(QPen(line, 1));
-  for (double y : ActivityWeek::hourLines(ActivityWeek::gridHeight)) painter.drawLine(QPointF(0, y), QPointF(width(), y));
-  const QColor outline = palette().color(QPalette::Window);
-  for (const ActivityWeek::Mark& mark : marks()) {
-    QColor fill = mark.ignored ? Theme::secondary.current() : resolve(RowValues::calendarTint(mark.source));
-    fill.setAlphaF(mark.ignored ? 0.33 : 0.78);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(mark.x, mark.y, mark.width, mark.height), 2, 2);
-    painter.fillPath(shape, fill);
-    painter.setPen(QPen(outline, 1));
-    painter.drawPath(shape);
-  }
-  painter.resetTransform();
+  painter.drawPixmap(QPointF(0, ActivityWeek::headerHeight), canvas());
   painter.setOpacity(1);
   painter.fillRect(QRectF(0, 0, 1, height()), Theme::separator.current());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -12,8 +13,9 @@
 
 namespace pendrel {
 
-// One day's column: its header over its marks, drawn in one pass; the marks
-// are worked out again only when the width changes. Clicking opens the day;
+// One day's column: its header over its marks. The marks are worked out and
+// drawn again only when the width, the screen or the colours change; a
+// repaint draws the kept picture of them. Clicking opens the day;
 // a day to come cannot be clicked.
 class WeekColumn : public QAbstractButton {
   Q_OBJECT
@@ -32,6 +34,19 @@ class WeekColumn : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // What the kept picture was drawn for.
+  struct CanvasKey {
+    int width = -1;
+    qreal ratio = 1;
+    QRgb line = 0;
+    QRgb outline = 0;
+    QRgb automatic = 0;
+    QRgb toggl = 0;
+    friend bool operator==(const CanvasKey&, const CanvasKey&) = default;
+  };
+  // The hour lines and the marks, below the header.
+  const QPixmap& canvas() const;
+
   const DayActivity& day_;
   DateTexts texts_;
   bool today_;
@@ -39,6 +54,8 @@ class WeekColumn : public QAbstractButton {
   QString dayNumber_;
   mutable double marksWidth_ = -1;
   mutable std::vector<ActivityWeek::Mark> marks_;
+  mutable CanvasKey canvasKey_;
+  mutable QPixmap canvas_;
 };
 
 class ActivityWeekView : public QWidget {

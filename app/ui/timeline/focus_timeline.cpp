@@ -115,11 +115,17 @@ QWidget* FocusTimelineView::emptyDay(bool periodIsCurrent) {
 
 void FocusTimelineView::placeCalendar(const std::shared_ptr<const DayActivity>& day) {
   if (!calendar_) {
-    calendar_ = new DayCalendarView(inspector_, DateTexts(QLocale().name().toStdString(), TimeZone::utc()), this);
+    calendar_ = new DayCalendarView(inspector_, calendarTexts_, this);
     calendar_->setObjectName("timeline-calendar");
   }
   const TimelineState& state = page_.state();
-  calendar_->setDateTexts(DateTexts(QLocale().name().toStdString(), state.period().zone));
+  // New texts rebuild the calendar, so only a new locale or zone sets them.
+  const std::string locale = QLocale().name().toStdString();
+  const TimeZone zone = state.period().zone;
+  if (locale != calendarTexts_.locale() || zone != calendarTexts_.zone()) {
+    calendarTexts_ = DateTexts(locale, zone);
+    calendar_->setDateTexts(calendarTexts_);
+  }
   // A new model only for a new day or a new saving state, which the calendar's editors follow live.
   if (day != calendarDay_ || state.saving() != calendarSaving_ || !calendar_->calendar()) {
     calendarDay_ = day;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/model/core/timeline_records.h"
+#include "app/ui/kit/core/date_texts.h"
 
 class QVBoxLayout;
 
@@ -40,6 +41,7 @@ class FocusTimelineView : public QWidget {
   Inspector* inspector_;
   QVBoxLayout* stack_;
   DayCalendarView* calendar_ = nullptr;
+  DateTexts calendarTexts_{"", TimeZone::utc()};
   std::shared_ptr<const DayActivity> calendarDay_;
   bool calendarSaving_ = false;
 };

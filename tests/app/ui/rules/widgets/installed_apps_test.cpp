@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -106,6 +108,49 @@ TEST_F(InstalledAppsFieldTest, ThePickerListsSearchesAndPicks) {
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->checked(4));
   EXPECT_FALSE(picker->checked(0));
+}
+
+// The names of the picker's rows that assistive tools read as selected.
+QStringList selectedRows(const InstalledAppPicker& picker) {
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(picker.findChild<QListView*>());
+  QStringList out;
+  for (int i = 0; list && i < list->childCount(); ++i) {
+    if (list->child(i)->state().selected) out << list->child(i)->text(QAccessible::Name);
+  }
+  return out;
+}
+
+// Offscreen no assistive tool listens, so the list's rows are not read anew after a search resets them: each
+// case reads them once, from a fresh opening of the list.
+TEST_F(InstalledAppsFieldTest, TheChosenRowReadsAsSelectedWhereverTheSearchPutsIt) {
+  AppRuleField field("Kate", std::string("kde-org.kde.Kate"), false, false);
+  field.show();
+  const auto reopened = [&](const QString& search) {
+    if (field.picker()) field.picker()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field.picker(); }));
+    InstalledAppPicker* picker = loaded(field);
+    if (picker) picker->setSearch(search);
+    return picker;
+  };
+  const struct {
+    const char* search;
+    int row;
+  } cases[] = {{"", 4}, {"t", 1}, {"kat", 0}};
+  for (const auto& [search, row] : cases) {
+    InstalledAppPicker* picker = reopened(search);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(selectedRows(*picker), QStringList{"Kate"}) << search;
+    EXPECT_TRUE(picker->findChild<QListView*>()->selectionModel()->isRowSelected(row)) << search;
+  }
+  InstalledAppPicker* picker = reopened("twin");
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(selectedRows(*picker), QStringList{}) << "the chosen app is hidden";
+
+  AppRuleField none("", std::nullopt, false, false);
+  none.show();
+  picker = loaded(none);
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(selectedRows(*picker), QStringList{}) << "no chosen app, no selected row";
 }
 
 TEST_F(InstalledAppsFieldTest, MatchByNameAndClearRestriction) {

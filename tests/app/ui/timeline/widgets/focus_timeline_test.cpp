@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/timeline/activity_week.h"
+#include "app/ui/timeline/calendar_track.h"
 #include "app/ui/timeline/day_calendar_view.h"
 #include "app/ui/timeline/entries_list.h"
 #include "app/ui/timeline/focus_timeline.h"
@@ -130,6 +132,20 @@ TEST_F(TimelinePageTest, ADayLoadsWithHumanTimeAndShowsItsSections) {
   EXPECT_FALSE(find<PillButton>("timeline-now")->isEnabled());
   EXPECT_FALSE(find<CircleButton>("timeline-next")->isEnabled());
   EXPECT_EQ(runner.calls.size(), 1u);
+}
+
+// The calendar is built again only for a new day, saving state, locale or zone: a filter change leaves it be.
+TEST_F(TimelinePageTest, AFilterChangeKeepsTheDaysCalendar) {
+  runner.answer(timeline("2025-03-14"), dayDocument("2025-03-14", 2));
+  open();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(view->calendar());
+  ASSERT_FALSE(view->calendar()->tracks().empty());
+  const QPointer<CalendarTrack> track = view->calendar()->tracks().front();
+  page->setFilter(FocusTimeline::FocusFilter::assigned);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(track) << "the calendar was built again";
+  EXPECT_TRUE(find<QWidget>("timeline-entries-empty")) << "both rows have no project";
 }
 
 TEST_F(TimelinePageTest, OnlyTheNewestLoadShowsItsResultOrError) {
