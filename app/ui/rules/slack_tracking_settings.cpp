@@ -67,7 +67,6 @@ SlackTrackingSettings::SlackTrackingSettings(FocusRecorder& recorder, std::vecto
   symbol->setPixmap(Symbols::pixmap("bubble.left.and.bubble.right", Theme::text.current(), headerSymbol, devicePixelRatioF()));
   header->addWidget(symbol);
   auto* title = new ThemedLabel(QStringLiteral("Slack"), TextStyle::headline, Theme::text, std::nullopt, this);
-  title->setAccessibleDescription(QStringLiteral("header"));
   header->addWidget(title);
   header->addStretch(1);
   map_ = new SheetButton(QStringLiteral("Map workspace\u2026"), SheetButton::Kind::secondary, this);

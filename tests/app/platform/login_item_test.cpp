@@ -125,9 +125,10 @@ TEST_F(LoginItemTest, AFolderThatCannotBeWrittenGivesTheSystemsMessage) {
     EXPECT_EQ(std::string(failure.what()), failure.code().message());
   }
   EXPECT_EQ(LoginItem::status(), LoginItem::Status::notFound);
+}
 
+TEST_F(LoginItemTest, AFolderWithoutWritePermissionGivesTheSystemsMessage) {
   if (::geteuid() == 0) GTEST_SKIP() << "modes do not stop root";
-  fs::remove(home / "config/autostart");
   fs::create_directories(home / "config/autostart");
   fs::permissions(home / "config/autostart", fs::perms::owner_read | fs::perms::owner_exec);
   try {
