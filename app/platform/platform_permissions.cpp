@@ -14,7 +14,8 @@ PlatformPermissions::~PlatformPermissions() = default;
 bool DesktopPermissions::chromeAutomation() const { return false; }
 
 QFuture<ChromeTabs::Access> DesktopPermissions::chromeAccess(pid_t pid, bool prompt) {
-  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [pid, prompt] { return ChromeTabs::access(pid, prompt); });
+  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
+                           [pid, prompt] { return ChromeTabs::access(pid, prompt); });
 }
 
 QFuture<void> DesktopPermissions::setLoginItem(bool on) {

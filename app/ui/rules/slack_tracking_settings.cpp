@@ -64,7 +64,8 @@ SlackTrackingSettings::SlackTrackingSettings(FocusRecorder& recorder, std::vecto
   auto* header = new QHBoxLayout;
   header->setSpacing(6);
   auto* symbol = new QLabel(this);
-  symbol->setPixmap(Symbols::pixmap("bubble.left.and.bubble.right", Theme::text.current(), headerSymbol, devicePixelRatioF()));
+  symbol->setPixmap(
+      Symbols::pixmap("bubble.left.and.bubble.right", Theme::text.current(), headerSymbol, devicePixelRatioF()));
   header->addWidget(symbol);
   auto* title = new ThemedLabel(QStringLiteral("Slack"), TextStyle::headline, Theme::text, std::nullopt, this);
   header->addWidget(title);
@@ -180,13 +181,15 @@ void SlackTrackingSettings::mapWorkspace() {
   present([this] {
     return new SlackWorkspaceClientEditor(
         recorder_, std::nullopt,
-        SlackSettingsView::newMappingContext(recorder_.lastSlackContext(), recorder_.slackWorkspaceClients()),
-        clients_, {}, window());
+        SlackSettingsView::newMappingContext(recorder_.lastSlackContext(), recorder_.slackWorkspaceClients()), clients_,
+        {}, window());
   });
 }
 
 void SlackTrackingSettings::editMapping(const SlackWorkspaceClient& mapping) {
-  present([this, mapping] { return new SlackWorkspaceClientEditor(recorder_, mapping, std::nullopt, clients_, {}, window()); });
+  present([this, mapping] {
+    return new SlackWorkspaceClientEditor(recorder_, mapping, std::nullopt, clients_, {}, window());
+  });
 }
 
 void SlackTrackingSettings::createChannelRule() {

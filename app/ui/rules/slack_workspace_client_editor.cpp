@@ -91,8 +91,8 @@ SlackWorkspaceClientEditor::SlackWorkspaceClientEditor(FocusRecorder& recorder,
   auto* workspace = new SheetTextField(QStringLiteral("T0123ABCD or a Slack browser URL"), qText(form_.workspace), {});
   workspace->setObjectName("browser-workspace");
   connect(workspace, &SheetTextField::textChanged, this, &SlackWorkspaceClientEditor::setWorkspace);
-  addContent(new SheetField(QStringLiteral("Slack browser workspace ID or URL"), QStringLiteral("optional if using desktop"),
-                            workspace));
+  addContent(new SheetField(QStringLiteral("Slack browser workspace ID or URL"),
+                            QStringLiteral("optional if using desktop"), workspace));
 
   SheetMenuGroup clientItems;
   for (const std::string& name : clients_) clientItems.push_back({qText(name), qText(name)});
@@ -136,7 +136,8 @@ void SlackWorkspaceClientEditor::refreshMenu() {
   menu->setObjectName("desktop-workspace");
   menu->setAccessibleName(QStringLiteral("Slack desktop workspace"));
   menu->setAccessibleDescription(qText(form_.accessibilityValue()));
-  connect(menu, &SheetMenu::selectionChanged, this, [this](const QVariant& value) { setSelection(selectionOf(value)); });
+  connect(menu, &SheetMenu::selectionChanged, this,
+          [this](const QVariant& value) { setSelection(selectionOf(value)); });
   menuBox_->addWidget(menu);
 }
 
@@ -207,7 +208,8 @@ void SlackWorkspaceClientEditor::change(std::optional<std::string> client) {
   ModelTasks::whenFinished(
       recorder_.setSlackWorkspaceClient(mapping_ ? std::optional(mapping_->id) : std::nullopt, form_.workspaceValue(),
                                         form_.desktopName(), std::move(client)),
-      QCoreApplication::instance(), [this, sheet = QPointer<SlackWorkspaceClientEditor>(this)](std::exception_ptr failure) {
+      QCoreApplication::instance(),
+      [this, sheet = QPointer<SlackWorkspaceClientEditor>(this)](std::exception_ptr failure) {
         if (!sheet) return;
         saving_ = false;
         if (!failure) {

@@ -55,7 +55,8 @@ struct SlackClientForm {
   // The menu's groups: the names found, then the chosen name when they lack
   // it; then "Enter name manually…" and, while something is chosen, "Clear
   // selection". The first group is left out when empty.
-  std::vector<std::vector<WorkspaceOption>> workspaceMenu(const std::optional<SlackWorkspaceDiscovery>& discovery) const;
+  std::vector<std::vector<WorkspaceOption>> workspaceMenu(
+      const std::optional<SlackWorkspaceDiscovery>& discovery) const;
   // What the menu says to assistive technology.
   std::string accessibilityValue() const;
 

@@ -50,8 +50,8 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   const test::ScreenHome home;
   // No system autostart entry of the machine's may decide what turning off does.
   const test::ScopedVariable systemDirs("XDG_CONFIG_DIRS", home / "system");
-  for (std::vector<std::string> words : std::vector<std::vector<std::string>>{
-           {"init", "--timezone", "UTC"}, {"client", "save", "--", "Acme"}}) {
+  for (std::vector<std::string> words :
+       std::vector<std::vector<std::string>>{{"init", "--timezone", "UTC"}, {"client", "save", "--", "Acme"}}) {
     words.insert(words.begin(), program("PendrelCLI"));
     const test::ProgramRun run = test::runProgram(words);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -90,9 +90,7 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   grab(*settings).save(QString::fromStdString(test::artefact("settings-login-on.png")));
   ASSERT_EQ(click(*settings, 577, 125), 0);
   EXPECT_TRUE(test::waitFor<bool>(
-      [&]() -> std::optional<bool> {
-        return std::filesystem::exists(entry) ? std::nullopt : std::optional(true);
-      },
+      [&]() -> std::optional<bool> { return std::filesystem::exists(entry) ? std::nullopt : std::optional(true); },
       10s));
 
   // "Map workspace…", "Enter name manually…" (the menu's one item, Slack being closed), "Acme HQ", the client, Save.
@@ -127,8 +125,8 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   mapped.save(QString::fromStdString(test::artefact("settings-mapped.png")));
 
   // A Slack window in front: the recorder reads its title, and the block names its workspace as the one seen last.
-  test::BackgroundProgram slack({program("x11_test_window"), "--class", "slack", "Slack", "--name",
-                                 "general - Acme HQ - Slack"});
+  test::BackgroundProgram slack(
+      {program("x11_test_window"), "--class", "slack", "Slack", "--name", "general - Acme HQ - Slack"});
   ASSERT_TRUE(slack.readLine(20s)) << "the Slack window did not open";
   std::this_thread::sleep_for(4s);
   ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *settings}).status, 0);

@@ -19,16 +19,23 @@ TEST(SlackClientForm, StartValuesFromTheMappingOrTheContext) {
   };
   const Case cases[] = {
       {"new, nothing seen", std::nullopt, std::nullopt, {}},
-      {"a mapping", mapped, std::nullopt,
-       {"T0ACME", WorkspaceSelection::discovered("Acme HQ"), "Acme HQ", "Acme"}},
-      {"a mapping by id alone", SlackWorkspaceClient{"m2", "T0B", std::nullopt, "Beta"}, std::nullopt,
+      {"a mapping", mapped, std::nullopt, {"T0ACME", WorkspaceSelection::discovered("Acme HQ"), "Acme HQ", "Acme"}},
+      {"a mapping by id alone",
+       SlackWorkspaceClient{"m2", "T0B", std::nullopt, "Beta"},
+       std::nullopt,
        {"T0B", std::nullopt, "", "Beta"}},
-      {"a context with a name", std::nullopt, SlackTrackingContext{std::nullopt, " Side ", std::nullopt},
+      {"a context with a name",
+       std::nullopt,
+       SlackTrackingContext{std::nullopt, " Side ", std::nullopt},
        {"", WorkspaceSelection::discovered(" Side "), " Side ", ""}},
-      {"a context with both", std::nullopt, SlackTrackingContext{"T0SIDE", "Side", std::nullopt},
+      {"a context with both",
+       std::nullopt,
+       SlackTrackingContext{"T0SIDE", "Side", std::nullopt},
        {"T0SIDE", WorkspaceSelection::discovered("Side"), "Side", ""}},
-      {"the mapping's values win", SlackWorkspaceClient{"m3", std::nullopt, std::nullopt, "Acme"},
-       SlackTrackingContext{"T0SIDE", "Side", std::nullopt}, {"T0SIDE", WorkspaceSelection::discovered("Side"), "Side", "Acme"}},
+      {"the mapping's values win",
+       SlackWorkspaceClient{"m3", std::nullopt, std::nullopt, "Acme"},
+       SlackTrackingContext{"T0SIDE", "Side", std::nullopt},
+       {"T0SIDE", WorkspaceSelection::discovered("Side"), "Side", "Acme"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SlackClientForm::opened(c.mapping, c.context), c.form) << c.what;
 }
@@ -44,20 +51,37 @@ TEST(SlackClientForm, DesktopNameWorkspaceAndTheSaveTest) {
   const Case cases[] = {
       {"nothing", {}, std::nullopt, std::nullopt, false},
       {"a client alone", {.client = "Acme"}, std::nullopt, std::nullopt, false},
-      {"a chosen name, kept as it is", {.selection = WorkspaceSelection::discovered(" Acme "), .client = "Acme"},
-       " Acme ", std::nullopt, true},
-      {"a typed name, trimmed", {.selection = WorkspaceSelection::manual(), .manualName = "  Acme HQ\n", .client = "Acme"},
-       "Acme HQ", std::nullopt, true},
-      {"a blank typed name", {.selection = WorkspaceSelection::manual(), .manualName = " \t", .client = "Acme"},
-       std::nullopt, std::nullopt, false},
+      {"a chosen name, kept as it is",
+       {.selection = WorkspaceSelection::discovered(" Acme "), .client = "Acme"},
+       " Acme ",
+       std::nullopt,
+       true},
+      {"a typed name, trimmed",
+       {.selection = WorkspaceSelection::manual(), .manualName = "  Acme HQ\n", .client = "Acme"},
+       "Acme HQ",
+       std::nullopt,
+       true},
+      {"a blank typed name",
+       {.selection = WorkspaceSelection::manual(), .manualName = " \t", .client = "Acme"},
+       std::nullopt,
+       std::nullopt,
+       false},
       {"a typed name waiting while a name is chosen",
-       {.selection = WorkspaceSelection::discovered("Acme"), .manualName = "Other", .client = "Acme"}, "Acme",
-       std::nullopt, true},
-      {"a typed name while nothing is chosen", {.manualName = "Acme", .client = "Acme"}, std::nullopt, std::nullopt,
+       {.selection = WorkspaceSelection::discovered("Acme"), .manualName = "Other", .client = "Acme"},
+       "Acme",
+       std::nullopt,
+       true},
+      {"a typed name while nothing is chosen",
+       {.manualName = "Acme", .client = "Acme"},
+       std::nullopt,
+       std::nullopt,
        false},
       {"a browser id, trimmed", {.workspace = " T0ACME ", .client = "Acme"}, std::nullopt, "T0ACME", true},
       {"a blank browser field", {.workspace = "  ", .client = "Acme"}, std::nullopt, std::nullopt, false},
-      {"no client", {.workspace = "T0ACME", .selection = WorkspaceSelection::discovered("Acme")}, "Acme", "T0ACME",
+      {"no client",
+       {.workspace = "T0ACME", .selection = WorkspaceSelection::discovered("Acme")},
+       "Acme",
+       "T0ACME",
        false},
       {"a client of spaces counts", {.workspace = "T0ACME", .client = "  "}, std::nullopt, "T0ACME", true},
   };
@@ -84,7 +108,8 @@ TEST(SlackClientForm, WorkspaceMenuGroups) {
   // A chosen name the discovery does not list (exactly) comes last; one it lists stays in place.
   form.selection = WorkspaceSelection::discovered("acme hq");
   EXPECT_EQ(form.workspaceMenu(found), (Groups{{name("Acme HQ"), name("Side"), name("acme hq")}, {manual, clear}}));
-  EXPECT_EQ(form.workspaceMenu(SlackWorkspaceDiscovery::of(Kind::slackClosed)), (Groups{{name("acme hq")}, {manual, clear}}));
+  EXPECT_EQ(form.workspaceMenu(SlackWorkspaceDiscovery::of(Kind::slackClosed)),
+            (Groups{{name("acme hq")}, {manual, clear}}));
   EXPECT_EQ(form.accessibilityValue(), "acme hq");
   form.selection = WorkspaceSelection::discovered("Side");
   EXPECT_EQ(form.workspaceMenu(found), (Groups{{name("Acme HQ"), name("Side")}, {manual, clear}}));

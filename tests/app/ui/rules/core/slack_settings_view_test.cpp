@@ -7,10 +7,8 @@ namespace pendrel {
 namespace {
 
 const std::vector<SlackWorkspaceClient> mappings{
-    {"m1", std::nullopt, "Acme HQ", "Acme"},
-    {"m2", "T0ACME", std::nullopt, "Acme"},
-    {"m3", "T0BOTH", "Both Names", "Beta"},
-    {"m4", std::nullopt, "twice", "Beta"},
+    {"m1", std::nullopt, "Acme HQ", "Acme"}, {"m2", "T0ACME", std::nullopt, "Acme"},
+    {"m3", "T0BOTH", "Both Names", "Beta"},  {"m4", std::nullopt, "twice", "Beta"},
     {"m5", std::nullopt, "Twice", "Gamma"},
 };
 
@@ -25,15 +23,16 @@ TEST(SlackSettingsView, LastSeenNameAndTheMappingItFinds) {
       {"nothing seen", std::nullopt, std::nullopt, std::nullopt},
       {"a desktop name, mapped in other case", SlackTrackingContext{std::nullopt, "acme hq", std::nullopt}, "m1",
        "Acme HQ"},
-      {"a desktop name, not mapped", SlackTrackingContext{std::nullopt, "New Co", std::nullopt}, std::nullopt, "New Co"},
+      {"a desktop name, not mapped", SlackTrackingContext{std::nullopt, "New Co", std::nullopt}, std::nullopt,
+       "New Co"},
       {"a desktop name two mappings share", SlackTrackingContext{std::nullopt, "TWICE", std::nullopt}, std::nullopt,
        "TWICE"},
       {"an id mapped without a name", SlackTrackingContext{"T0ACME", std::nullopt, std::nullopt}, "m2", "T0ACME"},
       {"an id whose mapping has a name", SlackTrackingContext{"T0BOTH", std::nullopt, std::nullopt}, "m3",
        "Both Names"},
       {"an id not mapped", SlackTrackingContext{"T0NEW", std::nullopt, std::nullopt}, std::nullopt, "T0NEW"},
-      {"an id not mapped wins over a mapped name", SlackTrackingContext{"T0NEW", "Acme HQ", std::nullopt},
-       std::nullopt, "Acme HQ"},
+      {"an id not mapped wins over a mapped name", SlackTrackingContext{"T0NEW", "Acme HQ", std::nullopt}, std::nullopt,
+       "Acme HQ"},
       {"neither", SlackTrackingContext{}, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -33,7 +33,8 @@ TEST(SlackDiscovery, FourOutcomes) {
     std::thread::id thread;
   };
   std::vector<Walk> walks;
-  test::MenuTree::Element tree = test::MenuTree::application({test::MenuTree::fileMenu(test::MenuTree::workspaces({"Acme HQ", "Side"}))});
+  test::MenuTree::Element tree =
+      test::MenuTree::application({test::MenuTree::fileMenu(test::MenuTree::workspaces({"Acme HQ", "Side"}))});
   const SlackDiscovery::Applications fake = [&](pid_t pid, std::chrono::milliseconds timeout) {
     walks.push_back({pid, timeout, std::this_thread::get_id()});
     return tree;

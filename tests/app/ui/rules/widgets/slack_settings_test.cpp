@@ -74,8 +74,9 @@ TEST_F(SlackSettingsTest, WithoutMappingsOrClientsTheBlockExplains) {
   bool hint = false, description = false;
   for (QLabel* label : made->findChildren<QLabel*>()) {
     hint = hint || (label->isVisibleTo(made.get()) && label->text() == "Create a client to map a Slack workspace.");
-    description = description || label->text() ==
-                                     "Assign Slack time to a client by workspace. Channel rules can assign it to a project.";
+    description =
+        description ||
+        label->text() == "Assign Slack time to a client by workspace. Channel rules can assign it to a project.";
   }
   EXPECT_TRUE(hint);
   EXPECT_TRUE(description);
@@ -86,7 +87,8 @@ TEST_F(SlackSettingsTest, WithoutMappingsOrClientsTheBlockExplains) {
 TEST_F(SlackSettingsTest, RowsFollowTheRecorderAndWaitForIt) {
   auto made = block();
   recorder.setSlackWorkspaceClients(mappings);
-  recorder.setLastSlackContext(SlackTrackingContext{std::nullopt, "Acme HQ", SlackTrackingContext::ChannelRule::windowTitle("general")});
+  recorder.setLastSlackContext(
+      SlackTrackingContext{std::nullopt, "Acme HQ", SlackTrackingContext::ChannelRule::windowTitle("general")});
   EXPECT_EQ(rows(*made), (std::vector<std::pair<QString, QString>>{
                              {"Acme HQ", "Acme"}, {"T0BETA", "Beta"}, {"Slack workspace", "Gamma"}}));
   // Not ready: nothing that changes a mapping or a rule can be pressed.
@@ -119,7 +121,8 @@ TEST_F(SlackSettingsTest, TheLastSeenLineAndWhatItOffers) {
   const Case cases[] = {
       {{std::nullopt, "acme hq", std::nullopt}, "Last seen \u00B7 Acme HQ", false},
       {{std::nullopt, "New Co", SlackTrackingContext::ChannelRule::website("https://app.slack.com/client/T1/C2")},
-       "Last seen \u00B7 New Co", true},
+       "Last seen \u00B7 New Co",
+       true},
       {{"T0NEW", std::nullopt, std::nullopt}, "Last seen \u00B7 T0NEW", false},
   };
   for (const Case& c : cases) {
@@ -170,8 +173,8 @@ TEST_F(SlackSettingsTest, MapWorkspaceIsFilledOnlyForAWorkspaceNotMappedYet) {
 TEST_F(SlackSettingsTest, CreateChannelRuleOpensTheRuleSheetWithTheSlackHint) {
   recorder.setReady(true);
   auto made = block();
-  recorder.setLastSlackContext(
-      SlackTrackingContext{std::nullopt, "Acme HQ", SlackTrackingContext::ChannelRule::windowTitle("general - Acme HQ")});
+  recorder.setLastSlackContext(SlackTrackingContext{
+      std::nullopt, "Acme HQ", SlackTrackingContext::ChannelRule::windowTitle("general - Acme HQ")});
   QTest::mouseClick(made->findChild<SheetButton*>("channel-rule"), Qt::LeftButton);
   auto* sheet = qobject_cast<RuleSheet*>(made->editor());
   ASSERT_TRUE(sheet);

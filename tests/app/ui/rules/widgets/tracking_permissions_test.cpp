@@ -119,7 +119,8 @@ TEST_F(TrackingPermissionsTest, WindowTitlesArePolledWhileMissingAndShown) {
   permissions.reason.reset();
   QMetaObject::invokeMethod(const_cast<QTimer*>(&shown->poll()), "timeout");
   EXPECT_EQ(title(*shown, "window-titles"), "Window titles: allowed");
-  EXPECT_EQ(detail(*shown, "window-titles"), "Lets rules and automatic name matching read the front window\u2019s title.");
+  EXPECT_EQ(detail(*shown, "window-titles"),
+            "Lets rules and automatic name matching read the front window\u2019s title.");
   EXPECT_TRUE(checked(*shown, "window-titles"));
   EXPECT_FALSE(shown->poll().isActive()) << "the poll ends once titles can be read";
 
@@ -272,7 +273,8 @@ TEST_F(TrackingPermissionsTest, TheRealAutostartEntryNamesThisProgram) {
   home.write("autostart", "");
   QTest::mouseClick(button(shown, "login"), Qt::LeftButton);
   ASSERT_TRUE(test::processEventsUntil([&] { return shown.error().has_value(); }));
-  EXPECT_TRUE(shown.error()->startsWith(QString::fromUtf8("Couldn\u2019t update the autostart entry. "))) << shown.error()->toStdString();
+  EXPECT_TRUE(shown.error()->startsWith(QString::fromUtf8("Couldn\u2019t update the autostart entry. ")))
+      << shown.error()->toStdString();
   EXPECT_GT(shown.error()->size(), 40);
   EXPECT_FALSE(shown.state().loginEnabled);
 }
