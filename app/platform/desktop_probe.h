@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace pendrel {
 
@@ -45,6 +47,12 @@ class DesktopProbe : public QObject {
   // Any thread. The title of the active window when that window belongs to
   // the process `pid`, as valid UTF-8; an empty title stays empty.
   virtual std::optional<std::string> focusedTitle(pid_t pid) = 0;
+
+  // GUI thread. The processes whose windows belong to the application
+  // with this id, in the order the desktop lists the windows, each once;
+  // windows that name no process are left out. Nothing while the desktop
+  // cannot be seen, since then nobody knows what runs.
+  virtual std::optional<std::vector<pid_t>> runningProcesses(std::string_view id) = 0;
 
   // GUI thread. How long the user has not touched keyboard or pointer.
   virtual std::optional<std::int64_t> idleMilliseconds() = 0;

@@ -74,9 +74,10 @@ X11Connection::X11Connection(Display* display) : display_(display), root_(Defaul
   }
   XSetIOErrorExitHandler(display_, onLost, this);
 
-  char* names[] = {const_cast<char*>("_NET_ACTIVE_WINDOW"), const_cast<char*>("_NET_WM_PID"),
-                   const_cast<char*>("_NET_WM_NAME"),       const_cast<char*>("UTF8_STRING"),
-                   const_cast<char*>("_GTK_APPLICATION_ID"), const_cast<char*>("_KDE_NET_WM_DESKTOP_FILE")};
+  char* names[] = {const_cast<char*>("_NET_ACTIVE_WINDOW"),  const_cast<char*>("_NET_WM_PID"),
+                   const_cast<char*>("_NET_WM_NAME"),        const_cast<char*>("UTF8_STRING"),
+                   const_cast<char*>("_GTK_APPLICATION_ID"), const_cast<char*>("_KDE_NET_WM_DESKTOP_FILE"),
+                   const_cast<char*>("_NET_CLIENT_LIST")};
   Atom atoms[std::size(names)] = {};
   XInternAtoms(display_, names, std::size(names), False, atoms);
   netActiveWindow_ = atoms[0];
@@ -85,6 +86,7 @@ X11Connection::X11Connection(Display* display) : display_(display), root_(Defaul
   utf8String_ = atoms[3];
   gtkApplicationID_ = atoms[4];
   kdeDesktopFile_ = atoms[5];
+  netClientList_ = atoms[6];
   int eventBase = 0, errorBase = 0;
   screenSaver_ = XScreenSaverQueryExtension(display_, &eventBase, &errorBase);
 }
@@ -171,6 +173,23 @@ bool X11Connection::hasProperty(WindowID window, unsigned long property) {
                                         &format, &count, &after, &data);
   const XOwned<unsigned char> owned(data);
   return status == Success && actualType != None;
+}
+
+std::vector<X11Connection::WindowID> X11Connection::clientList() {
+  if (lost_) return {};
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, root_, netClientList_, 0, propertyLength, False, XA_WINDOW, &actualType, &format,
+                         &count, &after, &data) != Success) {
+    return {};
+  }
+  const XOwned<unsigned char> owned(data);
+  if (actualType != XA_WINDOW || format != 32) return {};
+  // Xlib hands 32-bit items over as longs.
+  const auto* windows = reinterpret_cast<const unsigned long*>(data);
+  return std::vector<WindowID>(windows, windows + count);
 }
 
 std::optional<pid_t> X11Connection::pid(WindowID window) {

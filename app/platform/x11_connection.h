@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/platform/desktop_identity.h"
 
@@ -37,6 +38,9 @@ class X11Connection {
   // _NET_ACTIVE_WINDOW); without such a window manager, the top-level
   // client window that holds the input focus.
   std::optional<WindowID> activeWindow();
+  // The client windows the window manager manages (the root's
+  // _NET_CLIENT_LIST), oldest first; none without such a window manager.
+  std::vector<WindowID> clientList();
   // The process the window announces in _NET_WM_PID.
   std::optional<pid_t> pid(WindowID window);
   // _NET_WM_NAME, else WM_NAME, as valid UTF-8.
@@ -65,7 +69,7 @@ class X11Connection {
 
   Display* display_;
   WindowID root_;
-  unsigned long netActiveWindow_, netWMPID_, netWMName_, utf8String_, gtkApplicationID_, kdeDesktopFile_;
+  unsigned long netActiveWindow_, netClientList_, netWMPID_, netWMName_, utf8String_, gtkApplicationID_, kdeDesktopFile_;
   bool screenSaver_ = false;
   std::atomic<bool> lost_ = false;
 };

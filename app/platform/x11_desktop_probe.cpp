@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/runner/ledger_runner.h"
@@ -107,6 +108,18 @@ std::optional<std::string> X11DesktopProbe::focusedTitle(pid_t pid) {
   const auto window = reads_->activeWindow();
   if (!window || reads_->pid(*window) != pid) return std::nullopt;
   return reads_->title(*window);
+}
+
+std::optional<std::vector<pid_t>> X11DesktopProbe::runningProcesses(std::string_view id) {
+  if (reason_ || gui_->lost()) return std::nullopt;
+  std::vector<pid_t> processes;
+  for (const X11Connection::WindowID window : gui_->clientList()) {
+    const auto process = gui_->pid(window);
+    if (!process || std::find(processes.begin(), processes.end(), *process) != processes.end()) continue;
+    if (const auto identity = identify(window, process); identity && identity->id == id) processes.push_back(*process);
+  }
+  readQueuedEventsLater();
+  return processes;
 }
 
 std::optional<std::int64_t> X11DesktopProbe::idleMilliseconds() {

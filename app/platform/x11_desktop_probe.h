@@ -36,6 +36,7 @@ class X11DesktopProbe final : public DesktopProbe {
   std::optional<std::string> unavailableReason() const override;
   std::optional<FrontmostApplication> frontmost() override;
   std::optional<std::string> focusedTitle(pid_t pid) override;
+  std::optional<std::vector<pid_t>> runningProcesses(std::string_view id) override;
   std::optional<std::int64_t> idleMilliseconds() override;
 
  private:

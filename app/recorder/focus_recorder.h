@@ -95,6 +95,8 @@ class FocusRecorder : public QObject {
   // in words for the user. Asks the recorder's own view of the desktop,
   // which opens no connection for it.
   std::optional<std::string> windowTitlesUnavailable() const { return desktop_->unavailableReason(); }
+  // The recorder's view of the desktop, for the views that ask it what runs.
+  DesktopProbe& desktop() const { return *desktop_; }
 
   // Saves a tracking change (the command words after "focus") and applies
   // the configuration the command answers with; ["config"] alone reads it

@@ -10,6 +10,7 @@
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/editors/quick_project_editor.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/layout_clearing.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_field.h"
@@ -47,14 +48,6 @@ QWidget* column(QWidget* parent, int spacing) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(spacing);
   return widget;
-}
-
-// Takes a widget out at once but deletes it later: it may be the sender of the signal being handled.
-void dropLater(QWidget* widget) {
-  if (!widget) return;
-  widget->hide();
-  widget->setParent(nullptr);
-  widget->deleteLater();
 }
 
 QVariant profileValue(const ProfileChoice& choice) {
@@ -212,10 +205,7 @@ void RuleSheet::buildForm() {
 }
 
 void RuleSheet::refreshProfiles() {
-  while (QLayoutItem* item = profileBox_->takeAt(0)) {
-    dropLater(item->widget());
-    delete item;
-  }
+  clearLayoutLater(profileBox_);
   QWidget* holder = profileBox_->parentWidget();
   QList<SheetMenuGroup> groups;
   for (const auto& group : profileOptions(recorder_.chromeProfiles(), form_.profileChoice)) {
@@ -256,10 +246,7 @@ void RuleSheet::refreshProfiles() {
 }
 
 void RuleSheet::refreshProjects() {
-  while (QLayoutItem* item = projectMenuBox_->takeAt(0)) {
-    dropLater(item->widget());
-    delete item;
-  }
+  clearLayoutLater(projectMenuBox_);
   SheetMenuGroup options;
   for (const Project& project : allProjects()) options.push_back({qText(project.name), qText(ruleProjectLabel(project))});
   auto* menu = new SheetMenu({options}, qText(form_.project), QStringLiteral("Choose a project"),

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/engine/base/desktop_entry.h"
 #include "core/engine/base/text.h"
 #include "core/platform/app_identity.h"
 #include "core/platform/collation.h"
@@ -30,60 +31,6 @@ bool endsWithExtension(std::string_view name) {
   return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
-}
-
-// A desktop-entry string value with its escapes (\s \n \t \r \\) undone.
-std::string unescaped(std::string_view value) {
-  std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '\\' || i + 1 == value.size()) {
-      out += value[i];
-      continue;
-    }
-    switch (const char next = value[++i]) {
-      case 's': out += ' '; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case '\\': out += '\\'; break;
-      default: out += '\\'; out += next;
-    }
-  }
-  return out;
-}
-
-std::string_view trimmedSpaces(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The keys of the [Desktop Entry] group; the first of repeated keys counts.
-// Nothing when the file is not UTF-8 or has no such group.
-std::optional<std::map<std::string, std::string, std::less<>>> desktopEntry(const std::string& path) {
-  const auto read = readUTF8File(path);
-  if (!read) return std::nullopt;
-  const std::string& text = *read;
-
-  std::map<std::string, std::string, std::less<>> keys;
-  bool inEntry = false, sawEntry = false;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string_view content = trimmedSpaces(line);
-    if (content.empty() || content.front() == '#') continue;
-    if (content.front() == '[') {
-      inEntry = content == "[Desktop Entry]";
-      sawEntry = sawEntry || inEntry;
-      continue;
-    }
-    const auto equals = content.find('=');
-    if (!inEntry || equals == std::string_view::npos) continue;
-    keys.emplace(std::string(trimmedSpaces(content.substr(0, equals))),
-                 std::string(trimmedSpaces(content.substr(equals + 1))));
-  }
-  if (!sawEntry) return std::nullopt;
-  return keys;
 }
 
 // The Name keys to try for the message locale, most specific first:
@@ -149,7 +96,7 @@ std::optional<InstalledMacApp> readEntry(const std::string& path, std::string_vi
   const fs::path resolved = fs::canonical(path, error);
   // Only regular files: reading a pipe or device named like an entry would block.
   if (error || !fs::is_regular_file(resolved, error) || error) return std::nullopt;
-  const auto keys = desktopEntry(resolved.string());
+  const auto keys = DesktopEntry::read(resolved.string());
   if (!keys) return std::nullopt;
   const auto value = [&](std::string_view key) -> std::optional<std::string> {
     const auto found = keys->find(key);
@@ -163,7 +110,7 @@ std::optional<InstalledMacApp> readEntry(const std::string& path, std::string_vi
   if (id.empty() || id == ownID) return std::nullopt;
 
   const auto unescapedValue = [&](std::string_view key) -> std::optional<std::string> {
-    if (const auto found = value(key)) return unescaped(*found);
+    if (const auto found = value(key)) return DesktopEntry::unescaped(*found);
     return std::nullopt;
   };
   InstalledMacApp app{id, {}, resolved.string(), unescapedValue("StartupWMClass"), unescapedValue("Exec"),

@@ -18,12 +18,19 @@ class FakeDesktopProbe final : public DesktopProbe {
   std::optional<std::string> reason;
   std::optional<FrontmostApplication> front;
   std::optional<std::int64_t> idle = 0;
+  // The processes of each running application, by id.
+  std::map<std::string, std::vector<pid_t>, std::less<>> running;
   // How long each title read takes, as on a display server that answers slowly.
   std::chrono::milliseconds titleDelay{0};
 
   std::optional<std::string> unavailableReason() const override { return reason; }
   std::optional<FrontmostApplication> frontmost() override { return reason ? std::nullopt : front; }
   std::optional<std::int64_t> idleMilliseconds() override { return reason ? std::nullopt : idle; }
+  std::optional<std::vector<pid_t>> runningProcesses(std::string_view id) override {
+    if (reason) return std::nullopt;
+    const auto found = running.find(id);
+    return found == running.end() ? std::vector<pid_t>() : found->second;
+  }
 
   std::optional<std::string> focusedTitle(pid_t pid) override {
     std::this_thread::sleep_for(titleDelay);

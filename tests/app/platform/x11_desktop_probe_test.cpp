@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/platform/window_titles.h"
+#include "core/platform/app_identity.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
@@ -154,6 +155,27 @@ TEST_F(ManagedProbeTest, NamesTheActiveApplicationAndSignalsEachChange) {
   }
 }
 
+TEST_F(ManagedProbeTest, ListsTheProcessesOfAnApplicationsWindows) {
+  X11DesktopProbe probe;
+  const std::string slack(AppIdentity::slack);
+  EXPECT_EQ(probe.runningProcesses(slack), std::vector<pid_t>());
+  TestWindow first({"--class", "slack", "Slack"});
+  TestWindow other({"--class", "tool", "Tool"});
+  TestWindow second({"--class", "Slack", "Slack", "--name", "general - Acme HQ - Slack"});
+  TestWindow nameless({"--class", "slack", "Slack", "--no-pid"});
+  const auto listed = test::waitFor<std::vector<pid_t>>(
+      [&]() -> std::optional<std::vector<pid_t>> {
+        QCoreApplication::processEvents();
+        auto processes = probe.runningProcesses(slack);
+        if (!processes || processes->size() < 2) return std::nullopt;
+        return processes;
+      },
+      10s);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(*listed, (std::vector<pid_t>{first.pid, second.pid}));
+  EXPECT_EQ(probe.runningProcesses("Tool"), std::vector<pid_t>{other.pid});
+}
+
 TEST_F(ManagedProbeTest, LeavesOutItsOwnWindowsAndKnowsProgramsByTheirExecutable) {
   install("org.example.Window.desktop",
           "Name=Test window\nExec=" + std::string(PENDREL_BIN_DIR) + "/x11_test_window --class %u\n");
@@ -277,6 +299,7 @@ TEST_F(ProbeTest, SaysWhyItCannotSeeTheDesktop) {
     EXPECT_EQ(probe.frontmost(), std::nullopt);
     EXPECT_EQ(probe.focusedTitle(getpid()), std::nullopt);
     EXPECT_EQ(probe.idleMilliseconds(), std::nullopt);
+    EXPECT_EQ(probe.runningProcesses(std::string(AppIdentity::slack)), std::nullopt);
   }
   // Under XWayland the X11 windows can be seen.
   display.emplace();

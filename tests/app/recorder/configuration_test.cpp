@@ -40,6 +40,7 @@ class CountingProbe final : public DesktopProbe {
     ++looks;
     return 0;
   }
+  std::optional<std::vector<pid_t>> runningProcesses(std::string_view) override { return std::vector<pid_t>(); }
 };
 
 class ConfigurationTest : public ::testing::Test, protected test::RecorderOnLedger {

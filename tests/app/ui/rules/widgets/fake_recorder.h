@@ -22,6 +22,8 @@ class FakeRecorder : public FocusRecorder {
   using FocusRecorder::setChromeProfileCatalog;
   using FocusRecorder::setReady;
   using FocusRecorder::setRules;
+  using FocusRecorder::setSlackWorkspaceClients;
+  using FocusRecorder::setLastSlackContext;
 
   struct Change {
     std::vector<std::string> words;
