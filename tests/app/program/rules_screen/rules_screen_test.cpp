@@ -73,9 +73,10 @@ TEST(RulesScreen, AnAppRuleForAnInstalledEntryIsAddedFromTheTimeline) {
     EXPECT_TRUE(image.save(QString::fromStdString(test::artefact("rules-screen-" + name + ".png"))));
   };
   const auto click = [&](int x, int y) {
-    return test::runProgram(
-               {"xdotool", "mousemove", "--window", *window, std::to_string(x), std::to_string(y), "click", "1"})
-        .status;
+    const test::ProgramRun run = test::runProgram(
+        {"xdotool", "mousemove", "--window", *window, std::to_string(x), std::to_string(y), "click", "1"});
+    if (run.status != 0) ADD_FAILURE() << run.err;
+    return run.status;
   };
   const auto keys = [](std::vector<std::string> names) {
     names.insert(names.begin(), {"xdotool", "key", "--delay", "150"});
