@@ -35,10 +35,8 @@ class GitHubContributionCache : public QObject {
   // The wall clock, as seconds since 1970.
   using Clock = std::function<Moment()>;
 
-  struct Counts {
-    std::optional<std::int64_t> commits;
-    std::optional<std::int64_t> pullRequests;
-  };
+  // Each count absent while it is not known.
+  using Counts = GitHub::ContributionCounts;
 
   // The cache of the user's caches folder, made on first use.
   static GitHubContributionCache& shared();
