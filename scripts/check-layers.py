@@ -25,6 +25,7 @@ LAYERS = [
     ["app/navigation"],
     ["app/ui/kit/core"],
     ["app/ui/timeline/core", "app/ui/reports/core", "app/ui/editors/core", "app/ui/rules/core"],
+    ["app/ui/diary/core"],
     ["app/ui/reports/pdf"],
     ["app/runner"],
     ["app/platform"],
@@ -34,6 +35,7 @@ LAYERS = [
     ["app/ui/editors"],
     ["app/ui/rules"],
     ["app/ui/timeline"],
+    ["app/ui/diary"],
     ["app/ui/main"],
     ["app/program"],
 ]
