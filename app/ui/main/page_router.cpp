@@ -12,7 +12,7 @@
 #include "app/ui/kit/client_icon.h"
 #include "app/ui/kit/page_header.h"
 #include "app/ui/main/back_link.h"
-#include "app/ui/main/busy_indicator.h"
+#include "app/ui/kit/busy_indicator.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/empty_state.h"
 

@@ -21,7 +21,7 @@
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_frame.h"
-#include "app/ui/main/busy_indicator.h"
+#include "app/ui/kit/busy_indicator.h"
 #include "app/ui/main/csv_export_panel.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/dashboard_toolbar.h"
