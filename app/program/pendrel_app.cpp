@@ -8,6 +8,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/program/app_menu_commands.h"
+#include "app/program/diary_views.h"
 #include "app/program/editor_views.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/rule_views.h"
@@ -89,6 +90,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.ruleEditor = ruleEditor;
   views.rulesList = rulesList;
   views.projectRules = projectRules;
+  views.diary = diaryPage;
   return views;
 }
 

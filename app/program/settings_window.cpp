@@ -1,9 +1,12 @@
 // The settings window's frame and its remembered page.
 #include "app/program/settings_window.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/model/app_route.h"
 #include "app/navigation/settings_tab.h"
+#include "app/program/diary_views.h"
 #include "app/ui/kit/themed_label.h"
 
 namespace pendrel {
@@ -22,6 +25,14 @@ SettingsWindow::SettingsWindow(FocusRecorder& recorder, LedgerModel& model, QWid
   connect(&SettingsTab::shared(), &SettingsTab::changed, this, [this](const QString& page) {
     if (isVisible()) section_->setText(page);
   });
+  AppRoute::shared().observeShowAgentSetup(this, [this](bool requested) { takeAgentSetup(requested); });
+}
+
+void SettingsWindow::takeAgentSetup(bool requested) {
+  // A closed window leaves the request for when it opens.
+  if (!requested || !isVisible()) return;
+  QTimer::singleShot(0, &AppRoute::shared(), [] { AppRoute::shared().setShowAgentSetup(false); });
+  openAgentSetup(this);
 }
 
 QString SettingsWindow::section() const { return section_->text(); }
@@ -31,6 +42,7 @@ void SettingsWindow::open() {
   show();
   raise();
   activateWindow();
+  takeAgentSetup(AppRoute::shared().showAgentSetup());
 }
 
 }  // namespace pendrel

@@ -10,7 +10,8 @@ namespace pendrel {
 
 class ThemedLabel;
 
-// Its pages come with the settings views; for now it names the page it was opened on.
+// Its pages come with the settings views; for now it names the page it was
+// opened on, and opens the "Connect an agent" sheet when asked.
 class SettingsWindow : public QWidget {
   Q_OBJECT
 
@@ -23,6 +24,8 @@ class SettingsWindow : public QWidget {
   void open();
 
  private:
+  void takeAgentSetup(bool requested);
+
   FocusRecorder& recorder_;
   LedgerModel& model_;
   ThemedLabel* section_;
