@@ -159,6 +159,8 @@ QWidget* DiarySetupForm::briefField() {
   briefSummary_->setFont(systemFont(12));
   briefSummary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   line->addWidget(briefSummary_, 1);
+  // While editing the summary is hidden and this keeps the buttons at the end.
+  line->addStretch(0);
   restoreBrief_ = new SheetButton(QStringLiteral("Restore default"), SheetButton::Kind::link, content);
   restoreBrief_->setObjectName("diary-restore-brief");
   connect(restoreBrief_, &SheetButton::clicked, this, [this] { sheet_.setBrief(std::string(DiaryRoutine::briefTemplate)); });
