@@ -37,6 +37,8 @@ SystemEvents::SystemEvents(QDBusConnection system, QDBusConnection session, QObj
   // Any process of the user may send it: the core's command line and MCP server.
   session_.connect(QString(), text(Notify::objectPath), text(Notify::interface),
                    text(Notify::member(Notify::Notification::rulesChanged)), this, SLOT(rulesChangedSignal()));
+  session_.connect(QString(), text(Notify::objectPath), text(Notify::interface),
+                   text(Notify::member(Notify::Notification::diaryChanged)), this, SLOT(diaryChangedSignal()));
   QStringList ids;
   if (const char* id = std::getenv("XDG_SESSION_ID"); id && *id) ids << QString::fromUtf8(id);
   ids << "auto";
@@ -106,5 +108,7 @@ void SystemEvents::screenSaverChanged(bool active) {
 }
 
 void SystemEvents::rulesChangedSignal() { emit rulesChanged(); }
+
+void SystemEvents::diaryChangedSignal() { emit diaryChanged(); }
 
 }  // namespace pendrel

@@ -12,7 +12,7 @@ namespace pendrel {
 // Listens from creation on: logind's PrepareForSleep on the system bus, the
 // login session's LockedHint and Active properties (the session of
 // XDG_SESSION_ID, else logind's "auto"), the screen saver's ActiveChanged
-// (freedesktop and GNOME) and the core's RulesChanged on the session bus.
+// (freedesktop and GNOME) and the core's RulesChanged and DiaryChanged on the session bus.
 // A bus that cannot be reached, or a service that is not there, is silent.
 // No sleep inhibitor is taken: the machine sleeps when it wants to.
 class SystemEvents : public QObject {
@@ -29,12 +29,15 @@ class SystemEvents : public QObject {
   void event(const QString& name);
   // Another process changed the tracking rules.
   void rulesChanged();
+  // A process wrote to the diary: an entry, a retrospective or a scheduled run's outcome.
+  void diaryChanged();
 
  private slots:
   void prepareForSleep(bool starting);
   void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
   void screenSaverChanged(bool active);
   void rulesChangedSignal();
+  void diaryChangedSignal();
 
  private:
   void findSession(const QStringList& ids);

@@ -8,6 +8,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/program/app_menu_commands.h"
+#include "app/program/diary_views.h"
 #include "app/program/editor_views.h"
 #include "app/program/menu_bar_extra.h"
 #include "app/program/rule_views.h"
@@ -91,6 +92,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.rulesList = rulesList;
   views.projectRules = projectRules;
   views.gitHubActivity = projectGitHubActivity;
+  views.diary = diaryPage;
   return views;
 }
 

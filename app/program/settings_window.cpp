@@ -2,9 +2,12 @@
 #include "app/program/settings_window.h"
 
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/model/app_route.h"
 #include "app/navigation/settings_tab.h"
+#include "app/program/diary_views.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/rules/slack_tracking_settings.h"
 #include "app/ui/rules/tracking_permissions.h"
@@ -44,6 +47,14 @@ SettingsWindow::SettingsWindow(FocusRecorder& recorder, LedgerModel& model, QWid
   connect(&SettingsTab::shared(), &SettingsTab::changed, this, [this](const QString& page) {
     if (isVisible()) section_->setText(page);
   });
+  AppRoute::shared().observeShowAgentSetup(this, [this](bool requested) { takeAgentSetup(requested); });
+}
+
+void SettingsWindow::takeAgentSetup(bool requested) {
+  // A closed window leaves the request for when it opens.
+  if (!requested || !isVisible()) return;
+  QTimer::singleShot(0, &AppRoute::shared(), [] { AppRoute::shared().setShowAgentSetup(false); });
+  openAgentSetup(this);
 }
 
 // Members go before the children the base deletes: the panel must not outlive what it asks.
@@ -62,6 +73,7 @@ void SettingsWindow::open() {
   show();
   raise();
   activateWindow();
+  takeAgentSetup(AppRoute::shared().showAgentSetup());
 }
 
 }  // namespace pendrel

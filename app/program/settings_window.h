@@ -16,6 +16,8 @@ class TrackingPermissions;
 
 // Its pages come with the settings views; until then it names the page it was
 // opened on and shows the tracking permissions and the Slack settings below.
+// Its pages come with the settings views; for now it names the page it was
+// opened on, and opens the "Connect an agent" sheet when asked.
 class SettingsWindow : public QWidget {
   Q_OBJECT
 
@@ -34,6 +36,7 @@ class SettingsWindow : public QWidget {
  private:
   // The shown snapshot's clients and projects, for the Slack settings.
   void showSnapshot();
+  void takeAgentSetup(bool requested);
 
   FocusRecorder& recorder_;
   LedgerModel& model_;

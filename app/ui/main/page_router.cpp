@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "app/model/core/snapshot.h"
+#include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/client_icon.h"
 #include "app/ui/kit/page_header.h"
 #include "app/ui/main/back_link.h"
-#include "app/ui/main/busy_indicator.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/empty_state.h"
 

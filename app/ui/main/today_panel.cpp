@@ -9,12 +9,12 @@
 
 #include "app/model/ledger_model.h"
 #include "app/recorder/focus_recorder.h"
+#include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/themed_label.h"
-#include "app/ui/main/busy_indicator.h"
 #include "core/engine/base/values.h"
 
 namespace pendrel {

@@ -137,13 +137,14 @@ TEST_F(SystemEventsTest, WithoutASessionIdTheAutoSessionIsAskedForItsChangedProp
   EXPECT_EQ(names(heard), QStringList{"sessionInactive"});
 }
 
-TEST_F(SystemEventsTest, BothScreenSaversAndTheRulesChangedSignalAreHeard) {
+TEST_F(SystemEventsTest, BothScreenSaversAndTheRulesAndDiaryChangedSignalsAreHeard) {
   startMock({"--template", "gnome_screensaver"}, "org.gnome.ScreenSaver");
   startMock({"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"},
             "org.freedesktop.ScreenSaver");
   SystemEvents events(bus, bus);
   QSignalSpy heard(&events, &SystemEvents::event);
   QSignalSpy rules(&events, &SystemEvents::rulesChanged);
+  QSignalSpy diary(&events, &SystemEvents::diaryChanged);
 
   call("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", "SetActive", {true});
   ASSERT_TRUE(waitFor(heard, 1));
@@ -154,9 +155,12 @@ TEST_F(SystemEventsTest, BothScreenSaversAndTheRulesChangedSignalAreHeard) {
 
   ASSERT_TRUE(Notify::post(Notify::Notification::rulesChanged));
   ASSERT_TRUE(Notify::post(Notify::Notification::diaryChanged));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return rules.count() == 1; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rules.count() == 1 && diary.count() == 1; }, 10000));
+  ASSERT_TRUE(Notify::post(Notify::Notification::diaryChanged));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return diary.count() == 2; }, 10000));
   QTest::qWait(200);
   EXPECT_EQ(rules.count(), 1);
+  EXPECT_EQ(diary.count(), 2);
 }
 
 TEST_F(SystemEventsTest, WithoutBusesNothingIsHeardAndNothingFails) {

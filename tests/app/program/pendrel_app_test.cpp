@@ -13,10 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/model/app_route.h"
 #include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/navigation/settings_tab.h"
 #include "app/program/settings_window.h"
+#include "app/ui/diary/agent_mcp_setup.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/search_pill.h"
@@ -79,6 +81,19 @@ TEST_F(PendrelAppTest, SettingsOpenOnTheRememberedPage) {
   menu.actions().constLast()->trigger();
   EXPECT_TRUE(app.settingsWindow().isVisible());
   EXPECT_EQ(app.settingsWindow().section(), "Integrations");
+}
+
+TEST_F(PendrelAppTest, ConnectingAnAgentOpensItsSheetOverTheSettingsOnceTheyShow) {
+  PendrelApp app(lifecycle);
+  AppRoute::shared().setShowAgentSetup(true);
+  EXPECT_EQ(app.settingsWindow().findChild<AgentMCPSetup*>(), nullptr);
+  app.openSettings();
+  auto* sheet = app.settingsWindow().findChild<AgentMCPSetup*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !AppRoute::shared().showAgentSetup(); }));
+  EXPECT_EQ(app.settingsWindow().findChildren<AgentMCPSetup*>().size(), 1);
+  sheet->accept();
 }
 
 TEST_F(PendrelAppTest, WithoutATrayClosingTheMainWindowQuits) {

@@ -6,6 +6,7 @@
 #include <unicode/dtintrv.h>
 #include <unicode/dtitvfmt.h>
 #include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -49,6 +50,7 @@ struct DateTexts::Formatters {
   std::map<std::string, std::unique_ptr<icu::DateFormat>, std::less<>> skeletons;
   std::map<std::string, std::unique_ptr<icu::DateIntervalFormat>, std::less<>> intervals;
   std::unique_ptr<icu::DateFormatSymbols> symbols;
+  std::unique_ptr<icu::RelativeDateTimeFormatter> relative;
 
   // A style formatter of the locale, writing UTC.
   icu::DateFormat& style(std::unique_ptr<icu::DateFormat>& slot, icu::DateFormat::EStyle dateStyle,
@@ -177,6 +179,40 @@ std::string DateTexts::weekdayName(int isoWeekday, bool abbreviated) const {
   // ICU counts from Sunday (1) and leaves index 0 empty.
   const int index = ((isoWeekday % 7) + 7) % 7 + 1;
   return index < count ? utf8(names[index]) : std::string();
+}
+
+std::string DateTexts::relative(double millis, double now) const {
+  struct Step {
+    double seconds;
+    URelativeDateTimeUnit unit;
+  };
+  // Each unit is used below the next one's size; months and years are counted in 30 and 365 days.
+  static constexpr Step steps[] = {{60, UDAT_REL_UNIT_SECOND},        {3600, UDAT_REL_UNIT_MINUTE},
+                                   {86400, UDAT_REL_UNIT_HOUR},       {7 * 86400.0, UDAT_REL_UNIT_DAY},
+                                   {30 * 86400.0, UDAT_REL_UNIT_WEEK}, {365 * 86400.0, UDAT_REL_UNIT_MONTH}};
+  const double seconds = (millis - now) / 1000;
+  double size = 1;
+  URelativeDateTimeUnit unit = UDAT_REL_UNIT_YEAR;
+  for (const Step& step : steps) {
+    if (std::fabs(seconds) < step.seconds) {
+      unit = step.unit;
+      break;
+    }
+    size = step.seconds;
+  }
+  // Whole units toward zero, and never "-0".
+  const double count = std::trunc(seconds / size) + 0.0;
+  std::lock_guard guard(formatters_->lock);
+  UErrorCode status = U_ZERO_ERROR;
+  if (!formatters_->relative) {
+    formatters_->relative = std::make_unique<icu::RelativeDateTimeFormatter>(
+        formatters_->locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status)) formatters_->relative.reset();
+  }
+  if (!formatters_->relative) return {};
+  icu::UnicodeString text;
+  formatters_->relative->format(count, unit, text, status);
+  return U_SUCCESS(status) ? utf8(text) : std::string();
 }
 
 std::int64_t DateTexts::dayNumber(double millis) const {

@@ -42,6 +42,10 @@ class DateTexts {
   std::string interval(double start, double end, std::string_view skeleton) const;
   // A weekday's name, Monday 1 to Sunday 7: "Monday" or "Mon" (en_US).
   std::string weekdayName(int isoWeekday, bool abbreviated) const;
+  // How far the instant lies from `now` in the largest whole unit, in words,
+  // with named days where the locale has them: "5 minutes ago", "yesterday",
+  // "now", "in 2 hours" (en_US).
+  std::string relative(double millis, double now) const;
 
   // The calendar day of an instant as days since 1970-01-01 in the zone.
   std::int64_t dayNumber(double millis) const;

@@ -100,6 +100,28 @@ TEST_F(DateTextsTest, WeekdayNamesFromMonday) {
   EXPECT_EQ(german.weekdayName(6, true), "Sa.");
 }
 
+TEST_F(DateTextsTest, RelativeTextsTakeTheLargestWholeUnitAndNameDays) {
+  struct Case {
+    double offset;
+    std::string english;
+  };
+  const Case cases[] = {
+      {0, "now"},
+      {-30'000, "30 seconds ago"},
+      {-5 * minute - 59'000, "5 minutes ago"},
+      {-23 * hour, "23 hours ago"},
+      {-25 * hour, "yesterday"},
+      {-3 * 24 * hour, "3 days ago"},
+      {-8 * 24 * hour, "last week"},
+      {-45 * 24 * hour, "last month"},
+      {-800 * 24 * hour, "2 years ago"},
+      {2 * hour + 10 * minute, "in 2 hours"},
+      {24 * hour, "tomorrow"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(english.relative(morning + c.offset, morning), c.english) << c.offset;
+  EXPECT_EQ(german.relative(morning - 25 * hour, morning), "gestern");
+}
+
 TEST_F(DateTextsTest, CopiesServeManyThreads) {
   std::vector<std::thread> threads;
   std::vector<std::string> results(8);

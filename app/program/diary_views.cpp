@@ -1,0 +1,38 @@
+// Filling the Diary slot and the agent set-up with the ledger in use, the bundled tool and the diary's notifications.
+#include "app/program/diary_views.h"
+
+#include <QDBusConnection>
+
+#include "app/model/core/snapshot.h"
+#include "app/platform/system_events.h"
+#include "app/ui/diary/agent_mcp_setup.h"
+#include "app/ui/diary/core/bundled_cli.h"
+#include "app/ui/diary/diary_page.h"
+#include "app/ui/main/dashboard.h"
+#include "core/engine/base/values.h"
+
+namespace pendrel {
+
+SystemEvents& diaryEvents() {
+  // Only the session bus carries the diary's signal; the machine's own events are the recorder's.
+  static SystemEvents* events = new SystemEvents(QDBusConnection(QStringLiteral("pendrel-diary-no-system-bus")),
+                                                 QDBusConnection::sessionBus());
+  return *events;
+}
+
+QWidget* diaryPage(Dashboard& dashboard, const Snapshot& snapshot) {
+  DiarySetupSheet::Inputs setup;
+  setup.database = Values::databasePath();
+  setup.projects = snapshot.projects;
+  setup.cli = BundledCLI::executable(BundledCLI::besideRunningProgram());
+  setup.events = &diaryEvents();
+  return new DiaryPage(std::move(setup), dashboard.window());
+}
+
+void openAgentSetup(QWidget* window) {
+  auto* sheet = new AgentMCPSetup(Values::databasePath(), AgentMCPSetup::defaultCLI(), window);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->open();
+}
+
+}  // namespace pendrel
