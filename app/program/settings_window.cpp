@@ -1,4 +1,4 @@
-// The settings window's frame, its remembered page, the tracking permissions and the Slack settings.
+// The settings window's frame, its remembered page, the tracking permissions, the Slack settings and the agent sheet.
 #include "app/program/settings_window.h"
 
 #include <QScrollArea>

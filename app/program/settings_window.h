@@ -15,9 +15,8 @@ class ThemedLabel;
 class TrackingPermissions;
 
 // Its pages come with the settings views; until then it names the page it was
-// opened on and shows the tracking permissions and the Slack settings below.
-// Its pages come with the settings views; for now it names the page it was
-// opened on, and opens the "Connect an agent" sheet when asked.
+// opened on, shows the tracking permissions and the Slack settings below, and
+// opens the "Connect an agent" sheet when asked.
 class SettingsWindow : public QWidget {
   Q_OBJECT
 

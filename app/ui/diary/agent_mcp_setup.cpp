@@ -9,6 +9,7 @@
 #include "app/ui/diary/core/bundled_cli.h"
 #include "app/ui/diary/setup_parts.h"
 #include "app/ui/diary/setup_step_view.h"
+#include "app/ui/kit/layout_clearing.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_mode_picker.h"

@@ -29,11 +29,4 @@ QLabel* mutedText(const QString& text, int size, QWidget* parent) {
   return label;
 }
 
-void dropLater(QWidget* widget) {
-  if (!widget) return;
-  widget->hide();
-  widget->setParent(nullptr);
-  widget->deleteLater();
-}
-
 }  // namespace pendrel

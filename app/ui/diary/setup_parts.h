@@ -22,7 +22,5 @@ class SetupDivider : public QWidget {
 QWidget* stepsHeading(QWidget* parent = nullptr);
 // A wrapping text in the sheets' muted colour at `size`.
 QLabel* mutedText(const QString& text, int size, QWidget* parent = nullptr);
-// Takes a widget out of view at once and deletes it later: it may be the sender of the signal being handled.
-void dropLater(QWidget* widget);
 
 }  // namespace pendrel

@@ -8,13 +8,16 @@ namespace pendrel {
 
 void clearLayoutLater(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
-    }
+    dropLater(item->widget());
     delete item;
   }
+}
+
+void dropLater(QWidget* widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->setParent(nullptr);
+  widget->deleteLater();
 }
 
 }  // namespace pendrel
