@@ -1,18 +1,22 @@
 // The day calendar on the busiest day of bench/make_year.py --reports: decoding the day, building its columns,
-// placements and looks, and offscreen at 1100 × 750 a full repaint, a 40-point scroll step and a preview keystroke.
+// placements and looks, and offscreen at 1100 × 750 a full repaint, a 40-point scroll step and a preview keystroke;
+// and opening a recorded block's or a session's detail in the inspector.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/inspector.h"
+#include "app/ui/timeline/calendar_detail_view.h"
 #include "app/ui/timeline/day_calendar_view.h"
 #include "bench/percentiles.h"
 #include "core/all/core.h"
@@ -153,6 +157,43 @@ void BM_PreviewKeystroke(benchmark::State& state) {
   bench::reportPercentiles(state, std::move(micros));
 }
 BENCHMARK(BM_PreviewKeystroke)->Unit(benchmark::kMillisecond);
+
+// A click on the first item of the kind in your column: the detail built, handed to the shown
+// inspector panel at 300 × 750, laid out and painted.
+template <typename Kind>
+void openDetail(benchmark::State& state) {
+  test::application();
+  Shown shown(DayCalendar::Model(busiest().decoded(), DayCalendar::Editing{{"Site", "Docs", "Garden"}}, false, "en_US"));
+  FocusRecorder recorder;
+  InspectorPanel panel(shown.inspector);
+  panel.resize(300, 750);
+  panel.show();
+  const DayCalendar::Column you = shown.view.calendar()->humanColumn(true);
+  const auto item = std::find_if(you.items.begin(), you.items.end(),
+                                 [](const DayCalendar::Item& one) { return std::holds_alternative<Kind>(one.kind); });
+  if (item == you.items.end()) {
+    state.SkipWithError("no such item on the busiest day");
+    return;
+  }
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    QWidget* detail = calendarDetail(*item, *shown.view.calendar(), shown.view.dateTexts(), recorder, shown.inspector,
+                                     &shown.view);
+    shown.inspector.show(QString::fromStdString(item->id), "detail", detail);
+    panel.repaint();
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    shown.inspector.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  bench::reportPercentiles(state, std::move(micros));
+}
+
+void BM_OpenBlockDetail(benchmark::State& state) { openDetail<DayCalendar::BlockKind>(state); }
+BENCHMARK(BM_OpenBlockDetail)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSessionDetail(benchmark::State& state) { openDetail<DayCalendar::SessionKind>(state); }
+BENCHMARK(BM_OpenSessionDetail)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pendrel

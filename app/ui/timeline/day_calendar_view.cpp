@@ -295,7 +295,10 @@ void DayCalendarView::activate(const Item& item, const DayCalendar::Appearance& 
     inspector_->close();
     return;
   }
-  inspector_->show(id, QString::fromStdString(look.title), detail_ ? detail_(item, *shared_) : nullptr);
+  QWidget* detail = detail_ ? detail_(item, *shared_) : nullptr;
+  inspector_->show(id, QString::fromStdString(look.title), detail);
+  // The detail takes the keyboard, so an editor's picker can be used at once.
+  if (detail) detail->setFocus(Qt::OtherFocusReason);
 }
 
 void DayCalendarView::setRuleSaveError(const QString& message) {

@@ -46,6 +46,7 @@ class DayCalendarView : public QWidget {
   void setRuleSaveError(const QString& message);
 
   const std::optional<DayCalendar::Model>& calendar() const { return calendar_; }
+  const DateTexts& dateTexts() const { return texts_; }
   const std::optional<QString>& ruleSaveError() const { return ruleSaveError_; }
   const std::vector<CalendarTrack*>& tracks() const { return tracks_; }
   QWidget* header() const;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -13,9 +14,11 @@
 #include "app/ui/kit/theme.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/timeline/activity_week.h"
+#include "app/ui/timeline/calendar_detail_view.h"
 #include "app/ui/timeline/core/timeline_texts.h"
 #include "app/ui/timeline/day_calendar_view.h"
 #include "app/ui/timeline/day_sections.h"
+#include "app/ui/timeline/editor_controls.h"
 #include "app/ui/timeline/entries_list.h"
 #include "app/ui/timeline/timeline_heading.h"
 #include "app/ui/timeline/timeline_page.h"
@@ -117,6 +120,14 @@ void FocusTimelineView::placeCalendar(const std::shared_ptr<const DayActivity>& 
   if (!calendar_) {
     calendar_ = new DayCalendarView(inspector_, calendarTexts_, this);
     calendar_->setObjectName("timeline-calendar");
+    calendar_->setDetailProvider([this](const DayCalendar::Item& item, const DayCalendar::Model& model) {
+      QWidget* detail = calendarDetail(item, model, calendar_->dateTexts(), page_.recorder(), *inspector_, calendar_);
+      // The editors follow the page's classification live, so no save is dropped while its rule still follows.
+      if (auto* buttons = detail ? detail->findChild<EditorButtons*>() : nullptr) {
+        connect(&page_, &TimelinePage::savingChanged, buttons, &EditorButtons::setSaving);
+      }
+      return detail;
+    });
   }
   const TimelineState& state = page_.state();
   // New texts rebuild the calendar, so only a new locale or zone sets them.
@@ -130,13 +141,14 @@ void FocusTimelineView::placeCalendar(const std::shared_ptr<const DayActivity>& 
   if (day != calendarDay_ || state.saving() != calendarSaving_ || !calendar_->calendar()) {
     calendarDay_ = day;
     calendarSaving_ = state.saving();
-    TimelinePage& page = page_;
-    DayCalendar::Editing editing{page.projectNames(), page.inputs().currency, state.saving(),
-                                 [&page](std::vector<FocusRow> rows, std::vector<std::string> options) {
-                                   page.change(std::move(rows), std::move(options));
+    // An editor's save may classify once more long after the page has gone.
+    DayCalendar::Editing editing{page_.projectNames(), page_.inputs().currency, state.saving(),
+                                 [page = QPointer<TimelinePage>(&page_)](std::vector<FocusRow> rows,
+                                                                        std::vector<std::string> options) {
+                                   if (page) page->change(std::move(rows), std::move(options));
                                  }};
     DayCalendar::Model model(day, std::move(editing), state.periodIsCurrent(), QLocale().name().toStdString());
-    model.setRecording(page.recorder().enabled());
+    model.setRecording(page_.recorder().enabled());
     calendar_->setCalendar(std::move(model));
   }
   calendar_->show();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <map>
 #include <optional>
@@ -104,6 +105,9 @@ struct Appearance {
 
   friend bool operator==(const Appearance&, const Appearance&) = default;
 };
+
+// The present parts joined with " · ".
+std::string joined(std::initializer_list<std::optional<std::string>> parts);
 
 // The whole seconds and " s" below a minute, else the hours text: 59.9 gives "59 s", 1770 "30 min".
 std::string duration(double seconds);

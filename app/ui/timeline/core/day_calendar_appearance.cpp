@@ -11,15 +11,6 @@ namespace {
 
 using Token = Paint::Token;
 
-// The present parts joined with " · ".
-std::string joined(std::initializer_list<std::optional<std::string>> parts) {
-  std::string out;
-  for (const auto& part : parts) {
-    if (part) out += (out.empty() ? "" : " \u00b7 ") + *part;
-  }
-  return out;
-}
-
 Appearance ignoredLook(std::string title) {
   return {std::move(title), "Ignored", Paint::of(Token::secondary, 0.4), Paint::of(Token::block, 0.5), false};
 }
@@ -65,6 +56,14 @@ Appearance sessionLook(const std::vector<const FocusRow*>& rows) {
 }
 
 }  // namespace
+
+std::string joined(std::initializer_list<std::optional<std::string>> parts) {
+  std::string out;
+  for (const auto& part : parts) {
+    if (part) out += (out.empty() ? "" : " \u00b7 ") + *part;
+  }
+  return out;
+}
 
 const std::string& Model::tokens(std::int64_t count) const {
   auto found = tokenTexts_.find(count);

@@ -1,6 +1,8 @@
 // The Timeline page offscreen over a scripted runner: loads and their ends, the sections, menus, classify and sheets.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -12,8 +14,12 @@
 #include "app/model/core/ledger_snapshots.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/inspector.h"
 #include "app/ui/timeline/activity_week.h"
+#include "app/ui/timeline/block_editor_view.h"
 #include "app/ui/timeline/calendar_track.h"
+#include "app/ui/timeline/editor_controls.h"
+#include "app/ui/timeline/session_editor_view.h"
 #include "app/ui/timeline/day_calendar_view.h"
 #include "app/ui/timeline/entries_list.h"
 #include "app/ui/timeline/focus_timeline.h"
@@ -22,6 +28,7 @@
 #include "tests/app/model/fake_ledger_runner.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
+#include "tests/app/ui/rules/widgets/fake_recorder.h"
 
 namespace pendrel {
 namespace {
@@ -31,7 +38,8 @@ using FocusTimeline::ActivitySpan;
 
 constexpr std::int64_t hour = 3'600'000;
 
-struct TestRecorder : FocusRecorder {
+// Rule changes wait for the test to answer them.
+struct TestRecorder : test::FakeRecorder {
   using FocusRecorder::setEnabled;
   using FocusRecorder::setError;
   using FocusRecorder::setReady;
@@ -66,6 +74,7 @@ class TimelinePageTest : public ::testing::Test {
   QApplication& app = test::freshApplication();
   test::FakeLedgerRunner runner;
   TestRecorder recorder;
+  Inspector inspector;
   LedgerModel model{std::make_shared<LedgerSnapshots>(
                         "/nonexistent/ledger.sqlite3", std::nullopt,
                         [](const std::vector<std::string>&) -> std::optional<std::string> { return std::nullopt; },
@@ -104,7 +113,7 @@ class TimelinePageTest : public ::testing::Test {
     page = std::make_unique<TimelinePage>(recorder, model, std::move(sheets), [this] { ++classified; },
                                           [this] { return now; });
     page->setInputs({std::move(projects), "Europe/Berlin", "EUR"});
-    view = std::make_unique<FocusTimelineView>(*page, nullptr);
+    view = std::make_unique<FocusTimelineView>(*page, &inspector);
     view->resize(900, 1400);
     view->show();
   }
@@ -115,6 +124,13 @@ class TimelinePageTest : public ::testing::Test {
   }
   bool settled() {
     return test::processEventsUntil([&] { return !find<QWidget>("timeline-loading"); }, 5000);
+  }
+  // Clicks the calendar's block of your own time and gives the inspector's content.
+  template <typename T>
+  T* openDetail(std::size_t index = 0) {
+    CalendarTrack* you = view->calendar()->tracks().front();
+    QTest::mouseClick(you, Qt::LeftButton, {}, you->frameOf(index).center().toPoint());
+    return qobject_cast<T*>(inspector.content());
   }
 };
 
@@ -260,6 +276,59 @@ TEST_F(TimelinePageTest, AWeekLoadsFromItsMondayAndAColumnOpensItsDay) {
   ASSERT_TRUE(settled());
   EXPECT_TRUE(find<EntriesList>("timeline-entries-list"));
   QSettings().remove("activitySpan");
+}
+
+TEST_F(TimelinePageTest, ABlockSavedWithItsRuleClassifiesFirstAndTheRuleFailureShowsInTheAlert) {
+  runner.answer(timeline("2025-03-14"), dayDocument("2025-03-14", 1));
+  runner.hold({"focus", "classify"});
+  open({{.name = "Site"}});
+  ASSERT_TRUE(settled());
+  auto* editor = openDetail<BlockEditorView>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(inspector.id(), "a");
+  EXPECT_EQ(editor->title()->text(), "Editor");
+  editor->picker()->box()->setCurrentIndex(1);
+  editor->remember()->click();
+  editor->buttons()->saveButton()->click();
+
+  EXPECT_EQ(inspector.id(), std::nullopt);
+  EXPECT_EQ(runner.callsOf({"focus", "classify"}).front().arguments, (Words{"focus", "classify", "a", "--project=Site"}));
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  EXPECT_EQ(recorder.changes[0].words, (Words{"save-rule", "--field=app", "--keyword=Editor", "--project=Site",
+                                              "--app-id=org.editor"}));
+
+  // An editor opened while the classification runs follows it: disabled now, enabled once it ends.
+  auto* again = openDetail<BlockEditorView>();
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->buttons()->saveButton()->isEnabled());
+  EXPECT_FALSE(again->buttons()->isEnabled());
+  runner.release();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !page->state().saving(); }));
+  ASSERT_EQ(inspector.content(), again);
+  EXPECT_TRUE(again->buttons()->isEnabled());
+
+  recorder.finishLast("The rule keyword is already taken.");
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->calendar()->ruleSaveError().has_value(); }));
+  EXPECT_EQ(*view->calendar()->ruleSaveError(), "The rule keyword is already taken.");
+  ASSERT_TRUE(view->calendar()->alert());
+  EXPECT_EQ(view->calendar()->alert()->text(), "Couldn\u2019t save tracking rule");
+  EXPECT_EQ(runner.callsOf({"focus", "classify"}).size(), 1u) << "a failed rule change assigns no earlier blocks";
+}
+
+TEST_F(TimelinePageTest, ASessionSavesOnlyItsClosedRows) {
+  // Three blocks in a row, the last still recording: one session.
+  runner.answer(timeline("2025-03-14"), dayDocument("2025-03-14", 3, 1));
+  open({{.name = "Site"}, {.name = "Docs"}});
+  ASSERT_TRUE(settled());
+  auto* editor = openDetail<SessionEditorView>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->title()->text(), "Editor");
+  editor->picker()->box()->setCurrentIndex(2);
+  editor->buttons()->saveButton()->click();
+  EXPECT_EQ(inspector.id(), std::nullopt);
+  EXPECT_EQ(runner.callsOf({"focus", "classify"}).front().arguments,
+            (Words{"focus", "classify", "a", "--project=Docs", "--also=b"}));
+  EXPECT_TRUE(recorder.changes.empty());
 }
 
 }  // namespace
