@@ -34,6 +34,7 @@ LAYERS = [
     ["app/ui/editors"],
     ["app/ui/rules"],
     ["app/ui/timeline"],
+    ["app/ui/reports"],
     ["app/ui/main"],
     ["app/program"],
 ]

@@ -10,6 +10,7 @@
 #include "app/program/app_menu_commands.h"
 #include "app/program/editor_views.h"
 #include "app/program/menu_bar_extra.h"
+#include "app/program/report_views.h"
 #include "app/program/rule_views.h"
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
@@ -89,6 +90,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.ruleEditor = ruleEditor;
   views.rulesList = rulesList;
   views.projectRules = projectRules;
+  addReportViews(views);
   return views;
 }
 

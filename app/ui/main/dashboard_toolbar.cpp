@@ -7,7 +7,7 @@
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/tracking.h"
-#include "app/ui/main/busy_indicator.h"
+#include "app/ui/kit/busy_indicator.h"
 #include "app/ui/main/dashboard.h"
 
 namespace pendrel {

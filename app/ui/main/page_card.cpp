@@ -6,7 +6,7 @@
 
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/themed_label.h"
-#include "app/ui/main/busy_indicator.h"
+#include "app/ui/kit/busy_indicator.h"
 
 namespace pendrel {
 

@@ -12,9 +12,9 @@
 #include "app/ui/kit/client_icon.h"
 #include "app/ui/kit/page_header.h"
 #include "app/ui/main/back_link.h"
-#include "app/ui/main/busy_indicator.h"
+#include "app/ui/kit/busy_indicator.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/empty_state.h"
+#include "app/ui/kit/empty_state.h"
 
 namespace pendrel {
 

@@ -14,7 +14,7 @@
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/themed_label.h"
-#include "app/ui/main/busy_indicator.h"
+#include "app/ui/kit/busy_indicator.h"
 #include "core/engine/base/values.h"
 
 namespace pendrel {

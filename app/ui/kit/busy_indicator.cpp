@@ -1,5 +1,5 @@
 // The turning arc and the row that labels it.
-#include "app/ui/main/busy_indicator.h"
+#include "app/ui/kit/busy_indicator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
