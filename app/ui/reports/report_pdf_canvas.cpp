@@ -7,6 +7,7 @@
 #include <QPdfView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,9 @@ ReportPdfCanvas::ReportPdfCanvas(QWidget* parent) : QWidget(parent), view_(new Q
   view_->setZoomMode(QPdfView::ZoomMode::Custom);
   // Pages stand apart, as sheets of paper do.
   view_->setPageSpacing(8);
+  // Four on either side: the column's 8 beside the page.
+  view_->setDocumentMargins(QMargins(4, 4, 4, 4));
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view_->setFrameShape(QFrame::NoFrame);
   view_->setAutoFillBackground(false);
 }
@@ -58,7 +62,9 @@ void ReportPdfCanvas::arrange() {
   columnWidth_ = ReportPreviewGeometry::columnWidth(pageWidth_, width());
   scale_ = ReportPreviewGeometry::scale(columnWidth_, pageWidth_);
   const int column = static_cast<int>(std::lround(columnWidth_));
-  view_->setGeometry((width() - column) / 2, 0, column, height());
+  // The column is centred; the scroll bar stands beside it, so that it covers no part of a page.
+  const int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+  view_->setGeometry((width() - column) / 2, 0, column + bar, height());
   const double zoom = ReportPreviewGeometry::zoom(scale_, screenResolution() * 72);
   if (std::abs(view_->zoomFactor() - zoom) > 0.001) view_->setZoomFactor(zoom);
 }

@@ -37,7 +37,19 @@ std::string lastMonth() {
   return text;
 }
 
-// The preview: a run of pure white (the page) with the light preview background on both sides of it.
+// Dark pixels on white in the columns from left to right: the rendered page has its text on it.
+bool hasText(const QImage& image, int left, int right) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = left + 2; x <= right - 2; ++x) {
+      if (image.pixelColor(x, y).lightness() >= 80) continue;
+      if (image.pixelColor(x - 2, y) == Qt::white || image.pixelColor(x + 2, y) == Qt::white) return true;
+    }
+  }
+  return false;
+}
+
+// The preview: a run of pure white (the page) between stretches of the light preview background, with the
+// report's dark text drawn on it.
 bool showsPageOnBackground(const QImage& image) {
   const QColor background(0xE6, 0xE4, 0xE0);
   for (int y = image.height() / 3; y < image.height() * 2 / 3; y += 10) {
@@ -46,7 +58,7 @@ bool showsPageOnBackground(const QImage& image) {
     for (int x = 0; x < image.width(); ++x) {
       const QColor pixel = image.pixelColor(x, y);
       if (pixel == background) {
-        if (left >= 0 && white > 200) return true;
+        if (left >= 0 && white > 200) return hasText(image, left + 1, x - 1);
         left = x;
         white = 0;
       } else if (left >= 0 && pixel == Qt::white) {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTest>
 
 #include "app/model/ledger_model.h"
@@ -137,7 +138,8 @@ TEST_F(ReportViewsTest, TheCanvasSizesItsColumnAndZoom) {
   canvas.resize(100, 400);
   EXPECT_EQ(canvas.columnWidth(), 120);
   EXPECT_GE(canvas.scale(), 0.1);
-  EXPECT_EQ(canvas.view()->width(), 120);
+  const int bar = canvas.view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, canvas.view());
+  EXPECT_EQ(canvas.view()->width(), 120 + bar);
 
   canvas.setPreview(pages(1));
   canvas.resize(632, 800);
@@ -146,7 +148,7 @@ TEST_F(ReportViewsTest, TheCanvasSizesItsColumnAndZoom) {
   EXPECT_DOUBLE_EQ(canvas.scale(), 592.0 / 603);
   const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
   EXPECT_NEAR(canvas.view()->zoomFactor(), canvas.scale() * 72 / dpi, 1e-9);
-  EXPECT_EQ(canvas.view()->geometry(), QRect(16, 0, 600, 800));
+  EXPECT_EQ(canvas.view()->geometry(), QRect(16, 0, 600 + bar, 800));
   canvas.grab();
   EXPECT_EQ(canvas.view()->palette().color(QPalette::Dark), QColor(0xE6E4E0));
 }
