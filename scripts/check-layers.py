@@ -37,6 +37,7 @@ LAYERS = [
     ["app/ui/rules"],
     ["app/ui/timeline"],
     ["app/ui/diary"],
+    ["app/ui/reports"],
     ["app/ui/main"],
     ["app/ui/menubar"],
     ["app/program"],

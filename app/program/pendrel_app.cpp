@@ -11,6 +11,7 @@
 #include "app/program/diary_views.h"
 #include "app/program/editor_views.h"
 #include "app/program/menu_bar_extra.h"
+#include "app/program/report_views.h"
 #include "app/program/rule_views.h"
 #include "app/program/settings_window.h"
 #include "app/ui/kit/application_palette.h"
@@ -93,6 +94,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.projectRules = projectRules;
   views.gitHubActivity = projectGitHubActivity;
   views.diary = diaryPage;
+  addReportViews(views);
   return views;
 }
 

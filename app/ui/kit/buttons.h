@@ -16,6 +16,7 @@ class PillButton : public QAbstractButton {
   explicit PillButton(const QString& text, bool prominent = false, QWidget* parent = nullptr);
 
   QSize sizeHint() const override;
+  bool prominent() const { return prominent_; }
   // The opacity the button is drawn with now.
   qreal drawnOpacity() const;
 

@@ -77,10 +77,8 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* i
   auto* heading = new QVBoxLayout;
   heading->setSpacing(2);
   heading->addWidget(titleRow_, 0, Qt::AlignLeft);
-  if (!subtitle.isEmpty()) {
-    subtitle_ = new ThemedLabel(subtitle, TextStyle::callout, Theme::secondary, std::nullopt, this);
-    heading->addWidget(subtitle_);
-  }
+  heading_ = heading;
+  setSubtitle(subtitle);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -100,6 +98,16 @@ bool PageHeader::eventFilter(QObject* watched, QEvent* event) {
     pencil_->setTitleHovered(event->type() == QEvent::Enter);
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void PageHeader::setSubtitle(const QString& subtitle) {
+  if (!subtitle_ && !subtitle.isEmpty()) {
+    subtitle_ = new ThemedLabel(subtitle, TextStyle::callout, Theme::secondary, std::nullopt, this);
+    heading_->addWidget(subtitle_);
+  }
+  if (!subtitle_) return;
+  subtitle_->setText(subtitle);
+  subtitle_->setVisible(!subtitle.isEmpty());
 }
 
 }  // namespace pendrel

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace pendrel {
 
@@ -48,6 +49,8 @@ class PageHeader : public QWidget {
 
   QLabel* title() const { return title_; }
   QLabel* subtitle() const { return subtitle_; }
+  // A subtitle that follows what the page shows; an empty one hides the line.
+  void setSubtitle(const QString& subtitle);
   SettingsPencil* pencil() const { return pencil_; }
   QWidget* titleRow() const { return titleRow_; }
 
@@ -56,6 +59,7 @@ class PageHeader : public QWidget {
 
  private:
   QWidget* titleRow_;
+  QVBoxLayout* heading_;
   QLabel* title_;
   QLabel* subtitle_ = nullptr;
   SettingsPencil* pencil_ = nullptr;

@@ -13,7 +13,7 @@
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/main/billing_section.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/empty_state.h"
+#include "app/ui/kit/empty_state.h"
 #include "app/ui/main/page_parts.h"
 #include "app/ui/main/totals_table.h"
 #include "app/ui/main/usage_figures.h"

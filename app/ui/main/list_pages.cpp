@@ -11,9 +11,9 @@
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/empty_state.h"
+#include "app/ui/kit/empty_state.h"
 #include "app/ui/main/page_parts.h"
-#include "app/ui/main/symbol_pill.h"
+#include "app/ui/kit/symbol_pill.h"
 #include "app/ui/main/totals_table.h"
 
 namespace pendrel {

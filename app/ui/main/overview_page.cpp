@@ -20,7 +20,7 @@
 #include "app/ui/main/activity_list.h"
 #include "app/ui/main/billing_section.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/empty_state.h"
+#include "app/ui/kit/empty_state.h"
 #include "app/ui/main/page_parts.h"
 #include "app/ui/main/usage_figures.h"
 

@@ -14,7 +14,7 @@
 #include "app/ui/kit/page_header.h"
 #include "app/ui/main/back_link.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/empty_state.h"
+#include "app/ui/kit/empty_state.h"
 
 namespace pendrel {
 

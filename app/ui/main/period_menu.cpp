@@ -7,7 +7,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/navigation/period_texts.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/symbol_pill.h"
+#include "app/ui/kit/symbol_pill.h"
 
 namespace pendrel {
 

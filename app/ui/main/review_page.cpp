@@ -7,7 +7,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/ui/main/activity_list.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/empty_state.h"
+#include "app/ui/kit/empty_state.h"
 
 namespace pendrel {
 

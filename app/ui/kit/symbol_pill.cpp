@@ -1,5 +1,5 @@
 // Painting the pill's text with its symbol.
-#include "app/ui/main/symbol_pill.h"
+#include "app/ui/kit/symbol_pill.h"
 
 #include <QPainter>
 
@@ -18,8 +18,8 @@ int gap(SymbolPill::Place place) { return place == SymbolPill::Place::leading ? 
 
 }  // namespace
 
-SymbolPill::SymbolPill(const QString& text, std::string symbol, Place place, QWidget* parent)
-    : PillButton(text, false, parent), symbol_(std::move(symbol)), place_(place) {
+SymbolPill::SymbolPill(const QString& text, std::string symbol, Place place, bool prominent, QWidget* parent)
+    : PillButton(text, prominent, parent), symbol_(std::move(symbol)), place_(place) {
   setProperty("symbol", QString::fromStdString(symbol_));
 }
 
@@ -35,8 +35,8 @@ void SymbolPill::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(drawnOpacity());
-  paintCapsule(painter, QRectF(rect()), Theme::block.current());
-  const QColor ink = Theme::text.current();
+  paintCapsule(painter, QRectF(rect()), (prominent() ? Theme::text : Theme::block).current());
+  const QColor ink = (prominent() ? Theme::card : Theme::text).current();
   const int side = symbolSide();
   const int textWidth = fontMetrics().horizontalAdvance(text());
   const int left = (width() - textWidth - side - gap(place_)) / 2;

@@ -13,7 +13,8 @@ class SymbolPill : public PillButton {
  public:
   enum class Place { leading, trailing };
 
-  SymbolPill(const QString& text, std::string symbol, Place place, QWidget* parent = nullptr);
+  // A prominent pill draws its text and symbol in the card colour on the text colour.
+  SymbolPill(const QString& text, std::string symbol, Place place, bool prominent = false, QWidget* parent = nullptr);
 
   const std::string& symbol() const { return symbol_; }
   Place place() const { return place_; }

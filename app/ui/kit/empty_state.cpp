@@ -1,5 +1,5 @@
 // The empty-state view.
-#include "app/ui/main/empty_state.h"
+#include "app/ui/kit/empty_state.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -1,0 +1,107 @@
+// The Reports page's model over the busiest client of bench/make_year.py --reports: a month's preview after an
+// option change, the longest stall of the GUI thread meanwhile, and the year's PDF export on the GUI thread.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/ui/reports/report_model.h"
+#include "bench/report_busiest_client.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+// 2025-01-01T00:00:00Z: the end of the generated year.
+constexpr std::int64_t now = 1735689600000;
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "report-model-bench";
+  static char* argv[] = {name, nullptr};
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* made = new QApplication(argc, argv);
+  return *made;
+}
+
+// Spins the event loop until the condition holds.
+void waitFor(const std::function<bool()>& condition) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.quit();
+  });
+  poll.start(1);
+  if (!condition()) loop.exec();
+}
+
+// The model on the busiest client with the period given, its first preview shown.
+struct Opened {
+  Opened(const std::string& start, const std::string& end) {
+    application();
+    const std::string client = *ReportData::decode(busiest().bytes).client;
+    ReportModel::Services services = ReportModel::standardServices();
+    services.clock = [] { return now; };
+    services.settings = std::make_unique<QSettings>(QString::fromStdString(folder / "settings.conf"), QSettings::IniFormat);
+    services.languages = {"en"};
+    services.chooseDestination = [this](const ReportModel::SaveRequest&) {
+      return std::optional(QString::fromStdString(folder / "report.pdf"));
+    };
+    Snapshot snapshot;
+    snapshot.timezone = "Europe/Berlin";
+    snapshot.clients = {client};
+    model = std::make_unique<ReportModel>(std::move(services));
+    model->configure(snapshot, 1);
+    model->setCustom(start, end);
+    waitFor([this] { return model->preview() && !model->loading() && !model->updating(); });
+  }
+  test::TempFolder folder;
+  std::unique_ptr<ReportModel> model;
+};
+
+// One iteration: a title change until its new preview is shown, the 150 ms pause included. The counter
+// "stall_ms" is the longest the GUI thread went without serving its 1 ms timer meanwhile (document load included).
+void BM_OptionChangeShowsMonthPreview(benchmark::State& state) {
+  Opened opened("2024-03-01", "2024-03-31");
+  ReportModel& model = *opened.model;
+  double stall = 0;
+  int edit = 0;
+  for (auto _ : state) {
+    ReportOptions options = model.options();
+    options.title = "Report " + std::to_string(++edit);
+    QElapsedTimer since;
+    qint64 last = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+      stall = std::max(stall, double(since.elapsed() - last));
+      last = since.elapsed();
+    });
+    since.start();
+    beat.start(1);
+    model.setOptions(options);
+    waitFor([&] { return !model.updating(); });
+    stall = std::max(stall, double(since.elapsed() - last));
+  }
+  state.counters["stall_ms"] = stall;
+  state.counters["rows"] = static_cast<double>(model.data()->rows.size());
+}
+BENCHMARK(BM_OptionChangeShowsMonthPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// One iteration: the year's PDF export at the day detail, built and written on the GUI thread.
+void BM_ExportYearPdf(benchmark::State& state) {
+  Opened opened("2024-01-01", "2024-12-31");
+  ReportModel& model = *opened.model;
+  LedgerModel ledger;
+  for (auto _ : state) model.exportPDF(ledger);
+  state.counters["rows"] = static_cast<double>(model.data()->rows.size());
+  state.counters["pages"] = model.pageCount();
+}
+BENCHMARK(BM_ExportYearPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace pendrel
