@@ -11,6 +11,7 @@
 
 #include "app/model/core/display_format.h"
 #include "app/model/core/snapshot.h"
+#include "app/model/model_tasks.h"
 #include "app/ui/kit/core/report_calendar.h"
 #include "app/ui/reports/core/report_clients.h"
 #include "app/ui/reports/core/report_rows_request.h"
@@ -289,17 +290,28 @@ void ReportModel::fetch() {
 
 void ReportModel::finishFetch(int generation, const Ledger::Outcome& outcome) {
   if (generation != fetchGeneration_) return;
-  std::shared_ptr<const ReportData> data;
-  try {
-    data = std::make_shared<const ReportData>(ReportData::decode(outcome.bytes()));
-  } catch (...) {
-    setLoading(false);
-    setLoadError(Ledger::failureDescription(std::current_exception()));
+  // A year's rows take tens of milliseconds to decode: that happens on the pool.
+  ModelTasks::offload(
+      this,
+      [outcome]() -> Fetched {
+        try {
+          return std::make_shared<const ReportData>(ReportData::decode(outcome.bytes()));
+        } catch (...) {
+          return Ledger::failureDescription(std::current_exception());
+        }
+      },
+      [this, generation](Fetched fetched) { showFetched(generation, std::move(fetched)); });
+}
+
+void ReportModel::showFetched(int generation, Fetched fetched) {
+  if (generation != fetchGeneration_) return;
+  setLoading(false);
+  if (auto* failure = std::get_if<std::string>(&fetched)) {
+    setLoadError(std::move(*failure));
     return;
   }
-  setLoading(false);
   setLoadError(std::nullopt);
-  data_ = std::move(data);
+  data_ = std::get<std::shared_ptr<const ReportData>>(std::move(fetched));
   emit dataChanged();
   scheduleRender(false);
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/model/ledger_model.h"
@@ -146,6 +147,9 @@ class ReportModel : public QObject {
   void startRender(PendingRender pending);
   void finishRender(int generation, ReportRendering rendering);
   void finishFetch(int generation, const Ledger::Outcome& outcome);
+  // The decoded rows, or the failure's text.
+  using Fetched = std::variant<std::shared_ptr<const ReportData>, std::string>;
+  void showFetched(int generation, Fetched fetched);
 
   void setClients(std::vector<std::string> clients);
   void setClient(std::string client);
