@@ -25,6 +25,7 @@ LAYERS = [
     ["app/navigation"],
     ["app/ui/kit/core"],
     ["app/ui/timeline/core", "app/ui/reports/core", "app/ui/editors/core", "app/ui/rules/core"],
+    ["app/ui/menubar/core"],
     ["app/ui/reports/pdf"],
     ["app/runner"],
     ["app/platform"],
@@ -35,6 +36,7 @@ LAYERS = [
     ["app/ui/rules"],
     ["app/ui/timeline"],
     ["app/ui/main"],
+    ["app/ui/menubar"],
     ["app/program"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}

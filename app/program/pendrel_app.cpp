@@ -25,6 +25,7 @@
 #include "app/ui/main/project_page.h"
 #include "app/ui/main/review_page.h"
 #include "app/ui/main/timeline_slot.h"
+#include "app/ui/menubar/provider_usage_section.h"
 
 namespace pendrel {
 
@@ -89,6 +90,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.ruleEditor = ruleEditor;
   views.rulesList = rulesList;
   views.projectRules = projectRules;
+  views.providerUsage = providerUsageSection;
   return views;
 }
 
