@@ -16,21 +16,25 @@
 namespace pendrel {
 namespace {
 
-// The providers whose cards are open on the page shown; another page starts closed.
+// The providers whose cards are open on the page shown; another page starts closed. The window builds a new
+// page before it tells of the change, so the state remembers its page instead of listening.
 class OpenCards : public QObject {
  public:
-  explicit OpenCards(Dashboard& dashboard) : QObject(&dashboard) {
-    setObjectName("provider-usage-open-cards");
-    connect(&dashboard, &Dashboard::pageChanged, this, [this] { open.clear(); });
-  }
+  explicit OpenCards(Dashboard& dashboard) : QObject(&dashboard) { setObjectName("provider-usage-open-cards"); }
   std::set<AIProvider> open;
 
   static OpenCards& of(Dashboard& dashboard) {
-    if (auto* found = dashboard.findChild<OpenCards*>("provider-usage-open-cards", Qt::FindDirectChildrenOnly)) {
-      return *found;
+    auto* state = dashboard.findChild<OpenCards*>("provider-usage-open-cards", Qt::FindDirectChildrenOnly);
+    if (!state) state = new OpenCards(dashboard);
+    if (state->page_ != dashboard.page()) {
+      state->page_ = dashboard.page();
+      state->open.clear();
     }
-    return *new OpenCards(dashboard);
+    return *state;
   }
+
+ private:
+  std::optional<Page> page_;
 };
 
 QLabel* figure(const std::string& text, std::optional<QFont::Weight> weight, QWidget* parent) {
@@ -41,7 +45,7 @@ QLabel* figure(const std::string& text, std::optional<QFont::Weight> weight, QWi
   return value;
 }
 
-QWidget* usageRow(const UsageRow& row, QWidget* parent) {
+QWidget* usageRow(const ProviderUsageRow& row, QWidget* parent) {
   auto* line = new QWidget(parent);
   line->setObjectName("usage-row");
   auto* layout = new QHBoxLayout(line);
@@ -114,15 +118,15 @@ QWidget* content(const ProviderUsageCard& card, QWidget* parent) {
   };
   if (card.synced) column->addWidget(caption(*card.synced, "provider-card-synced"));
   column->addWidget(caption(card.lastSynced, "provider-card-last-synced"));
-  for (const UsageRow& row : card.balance) column->addWidget(usageRow(row, body));
+  for (const ProviderUsageRow& row : card.balance) column->addWidget(usageRow(row, body));
   if (!card.keys.empty()) {
     column->addWidget(heading("API keys", body));
-    for (const UsageRow& row : card.keys) column->addWidget(usageRow(row, body));
+    for (const ProviderUsageRow& row : card.keys) column->addWidget(usageRow(row, body));
   }
   if (card.unassigned) column->addWidget(usageRow(*card.unassigned, body));
   if (!card.models.empty()) {
     column->addWidget(heading("Models", body));
-    for (const UsageRow& row : card.models) column->addWidget(usageRow(row, body));
+    for (const ProviderUsageRow& row : card.models) column->addWidget(usageRow(row, body));
   }
   return body;
 }

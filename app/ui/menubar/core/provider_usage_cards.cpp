@@ -61,7 +61,7 @@ ProviderUsageCard card(const ProviderUsage::Account& account, const Snapshot& sn
   }
   if (!scoped) {
     if (supportsProjects(account.provider) && ProviderUsage::hasValues(account.unassigned)) {
-      out.unassigned = UsageRow{"Unassigned usage", "", ProviderUsage::headline(account.unassigned, locale)};
+      out.unassigned = ProviderUsageRow{"Unassigned usage", "", ProviderUsage::headline(account.unassigned, locale)};
     }
     for (const ProviderUsage::Line& model : account.models) {
       out.models.push_back(

@@ -14,12 +14,12 @@ namespace pendrel {
 struct Snapshot;
 
 // One figure row: a title, optional details below it, the value at the right.
-struct UsageRow {
+struct ProviderUsageRow {
   std::string title;
   std::string details;
   std::string value;
 
-  friend bool operator==(const UsageRow&, const UsageRow&) = default;
+  friend bool operator==(const ProviderUsageRow&, const ProviderUsageRow&) = default;
 };
 
 // One provider's card, closed (the header) and opened (the rest).
@@ -34,11 +34,11 @@ struct ProviderUsageCard {
   // "Synced <from> through <last day> UTC".
   std::optional<std::string> synced;
   std::string lastSynced;
-  std::vector<UsageRow> balance;
-  std::vector<UsageRow> keys;
+  std::vector<ProviderUsageRow> balance;
+  std::vector<ProviderUsageRow> keys;
   // Only on the usage page, for providers whose keys can be routed.
-  std::optional<UsageRow> unassigned;
-  std::vector<UsageRow> models;
+  std::optional<ProviderUsageRow> unassigned;
+  std::vector<ProviderUsageRow> models;
 };
 
 // The cards of the snapshot's accounts, in the snapshot's order. Without a

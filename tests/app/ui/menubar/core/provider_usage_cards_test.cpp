@@ -8,7 +8,7 @@
 namespace pendrel {
 namespace {
 
-using Rows = std::vector<UsageRow>;
+using Rows = std::vector<ProviderUsageRow>;
 using Names = std::optional<std::set<std::string>>;
 
 PyDecimal d(const char* text) { return *PyDecimal::fromText(text); }
@@ -59,7 +59,7 @@ TEST(ProviderUsageCards, TheUsagePageShowsEveryAccountInFull) {
   EXPECT_EQ(card.keys, (Rows{{"Production", "Alpha / Acme", "USD 2.50"},
                              {"Staging", "", "USD 1.25"},
                              {"k3", "Beta", "\u2014"}}));
-  EXPECT_EQ(card.unassigned, (UsageRow{"Unassigned usage", "", "USD 1.25"}));
+  EXPECT_EQ(card.unassigned, (ProviderUsageRow{"Unassigned usage", "", "USD 1.25"}));
   EXPECT_EQ(card.models, (Rows{{"fal-ai/flux", "7 images \u00B7 Some usage has no reported cost", "USD 3.75"}}));
 }
 
