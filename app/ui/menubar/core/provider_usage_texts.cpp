@@ -16,11 +16,22 @@ namespace number = icu::number;
 
 constexpr std::string_view separator = " \u00B7 ";
 
-std::string written(const PyDecimal& value, std::string_view locale, number::Precision precision) {
-  const auto formatter = number::NumberFormatter::withLocale(icu::Locale(std::string(locale).c_str()))
-                             .precision(precision)
-                             .roundingMode(UNUM_ROUND_HALFEVEN);
-  return formattedDecimal(formatter, value);
+enum class Places { two, upToSix, upToThree };
+
+// Making an ICU formatter costs far more than using one, and a section writes thousands of numbers: each thread
+// keeps the three of the locale it wrote last.
+std::string written(const PyDecimal& value, std::string_view locale, Places places) {
+  thread_local std::string cachedLocale;
+  thread_local std::vector<number::LocalizedNumberFormatter> cached;
+  if (cached.empty() || cachedLocale != locale) {
+    const auto base = number::NumberFormatter::withLocale(icu::Locale(std::string(locale).c_str()))
+                          .roundingMode(UNUM_ROUND_HALFEVEN);
+    cached = {base.precision(number::Precision::fixedFraction(2)),
+              base.precision(number::Precision::minMaxFraction(2, 6)),
+              base.precision(number::Precision::minMaxFraction(0, 3))};
+    cachedLocale = locale;
+  }
+  return formattedDecimal(cached[static_cast<std::size_t>(places)], value);
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -50,9 +61,7 @@ std::string costs(const Metrics& metrics, std::string_view locale) {
   // The map keeps the codes in ascending order.
   for (const auto& [code, amount] : metrics.spend) {
     const bool small = amount > PyDecimal::zero() && amount < cent();
-    const number::Precision precision = small ? number::Precision::minMaxFraction(2, 6)
-                                              : number::Precision::fixedFraction(2);
-    parts.push_back(code + " " + written(amount, locale, precision));
+    parts.push_back(code + " " + written(amount, locale, small ? Places::upToSix : Places::two));
   }
   return joined(parts);
 }
@@ -61,7 +70,7 @@ std::string usage(const Metrics& metrics, std::string_view locale) {
   std::vector<std::string> parts;
   for (const auto& [unit, quantity] : metrics.quantities) {
     if (!(quantity > PyDecimal::zero())) continue;
-    parts.push_back(written(quantity, locale, number::Precision::minMaxFraction(0, 3)) + " " + unicode::lowercased(unit));
+    parts.push_back(written(quantity, locale, Places::upToThree) + " " + unicode::lowercased(unit));
   }
   return joined(parts);
 }
@@ -78,7 +87,7 @@ std::string detail(const Metrics& metrics, std::string_view locale) {
 }
 
 std::string dollars(const PyDecimal& amount, std::string_view locale) {
-  return "USD " + written(amount, locale, number::Precision::fixedFraction(2));
+  return "USD " + written(amount, locale, Places::two);
 }
 
 }  // namespace pendrel::ProviderUsage
