@@ -76,7 +76,7 @@ LedgerModel::LedgerModel(QObject* parent)
                   parent) {}
 
 LedgerModel::LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, QObject* parent)
-    : LedgerModel(std::move(snapshots), Ledger::run, ProviderUsageStore::none(), parent) {}
+    : LedgerModel(std::move(snapshots), Ledger::run, ProviderUsageStore::ofLedger(), parent) {}
 
 LedgerModel::LedgerModel(std::shared_ptr<LedgerSnapshots> snapshots, Runner runner,
                          std::shared_ptr<ProviderUsageStore> usage, QObject* parent)

@@ -150,6 +150,18 @@ class LedgerModel : public QObject {
   // one. The key reaches the core only as secret input and is kept in the
   // keyring only after the core accepted it.
   void setOpenRouterKey(std::optional<std::string> key);
+  // Connects an AI provider with the credential, stored only together with
+  // the usage it read, or disconnects it without one, forgetting its usage,
+  // key routes and (but for OpenRouter) credential.
+  void setProviderCredential(AIProvider provider, std::optional<std::string> credential);
+  // Reads the provider's usage again with its stored credential; without one
+  // it fails "Reconnect <provider> in Integrations.".
+  void refreshProviderUsage(AIProvider provider);
+  // Routes a key of the provider's synced account to the project, or
+  // unroutes it without one; a key newly routed to a project of OpenRouter
+  // has its activity read at once.
+  void assignProviderKey(AIProvider provider, std::string keyID, std::optional<std::string> project,
+                         std::optional<std::string> alias);
   // Connects Toggl Track with the API token, or disconnects it without one;
   // the token is kept only after the link and the project list succeeded.
   void setTogglKey(std::optional<std::string> token);

@@ -79,7 +79,7 @@ void LedgerModel::setOpenRouterKey(std::optional<std::string> key) {
       setOpenRouterConnected(false);
       command({"openrouter-sync", "--clear"}, std::nullopt, [this, done](const Ledger::Outcome& cleared) {
         if (cleared.error) return done(cleared.error);
-        usage_->clear(AIProvider::openrouter, [this, done](std::exception_ptr failure) {
+        usage_->clear(AIProvider::openrouter, this, [this, done](std::exception_ptr failure) {
           if (failure) return done(failure);
           setProviderUsageMessage(AIProvider::openrouter, std::nullopt);
           setNotice("OpenRouter account disconnected");
@@ -100,13 +100,13 @@ void LedgerModel::setOpenRouterKey(std::optional<std::string> key) {
         setOpenRouterMessage(std::nullopt);
         update(done);
       };
-      usage_->read(AIProvider::openrouter, key, false, false, [this, done, connected](std::exception_ptr unread) {
+      usage_->read(AIProvider::openrouter, key, false, false, this, [this, done, connected](std::exception_ptr unread) {
         if (!unread) {
           setProviderUsageMessage(AIProvider::openrouter, std::nullopt);
           return connected();
         }
         // Usage that cannot be read now must not stand as if current.
-        usage_->clear(AIProvider::openrouter, [this, done, connected, unread](std::exception_ptr failure) {
+        usage_->clear(AIProvider::openrouter, this, [this, done, connected, unread](std::exception_ptr failure) {
           if (failure) return done(failure);
           setProviderUsageMessage(AIProvider::openrouter, Ledger::failureDescription(unread));
           connected();

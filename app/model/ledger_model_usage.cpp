@@ -1,6 +1,4 @@
 // The usage import (agent history, agent apps, prices, OpenRouter, the other providers), the refresh actions and new links.
-#include <QPointer>
-
 #include <utility>
 
 #include "app/model/core/command_arguments.h"
@@ -91,11 +89,10 @@ void LedgerModel::importOtherProviders(std::size_t next, std::function<void()> d
 
 void LedgerModel::importProviderUsage(AIProvider provider, std::optional<std::string> credential,
                                       std::function<void()> done) {
-  usage_->read(provider, std::move(credential), false, false,
-               [model = QPointer<LedgerModel>(this), provider, done](std::exception_ptr failure) {
-                 if (!model) return;
-                 model->setProviderUsageMessage(
-                     provider, failure ? std::optional(Ledger::failureDescription(failure)) : std::nullopt);
+  usage_->read(provider, std::move(credential), false, false, this,
+               [this, provider, done](std::exception_ptr failure) {
+                 setProviderUsageMessage(provider,
+                                         failure ? std::optional(Ledger::failureDescription(failure)) : std::nullopt);
                  done();
                });
 }

@@ -4,12 +4,16 @@
 // glib names a member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
+// The object-path calls let the unlock step work without proxies of collections, which GIO never fully frees.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
 #include <QtConcurrent/QtConcurrent>
 #include <array>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "app/model/core/ledger.h"
 #include "app/runner/ledger_runner.h"
@@ -114,6 +118,44 @@ bool IntegrationKeychain::hasSavedItem() const {
 
 QFuture<std::optional<std::string>> IntegrationKeychain::loadInBackground() const {
   return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [keychain = *this] { return keychain.load(); });
+}
+
+void IntegrationKeychain::unlockForWriting(const std::optional<std::string>& ledger) const {
+  const Item item(caseOf(kind_), ledger);
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  if (error) fail(caseOf(kind_), *Error(error));
+  // Object paths only: no proxy is made of the collection or the items.
+  std::vector<std::string> paths;
+  // The collection save() stores a new item in; "/" when there is none yet.
+  if (gchar* alias = secret_service_read_alias_dbus_path_sync(service, SECRET_COLLECTION_DEFAULT, nullptr, &error)) {
+    if (std::string_view(alias) != "/") paths.emplace_back(alias);
+    g_free(alias);
+  }
+  if (!error) {
+    GHashTable* attributes = secret_attributes_build(&schema, "service", item.service.c_str(), "account",
+                                                     item.account.c_str(), nullptr);
+    gchar** locked = nullptr;
+    secret_service_search_for_dbus_paths_sync(service, &schema, attributes, nullptr, nullptr, &locked, &error);
+    g_hash_table_unref(attributes);
+    for (gchar** each = locked; each && *each; ++each) paths.emplace_back(*each);
+    g_strfreev(locked);
+  }
+  gint unlocked = 0;
+  if (!error && !paths.empty()) {
+    std::vector<const gchar*> asked;
+    for (const std::string& path : paths) asked.push_back(path.c_str());
+    asked.push_back(nullptr);
+    // An unlocked one is answered at once; a locked one may prompt.
+    unlocked = secret_service_unlock_dbus_paths_sync(service, asked.data(), nullptr, nullptr, &error);
+  }
+  g_object_unref(service);
+  if (error) fail(caseOf(kind_), *Error(error));
+  // A dismissed prompt unlocks nothing and is no error to libsecret.
+  if (unlocked < static_cast<gint>(paths.size())) {
+    throw Ledger::CommandError("Could not access the " + std::string(label()) +
+                               " in the keyring. The keyring is locked.");
+  }
 }
 
 void IntegrationKeychain::save(std::string_view secret, const std::optional<std::string>& ledger) const {

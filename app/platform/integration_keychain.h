@@ -36,6 +36,13 @@ class IntegrationKeychain {
   bool hasSavedItem() const;
   // load() without a ledger, on the background pool.
   QFuture<std::optional<std::string>> loadInBackground() const;
+  // Unlocks, prompting the user when the keyring asks for it, what save()
+  // and remove() of the item will touch: the collection new items go to and
+  // the item itself. Writers call it before they lock anything else (the
+  // ledger), so that no lock is held while a password dialog waits; save()
+  // and remove() right after then prompt nothing. Throws when the keyring
+  // stays locked.
+  void unlockForWriting(const std::optional<std::string>& ledger = std::nullopt) const;
   // Creates the item or replaces its secret.
   void save(std::string_view secret, const std::optional<std::string>& ledger = std::nullopt) const;
   // Deletes the item; a missing item is no failure.

@@ -28,6 +28,7 @@
 #include "app/ui/main/review_page.h"
 #include "app/ui/main/timeline_slot.h"
 #include "app/ui/menubar/github_project_activity.h"
+#include "app/ui/menubar/provider_usage_section.h"
 
 namespace pendrel {
 
@@ -95,6 +96,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.gitHubActivity = projectGitHubActivity;
   views.diary = diaryPage;
   addReportViews(views);
+  views.providerUsage = providerUsageSection;
   return views;
 }
 

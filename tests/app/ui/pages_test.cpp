@@ -424,7 +424,7 @@ class FolderActionsTest : public ::testing::Test {
                         "/nonexistent/ledger.sqlite3", std::nullopt,
                         [](const std::vector<std::string>&) -> std::optional<std::string> { return std::nullopt; },
                         [](LedgerSnapshots::Priority, std::function<void()> work) { work(); }),
-                    runner.runner(), ProviderUsageStore::none()};
+                    runner.runner(), ProviderUsageStore::ofLedger()};
   Dashboard dashboard{recorder, model};
   FolderChooser kept = folderChooser();
   std::vector<QString> asked;

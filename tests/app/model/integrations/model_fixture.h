@@ -36,15 +36,20 @@ class FakeProviderUsage final : public ProviderUsageStore {
   std::map<AIProvider, std::string> readFailures;
   std::optional<std::string> clearFailure;
 
-  void read(AIProvider provider, std::optional<std::string> credential, bool, bool, Done done) override {
+  void read(AIProvider provider, std::optional<std::string> credential, bool, bool, const QObject*,
+            Done done) override {
     reads.emplace_back(provider, std::move(credential));
     const auto failure = readFailures.find(provider);
     done(failure == readFailures.end() ? nullptr
                                        : std::make_exception_ptr(Ledger::CommandError(failure->second)));
   }
-  void clear(AIProvider provider, Done done) override {
+  void clear(AIProvider provider, const QObject*, Done done) override {
     clears.push_back(provider);
     done(clearFailure ? std::make_exception_ptr(Ledger::CommandError(*clearFailure)) : nullptr);
+  }
+  void assign(AIProvider, std::string, std::optional<std::string>, std::optional<std::string>, const QObject*,
+              Done done) override {
+    done(nullptr);
   }
 };
 

@@ -35,7 +35,7 @@ TEST(WithoutKeyring, TheStartShowsTheOpenRouterKeyFailureUntilAnImportReadsTheKe
   test::FakeLedgerRunner runner;
   runner.answer({"sync"}, R"({"directories": {"codex": ["/home/ann/.codex"]}, "files_deferred": 0})");
   runner.answer({"openrouter-sync"}, "{}");
-  LedgerModel model(snapshots, runner.runner(), ProviderUsageStore::none());
+  LedgerModel model(snapshots, runner.runner(), ProviderUsageStore::ofLedger());
   const auto settled = [&] { return !model.busy() && !model.loadingPeriod(); };
 
   model.start();

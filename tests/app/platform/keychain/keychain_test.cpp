@@ -13,6 +13,11 @@
 #include "tests/app/platform/keychain/keyring.h"
 #include "tests/support/temp_folder.h"
 
+// A prompt's proxy keeps a few bytes inside GIO for good; the locked keyring below makes one. GLib keeps no frame
+// pointers, so only the slow unwinder sees the call that made it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_secret_prompt_instance\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace pendrel {
 namespace {
 
@@ -56,6 +61,8 @@ TEST(IntegrationKeychain, CasesByRawValueAndProvider) {
 TEST(IntegrationKeychain, SavingReplacesTheOneItemAndRemovingTwiceSucceeds) {
   const IntegrationKeychain toggl(IntegrationKeychain::Kind::toggl);
   EXPECT_EQ(toggl.load(), std::nullopt);
+  // An unlocked keyring needs nothing before a write.
+  toggl.unlockForWriting();
   toggl.save("token-1");
   toggl.save("token-1");
   EXPECT_EQ(toggl.load(), "token-1");
@@ -116,7 +123,16 @@ TEST(IntegrationKeychain, ALockedItemIsNotReportedAndFailuresNameTheSecret) {
   g_object_unref(service);
   EXPECT_FALSE(toggl.hasSavedItem());
 
-  // Writing would need the keyring's password, and nothing here can ask for it.
+  // Writing would need the keyring's password, and nothing here can ask for it: asked first, the unlock says so.
+  for (const IntegrationKeychain& item : {IntegrationKeychain(IntegrationKeychain::Kind::fal), toggl}) {
+    try {
+      item.unlockForWriting(std::string("/tmp/ledger.sqlite3"));
+      ADD_FAILURE() << "the keyring reads as unlocked";
+    } catch (const Ledger::CommandError& error) {
+      EXPECT_TRUE(error.message().starts_with("Could not access the " + std::string(item.label()) + " in the keyring. "))
+          << error.message();
+    }
+  }
   try {
     toggl.save("another token");
     ADD_FAILURE() << "the save went through";

@@ -79,7 +79,7 @@ class TimelinePageTest : public ::testing::Test {
                         "/nonexistent/ledger.sqlite3", std::nullopt,
                         [](const std::vector<std::string>&) -> std::optional<std::string> { return std::nullopt; },
                         [](LedgerSnapshots::Priority, std::function<void()> work) { work(); }),
-                    runner.runner(), ProviderUsageStore::none()};
+                    runner.runner(), ProviderUsageStore::ofLedger()};
   // Friday 14 March 2025, 15:00 in Berlin.
   double now = double(Day::parse("2025-03-14").midnight(berlin()) + 15 * hour);
   int classified = 0;
