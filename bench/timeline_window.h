@@ -110,7 +110,7 @@ struct TimelineWindow {
                   "/nonexistent/ledger.sqlite3", std::nullopt,
                   [](const std::vector<std::string>&) -> std::optional<std::string> { return std::nullopt; },
                   [](LedgerSnapshots::Priority, std::function<void()> work) { work(); }),
-              std::move(runner), ProviderUsageStore::none()),
+              std::move(runner), ProviderUsageStore::ofLedger()),
         page(recorder, model, {}, {}, [] { return noon("2024-12-31"); }) {
     page.setInputs({{}, "Europe/Berlin", "EUR"});
     page.setSpan(span);
