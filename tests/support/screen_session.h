@@ -130,8 +130,11 @@ class ScreenSession {
   }
 
   // Clicks the button at a point of the main window, relative to its top left corner.
-  bool click(int x, int y, int button = 1) const {
-    return xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click",
+  bool click(int x, int y, int button = 1) const { return clickIn(window_, x, y, button); }
+
+  // Clicks the button at a point of another window (a sheet, a dialog), relative to its top left corner.
+  static bool clickIn(const std::string& window, int x, int y, int button = 1) {
+    return xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
                     std::to_string(button)})
                .status == 0;
   }
@@ -150,10 +153,15 @@ class ScreenSession {
 
   QImage grab(Grab from = Grab::window) const {
     QScreen* screen = grabber_.primaryScreen();
-    if (from == Grab::window) return screen->grabWindow(std::stoul(window_)).toImage();
+    if (from == Grab::window) return grabWindow(window_);
     if (from == Grab::screen) return screen->grabWindow(0).toImage();
     const QRect area = geometry().value_or(QRect());
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+  }
+
+  // Another window than the main one (a sheet, a dialog), by its id.
+  QImage grabWindow(const std::string& window) const {
+    return grabber_.primaryScreen()->grabWindow(std::stoul(window)).toImage();
   }
 
   // Saves the image in the test-artefacts folder.
