@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -36,6 +37,19 @@ struct ScreenOptions {
   // QUILLFEN_DEMO's value, or nothing for a real session.
   std::optional<std::string> demo = std::nullopt;
 };
+
+// The top of the sidebar on a grab of the main window: the first row of its dark chrome, below the menu bar.
+inline std::optional<int> sidebarTop(const QImage& image) {
+  const QColor chrome("#111113");
+  for (int y = 0; y < image.height() / 2; ++y) {
+    if (image.pixelColor(100, y) == chrome) return y;
+  }
+  return std::nullopt;
+}
+
+// The middle of the sidebar's project row below its top, counted from 0 in the first client's group: rows are 28
+// high, 30 apart, 8 below the top; the group's header is 26 high, 8 below the seven pages.
+constexpr int sidebarProjectRow(int index) { return 8 + 7 * 30 + 8 + 26 + 14 + 30 * index; }
 
 // Where a grab is taken from: the main window alone, the screen where the window lies (with the menus, popups and
 // dialogs over it), or the whole screen.

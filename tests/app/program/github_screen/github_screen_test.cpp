@@ -23,18 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeGh;
 
-const QColor chrome("#111113");
-
-// The sidebar's rows: 28 high, 30 apart, 8 below its top; a group header 26 high 8 below the seven pages.
-constexpr int siteRow = 8 + 7 * 30 + 8 + 26 + 14;
-
-std::optional<int> sidebarTop(const QImage& image) {
-  for (int y = 0; y < image.height() / 2; ++y) {
-    if (image.pixelColor(100, y) == chrome) return y;
-  }
-  return std::nullopt;
-}
-
 TEST(GitHubScreen, TheProjectPageShowsTheWeeksCommitsAndPullRequestsFromTheCache) {
   test::ScreenSession screen;
   const test::ScreenHome& home = screen.home();
@@ -57,14 +45,14 @@ TEST(GitHubScreen, TheProjectPageShowsTheWeeksCommitsAndPullRequestsFromTheCache
   ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
 
   std::this_thread::sleep_for(5s);
-  const std::optional<int> top = sidebarTop(screen.grab());
+  const std::optional<int> top = test::sidebarTop(screen.grab());
   ASSERT_TRUE(top);
   // Seconds since 2001-01-01 UTC, the file's clock.
   const auto referenceNow = [] {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - 978307200;
   };
   const double clicked = referenceNow();
-  ASSERT_TRUE(screen.click(57, *top + siteRow));
+  ASSERT_TRUE(screen.click(57, *top + test::sidebarProjectRow(0)));
 
   // The week first, then the other five presets, each fetched once and written with the start of its fetch.
   const std::string file = home / "cache/com.velmorrow.pendrel/GitHub-contributions-v1/counts.json";

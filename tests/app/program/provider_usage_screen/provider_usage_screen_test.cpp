@@ -19,21 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QColor chrome("#111113");
 // The cards' control background, dark and light, and the page's card colour they stand on.
 const QColor cardColors[] = {QColor("#1E1E1E"), QColor("#FFFFFF")};
 bool isPage(const QColor& color) { return color == QColor("#1C1C1F") || color == QColor("#FBFAF8"); }
-
-// The sidebar's rows: 28 high, 30 apart, 8 below its top; a group header 26 high 8 below the seven pages.
-constexpr int alphaRow = 8 + 7 * 30 + 8 + 26 + 14;
-constexpr int betaRow = alphaRow + 30;
-
-std::optional<int> sidebarTop(const QImage& image) {
-  for (int y = 0; y < image.height() / 2; ++y) {
-    if (image.pixelColor(100, y) == chrome) return y;
-  }
-  return std::nullopt;
-}
 
 // A provider card on the page: the first row below the menu bar and the toolbar holding 400 pixels of the card
 // colour beside the sidebar, and how far the colour reaches down its left margin, where no text stands.
@@ -99,7 +87,7 @@ TEST(ProviderUsageScreen, TheFalCardOnTheOverviewAndOnlyTheRoutedKeyOnItsProject
   const auto closed = shownCard();
   test::ScreenSession::save(screen.grab(), "provider-usage-overview-closed.png");
   ASSERT_TRUE(closed) << "no provider card on the Overview";
-  const std::optional<int> top = sidebarTop(screen.grab());
+  const std::optional<int> top = test::sidebarTop(screen.grab());
   ASSERT_TRUE(top);
   ASSERT_TRUE(screen.click(closed->left + 80, closed->top + 20));
   const auto opened = test::waitFor<Card>(
@@ -113,7 +101,7 @@ TEST(ProviderUsageScreen, TheFalCardOnTheOverviewAndOnlyTheRoutedKeyOnItsProject
 
   // Alpha's page: the card again, closed, opening to the routed key alone (no unassigned usage, no models: see
   // the screenshot; the section's widget test checks the rows).
-  ASSERT_TRUE(screen.click(57, *top + alphaRow));
+  ASSERT_TRUE(screen.click(57, *top + test::sidebarProjectRow(0)));
   std::this_thread::sleep_for(3s);
   const auto alpha = shownCard();
   ASSERT_TRUE(alpha) << "no provider card on Alpha's page";
@@ -137,7 +125,7 @@ TEST(ProviderUsageScreen, TheFalCardOnTheOverviewAndOnlyTheRoutedKeyOnItsProject
   ASSERT_TRUE(alphaOpened) << "Alpha's card did not open";
 
   // Beta has no routed key: no section at all.
-  ASSERT_TRUE(screen.click(57, *top + betaRow));
+  ASSERT_TRUE(screen.click(57, *top + test::sidebarProjectRow(1)));
   std::this_thread::sleep_for(2500ms);
   const QImage beta = screen.grab();
   test::ScreenSession::save(beta, "provider-usage-beta.png");
