@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -36,6 +37,19 @@ struct ScreenOptions {
   // QUILLFEN_DEMO's value, or nothing for a real session.
   std::optional<std::string> demo = std::nullopt;
 };
+
+// The top of the sidebar on a grab of the main window: the first row of its dark chrome, below the menu bar.
+inline std::optional<int> sidebarTop(const QImage& image) {
+  const QColor chrome("#111113");
+  for (int y = 0; y < image.height() / 2; ++y) {
+    if (image.pixelColor(100, y) == chrome) return y;
+  }
+  return std::nullopt;
+}
+
+// The middle of the sidebar's project row below its top, counted from 0 in the first client's group: rows are 28
+// high, 30 apart, 8 below the top; the group's header is 26 high, 8 below the seven pages.
+constexpr int sidebarProjectRow(int index) { return 8 + 7 * 30 + 8 + 26 + 14 + 30 * index; }
 
 // Where a grab is taken from: the main window alone, the screen where the window lies (with the menus, popups and
 // dialogs over it), or the whole screen.
@@ -130,8 +144,11 @@ class ScreenSession {
   }
 
   // Clicks the button at a point of the main window, relative to its top left corner.
-  bool click(int x, int y, int button = 1) const {
-    return xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click",
+  bool click(int x, int y, int button = 1) const { return clickIn(window_, x, y, button); }
+
+  // Clicks the button at a point of another window (a sheet, a dialog), relative to its top left corner.
+  static bool clickIn(const std::string& window, int x, int y, int button = 1) {
+    return xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
                     std::to_string(button)})
                .status == 0;
   }
@@ -150,10 +167,15 @@ class ScreenSession {
 
   QImage grab(Grab from = Grab::window) const {
     QScreen* screen = grabber_.primaryScreen();
-    if (from == Grab::window) return screen->grabWindow(std::stoul(window_)).toImage();
+    if (from == Grab::window) return grabWindow(window_);
     if (from == Grab::screen) return screen->grabWindow(0).toImage();
     const QRect area = geometry().value_or(QRect());
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+  }
+
+  // Another window than the main one (a sheet, a dialog), by its id.
+  QImage grabWindow(const std::string& window) const {
+    return grabber_.primaryScreen()->grabWindow(std::stoul(window)).toImage();
   }
 
   // Saves the image in the test-artefacts folder.

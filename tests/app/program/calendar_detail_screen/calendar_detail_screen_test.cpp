@@ -1,17 +1,13 @@
 // The built program on a virtual display: a calendar block's editor assigns it and, with the tick, last week's block too.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
+
 #include <chrono>
 #include <ctime>
 #include <thread>
 
-#include "tests/support/run_program.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/virtual_display.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
@@ -20,8 +16,6 @@ using namespace std::chrono_literals;
 
 constexpr std::int64_t minute = 60'000;
 constexpr std::int64_t day = 24 * 60 * minute;
-
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
 std::string chromeBlock(const std::string& id, std::int64_t start, std::int64_t end) {
   return R"({"id":")" + id + R"(","app_id":"com.google.Chrome","app_name":"Google Chrome","started_at":)" +
@@ -59,19 +53,8 @@ std::optional<QRect> nowLine(const QImage& image) {
 }
 
 TEST(CalendarDetailScreen, TheBlockEditorAssignsTodaysBlockAndWithTheTickLastWeeksToo) {
-  const test::VirtualDisplay display("1280x900x24", true);
-  static int argc = 1;
-  static char name[] = "calendar-detail-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home("1");
-  for (auto words : std::vector<std::vector<std::string>>{{"init", "--timezone", "UTC"},
-                                                          {"project", "add", "Site", "--kind", "internal"}}) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
+  test::ScreenSession screen({.screen = "1280x900x24", .demo = "1"});
+  test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"project", "add", "Site", "--kind", "internal"}});
   // Today's block ends half an hour before now, so it stands alone above the now line; last week's lies
   // seven days earlier. Both are closed and unassigned.
   const std::int64_t now =
@@ -82,68 +65,64 @@ TEST(CalendarDetailScreen, TheBlockEditorAssignsTodaysBlockAndWithTheTickLastWee
   test::ProgramOptions input;
   input.input = "[" + chromeBlock("1a2b3c4d-0000-4000-8000-00000000000a", start, end) + "," +
                 chromeBlock("1a2b3c4d-0000-4000-8000-00000000000b", start - 7 * day, end - 7 * day) + "]";
-  const test::ProgramRun recorded = test::runProgram({program("PendrelCLI"), "focus", "record"}, input);
+  const test::ProgramRun recorded = test::ScreenSession::cli({"focus", "record"}, input);
   ASSERT_EQ(recorded.status, 0) << recorded.err;
 
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  const unsigned long id = std::stoul(*window);
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", "ctrl+2"}).status, 0);
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
+  ASSERT_TRUE(test::ScreenSession::keys({"ctrl+2"}));
 
   const auto line = test::waitFor<std::pair<QImage, QRect>>([&]() -> std::optional<std::pair<QImage, QRect>> {
-    QImage image = grab();
+    QImage image = screen.grab();
     const auto found = nowLine(image);
     if (!found) return std::nullopt;
     return std::pair(image, *found);
   }, 60s);
   if (!line) {
-    EXPECT_TRUE(grab().save(QString::fromStdString(test::artefact("calendar-detail-day.png"))));
+    EXPECT_TRUE(test::ScreenSession::save(screen.grab(), "calendar-detail-day.png"));
   }
   ASSERT_TRUE(line) << "no now line on the calendar";
-  EXPECT_TRUE(line->first.save(QString::fromStdString(test::artefact("calendar-detail-day.png"))));
+  EXPECT_TRUE(test::ScreenSession::save(line->first, "calendar-detail-day.png"));
 
   // The block's middle: 48 points an hour, so its middle lies 40 points above a line it ends 30 minutes before.
   const int blockY = line->second.y() - int(double(now - (start + end) / 2) / (60 * minute) * 48);
   const int blockX = line->second.x() + 40;
-  ASSERT_EQ(test::runProgram({"xdotool", "mousemove", "--window", *window, std::to_string(blockX), std::to_string(blockY)})
+  ASSERT_EQ(test::ScreenSession::xdotool(
+                {"mousemove", "--window", screen.window(), std::to_string(blockX), std::to_string(blockY)})
                 .status,
             0);
   // The inspector takes the right of the page: the calendar, and its now line, narrow. A click that came
   // before the window took input is made again; a tooltip that covers the block first is waited out.
   const auto opened = test::waitFor<QImage>([&]() -> std::optional<QImage> {
-    test::runProgram({"xdotool", "click", "1"});
+    test::ScreenSession::xdotool({"click", "1"});
     std::this_thread::sleep_for(700ms);
-    QImage image = grab();
+    QImage image = screen.grab();
     const auto narrowed = nowLine(image);
     if (!narrowed || narrowed->right() > line->second.right() - 100) return std::nullopt;
     return image;
   }, 30s);
   ASSERT_TRUE(opened) << "no block editor in the inspector";
-  EXPECT_TRUE(opened->save(QString::fromStdString(test::artefact("calendar-detail-editor.png"))));
+  EXPECT_TRUE(test::ScreenSession::save(*opened, "calendar-detail-editor.png"));
 
   // The picker has the keyboard: Down picks the first project; Tab reaches the tick, Space ticks it.
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "--delay", "150", "Down", "Tab", "space"}).status, 0);
+  ASSERT_TRUE(test::ScreenSession::keys({"Down", "Tab", "space"}));
   std::this_thread::sleep_for(700ms);
-  EXPECT_TRUE(grab().save(QString::fromStdString(test::artefact("calendar-detail-ticked.png"))));
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "Return"}).status, 0);
+  EXPECT_TRUE(test::ScreenSession::save(screen.grab(), "calendar-detail-ticked.png"));
+  ASSERT_TRUE(test::ScreenSession::keys({"Return"}));
 
   const std::string today = isoDay(start);
   const std::string lastWeek = isoDay(start - 7 * day);
   const auto assigned = test::waitFor<bool>([&]() -> std::optional<bool> {
     for (const std::string& shown : {today, lastWeek}) {
-      const test::ProgramRun run = test::runProgram({program("PendrelCLI"), "focus", "timeline", "--day", shown});
+      const test::ProgramRun run = test::ScreenSession::cli({"focus", "timeline", "--day", shown});
       if (run.out.find("\"project\": \"Site\"") == std::string::npos) return std::nullopt;
     }
     return true;
   }, 30s);
   std::this_thread::sleep_for(700ms);
-  EXPECT_TRUE(grab().save(QString::fromStdString(test::artefact("calendar-detail-saved.png"))));
+  EXPECT_TRUE(test::ScreenSession::save(screen.grab(), "calendar-detail-saved.png"));
   ASSERT_TRUE(assigned) << "both blocks were not assigned to Site";
 
-  const test::ProgramRun config = test::runProgram({program("PendrelCLI"), "focus", "config"});
+  const test::ProgramRun config = test::ScreenSession::cli({"focus", "config"});
   ASSERT_EQ(config.status, 0) << config.err;
   EXPECT_NE(config.out.find(R"("keyword": "Google Chrome",)"), std::string::npos) << config.out;
   EXPECT_NE(config.out.find(R"("app_id": "com.google.Chrome")"), std::string::npos) << config.out;

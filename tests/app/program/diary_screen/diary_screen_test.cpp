@@ -2,10 +2,7 @@
 // diary sheet, "Quillfen runs it" and "Turn on" install the project's systemd units through a fake systemctl.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <chrono>
 #include <filesystem>
@@ -13,18 +10,12 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/virtual_display.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
 std::string contents(const std::string& path) {
   std::ifstream file(path);
@@ -42,13 +33,8 @@ int headerBottom(const QImage& image) {
 }
 
 TEST(DiaryScreen, TurningOnAScheduledDiaryInstallsItsUnits) {
-  const test::VirtualDisplay display("1280x800x24", true);
-  static int argc = 1;
-  static char name[] = "diary-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home;
+  test::ScreenSession screen;
+  const test::ScreenHome& home = screen.home();
   const test::ScopedVariable state("XDG_STATE_HOME", home / ".local/state");
   const test::ScopedVariable path("PATH", (home / "bin") + ":" + std::string(std::getenv("PATH")));
   home.write("bin/systemctl", "#!/bin/sh\necho \"$*\" >> \"" + (home / "systemctl.log") + "\"\n", 0755);
@@ -56,49 +42,28 @@ TEST(DiaryScreen, TurningOnAScheduledDiaryInstallsItsUnits) {
   const std::string folder = home / "work/atlas";
   std::filesystem::create_directories(folder);
   const std::string ledger = home / "ledger.sqlite3";
-  const std::vector<std::vector<std::string>> setup = {
+  test::ScreenSession::prepare({
       {"init", "--timezone", "UTC"},
       {"project", "add", "Atlas", "--kind", "internal"},
       {"project", "add", "Beta", "--kind", "internal"},
       {"project", "map", "--", "Atlas", folder},
-  };
-  for (auto words : setup) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
-
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);
-  const auto click = [](const std::string& target, int x, int y) {
-    return test::runProgram({"xdotool", "mousemove", "--window", target, std::to_string(x), std::to_string(y), "click",
-                             "1"})
-        .status;
-  };
-  const auto key = [](const char* name) { return test::runProgram({"xdotool", "key", "--clearmodifiers", name}).status; };
+  });
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
 
   // Tracking is the menu bar's third menu: open the first, step right twice, then up from the end to the item.
-  ASSERT_EQ(click(*window, 20, 12), 0);
+  ASSERT_TRUE(screen.click(20, 12));
   std::this_thread::sleep_for(300ms);
-  for (const char* step : {"Right", "Right", "Up", "Up", "Up", "Return"}) {
-    ASSERT_EQ(key(step), 0);
-    std::this_thread::sleep_for(150ms);
-  }
+  ASSERT_TRUE(test::ScreenSession::keys({"Right", "Right", "Up", "Up", "Up", "Return"}));
   const auto sheet = test::waitForWindow("Atlas diary", 20s);
   ASSERT_TRUE(sheet) << "no diary sheet";
-  const unsigned long sheetID = std::stoul(*sheet);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(sheetID).toImage(); };
 
   // The middle card of the mode picker, just below the header.
-  const QImage opened = grab();
-  EXPECT_TRUE(opened.save(QString::fromStdString(test::artefact("diary-sheet-opened.png"))));
-  ASSERT_EQ(click(*sheet, opened.width() / 2, headerBottom(opened) + 44), 0);
+  const QImage opened = screen.grabWindow(*sheet);
+  EXPECT_TRUE(test::ScreenSession::save(opened, "diary-sheet-opened.png"));
+  ASSERT_TRUE(test::ScreenSession::clickIn(*sheet, opened.width() / 2, headerBottom(opened) + 44));
   std::this_thread::sleep_for(1s);
-  const QImage scheduled = grab();
-  EXPECT_TRUE(scheduled.save(QString::fromStdString(test::artefact("diary-sheet-scheduled.png"))));
-  ASSERT_EQ(key("Return"), 0);
+  EXPECT_TRUE(test::ScreenSession::save(screen.grabWindow(*sheet), "diary-sheet-scheduled.png"));
+  ASSERT_TRUE(test::ScreenSession::keys({"Return"}));
 
   const auto service = test::waitFor<std::string>(
       [&]() -> std::optional<std::string> {
@@ -132,7 +97,7 @@ TEST(DiaryScreen, TurningOnAScheduledDiaryInstallsItsUnits) {
       10s))
       << contents(home / "systemctl.log");
 
-  const test::ProgramRun list = test::runProgram({program("PendrelCLI"), "diary", "list"});
+  const test::ProgramRun list = test::ScreenSession::cli({"diary", "list"});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("\"Atlas\""), std::string::npos) << list.out;
   EXPECT_NE(list.out.find(lower), std::string::npos) << list.out;

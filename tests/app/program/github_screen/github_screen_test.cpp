@@ -2,10 +2,7 @@
 // and pull requests of the shown week, and the contribution cache holds every preset range in its private file.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <sys/stat.h>
 
@@ -18,11 +15,7 @@
 #include "core/platform/files.h"
 #include "tests/app/ui/menubar/gh_searches.h"
 #include "tests/support/fake_gh.h"
-#include "tests/support/run_program.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/virtual_display.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
@@ -30,28 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeGh;
 
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
-
-const QColor chrome("#111113");
-
-// The sidebar's rows: 28 high, 30 apart, 8 below its top; a group header 26 high 8 below the seven pages.
-constexpr int siteRow = 8 + 7 * 30 + 8 + 26 + 14;
-
-std::optional<int> sidebarTop(const QImage& image) {
-  for (int y = 0; y < image.height() / 2; ++y) {
-    if (image.pixelColor(100, y) == chrome) return y;
-  }
-  return std::nullopt;
-}
-
 TEST(GitHubScreen, TheProjectPageShowsTheWeeksCommitsAndPullRequestsFromTheCache) {
-  const test::VirtualDisplay display("1280x800x24", true);
-  static int argc = 1;
-  static char name[] = "github-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home;
+  test::ScreenSession screen;
+  const test::ScreenHome& home = screen.home();
   home.write("gh-config/hosts.yml", "github.com:\n    user: octo\n    git_protocol: https\n");
   const test::ScopedVariable ghConfig("GH_CONFIG_DIR", home / "gh-config");
   FakeGh gh;
@@ -63,36 +37,22 @@ TEST(GitHubScreen, TheProjectPageShowsTheWeeksCommitsAndPullRequestsFromTheCache
     gh.answer(test::ghPullRequestSearch(presets.back()), FakeGh::Answer{test::ghSearchTotal(1)});
   }
 
-  for (std::vector<std::string> words : std::vector<std::vector<std::string>>{
-           {"init", "--timezone", "UTC"},
-           {"client", "save", "--", "Acme"},
-           {"project", "add", "Site", "--client", "Acme", "--kind", "billable"},
-           {"github", "set", "Site", "octo/site"},
-           {"time", "Site", "--minutes", "90"}}) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
-
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  const unsigned long id = std::stoul(*window);
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
+  test::ScreenSession::prepare({{"init", "--timezone", "UTC"},
+                                {"client", "save", "--", "Acme"},
+                                {"project", "add", "Site", "--client", "Acme", "--kind", "billable"},
+                                {"github", "set", "Site", "octo/site"},
+                                {"time", "Site", "--minutes", "90"}});
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
 
   std::this_thread::sleep_for(5s);
-  const std::optional<int> top = sidebarTop(grab());
+  const std::optional<int> top = test::sidebarTop(screen.grab());
   ASSERT_TRUE(top);
   // Seconds since 2001-01-01 UTC, the file's clock.
   const auto referenceNow = [] {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - 978307200;
   };
   const double clicked = referenceNow();
-  ASSERT_EQ(test::runProgram({"xdotool", "mousemove", "--window", *window, "57", std::to_string(*top + siteRow),
-                              "click", "1"})
-                .status,
-            0);
+  ASSERT_TRUE(screen.click(57, *top + test::sidebarProjectRow(0)));
 
   // The week first, then the other five presets, each fetched once and written with the start of its fetch.
   const std::string file = home / "cache/com.velmorrow.pendrel/GitHub-contributions-v1/counts.json";
@@ -107,7 +67,7 @@ TEST(GitHubScreen, TheProjectPageShowsTheWeeksCommitsAndPullRequestsFromTheCache
       60s);
   const double found = referenceNow();
   std::this_thread::sleep_for(1500ms);
-  EXPECT_TRUE(grab().save(QString::fromStdString(test::artefact("github-project-activity.png"))));
+  EXPECT_TRUE(test::ScreenSession::save(screen.grab(), "github-project-activity.png"));
   ASSERT_TRUE(written) << "counts.json did not get every preset range";
 
   std::vector<LedgerRange> stored;

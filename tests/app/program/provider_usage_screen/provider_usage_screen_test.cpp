@@ -2,10 +2,7 @@
 // on the Overview with both keys, on Alpha's page with the routed key alone, and no section on Beta's page.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <algorithm>
 #include <thread>
@@ -15,33 +12,16 @@
 #include "core/engine/base/day.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/schema.h"
-#include "tests/support/run_program.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/virtual_display.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
-
-const QColor chrome("#111113");
 // The cards' control background, dark and light, and the page's card colour they stand on.
 const QColor cardColors[] = {QColor("#1E1E1E"), QColor("#FFFFFF")};
 bool isPage(const QColor& color) { return color == QColor("#1C1C1F") || color == QColor("#FBFAF8"); }
-
-// The sidebar's rows: 28 high, 30 apart, 8 below its top; a group header 26 high 8 below the seven pages.
-constexpr int alphaRow = 8 + 7 * 30 + 8 + 26 + 14;
-constexpr int betaRow = alphaRow + 30;
-
-std::optional<int> sidebarTop(const QImage& image) {
-  for (int y = 0; y < image.height() / 2; ++y) {
-    if (image.pixelColor(100, y) == chrome) return y;
-  }
-  return std::nullopt;
-}
 
 // A provider card on the page: the first row below the menu bar and the toolbar holding 400 pixels of the card
 // colour beside the sidebar, and how far the colour reaches down its left margin, where no text stands.
@@ -92,85 +72,63 @@ void storeFalUsage(const std::string& ledger) {
 }
 
 TEST(ProviderUsageScreen, TheFalCardOnTheOverviewAndOnlyTheRoutedKeyOnItsProject) {
-  const test::VirtualDisplay display("1280x900x24", true);
-  static int argc = 1;
-  static char name[] = "provider-usage-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home;
-  for (std::vector<std::string> words : std::vector<std::vector<std::string>>{
-           {"init", "--timezone", "UTC"},
-           {"client", "save", "--", "Acme"},
-           {"project", "add", "--kind", "billable", "--client=Acme", "--", "Alpha"},
-           {"project", "add", "--kind", "billable", "--client=Acme", "--", "Beta"}}) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
-  storeFalUsage(home / "ledger.sqlite3");
-
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  const unsigned long id = std::stoul(*window);
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
-  const auto click = [&](int x, int y) {
-    return test::runProgram({"xdotool", "mousemove", "--window", *window, std::to_string(x), std::to_string(y),
-                             "click", "1"})
-        .status;
-  };
+  test::ScreenSession screen({.screen = "1280x900x24"});
+  test::ScreenSession::prepare({{"init", "--timezone", "UTC"},
+                                {"client", "save", "--", "Acme"},
+                                {"project", "add", "--kind", "billable", "--client=Acme", "--", "Alpha"},
+                                {"project", "add", "--kind", "billable", "--client=Acme", "--", "Beta"}});
+  storeFalUsage(screen.home() / "ledger.sqlite3");
+  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
   const auto shownCard = [&] {
-    return test::waitFor<Card>([&] { return findCard(grab()); }, 30s);
+    return test::waitFor<Card>([&] { return findCard(screen.grab()); }, 30s);
   };
 
   // The Overview's section, its fal card closed until a click on its header.
   const auto closed = shownCard();
-  grab().save(QString::fromStdString(test::artefact("provider-usage-overview-closed.png")));
+  test::ScreenSession::save(screen.grab(), "provider-usage-overview-closed.png");
   ASSERT_TRUE(closed) << "no provider card on the Overview";
-  const std::optional<int> top = sidebarTop(grab());
+  const std::optional<int> top = test::sidebarTop(screen.grab());
   ASSERT_TRUE(top);
-  ASSERT_EQ(click(closed->left + 80, closed->top + 20), 0);
+  ASSERT_TRUE(screen.click(closed->left + 80, closed->top + 20));
   const auto opened = test::waitFor<Card>(
       [&]() -> std::optional<Card> {
-        const auto card = findCard(grab());
+        const auto card = findCard(screen.grab());
         return card && card->height > closed->height + 100 ? card : std::nullopt;
       },
       10s);
-  grab().save(QString::fromStdString(test::artefact("provider-usage-overview.png")));
+  test::ScreenSession::save(screen.grab(), "provider-usage-overview.png");
   ASSERT_TRUE(opened) << "the card did not open";
 
   // Alpha's page: the card again, closed, opening to the routed key alone (no unassigned usage, no models: see
   // the screenshot; the section's widget test checks the rows).
-  ASSERT_EQ(click(57, *top + alphaRow), 0);
+  ASSERT_TRUE(screen.click(57, *top + test::sidebarProjectRow(0)));
   std::this_thread::sleep_for(3s);
   const auto alpha = shownCard();
   ASSERT_TRUE(alpha) << "no provider card on Alpha's page";
-  const QImage alphaClosed = grab();
-  alphaClosed.save(QString::fromStdString(test::artefact("provider-usage-alpha-closed.png")));
+  const QImage alphaClosed = screen.grab();
+  test::ScreenSession::save(alphaClosed, "provider-usage-alpha-closed.png");
   // The key's rows push what follows the card down, for good.
-  ASSERT_EQ(click(alpha->left + 80, alpha->top + 20), 0);
+  ASSERT_TRUE(screen.click(alpha->left + 80, alpha->top + 20));
   const auto alphaOpened = test::waitFor<QImage>(
       [&]() -> std::optional<QImage> {
-        QImage image = grab();
+        QImage image = screen.grab();
         int changed = 0;
         for (int y = alpha->top + 60; y < std::min(alpha->top + 160, image.height()); ++y) {
           for (int x = alpha->left; x < alpha->left + 400; ++x) changed += image.pixel(x, y) != alphaClosed.pixel(x, y);
         }
         if (changed < 500) return std::nullopt;
         std::this_thread::sleep_for(1s);
-        return grab() == image ? std::optional(image) : std::nullopt;
+        return screen.grab() == image ? std::optional(image) : std::nullopt;
       },
       10s);
-  grab().save(QString::fromStdString(test::artefact("provider-usage-alpha.png")));
+  test::ScreenSession::save(screen.grab(), "provider-usage-alpha.png");
   ASSERT_TRUE(alphaOpened) << "Alpha's card did not open";
 
   // Beta has no routed key: no section at all.
-  ASSERT_EQ(click(57, *top + betaRow), 0);
+  ASSERT_TRUE(screen.click(57, *top + test::sidebarProjectRow(1)));
   std::this_thread::sleep_for(2500ms);
-  const QImage beta = grab();
-  beta.save(QString::fromStdString(test::artefact("provider-usage-beta.png")));
+  const QImage beta = screen.grab();
+  test::ScreenSession::save(beta, "provider-usage-beta.png");
   EXPECT_FALSE(findCard(beta));
 }
 

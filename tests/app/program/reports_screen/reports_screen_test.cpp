@@ -1,27 +1,19 @@
 // The built program on a virtual display: the Reports page previews last month's billable work and exports its PDF.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <thread>
 
-#include "tests/support/run_program.h"
-#include "tests/support/scoped_variable.h"
-#include "tests/support/screen_home.h"
-#include "tests/support/virtual_display.h"
+#include "tests/support/screen_session.h"
 
 namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
 
 // 10:00 UTC on the 10th of last month.
 std::string lastMonth() {
@@ -78,15 +70,8 @@ std::vector<std::string> pdfsIn(const std::string& folder) {
 }
 
 TEST(ReportsScreen, TheReportsPagePreviewsAndExportsTheBillableClientsMonth) {
-  const test::VirtualDisplay display("1280x900x24", true);
-  static int argc = 1;
-  static char name[] = "reports-screen-test";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication grabber(argc, argv);
-
-  const test::ScreenHome home;
-  const test::ScopedVariable light("QUILLFEN_APPEARANCE", "light");
-  const std::vector<std::vector<std::string>> setup = {
+  test::ScreenSession screen({.screen = "1280x900x24"});
+  test::ScreenSession::prepare({
       {"init", "--timezone", "UTC"},
       {"client", "save", "--", "Acme"},
       {"client", "save", "--", "Beta"},
@@ -94,45 +79,32 @@ TEST(ReportsScreen, TheReportsPagePreviewsAndExportsTheBillableClientsMonth) {
       {"project", "add", "Web", "--client", "Beta", "--kind", "billable"},
       {"billing", "set", "--client=Beta", "--human-rate=80"},
       {"time", "Web", "--minutes", "90", "--at", lastMonth()},
-  };
-  for (auto words : setup) {
-    words.insert(words.begin(), program("PendrelCLI"));
-    const test::ProgramRun run = test::runProgram(words);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
-
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  const auto window = test::waitForWindow("Quillfen", 30s);
-  ASSERT_TRUE(window) << "no window titled Quillfen";
-  const unsigned long id = std::stoul(*window);
-  ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", *window}).status, 0);
-  const auto grab = [&] { return grabber.primaryScreen()->grabWindow(id).toImage(); };
+  });
+  ASSERT_TRUE(screen.start({{"QUILLFEN_APPEARANCE", "light"}})) << "no window titled Quillfen";
 
   // The Reports page, once its preview shows a page.
-  const auto preview = test::waitFor<QImage>(
-      [&]() -> std::optional<QImage> {
-        test::runProgram({"xdotool", "key", "--clearmodifiers", "ctrl+5"});
-        QImage image = grab();
-        return showsPageOnBackground(image) ? std::optional(image) : std::nullopt;
+  const auto preview = screen.waitUntil(
+      [](const QImage& image) {
+        if (showsPageOnBackground(image)) return true;
+        test::ScreenSession::keys({"ctrl+5"});
+        return false;
       },
-      60s);
-  const QImage shown = preview.value_or(grab());
-  EXPECT_TRUE(shown.save(QString::fromStdString(test::artefact("reports-page.png"))));
+      60s, "reports-page.png");
   ASSERT_TRUE(preview) << "no white page on the preview background";
 
   // Ctrl+E asks where to write the PDF; the path is typed over the suggested name.
-  const std::string exported = home / "exports/beta.pdf";
-  std::filesystem::create_directories(home / "exports");
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", "ctrl+e"}).status, 0);
+  const std::string exported = screen.home() / "exports/beta.pdf";
+  std::filesystem::create_directories(screen.home() / "exports");
+  ASSERT_TRUE(test::ScreenSession::keys({"ctrl+e"}));
   std::this_thread::sleep_for(2s);
-  grabber.primaryScreen()->grabWindow(0).save(QString::fromStdString(test::artefact("reports-save-dialog.png")));
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "ctrl+a"}).status, 0);
-  ASSERT_EQ(test::runProgram({"xdotool", "type", "--delay", "20", exported}).status, 0);
+  test::ScreenSession::save(screen.grab(test::Grab::screen), "reports-save-dialog.png");
+  ASSERT_TRUE(test::ScreenSession::keys({"ctrl+a"}));
+  ASSERT_TRUE(test::ScreenSession::type(exported, 20));
   std::this_thread::sleep_for(1s);
   // A first Return may only close the name completion's list.
   bool written = false;
   for (int tries = 0; tries < 2 && !written; ++tries) {
-    ASSERT_EQ(test::runProgram({"xdotool", "key", "Return"}).status, 0);
+    ASSERT_TRUE(test::ScreenSession::keys({"Return"}));
     written = test::waitFor<bool>(
                   [&]() -> std::optional<bool> {
                     return std::filesystem::exists(exported) ? std::optional(true) : std::nullopt;
@@ -140,7 +112,7 @@ TEST(ReportsScreen, TheReportsPagePreviewsAndExportsTheBillableClientsMonth) {
                   10s)
                   .has_value();
   }
-  grab().save(QString::fromStdString(test::artefact("reports-exported.png")));
+  test::ScreenSession::save(screen.grab(), "reports-exported.png");
   ASSERT_TRUE(written) << "no PDF at " << exported;
   const test::ProgramRun text = test::runProgram({"pdftotext", exported, "-"});
   ASSERT_EQ(text.status, 0) << text.err;
@@ -150,11 +122,11 @@ TEST(ReportsScreen, TheReportsPagePreviewsAndExportsTheBillableClientsMonth) {
   EXPECT_NE(text.out.find("\u20AC120.00"), std::string::npos) << text.out;
 
   // Escape in the dialog writes nothing.
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "--clearmodifiers", "ctrl+e"}).status, 0);
+  ASSERT_TRUE(test::ScreenSession::keys({"ctrl+e"}));
   std::this_thread::sleep_for(2s);
-  ASSERT_EQ(test::runProgram({"xdotool", "key", "Escape"}).status, 0);
+  ASSERT_TRUE(test::ScreenSession::keys({"Escape"}));
   std::this_thread::sleep_for(1s);
-  EXPECT_EQ(pdfsIn(home.path()), std::vector<std::string>{exported});
+  EXPECT_EQ(pdfsIn(screen.home().path()), std::vector<std::string>{exported});
 }
 
 }  // namespace
