@@ -1,7 +1,9 @@
 // FocusRecorder::assignPastBlocks: eight week timelines read one after another, then the classify batches.
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
+#include "app/model/core/ledger.h"
 #include "app/recorder/core/past_blocks.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/runner/ledger_runner.h"
@@ -10,6 +12,12 @@
 
 namespace pendrel {
 namespace {
+
+// A week's timeline as read on a pool thread, or why it could not be.
+struct WeekRead {
+  WeekTimeline timeline;
+  std::exception_ptr failure;
+};
 
 // One call's progress; each step runs on the GUI thread when the command before it is done.
 struct Assignment {
@@ -44,23 +52,35 @@ void Assignment::readWeek(const std::shared_ptr<Assignment>& self) {
     return;
   }
   const Day day = PastBlocks::weekDay(self->week, self->today, self->firstDayOfWeekZero);
-  Ledger::run({"focus", "timeline", "--week", "--day", day.iso()}, std::nullopt, std::nullopt, self->recorder,
-              [self](const Ledger::Outcome& outcome) {
-                try {
-                  const auto timeline = Decoding::decode<WeekTimeline>(outcome.bytes(), Decoding::Keys::snakeCase);
-                  if (self->week == 0 && !timeline.days.empty()) {
-                    self->firstDayOfWeekZero = Day::parse(timeline.days.front().day);
-                  }
-                  // The rules and profiles as they are now: they may have changed while the command ran.
-                  PastBlocks::collect(timeline, self->saved, self->except, self->recorder->rules(),
-                                      self->recorder->chromeProfileCatalog(), self->ids);
-                } catch (...) {
-                  fail(self, std::current_exception());
-                  return;
-                }
-                ++self->week;
-                readWeek(self);
-              });
+  // A week's timeline is megabytes of JSON on a busy ledger: it is decoded on the pool's thread, so the
+  // calendar keeps scrolling while the weeks are read.
+  QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
+                    [arguments = std::vector<std::string>{"focus", "timeline", "--week", "--day", day.iso()}] {
+                      WeekRead read;
+                      try {
+                        read.timeline = Decoding::decode<WeekTimeline>(
+                            Ledger::runCommand(arguments, std::nullopt, std::nullopt), Decoding::Keys::snakeCase);
+                      } catch (...) {
+                        read.failure = std::current_exception();
+                      }
+                      return read;
+                    })
+      .then(self->recorder, [self](WeekRead read) {
+        try {
+          if (read.failure) std::rethrow_exception(read.failure);
+          if (self->week == 0 && !read.timeline.days.empty()) {
+            self->firstDayOfWeekZero = Day::parse(read.timeline.days.front().day);
+          }
+          // The rules and profiles as they are now: they may have changed while the command ran.
+          PastBlocks::collect(read.timeline, self->saved, self->except, self->recorder->rules(),
+                              self->recorder->chromeProfileCatalog(), self->ids);
+        } catch (...) {
+          fail(self, std::current_exception());
+          return;
+        }
+        ++self->week;
+        readWeek(self);
+      });
 }
 
 void Assignment::classify(const std::shared_ptr<Assignment>& self) {
