@@ -227,7 +227,7 @@ std::string recentUnassignedBlocks() {
 // A Save with "Always send … here" ticked for the Terminal: the calendar of the busiest day is shown while
 // FocusRecorder::assignPastBlocks reads eight week timelines and classifies the Terminal's blocks. A 1-ms
 // timer's lateness is the longest step the GUI thread took; every 16 ms a wheel event scrolls the calendar,
-// timed from when it was due to the end of the repaint it caused.
+// timed as its timer's lateness plus handling the event and the repaint it caused.
 void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
   test::application();
   const std::string project = recentUnassignedBlocks();
@@ -265,8 +265,9 @@ void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
     QTimer scroll;
     scroll.setTimerType(Qt::PreciseTimer);
     scroll.setInterval(std::chrono::milliseconds(16));
-    auto due = Clock::now() + scroll.intervalAsDuration();
+    auto lastScroll = Clock::now();
     QObject::connect(&scroll, &QTimer::timeout, [&] {
+      const auto fired = Clock::now();
       if ((delta < 0 && bar.value() == bar.maximum()) || (delta > 0 && bar.value() == bar.minimum())) delta = -delta;
       const QPointF at(viewport.width() / 2.0, viewport.height() / 2.0);
       QWheelEvent wheel(at, viewport.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -274,8 +275,10 @@ void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
       QCoreApplication::sendEvent(&viewport, &wheel);
       viewport.repaint();
       const auto now = Clock::now();
-      scrolls.push_back(std::chrono::duration<double, std::micro>(now - due).count());
-      due = now + scroll.intervalAsDuration();
+      const auto late = fired - lastScroll - scroll.intervalAsDuration();
+      scrolls.push_back(std::max(0.0, std::chrono::duration<double, std::micro>(late).count()) +
+                        std::chrono::duration<double, std::micro>(now - fired).count());
+      lastScroll = fired;
     });
     tick.start();
     scroll.start();
