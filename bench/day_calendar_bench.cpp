@@ -1,12 +1,15 @@
 // The day calendar on the busiest day of bench/make_year.py --reports: decoding the day, building its columns,
 // placements and looks, and offscreen at 1100 × 750 a full repaint, a 40-point scroll step and a preview keystroke;
-// and opening a recorded block's or a session's detail in the inspector.
+// and opening a recorded block's or a session's detail in the inspector; and the GUI thread while a saved
+// always-send rule assigns the past eight weeks' blocks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "core/engine/ledger/schema.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
@@ -50,6 +54,7 @@ class BusiestDay {
     document_ = Core::call("get_day", JSON::parse(R"({"day": ")" + day_ + R"(", "with_human_time": true})"), context)
                     .compactText();
   }
+  const std::string& path() const { return path_; }
   const std::string& document() const { return document_; }
   std::shared_ptr<const DayActivity> decoded() const {
     return std::make_shared<const DayActivity>(Decoding::decode<DayActivity>(document_, Decoding::Keys::verbatim));
@@ -194,6 +199,110 @@ BENCHMARK(BM_OpenBlockDetail)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSessionDetail(benchmark::State& state) { openDetail<DayCalendar::SessionKind>(state); }
 BENCHMARK(BM_OpenSessionDetail)->Unit(benchmark::kMillisecond);
+
+// The recorder with its saved rules set directly, as if loaded from the ledger.
+class RuledRecorder : public FocusRecorder {
+ public:
+  using FocusRecorder::setRules;
+};
+
+constexpr std::int64_t dayMillis = 86'400'000;
+constexpr std::int64_t yearEnd = 1'735'689'600'000;  // 2025-01-01T00:00:00Z, where make_year.py's year ends
+
+// The year's last eight weeks of blocks copied, unassigned, to the eight weeks before today, once;
+// gives the project the saved rule sends them to.
+std::string recentUnassignedBlocks() {
+  static const std::string project = [] {
+    Database db(busiest().path());
+    const std::int64_t shift = Values::nowMillis() / dayMillis * dayMillis - yearEnd;
+    db.execute(
+        "INSERT INTO focus_blocks SELECT id || '-recent', app_id, app_name, started_at + ?1, ended_at + ?1, 1, NULL, 0 "
+        "FROM focus_blocks WHERE started_at >= ?2 AND ended_at < ?3",
+        {shift, yearEnd - 56 * dayMillis, yearEnd});
+    return *db.query("SELECT name FROM projects ORDER BY name LIMIT 1").front()["name"].stringValue();
+  }();
+  return project;
+}
+
+// A Save with "Always send … here" ticked for the Terminal: the calendar of the busiest day is shown while
+// FocusRecorder::assignPastBlocks reads eight week timelines and classifies the Terminal's blocks. A 1-ms
+// timer's lateness is the longest step the GUI thread took; every 16 ms a wheel event scrolls the calendar,
+// timed as its timer's lateness plus handling the event and the repaint it caused.
+void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
+  test::application();
+  const std::string project = recentUnassignedBlocks();
+  const test::ScopedVariable database("PENDREL_DB", busiest().path());
+  Shown shown(timeline(busiest().decoded()));
+  QWidget& viewport = *shown.view.scrollArea()->viewport();
+  QScrollBar& bar = *shown.view.scrollArea()->verticalScrollBar();
+  const AlwaysSendTarget terminal =
+      AlwaysSendTarget::make("Terminal", "com.apple.Terminal", std::nullopt, std::nullopt, std::nullopt);
+  RuledRecorder recorder;
+  recorder.setRules({{.id = "rule-1",
+                      .field = terminal.field,
+                      .keyword = terminal.keyword,
+                      .appScope = terminal.appScope,
+                      .project = project,
+                      .appID = terminal.appID}});
+  constexpr auto period = std::chrono::milliseconds(1);
+  std::vector<double> steps;
+  std::vector<double> scrolls;
+  int assigned = 0;
+  int delta = -120;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Database(busiest().path()).execute("UPDATE focus_blocks SET project = NULL WHERE id LIKE '%-recent'");
+    state.ResumeTiming();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(period);
+    auto lastTick = Clock::now();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const auto now = Clock::now();
+      steps.push_back(std::max(0.0, std::chrono::duration<double, std::micro>(now - lastTick - period).count()));
+      lastTick = now;
+    });
+    QTimer scroll;
+    scroll.setTimerType(Qt::PreciseTimer);
+    scroll.setInterval(std::chrono::milliseconds(16));
+    auto lastScroll = Clock::now();
+    QObject::connect(&scroll, &QTimer::timeout, [&] {
+      const auto fired = Clock::now();
+      if ((delta < 0 && bar.value() == bar.maximum()) || (delta > 0 && bar.value() == bar.minimum())) delta = -delta;
+      const QPointF at(viewport.width() / 2.0, viewport.height() / 2.0);
+      QWheelEvent wheel(at, viewport.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(&viewport, &wheel);
+      viewport.repaint();
+      const auto now = Clock::now();
+      const auto late = fired - lastScroll - scroll.intervalAsDuration();
+      scrolls.push_back(std::max(0.0, std::chrono::duration<double, std::micro>(late).count()) +
+                        std::chrono::duration<double, std::micro>(now - fired).count());
+      lastScroll = fired;
+    });
+    tick.start();
+    scroll.start();
+    QFuture<int> future = recorder.assignPastBlocks(terminal, project, std::nullopt);
+    while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tick.stop();
+    scroll.stop();
+    assigned = future.result();
+  }
+  const auto over16ms = [](const std::vector<double>& micros) {
+    return double(std::count_if(micros.begin(), micros.end(), [](double one) { return one > 16'000; }));
+  };
+  state.counters["assigned"] = assigned;
+  state.counters["late_over_16ms"] = over16ms(steps);
+  state.counters["scroll_over_16ms"] = over16ms(scrolls);
+  std::sort(scrolls.begin(), scrolls.end());
+  if (!scrolls.empty()) {
+    state.counters["scroll_p50_us"] = scrolls[scrolls.size() / 2];
+    state.counters["scroll_max_us"] = scrolls.back();
+  }
+  // The tick's lateness as p50_us, p99_us and max_us.
+  bench::reportPercentiles(state, std::move(steps));
+}
+BENCHMARK(BM_AssignPastBlocksGuiThread)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pendrel

@@ -1,7 +1,9 @@
 // FocusRecorder::assignPastBlocks: eight week timelines read one after another, then the classify batches.
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
+#include "app/model/core/ledger.h"
 #include "app/recorder/core/past_blocks.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/runner/ledger_runner.h"
@@ -10,6 +12,16 @@
 
 namespace pendrel {
 namespace {
+
+// A week read on a pool thread: its timeline, the ids found so far with the week's matching blocks
+// added under the rules and profiles it was checked with, or why it could not be read.
+struct WeekRead {
+  std::vector<FocusRule> rules = {};
+  ChromeProfile::Catalog catalog = {};
+  std::vector<std::string> ids = {};
+  WeekTimeline timeline = {};
+  std::exception_ptr failure = nullptr;
+};
 
 // One call's progress; each step runs on the GUI thread when the command before it is done.
 struct Assignment {
@@ -44,23 +56,43 @@ void Assignment::readWeek(const std::shared_ptr<Assignment>& self) {
     return;
   }
   const Day day = PastBlocks::weekDay(self->week, self->today, self->firstDayOfWeekZero);
-  Ledger::run({"focus", "timeline", "--week", "--day", day.iso()}, std::nullopt, std::nullopt, self->recorder,
-              [self](const Ledger::Outcome& outcome) {
-                try {
-                  const auto timeline = Decoding::decode<WeekTimeline>(outcome.bytes(), Decoding::Keys::snakeCase);
-                  if (self->week == 0 && !timeline.days.empty()) {
-                    self->firstDayOfWeekZero = Day::parse(timeline.days.front().day);
-                  }
-                  // The rules and profiles as they are now: they may have changed while the command ran.
-                  PastBlocks::collect(timeline, self->saved, self->except, self->recorder->rules(),
-                                      self->recorder->chromeProfileCatalog(), self->ids);
-                } catch (...) {
-                  fail(self, std::current_exception());
-                  return;
-                }
-                ++self->week;
-                readWeek(self);
-              });
+  // A week's timeline is megabytes of JSON on a busy ledger, with thousands of blocks to check: both are
+  // done on the pool's thread, so the calendar keeps scrolling while the weeks are read.
+  WeekRead start{self->recorder->rules(), self->recorder->chromeProfileCatalog(), self->ids};
+  QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
+                    [saved = self->saved, except = self->except, read = std::move(start),
+                     arguments = std::vector<std::string>{"focus", "timeline", "--week", "--day", day.iso()}]() mutable {
+                      try {
+                        read.timeline = Decoding::decode<WeekTimeline>(
+                            Ledger::runCommand(arguments, std::nullopt, std::nullopt), Decoding::Keys::snakeCase);
+                        PastBlocks::collect(read.timeline, saved, except, read.rules, read.catalog, read.ids);
+                      } catch (...) {
+                        read.failure = std::current_exception();
+                      }
+                      return std::move(read);
+                    })
+      .then(self->recorder, [self](QFuture<WeekRead> done) {
+        // Moved out rather than copied: the timeline holds thousands of rows.
+        WeekRead read = done.takeResult();
+        try {
+          if (read.failure) std::rethrow_exception(read.failure);
+          if (self->week == 0 && !read.timeline.days.empty()) {
+            self->firstDayOfWeekZero = Day::parse(read.timeline.days.front().day);
+          }
+          // The rules and profiles as they are now: when they changed while the week was read, it is checked again.
+          if (read.rules == self->recorder->rules() && read.catalog == self->recorder->chromeProfileCatalog()) {
+            self->ids = std::move(read.ids);
+          } else {
+            PastBlocks::collect(read.timeline, self->saved, self->except, self->recorder->rules(),
+                                self->recorder->chromeProfileCatalog(), self->ids);
+          }
+        } catch (...) {
+          fail(self, std::current_exception());
+          return;
+        }
+        ++self->week;
+        readWeek(self);
+      });
 }
 
 void Assignment::classify(const std::shared_ptr<Assignment>& self) {

@@ -2,6 +2,7 @@
 #include "app/recorder/core/past_blocks.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/model/core/command_arguments.h"
 #include "app/recorder/core/chrome_tabs.h"
@@ -66,11 +67,11 @@ bool matches(const FocusRow& row, const FocusRule& saved, const std::optional<st
 void collect(const WeekTimeline& week, const FocusRule& saved, const std::optional<std::string>& except,
              const std::vector<FocusRule>& rules, const ChromeProfile::Catalog& catalog,
              std::vector<std::string>& ids) {
+  // Eight busy weeks give thousands of ids: a search of the list for each would hold up the GUI thread.
+  std::unordered_set<std::string> known(ids.begin(), ids.end());
   for (const DayActivity& day : week.days) {
     for (const FocusRow& row : day.blocks) {
-      if (matches(row, saved, except, rules, catalog) && std::find(ids.begin(), ids.end(), row.id) == ids.end()) {
-        ids.push_back(row.id);
-      }
+      if (matches(row, saved, except, rules, catalog) && known.insert(row.id).second) ids.push_back(row.id);
     }
   }
 }

@@ -84,6 +84,18 @@ TEST_F(PastBlockAssignmentTest, AssignsTheMatchingBlocksOfEightWeeksButTheCaller
   EXPECT_EQ(assign(recorder, "Atlas", mine), 0) << "nothing is left to assign";
 }
 
+TEST_F(PastBlockAssignmentTest, RulesChangedWhileTheWeeksAreReadDecide) {
+  const std::string recent = record(hours(3));
+  test::TestRecorder recorder;
+  recorder.setRules({savedRule("Atlas")});
+  QFuture<int> future = recorder.assignPastBlocks(editor, "Atlas", std::nullopt);
+  // Before the first week is back: the saved rule is gone, so it wins no block any more.
+  recorder.setRules({});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60000));
+  EXPECT_EQ(future.result(), 0);
+  EXPECT_EQ(projectOf(recent), std::nullopt);
+}
+
 TEST_F(PastBlockAssignmentTest, WithoutASavedRuleForTheProjectNothingRuns) {
   record(hours(3));
   test::TestRecorder recorder;

@@ -158,6 +158,8 @@ TEST_F(PastBlocksLedger, EachMatchingBlockOfTheWeekIsAssignedOnce) {
   const std::string morningID = *morning.toJSON()["id"].string();
   const std::string midnightID = *overMidnight.toJSON()["id"].string();
   EXPECT_EQ(ids, (std::vector<std::string>{midnightID, morningID}));
+  PastBlocks::collect(week(), rules.front(), std::nullopt, rules, {}, ids);
+  EXPECT_EQ(ids, (std::vector<std::string>{midnightID, morningID})) << "ids of an earlier week are not added again";
 
   for (const auto& command : PastBlocks::classifyCommands(ids, "Atlas")) run(command);
   std::vector<std::string> again;
