@@ -106,18 +106,27 @@ void BM_OpenShowsRoutine(benchmark::State& state) {
 BENCHMARK(BM_OpenShowsRoutine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // One iteration: a scheduled save, which stores the routine and installs the job through systemctl, until done.
+// "save_call_ms" is the longest the call itself held the GUI thread (checking the form and drawing it busy).
 void BM_ScheduledSave(benchmark::State& state) {
   home();
   double stall = 0;
+  double saveCall = 0;
   for (auto _ : state) {
     auto opened = sheet(0, found);
     opened->show();
     test::processEventsUntil([&] { return settled(*opened); });
     opened->setMode(DiarySetupMode::quillfen);
-    if (!timed(state, stall, [&] { opened->save(true); }, [&] { return !opened->busy(); }) || opened->error())
+    QElapsedTimer call;
+    const auto save = [&] {
+      call.start();
+      opened->save(true);
+      saveCall = std::max(saveCall, double(call.nsecsElapsed()) / 1e6);
+    };
+    if (!timed(state, stall, save, [&] { return !opened->busy(); }) || opened->error())
       state.SkipWithError(opened->error().value_or("the save did not end").c_str());
   }
   state.counters["stall_ms"] = stall;
+  state.counters["save_call_ms"] = saveCall;
 }
 BENCHMARK(BM_ScheduledSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
