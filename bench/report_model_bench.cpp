@@ -1,5 +1,6 @@
 // The Reports page's model over the busiest client of bench/make_year.py --reports: a month's preview after an
-// option change or a period change that fetches, the longest stall of the GUI thread meanwhile, and the year's PDF
+// option change or a period change that fetches, the longest stall of the GUI thread meanwhile, the GUI thread's own
+// parts of a year's arrival (opening its preview, freeing the rows it replaces), and the year's PDF
 // export on the GUI thread.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/ui/reports/report_model.h"
+#include "app/ui/reports/report_preview.h"
 #include "bench/gui_stall.h"
 #include "bench/report_busiest_client.h"
 #include "tests/support/temp_folder.h"
@@ -106,6 +108,28 @@ void BM_PeriodChangeFetchesAndShowsPreview(benchmark::State& state) {
 }
 BENCHMARK(BM_PeriodChangeFetchesAndShowsPreview)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(6);
+
+// One iteration: the year's preview document opened from its PDF, which the model does on the GUI thread once a
+// rendering arrives.
+void BM_OpenYearPreview(benchmark::State& state) {
+  Opened opened("2024-01-01", "2024-12-31");
+  const QByteArray& pdf = opened.model->rendering()->pdf;
+  for (auto _ : state) ReportPreview preview(pdf);
+  state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(BM_OpenYearPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// One iteration: a year's decoded rows freed, as the GUI thread does when a new fetch replaces them.
+void BM_FreeYearRows(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto data = std::make_unique<ReportData>(ReportData::decode(busiest().bytes));
+    state.ResumeTiming();
+    data.reset();
+  }
+  state.counters["rows"] = static_cast<double>(busiest().rows);
+}
+BENCHMARK(BM_FreeYearRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // One iteration: the year's PDF export at the day detail, built and written on the GUI thread.
 void BM_ExportYearPdf(benchmark::State& state) {
