@@ -1,9 +1,10 @@
 // The Reports page's model over the busiest client of bench/make_year.py --reports: a month's preview after an
-// option change, the longest stall of the GUI thread meanwhile, and the year's PDF export on the GUI thread.
+// option change or a period change that fetches, the longest stall of the GUI thread meanwhile, the GUI thread's own
+// parts of a year's arrival (opening its preview, freeing the rows it replaces), and the year's PDF
+// export on the GUI thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 #include "app/ui/reports/report_model.h"
+#include "app/ui/reports/report_preview.h"
+#include "bench/gui_stall.h"
 #include "bench/report_busiest_client.h"
 #include "tests/support/temp_folder.h"
 
@@ -74,23 +77,59 @@ void BM_OptionChangeShowsMonthPreview(benchmark::State& state) {
   for (auto _ : state) {
     ReportOptions options = model.options();
     options.title = "Report " + std::to_string(++edit);
-    QElapsedTimer since;
-    qint64 last = 0;
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-      stall = std::max(stall, double(since.elapsed() - last));
-      last = since.elapsed();
-    });
-    since.start();
-    beat.start(1);
+    bench::GuiStall watch;
     model.setOptions(options);
     waitFor([&] { return !model.updating(); });
-    stall = std::max(stall, double(since.elapsed() - last));
+    stall = std::max(stall, watch.longest());
   }
   state.counters["stall_ms"] = stall;
   state.counters["rows"] = static_cast<double>(model.data()->rows.size());
 }
 BENCHMARK(BM_OptionChangeShowsMonthPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// One iteration: a period change, which fetches the client's rows through the runner and decodes them, until the
+// new preview is shown; the period is the month or the year, its last day moved back and forth so each one fetches.
+void BM_PeriodChangeFetchesAndShowsPreview(benchmark::State& state) {
+  const bool year = state.range(0) != 0;
+  const std::string start = year ? "2024-01-01" : "2024-03-01";
+  const std::string ends[] = {year ? "2024-12-31" : "2024-03-31", year ? "2024-12-30" : "2024-03-30"};
+  Opened opened(start, ends[0]);
+  ReportModel& model = *opened.model;
+  double stall = 0;
+  int change = 0;
+  for (auto _ : state) {
+    bench::GuiStall watch;
+    model.setCustom(start, ends[++change % 2]);
+    waitFor([&] { return !model.loading() && !model.updating(); });
+    stall = std::max(stall, watch.longest());
+  }
+  state.counters["stall_ms"] = stall;
+  state.counters["rows"] = static_cast<double>(model.data()->rows.size());
+}
+BENCHMARK(BM_PeriodChangeFetchesAndShowsPreview)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(6);
+
+// One iteration: the year's preview document opened from its PDF, which the model does on the GUI thread once a
+// rendering arrives.
+void BM_OpenYearPreview(benchmark::State& state) {
+  Opened opened("2024-01-01", "2024-12-31");
+  const QByteArray& pdf = opened.model->rendering()->pdf;
+  for (auto _ : state) ReportPreview preview(pdf);
+  state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(BM_OpenYearPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// One iteration: a year's decoded rows freed, as the GUI thread does when a new fetch replaces them.
+void BM_FreeYearRows(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto data = std::make_unique<ReportData>(ReportData::decode(busiest().bytes));
+    state.ResumeTiming();
+    data.reset();
+  }
+  state.counters["rows"] = static_cast<double>(busiest().rows);
+}
+BENCHMARK(BM_FreeYearRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // One iteration: the year's PDF export at the day detail, built and written on the GUI thread.
 void BM_ExportYearPdf(benchmark::State& state) {
