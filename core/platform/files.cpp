@@ -80,7 +80,7 @@ std::optional<std::string> readUTF8File(const std::string& path, std::size_t lim
   return text;
 }
 
-void replaceFile(const std::string& path, std::string_view bytes) {
+void replaceFile(const std::string& path, std::string_view bytes, FileDurability durability) {
   const auto slash = path.find_last_of('/');
   std::string temporary = slash == std::string::npos
                               ? "." + path + ".XXXXXX"
@@ -93,7 +93,7 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     if (n >= 0) written += static_cast<std::size_t>(n);
     else if (errno != EINTR) error = errno;
   }
-  if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+  if (error == 0 && durability == FileDurability::synced && ::fsync(file.get()) != 0) error = errno;
   if (error == 0 && ::close(file.release()) != 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {

@@ -40,11 +40,18 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
 // readRegularFile, and nothing unless the bytes are valid UTF-8.
 std::optional<std::string> readUTF8File(const std::string& path, std::size_t limit = wholeFileLimit);
 
+// Whether a replaced file's bytes reach the disk before it takes the old
+// one's place. A cache that reads a damaged file as empty does without: a
+// crash costs it only its contents, and the sync costs every write.
+enum class FileDurability { synced, unsynced };
+
 // Replaces the file at `path` with `bytes`: they go to a new file beside it
 // (created exclusively, mode 0600, so never an existing file or a planted
-// link), which is synced and renamed over the path, so readers see the old
-// file or the whole new one and a link at the path is replaced, never written
-// through. Throws std::filesystem::filesystem_error "Could not write the file".
-void replaceFile(const std::string& path, std::string_view bytes);
+// link), which is synced as asked and renamed over the path, so readers see
+// the old file or the whole new one and a link at the path is replaced, never
+// written through. Throws std::filesystem::filesystem_error "Could not write
+// the file".
+void replaceFile(const std::string& path, std::string_view bytes,
+                 FileDurability durability = FileDurability::synced);
 
 }  // namespace pendrel

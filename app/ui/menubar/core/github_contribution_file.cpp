@@ -103,7 +103,8 @@ std::unordered_map<Key, Entry> read(const std::string& path) {
 
 void write(const std::string& path, const std::vector<Entry>& entries) {
   createPrivateFolders(std::filesystem::path(path).parent_path().string());
-  replaceFile(path, encode(entries));
+  // A damaged file reads as an empty cache: its counts are fetched again.
+  replaceFile(path, encode(entries), FileDurability::unsynced);
 }
 
 }  // namespace pendrel::GitHubContributionFile
