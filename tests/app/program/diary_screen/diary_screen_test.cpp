@@ -32,6 +32,21 @@ int headerBottom(const QImage& image) {
   return y;
 }
 
+// The mode picker draws its chosen card lighter than the others: a text-free
+// patch near the middle card's left edge against one near the right card's.
+bool middleModeChosen(const QImage& image) {
+  const int top = headerBottom(image) + 30;
+  const auto lightness = [&](int left) {
+    int sum = 0;
+    for (int y = top; y < top + 10; ++y) {
+      for (int x = left; x < left + 10; ++x) sum += qGray(image.pixel(x, y));
+    }
+    return sum;
+  };
+  const int middle = image.width() / 2;
+  return lightness(middle - 75) > lightness(middle + 95) + 500;
+}
+
 TEST(DiaryScreen, TurningOnAScheduledDiaryInstallsItsUnits) {
   test::ScreenSession screen;
   const test::ScreenHome& home = screen.home();
@@ -60,9 +75,18 @@ TEST(DiaryScreen, TurningOnAScheduledDiaryInstallsItsUnits) {
   // The middle card of the mode picker, just below the header.
   const QImage opened = screen.grabWindow(*sheet);
   EXPECT_TRUE(test::ScreenSession::save(opened, "diary-sheet-opened.png"));
-  ASSERT_TRUE(test::ScreenSession::clickIn(*sheet, opened.width() / 2, headerBottom(opened) + 44));
-  std::this_thread::sleep_for(1s);
-  EXPECT_TRUE(test::ScreenSession::save(screen.grabWindow(*sheet), "diary-sheet-scheduled.png"));
+  // The sheet ignores clicks while it loads the project's diary: the card is clicked until it is chosen.
+  const auto chosen = test::waitFor<QImage>(
+      [&]() -> std::optional<QImage> {
+        test::ScreenSession::clickIn(*sheet, opened.width() / 2, headerBottom(opened) + 44);
+        std::this_thread::sleep_for(500ms);
+        QImage image = screen.grabWindow(*sheet);
+        if (!middleModeChosen(image)) return std::nullopt;
+        return image;
+      },
+      20s);
+  EXPECT_TRUE(test::ScreenSession::save(chosen.value_or(screen.grabWindow(*sheet)), "diary-sheet-scheduled.png"));
+  ASSERT_TRUE(chosen) << "the scheduled mode was not chosen";
   ASSERT_TRUE(test::ScreenSession::keys({"Return"}));
 
   const auto service = test::waitFor<std::string>(
