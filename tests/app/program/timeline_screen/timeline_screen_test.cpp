@@ -70,25 +70,30 @@ TEST(TimelineScreen, TheGroupsAssignMenuAssignsTodaysBlocksToTheProject) {
       60s, "timeline-entries.png");
   ASSERT_TRUE(entries) << "no group line with a menu";
   const int y = orange->y();
-  ASSERT_TRUE(screen.click(*menuEnd(*entries, y) - 12, y));
-  std::this_thread::sleep_for(700ms);
-  EXPECT_TRUE(test::ScreenSession::save(screen.grab(test::Grab::screen), "timeline-menu.png"));
-  // The menu's first item is the project.
-  ASSERT_TRUE(screen.keys({"Down", "Return"}));
-
   const std::string today = [&] {
     const std::time_t seconds = std::time_t(now / 1000);
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", std::gmtime(&seconds));
     return std::string(text);
   }();
-  const auto assigned = test::waitFor<std::string>([&]() -> std::optional<std::string> {
+  const auto onSite = [&]() -> std::optional<std::string> {
     const test::ProgramRun run = test::ScreenSession::cli({"focus", "timeline", "--day", today});
     std::size_t count = 0;
     for (std::size_t at = run.out.find("\"Site\""); at != std::string::npos; at = run.out.find("\"Site\"", at + 1)) ++count;
     if (count < 2) return std::nullopt;
     return run.out;
-  }, 20s);
+  };
+  // A click while the page still settles opens no menu: the menu is opened
+  // again, and its first item (the project) chosen, until the blocks move.
+  const auto assigned = test::waitFor<std::string>(
+      [&]() -> std::optional<std::string> {
+        if (!screen.click(*menuEnd(*entries, y) - 12, y)) return std::nullopt;
+        std::this_thread::sleep_for(700ms);
+        EXPECT_TRUE(test::ScreenSession::save(screen.grab(test::Grab::screen), "timeline-menu.png"));
+        if (!screen.keys({"Down", "Return"})) return std::nullopt;
+        return test::waitFor<std::string>(onSite, 10s);
+      },
+      60s);
   EXPECT_TRUE(test::ScreenSession::save(screen.grab(), "timeline-assigned.png"));
   ASSERT_TRUE(assigned) << "the blocks were not assigned to Site";
 }
