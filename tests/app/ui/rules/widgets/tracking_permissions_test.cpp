@@ -77,6 +77,8 @@ class TrackingPermissionsTest : public ::testing::Test {
   std::unique_ptr<TrackingPermissions> panel() {
     auto made = std::make_unique<TrackingPermissions>(permissions);
     made->show();
+    // The window system's activation of the first window arrives now, not in the middle of a test.
+    settle();
     return made;
   }
   static QWidget* row(TrackingPermissions& panel, const char* name) { return panel.findChild<QWidget*>(name); }
