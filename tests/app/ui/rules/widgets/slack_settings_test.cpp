@@ -48,9 +48,10 @@ class SlackSettingsTest : public ::testing::Test {
     auto* child = parent.findChild<QWidget*>(name);
     return child && child->isVisibleTo(&parent);
   }
-  // The rows shown: a layout shows what joins a shown widget at the next turn of the event loop.
+  // The rows shown: a layout shows what joins a shown widget at a later turn of the event loop,
+  // behind whatever the window system sent first (a loaded machine sends it late).
   static std::vector<std::pair<QString, QString>> rows(SlackTrackingSettings& block) {
-    settle();
+    for (int turn = 0; turn < 3; ++turn) settle();
     std::vector<std::pair<QString, QString>> listed;
     for (QWidget* row : block.findChildren<QWidget*>()) {
       if (!row->objectName().startsWith("mapping-") || !row->isVisibleTo(&block)) continue;
