@@ -6,6 +6,7 @@
 #include "app/model/core/ledger.h"
 #include "app/recorder/core/past_blocks.h"
 #include "app/recorder/focus_recorder.h"
+#include "app/runner/gui_thread.h"
 #include "app/runner/ledger_runner.h"
 #include "core/engine/base/time_zones.h"
 #include "core/engine/base/values.h"
@@ -59,40 +60,41 @@ void Assignment::readWeek(const std::shared_ptr<Assignment>& self) {
   // A week's timeline is megabytes of JSON on a busy ledger, with thousands of blocks to check: both are
   // done on the pool's thread, so the calendar keeps scrolling while the weeks are read.
   WeekRead start{self->recorder->rules(), self->recorder->chromeProfileCatalog(), self->ids};
-  QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
-                    [saved = self->saved, except = self->except, read = std::move(start),
-                     arguments = std::vector<std::string>{"focus", "timeline", "--week", "--day", day.iso()}]() mutable {
-                      try {
-                        read.timeline = Decoding::decode<WeekTimeline>(
-                            Ledger::runCommand(arguments, std::nullopt, std::nullopt), Decoding::Keys::snakeCase);
-                        PastBlocks::collect(read.timeline, saved, except, read.rules, read.catalog, read.ids);
-                      } catch (...) {
-                        read.failure = std::current_exception();
-                      }
-                      return std::move(read);
-                    })
-      .then(self->recorder, [self](QFuture<WeekRead> done) {
-        // Moved out rather than copied: the timeline holds thousands of rows.
-        WeekRead read = done.takeResult();
-        try {
-          if (read.failure) std::rethrow_exception(read.failure);
-          if (self->week == 0 && !read.timeline.days.empty()) {
-            self->firstDayOfWeekZero = Day::parse(read.timeline.days.front().day);
-          }
-          // The rules and profiles as they are now: when they changed while the week was read, it is checked again.
-          if (read.rules == self->recorder->rules() && read.catalog == self->recorder->chromeProfileCatalog()) {
-            self->ids = std::move(read.ids);
-          } else {
-            PastBlocks::collect(read.timeline, self->saved, self->except, self->recorder->rules(),
-                                self->recorder->chromeProfileCatalog(), self->ids);
-          }
-        } catch (...) {
-          fail(self, std::current_exception());
-          return;
-        }
-        ++self->week;
-        readWeek(self);
-      });
+  std::vector<std::string> arguments{"focus", "timeline", "--week", "--day", day.iso()};
+  auto readOnPool = [saved = self->saved, except = self->except, read = std::move(start),
+                     arguments = std::move(arguments)]() mutable {
+    try {
+      read.timeline = Decoding::decode<WeekTimeline>(Ledger::runCommand(arguments, std::nullopt, std::nullopt),
+                                                     Decoding::Keys::snakeCase);
+      PastBlocks::collect(read.timeline, saved, except, read.rules, read.catalog, read.ids);
+    } catch (...) {
+      read.failure = std::current_exception();
+    }
+    return std::move(read);
+  };
+  auto week = QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), std::move(readOnPool));
+  GuiThread::whenEnded(std::move(week), self->recorder, [self](QFuture<WeekRead> done) {
+    // Moved out rather than copied: the timeline holds thousands of rows.
+    WeekRead read = done.takeResult();
+    try {
+      if (read.failure) std::rethrow_exception(read.failure);
+      if (self->week == 0 && !read.timeline.days.empty()) {
+        self->firstDayOfWeekZero = Day::parse(read.timeline.days.front().day);
+      }
+      // The rules and profiles as they are now: when they changed while the week was read, it is checked again.
+      if (read.rules == self->recorder->rules() && read.catalog == self->recorder->chromeProfileCatalog()) {
+        self->ids = std::move(read.ids);
+      } else {
+        PastBlocks::collect(read.timeline, self->saved, self->except, self->recorder->rules(),
+                            self->recorder->chromeProfileCatalog(), self->ids);
+      }
+    } catch (...) {
+      fail(self, std::current_exception());
+      return;
+    }
+    ++self->week;
+    readWeek(self);
+  });
 }
 
 void Assignment::classify(const std::shared_ptr<Assignment>& self) {

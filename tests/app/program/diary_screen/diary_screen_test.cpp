@@ -78,7 +78,9 @@ TEST(DiaryScreen, TurningOnAScheduledDiaryInstallsItsUnits) {
   // The sheet ignores clicks while it loads the project's diary: the card is clicked until it is chosen.
   const auto chosen = test::waitFor<QImage>(
       [&]() -> std::optional<QImage> {
-        test::ScreenSession::clickIn(*sheet, opened.width() / 2, headerBottom(opened) + 44);
+        // Measured on the sheet as it is now: it may still have been laid out when it first showed.
+        const QImage before = screen.grabWindow(*sheet);
+        test::ScreenSession::clickIn(*sheet, before.width() / 2, headerBottom(before) + 44);
         std::this_thread::sleep_for(500ms);
         QImage image = screen.grabWindow(*sheet);
         if (!middleModeChosen(image)) return std::nullopt;
