@@ -61,6 +61,8 @@ class BackgroundProgram {
   // end or when no whole line came within `patience`.
   std::optional<std::string> readLine(std::chrono::milliseconds patience);
 
+  pid_t pid() const { return pid_; }
+
  private:
   pid_t pid_ = -1;
   int out_ = -1;

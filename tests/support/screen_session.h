@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -161,6 +162,20 @@ class ScreenSession {
           const std::string id = active.out.substr(0, active.out.find('\n'));
           if (active.status != 0 || id.empty() || id == window_) return std::nullopt;
           return id;
+        },
+        patience);
+  }
+
+  // A shown window of Quillfen's other than the main one (a menu, a popup, which take no focus), waiting for one.
+  std::optional<std::string> waitForPopup(std::chrono::milliseconds patience) const {
+    return waitFor<std::string>(
+        [&]() -> std::optional<std::string> {
+          const ProgramRun shown = xdotool({"search", "--onlyvisible", "--pid", std::to_string(quillfen_->pid())});
+          std::istringstream ids(shown.out);
+          for (std::string id; std::getline(ids, id);) {
+            if (!id.empty() && id != window_) return id;
+          }
+          return std::nullopt;
         },
         patience);
   }

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "tests/support/screen_session.h"
 
@@ -41,6 +40,16 @@ std::optional<int> menuEnd(const QImage& image, int y) {
   return std::nullopt;
 }
 
+// Where the group's menu is clicked on the image: on its capsule, level with the group's icon, when both show in the
+// lower part of the window.
+std::optional<QPoint> menuSpot(const QImage& image) {
+  const std::optional<QPoint> orange = lowestOrange(image);
+  if (!orange || orange->y() < image.height() / 3) return std::nullopt;
+  const std::optional<int> end = menuEnd(image, orange->y());
+  if (!end) return std::nullopt;
+  return QPoint(*end - 12, orange->y());
+}
+
 TEST(TimelineScreen, TheGroupsAssignMenuAssignsTodaysBlocksToTheProject) {
   test::ScreenSession screen({.screen = "1280x900x24", .demo = "1"});
   test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"project", "add", "Site", "--kind", "internal"}});
@@ -58,18 +67,17 @@ TEST(TimelineScreen, TheGroupsAssignMenuAssignsTodaysBlocksToTheProject) {
   ASSERT_TRUE(screen.keys({"ctrl+2"}));
 
   // The entries lie below the calendar: the page is scrolled down, beside the calendar, until their group shows.
-  ASSERT_EQ(test::ScreenSession::xdotool({"mousemove", "--window", screen.window(), "240", "400"}).status, 0);
-  std::optional<QPoint> orange;
-  const auto entries = screen.waitUntil(
-      [&](const QImage& image) {
-        orange = lowestOrange(image);
-        if (orange && orange->y() >= image.height() / 3 && menuEnd(image, orange->y())) return true;
-        test::ScreenSession::xdotool({"click", "--repeat", "5", "--delay", "30", "5"});
-        return false;
-      },
-      60s, "timeline-entries.png");
-  ASSERT_TRUE(entries) << "no group line with a menu";
-  const int y = orange->y();
+  const auto groupShown = [&](const std::string& artefact) {
+    return screen.waitUntil(
+        [&](const QImage& image) {
+          if (menuSpot(image)) return true;
+          test::ScreenSession::xdotool({"mousemove", "--window", screen.window(), "240", "400"});
+          test::ScreenSession::xdotool({"click", "--repeat", "5", "--delay", "30", "5"});
+          return false;
+        },
+        60s, artefact);
+  };
+  ASSERT_TRUE(groupShown("timeline-entries.png")) << "no group line with a menu";
   const std::string today = [&] {
     const std::time_t seconds = std::time_t(now / 1000);
     char text[16];
@@ -83,12 +91,14 @@ TEST(TimelineScreen, TheGroupsAssignMenuAssignsTodaysBlocksToTheProject) {
     if (count < 2) return std::nullopt;
     return run.out;
   };
-  // A click while the page still settles opens no menu: the menu is opened
-  // again, and its first item (the project) chosen, until the blocks move.
+  // The page moves after the grab that found the group (wheel turns still queued, a new snapshot laid out a
+  // little shorter for a moment), and a click while the page settles opens no menu: the group is found on a
+  // fresh grab and its menu clicked until it shows, and its first item (the project) chosen, until the blocks move.
   const auto assigned = test::waitFor<std::string>(
       [&]() -> std::optional<std::string> {
-        if (!screen.click(*menuEnd(*entries, y) - 12, y)) return std::nullopt;
-        std::this_thread::sleep_for(700ms);
+        const std::optional<QImage> shown = groupShown("timeline-group.png");
+        const std::optional<QPoint> spot = shown ? menuSpot(*shown) : std::nullopt;
+        if (!spot || !screen.click(spot->x(), spot->y()) || !screen.waitForPopup(5s)) return std::nullopt;
         EXPECT_TRUE(test::ScreenSession::save(screen.grab(test::Grab::screen), "timeline-menu.png"));
         if (!screen.keys({"Down", "Return"})) return std::nullopt;
         return test::waitFor<std::string>(onSite, 10s);

@@ -51,7 +51,6 @@ class DiarySetupSheetTest : public ::testing::Test {
         config_("XDG_CONFIG_HOME", home / ".config"),
         state_("XDG_STATE_HOME", home / ".local/state"),
         path_("PATH", (home / "bin") + ":" + std::string(std::getenv("PATH"))) {
-    test::application();
     // The fake systemctl logs each call and fails the commands listed in bin/fail.
     home.write("bin/systemctl",
                "#!/bin/sh\necho \"$*\" >> \"" + (home / "calls") + "\"\n"
@@ -118,6 +117,8 @@ class DiarySetupSheetTest : public ::testing::Test {
     calls();
   }
 
+  // First, so its environment is set before any thread (the bus connections below start one) reads it.
+  QApplication& application = test::application();
   test::TempFolder home;
   test::ScopedVariable home_;
   test::ScopedVariable config_;

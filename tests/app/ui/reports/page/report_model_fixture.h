@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/model/core/snapshot.h"
+#include "app/runner/ledger_runner.h"
 #include "app/ui/reports/report_model.h"
 #include "tests/app/model/fake_ledger_runner.h"
 #include "tests/app/process_events_until.h"
@@ -28,7 +29,11 @@ class ReportModelFixture : public ::testing::Test {
     application();
     runner.answer({"report-rows"}, rows("first"));
   }
-  ~ReportModelFixture() override { model_.reset(); }
+  // A render still running on the pool would outlive the fonts it measures with.
+  ~ReportModelFixture() override {
+    model_.reset();
+    Ledger::waitForAll();
+  }
 
   // A new model over the same settings file, replacing the one made before.
   ReportModel& model() {
