@@ -77,6 +77,8 @@ class ReportModel : public QObject {
   bool updating() const { return updating_; }
   const std::optional<std::string>& loadError() const { return loadError_; }
   const std::optional<std::string>& rangeError() const { return rangeError_; }
+  // Where the report's choices are remembered, and the option groups' open flags beside them.
+  QSettings& settings() const { return *services_.settings; }
 
   // Every assignment is remembered for the client; a new period fetches at
   // once, any other change renders after a pause that each change restarts.

@@ -8,8 +8,12 @@
 #include <algorithm>
 
 #include "app/ui/kit/empty_state.h"
+#include "app/ui/reports/report_header_options.h"
+#include "app/ui/reports/report_how_options.h"
 #include "app/ui/reports/report_model.h"
+#include "app/ui/reports/report_page_options.h"
 #include "app/ui/reports/report_preview_pane.h"
+#include "app/ui/reports/report_what_options.h"
 
 namespace pendrel {
 
@@ -20,8 +24,8 @@ bool hasClients(const Snapshot& snapshot) {
                                                   [](const Project& project) { return project.client.has_value(); });
 }
 
-// The scrolling column the option panels stand in, 360 wide and as tall as the page.
-QWidget* makeOptionsColumn(QWidget* parent) {
+// The scrolling column of the option panels, 360 wide and as tall as the page.
+QWidget* makeOptionsColumn(ReportModel& report, QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
   scroll->setObjectName("report-options");
   scroll->setFixedWidth(360);
@@ -32,7 +36,11 @@ QWidget* makeOptionsColumn(QWidget* parent) {
   auto* stack = new QVBoxLayout(panels);
   stack->setContentsMargins(0, 0, 8, 24);
   stack->setSpacing(26);
-  stack->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  stack->setAlignment(Qt::AlignTop);
+  stack->addWidget(new ReportWhatOptions(report));
+  stack->addWidget(new ReportHowOptions(report));
+  stack->addWidget(new ReportHeaderOptions(report));
+  stack->addWidget(new ReportPageOptions(report));
   scroll->setWidget(panels);
   // The card shows through.
   scroll->viewport()->setAutoFillBackground(false);
@@ -60,7 +68,7 @@ ReportPage::ReportPage(ReportModel& report, const Snapshot& snapshot, long long 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(20);
-  optionsColumn_ = makeOptionsColumn(this);
+  optionsColumn_ = makeOptionsColumn(report, this);
   row->addWidget(optionsColumn_);
   previewPane_ = new ReportPreviewPane(report, this);
   row->addWidget(previewPane_, 1);
