@@ -125,13 +125,13 @@ ReportOptionGroup::ReportOptionGroup(const QString& title, QSettings& settings, 
   stack->setAlignment(Qt::AlignTop);
   header_ = new ReportGroupHeader(title, open, this);
   stack->addWidget(header_);
-  show(open);
+  place(open);
   connect(header_, &QAbstractButton::clicked, this, [this] {
     const bool opening = !header_->open();
     settings_.setValue(key_, opening);
     settings_.sync();
     header_->setOpen(opening);
-    show(opening);
+    place(opening);
   });
 }
 
@@ -141,7 +141,7 @@ ReportOptionGroup::ReportOptionGroup(const ReportGroupSpec& spec, QSettings& set
                         QString::fromUtf8(spec.key.data(), qsizetype(spec.key.size())), spec.openByDefault,
                         std::move(content), parent) {}
 
-void ReportOptionGroup::show(bool open) {
+void ReportOptionGroup::place(bool open) {
   if (!open) {
     if (content_) {
       content_->hide();

@@ -60,7 +60,7 @@ class ReportOptionGroup : public QWidget {
   QWidget* content() const { return content_; }
 
  private:
-  void show(bool open);
+  void place(bool open);
 
   QSettings& settings_;
   QString key_;
