@@ -107,6 +107,9 @@ class ScreenSession {
     return !windowManager_ || activate();
   }
 
+  // Ends Quillfen by its pid, as a forced quit would, and waits until it has gone.
+  void stop() { quillfen_.reset(); }
+
   // The main window's id, as xdotool prints it.
   const std::string& window() const { return window_; }
 

@@ -16,7 +16,7 @@ ReportExportActions::ReportExportActions(ReportModel& report, LedgerModel& ledge
       report_(report),
       csv_(new SymbolPill("Export CSV", "chevron.down", SymbolPill::Place::trailing, false, this)),
       pdf_(new SymbolPill("Export PDF", "arrow.down.doc", SymbolPill::Place::leading, true, this)),
-      shortcut_(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), pdf_)) {
+      shortcut_(new QShortcut(QKeySequence(exportPdfKey), pdf_)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);

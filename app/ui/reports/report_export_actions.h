@@ -12,6 +12,9 @@ class ReportModel;
 class SymbolPill;
 
 // Both are enabled, and Ctrl+E exports the PDF, only while the report can be exported.
+// The key that exports the PDF wherever the focus is on the page.
+inline constexpr QKeyCombination exportPdfKey(Qt::ControlModifier, Qt::Key_E);
+
 class ReportExportActions : public QWidget {
   Q_OBJECT
 

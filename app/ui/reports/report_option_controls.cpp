@@ -122,7 +122,6 @@ ReportOptionGroup::ReportOptionGroup(const QString& title, QSettings& settings, 
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(14);
-  stack->setAlignment(Qt::AlignTop);
   header_ = new ReportGroupHeader(title, open, this);
   stack->addWidget(header_);
   place(open);

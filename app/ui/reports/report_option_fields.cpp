@@ -1,10 +1,13 @@
 // The bound switch, text fields and state of the option panels' controls.
 #include "app/ui/reports/report_option_fields.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "app/ui/kit/sheet_field.h"
+#include "app/ui/reports/report_export_actions.h"
 #include "app/ui/reports/report_option_controls.h"
 
 namespace pendrel::ReportOptionFields {
@@ -12,6 +15,23 @@ namespace pendrel::ReportOptionFields {
 namespace {
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+// Text editors take Ctrl+E as "end of line" on X11 (End still is); the page's export comes first, so a title
+// just typed can be exported at once.
+class ExportKeyPassage : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    if (static_cast<QKeyEvent*>(event)->keyCombination() != exportPdfKey) return false;
+    event->ignore();
+    return true;
+  }
+};
+
+void passExportKey(QWidget* editor) { editor->installEventFilter(new ExportKeyPassage(editor)); }
 
 }  // namespace
 
@@ -45,6 +65,7 @@ SheetTextField* textField(ReportModel& report, std::string ReportOptions::*field
   const ReportBinding<std::string> binding = option(report, field);
   auto* control = new SheetTextField(placeholder(), qtext(binding.get()), {});
   control->lineEdit()->setAccessibleName(label);
+  passExportKey(control->lineEdit());
   QObject::connect(control, &SheetTextField::textChanged, control,
                    [binding](const QString& text) { binding.set(text.toStdString()); });
   followOptions(report, control, [control, binding, placeholder] {
@@ -61,6 +82,7 @@ ReportTextArea* textArea(ReportModel& report, std::string ReportOptions::*field,
                          const QString& placeholder) {
   const ReportBinding<std::string> binding = option(report, field);
   auto* control = new ReportTextArea(label, placeholder, qtext(binding.get()));
+  passExportKey(control->editor());
   QObject::connect(control, &ReportTextArea::textChanged, control,
                    [binding](const QString& text) { binding.set(text.toStdString()); });
   followOptions(report, control, [control, binding] { control->setText(qtext(binding.get())); });

@@ -36,11 +36,12 @@ QWidget* makeOptionsColumn(ReportModel& report, QWidget* parent) {
   auto* stack = new QVBoxLayout(panels);
   stack->setContentsMargins(0, 0, 8, 24);
   stack->setSpacing(26);
-  stack->setAlignment(Qt::AlignTop);
   stack->addWidget(new ReportWhatOptions(report));
   stack->addWidget(new ReportHowOptions(report));
   stack->addWidget(new ReportHeaderOptions(report));
   stack->addWidget(new ReportPageOptions(report));
+  // Closed groups stay at the top; a layout alignment would lose the chips' wrapped height.
+  stack->addStretch(1);
   scroll->setWidget(panels);
   // The card shows through.
   scroll->viewport()->setAutoFillBackground(false);

@@ -418,6 +418,14 @@ TEST_F(ReportOptionsPanelsTest, TheLightColumnDrawsTheProjectListInTheFieldColou
   EXPECT_EQ(image.pixelColor(box.center().x(), box.bottom()), QColor("#E4E4E7"));
   EXPECT_EQ(image.pixelColor(box.left(), box.center().y()), QColor("#E4E4E7"));
   EXPECT_EQ(page.optionsColumn()->width(), 360);
+  // The seven chips wrap onto a second line, which the column makes room for.
+  const auto* columns = page.findChild<QWidget*>("report-columns");
+  const QList<SheetChip*> chips = columns->findChildren<SheetChip*>();
+  ASSERT_EQ(chips.size(), 7);
+  EXPECT_GT(chips.last()->y(), chips.first()->y());
+  for (const SheetChip* chip : chips) {
+    EXPECT_TRUE(columns->rect().contains(chip->geometry())) << chip->text().toStdString();
+  }
   AppearanceService::shared().force(std::nullopt);
 }
 
