@@ -396,7 +396,7 @@ TEST_F(ReportOptionsPanelsTest, ATextAreaShowsItsFocusInItsBorder) {
   EXPECT_EQ(area.fillColor(), SheetTheme::fieldFocused.current());
 }
 
-TEST_F(ReportOptionsPanelsTest, TheLightColumnDrawsTheProjectListInTheFieldColours) {
+TEST_F(ReportOptionsPanelsTest, TheColumnDrawsTheProjectListInTheFieldColoursOfEachAppearance) {
   AppearanceService::shared().force(false);
   Snapshot three = snapshot();
   three.projects = {test::project("Site", "Acme", "internal"), test::project("Web", "Beta"),
@@ -410,13 +410,25 @@ TEST_F(ReportOptionsPanelsTest, TheLightColumnDrawsTheProjectListInTheFieldColou
   auto* list = page.findChild<ReportProjectList*>();
   ASSERT_TRUE(list);
   ASSERT_EQ(list->rows().size(), 4u);
-  const QImage image = page.grab().toImage();
-  image.save(QString::fromStdString(test::artefact("report-options-light.png")));
   const QRect box(list->mapTo(&page, QPoint(0, 0)), list->size());
-  EXPECT_EQ(image.pixelColor(box.left() + 5, box.center().y()), QColor("#F7F7F8"));
-  EXPECT_EQ(image.pixelColor(box.center().x(), box.top()), QColor("#E4E4E7"));
-  EXPECT_EQ(image.pixelColor(box.center().x(), box.bottom()), QColor("#E4E4E7"));
-  EXPECT_EQ(image.pixelColor(box.left(), box.center().y()), QColor("#E4E4E7"));
+  // The same widgets repaint in the other appearance.
+  for (const auto& [dark, fill, border, file] :
+       {std::tuple{false, "#F7F7F8", "#E4E4E7", "report-options-light.png"},
+        std::tuple{true, "#26262A", "#3A3A3F", "report-options-dark.png"}}) {
+    SCOPED_TRACE(file);
+    AppearanceService::shared().force(dark);
+    // The card the page stands on in the window.
+    QPalette card = page.palette();
+    card.setColor(QPalette::Window, Theme::card.current());
+    page.setPalette(card);
+    page.setAutoFillBackground(true);
+    const QImage image = page.grab().toImage();
+    image.save(QString::fromStdString(test::artefact(file)));
+    EXPECT_EQ(image.pixelColor(box.left() + 5, box.center().y()), QColor(fill));
+    EXPECT_EQ(image.pixelColor(box.center().x(), box.top()), QColor(border));
+    EXPECT_EQ(image.pixelColor(box.center().x(), box.bottom()), QColor(border));
+    EXPECT_EQ(image.pixelColor(box.left(), box.center().y()), QColor(border));
+  }
   EXPECT_EQ(page.optionsColumn()->width(), 360);
   // The seven chips wrap onto a second line, which the column makes room for.
   const auto* columns = page.findChild<QWidget*>("report-columns");
