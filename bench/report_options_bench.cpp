@@ -112,7 +112,8 @@ void BM_OpenWhatGroupWith200Projects(benchmark::State& state) {
 BENCHMARK(BM_OpenWhatGroupWith200Projects)->Unit(benchmark::kMillisecond);
 
 // One iteration: forty keys into the Title field 30 ms apart, then the preview's render. Counters: the longest
-// keystroke's handling, the GUI thread's longest stall over the typing and the render, and the renders it took.
+// keystroke's handling, the GUI thread's longest stall while typing and then until the new preview is shown (the
+// model's loading of the rendered document included), and the renders it took.
 void BM_TypeFortyCharacterTitle(benchmark::State& state) {
   Opened opened(3);
   ReportModel& model = *opened.model;
@@ -126,13 +127,14 @@ void BM_TypeFortyCharacterTitle(benchmark::State& state) {
   }
   const QString text = "Quarterly review of the Beta work, March";
   double keystroke = 0;
-  double stall = 0;
+  double typingStall = 0;
+  double renderStall = 0;
   double renders = 0;
   for (auto _ : state) {
     title->clear();
     waitFor([&] { return !model.updating(); });
     QSignalSpy rendered(&model, &ReportModel::renderingChanged);
-    bench::GuiStall watch;
+    auto typing = std::make_unique<bench::GuiStall>();
     for (const QChar letter : text) {
       QElapsedTimer clock;
       clock.start();
@@ -143,14 +145,18 @@ void BM_TypeFortyCharacterTitle(benchmark::State& state) {
       keystroke = std::max(keystroke, clock.nsecsElapsed() / 1e6);
       pause(30);
     }
+    typingStall = std::max(typingStall, typing->longest());
+    typing.reset();
+    bench::GuiStall rendering;
     waitFor([&] { return !model.updating(); });
     pause(300);
-    stall = std::max(stall, watch.longest());
+    renderStall = std::max(renderStall, rendering.longest());
     renders = std::max(renders, double(rendered.count()));
     if (model.options().title != text.toStdString()) state.SkipWithError("the title was not written");
   }
   state.counters["keystroke_max_ms"] = keystroke;
-  state.counters["stall_ms"] = stall;
+  state.counters["typing_stall_ms"] = typingStall;
+  state.counters["render_stall_ms"] = renderStall;
   state.counters["renders"] = renders;
 }
 BENCHMARK(BM_TypeFortyCharacterTitle)->Unit(benchmark::kMillisecond)->Iterations(5);
