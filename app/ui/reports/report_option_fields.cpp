@@ -1,6 +1,7 @@
 // The bound switch, text fields and state of the option panels' controls.
 #include "app/ui/reports/report_option_fields.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,7 +1,6 @@
 // The option panels' building blocks: controls bound to one field of the report's options, each following the model while it lives.
 #pragma once
 
-#include <QGraphicsOpacityEffect>
 #include <QList>
 #include <QString>
 #include <QWidget>

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QDateEdit>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
