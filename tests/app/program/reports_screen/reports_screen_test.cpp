@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 #include <thread>
+#include <utility>
 
 #include "tests/support/screen_session.h"
 
@@ -197,11 +198,13 @@ TEST(ReportsScreen, ATitleTypedInTheOpenedHeaderGroupTitlesTheExportAndTheGroupS
 
   // At the column's end the closed Header and Page groups are its last two rows of text.
   scrollColumnToEnd(screen, *left, shown->height() / 2);
+  // Two grabs alike: the wheel's scrolling has ended.
   std::vector<std::pair<int, int>> bands;
   const auto ended = screen.waitUntil(
       [&](const QImage& image) {
-        bands = textBandsUpwards(image, *left);
-        return bands.size() >= 2 && !fieldBelow(image, *left, bands[1].second + 1, bands[0].first - bands[1].second);
+        const std::vector<std::pair<int, int>> before = std::exchange(bands, textBandsUpwards(image, *left));
+        return bands == before && bands.size() >= 2 &&
+               !fieldBelow(image, *left, bands[1].second + 1, bands[0].first - bands[1].second);
       },
       10s, "reports-header-closed.png");
   ASSERT_TRUE(ended) << "the column's end shows no two closed groups";
@@ -239,11 +242,12 @@ TEST(ReportsScreen, ATitleTypedInTheOpenedHeaderGroupTitlesTheExportAndTheGroupS
   const std::optional<QImage> again = openReports(screen, "reports-header-restarted.png");
   ASSERT_TRUE(again) << "no white page after the restart";
   scrollColumnToEnd(screen, *left, again->height() / 2);
+  std::vector<std::pair<int, int>> found;
   const auto stillOpen = screen.waitUntil(
       [&](const QImage& image) {
-        const std::vector<std::pair<int, int>> found = textBandsUpwards(image, *left);
+        const std::vector<std::pair<int, int>> before = std::exchange(found, textBandsUpwards(image, *left));
         // Above the Page group's title: the Note area, the Header group's last row.
-        return !found.empty() && fieldBelow(image, *left, found[0].first - 60, 60).has_value();
+        return found == before && !found.empty() && fieldBelow(image, *left, found[0].first - 60, 60).has_value();
       },
       10s, "reports-header-still-open.png");
   EXPECT_TRUE(stillOpen) << "the Header group is closed after the restart";
