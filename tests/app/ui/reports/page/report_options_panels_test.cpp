@@ -364,6 +364,54 @@ TEST_F(ReportOptionsPanelsTest, GroupFlagsStartFromTheirDefaultsAndSurviveANewPa
   EXPECT_FALSE(page.isOpen());
 }
 
+TEST_F(ReportOptionsPanelsTest, SwitchesAndTheClientMenuChangeTheModel) {
+  ReportModel& report = model();
+  report.configure(snapshot(), 1);
+  ReportWhatOptions what(report);
+  ReportHowOptions how(report);
+  const QList<ReportSwitch*> whatSwitches = what.findChildren<ReportSwitch*>();
+  const QList<ReportSwitch*> howSwitches = how.findChildren<ReportSwitch*>();
+  ASSERT_EQ(whatSwitches.size(), 1);
+  ASSERT_EQ(howSwitches.size(), 1);
+  ASSERT_TRUE(whatSwitches[0]->detailLabel());
+  EXPECT_EQ(whatSwitches[0]->detailLabel()->text(), "Leave out internal and personal projects.");
+  EXPECT_EQ(whatSwitches[0]->toggle()->accessibleName(), "Billable work only");
+  EXPECT_FALSE(howSwitches[0]->detailLabel());
+
+  ASSERT_TRUE(report.options().billableOnly);
+  whatSwitches[0]->toggle()->click();
+  EXPECT_FALSE(report.options().billableOnly);
+  howSwitches[0]->toggle()->click();
+  EXPECT_TRUE(report.options().separateAgents);
+  // Set from elsewhere, the switch follows.
+  ReportOptions options = report.options();
+  options.billableOnly = true;
+  report.setOptions(options);
+  EXPECT_TRUE(whatSwitches[0]->toggle()->isChecked());
+
+  named<SheetSegments>(&what, "Who")->segments()[1]->click();
+  EXPECT_EQ(report.options().who, ReportWho::you);
+
+  auto* client = named<SheetMenu>(&what, "Client");
+  EXPECT_EQ(client->shownText(), "Beta");
+  emit client->selectionChanged(QStringLiteral("Acme"));
+  EXPECT_EQ(report.client(), "Acme");
+  EXPECT_EQ(client->shownText(), "Acme");
+}
+
+TEST_F(ReportOptionsPanelsTest, WithoutClientsTheClientMenuAsksForOne) {
+  ReportModel& report = model();
+  SheetField* field = ReportWhatOptions::clientField(report);
+  std::unique_ptr<QWidget> owner(field);
+  auto* menu = named<SheetMenu>(field, "Client");
+  EXPECT_EQ(menu->shownText(), "Choose a client");
+  EXPECT_EQ(menu->shownColor(), SheetTheme::muted.current());
+  // Clients arriving later make a new menu of them.
+  report.configure(snapshot(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(named<SheetMenu>(field, "Client")->shownText(), "Beta");
+}
+
 TEST_F(ReportOptionsPanelsTest, ACheckRowsClickRunsItsActionWithoutFlippingItsMark) {
   ReportCheckRow unchecked("Web", QColor(Qt::red), false);
   ReportCheckRow checked("Web", std::nullopt, true);
