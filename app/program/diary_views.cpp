@@ -26,7 +26,7 @@ QWidget* diaryPage(Dashboard& dashboard, const Snapshot& snapshot) {
   setup.projects = snapshot.projects;
   setup.cli = BundledCLI::executable(BundledCLI::besideRunningProgram());
   setup.events = &diaryEvents();
-  return new DiaryPage(std::move(setup), dashboard.window());
+  return new DiaryPage(std::move(setup), snapshot.timezone, dashboard.window());
 }
 
 void openAgentSetup(QWidget* window) {

@@ -32,7 +32,7 @@ class DiaryPageTest : public ::testing::Test {
 
 TEST_F(DiaryPageTest, TheRequestOpensTheSheetOverTheHostOnceThePageShowsAndIsCleared) {
   AppRoute::shared().setDiarySetup(true);
-  DiaryPage page(setup(true), &host);
+  DiaryPage page(setup(true), "UTC", &host);
   EXPECT_EQ(page.sheet(), nullptr);
   page.show();
   ASSERT_NE(page.sheet(), nullptr);
@@ -53,7 +53,7 @@ TEST_F(DiaryPageTest, TheRequestOpensTheSheetOverTheHostOnceThePageShowsAndIsCle
 }
 
 TEST_F(DiaryPageTest, WithoutProjectsTheRequestIsClearedAndNoSheetOpens) {
-  DiaryPage page(setup(false), &host);
+  DiaryPage page(setup(false), "UTC", &host);
   page.show();
   AppRoute::shared().setDiarySetup(true);
   EXPECT_EQ(page.sheet(), nullptr);
