@@ -140,7 +140,8 @@ QWidget* DiaryPage::buildHeader() {
   scale_ = new SheetSegments({{0, "Days"}, {1, "Months"}, {2, "Quarters"}, {3, "Years"}}, 0, column);
   scale_->setObjectName("diary-scale");
   scale_->setAccessibleName("Scale");
-  scale_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Four equal segments, each wide enough for the longest title.
+  scale_->setFixedWidth(4 * 84);
   connect(scale_, &SheetChoiceRow::selectionChanged, this,
           [this](const QVariant& value) { model_->setScale(static_cast<DiaryScale>(value.toInt())); });
   layout->addWidget(scale_, 0, Qt::AlignLeft);

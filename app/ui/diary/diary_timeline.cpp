@@ -40,12 +40,13 @@ void DiaryRail::paintEvent(QPaintEvent*) {
   painter.fillRect(QRectF(width() / 2.0 - 0.5, dot.bottom() + 4, 1, height() - dot.bottom() - 4), line);
 }
 
-DiaryStickyColumn::DiaryStickyColumn(QWidget* label, QWidget* parent) : QWidget(parent), label_(label) {
+DiaryStickyColumn::DiaryStickyColumn(QWidget* label, int gap, QWidget* parent)
+    : QWidget(parent), label_(label), gap_(gap) {
   label_->setParent(this);
   setFixedWidth(78);
 }
 
-QSize DiaryStickyColumn::sizeHint() const { return {78, label_->sizeHint().height()}; }
+QSize DiaryStickyColumn::sizeHint() const { return {78, label_->sizeHint().height() + gap_}; }
 
 void DiaryStickyColumn::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -58,7 +59,7 @@ void DiaryStickyColumn::follow(const QWidget* area) {
   const int top = mapTo(area->window(), QPoint(0, 0)).y() - area->mapTo(area->window(), QPoint(0, 0)).y();
   const int labelHeight = label_->sizeHint().height();
   label_->resize(78, labelHeight);
-  label_->move(0, static_cast<int>(DiaryPageTexts::stickyShift(top, height(), labelHeight)));
+  label_->move(0, static_cast<int>(DiaryPageTexts::stickyShift(top, height() - gap_, labelHeight)));
 }
 
 DiaryTimelineView::DiaryTimelineView(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
@@ -83,7 +84,7 @@ QWidget* DiaryTimelineView::row(const DiaryTimeline::Row& row, bool last) {
   auto* layout = new QHBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* column = new DiaryStickyColumn(when(row), widget);
+  auto* column = new DiaryStickyColumn(when(row), day ? 22 : 20, widget);
   columns_.push_back(column);
   layout->addWidget(column);
   auto* rail = new DiaryRail(day, last, widget);

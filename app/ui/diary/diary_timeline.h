@@ -40,7 +40,8 @@ class DiaryStickyColumn : public QWidget {
   Q_OBJECT
 
  public:
-  DiaryStickyColumn(QWidget* label, QWidget* parent = nullptr);
+  // `gap` is the space after the row, which the column keeps free below its label.
+  DiaryStickyColumn(QWidget* label, int gap, QWidget* parent = nullptr);
 
   QWidget* label() const { return label_; }
   // Places the label for the row's position in `area` (the scroll area's viewport).
@@ -53,6 +54,7 @@ class DiaryStickyColumn : public QWidget {
 
  private:
   QWidget* label_;
+  int gap_;
   const QWidget* area_ = nullptr;
 };
 
