@@ -28,7 +28,6 @@
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/themed_label.h"
 #include "core/engine/base/text.h"
-#include "core/engine/base/values.h"
 
 namespace pendrel {
 
@@ -65,12 +64,9 @@ QHBoxLayout* symbolRow(const char* symbol, ThemeColor color, int size, QWidget* 
 
 }  // namespace
 
-DiaryPage::DiaryPage(DiarySetupSheet::Inputs setup, std::string timezone, QWidget* host, QWidget* parent,
-                     std::function<std::int64_t()> now)
-    : QWidget(parent), setup_(std::move(setup)), host_(host) {
+DiaryPage::DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidget* host, QWidget* parent)
+    : QWidget(parent), setup_(std::move(setup)), host_(host), model_(&model) {
   setObjectName("diary-page");
-  if (!now) now = [] { return Values::nowMillis(); };
-  model_ = new DiaryPageModel({setup_.database, std::move(timezone), setup_.projects, std::move(now)}, this);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
@@ -151,10 +147,7 @@ QWidget* DiaryPage::buildHeader() {
 void DiaryPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   presenceTimer_.start();
-  if (!loadedOnce_) {
-    loadedOnce_ = true;
-    model_->reload();
-  }
+  model_->reload();
   takeRequest(AppRoute::shared().diarySetup());
 }
 
@@ -219,13 +212,7 @@ void DiaryPage::refreshFilterMenu() {
   for (const auto& project : DiaryPageTexts::filteredProjects(model_->inputs().projects, model_->client())) {
     projects.push_back(project.name);
   }
-  std::vector<std::string> clients;
-  for (const auto& project : model_->inputs().projects) {
-    if (project.client && std::find(clients.begin(), clients.end(), *project.client) == clients.end()) {
-      clients.push_back(*project.client);
-    }
-  }
-  addGroup("Client", "All clients", clients, model_->client(), [this](const auto& value) { model_->setClient(value); });
+  addGroup("Client", "All clients", model_->inputs().clients, model_->client(), [this](const auto& value) { model_->setClient(value); });
   addGroup("Project", "All projects", projects, model_->project(),
            [this](const auto& value) { model_->setProject(value); });
 }

@@ -29,9 +29,8 @@ class DiaryPage : public QWidget {
   Q_OBJECT
 
  public:
-  // `timezone` is the snapshot's, for dates before the diary's clock is read.
-  DiaryPage(DiarySetupSheet::Inputs setup, std::string timezone, QWidget* host, QWidget* parent = nullptr,
-            std::function<std::int64_t()> now = {});
+  // The model belongs to the window and outlives the page.
+  DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidget* host, QWidget* parent = nullptr);
 
   DiaryPageModel& model() { return *model_; }
   // The sheet this page opened, while it is open.
@@ -76,7 +75,6 @@ class DiaryPage : public QWidget {
   QVBoxLayout* content_ = nullptr;
   DiaryTimelineView* timeline_ = nullptr;
   QTimer presenceTimer_;
-  bool loadedOnce_ = false;
 };
 
 }  // namespace pendrel

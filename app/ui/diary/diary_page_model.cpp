@@ -105,8 +105,9 @@ void DiaryPageModel::didChange(const std::string& project) {
   reload();
 }
 
-void DiaryPageModel::setProjects(std::vector<Project> projects) {
+void DiaryPageModel::setSnapshot(std::vector<Project> projects, std::vector<std::string> clients) {
   inputs_.projects = std::move(projects);
+  inputs_.clients = std::move(clients);
   const bool named = project_ && std::any_of(inputs_.projects.begin(), inputs_.projects.end(),
                                              [&](const Project& p) { return p.name == *project_; });
   if (project_ && !named) setProject(std::nullopt);

@@ -17,7 +17,8 @@ namespace pendrel {
 
 enum class DiaryScale { days, months, quarters, years };
 
-// Loads run on the interactive pool, each on its own connection; only the
+// It outlives the page, which the window makes again for each snapshot, so
+// the filters, the span and the copied standup stay. Loads run on the interactive pool, each on its own connection; only the
 // latest load started lands, and its steps land in order, so a load that
 // failed midway keeps the values of the steps it did not reach. Presence
 // reads land only when no newer one started.
@@ -30,6 +31,8 @@ class DiaryPageModel : public QObject {
     // The zone the diary falls back to before its clock is loaded.
     std::string timezone;
     std::vector<Project> projects;
+    // The snapshot's client names, in its order: what the client filter offers.
+    std::vector<std::string> clients;
     // Unix milliseconds now; the tests fix it.
     std::function<std::int64_t()> now;
   };
@@ -70,8 +73,8 @@ class DiaryPageModel : public QObject {
   void setProject(const std::optional<std::string>& project);
   // The set-up sheet saved the project: filter to it and its client.
   void didChange(const std::string& project);
-  // A newer snapshot's projects: a project filter they no longer name goes.
-  void setProjects(std::vector<Project> projects);
+  // A newer snapshot's projects and clients: a project filter they no longer name goes.
+  void setSnapshot(std::vector<Project> projects, std::vector<std::string> clients);
   void setCopied(const std::string& key);
 
  signals:

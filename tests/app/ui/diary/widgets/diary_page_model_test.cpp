@@ -47,7 +47,7 @@ class DiaryPageModelTest : public ::testing::Test {
   QApplication& application = test::application();
   test::TempFolder folder;
   std::string ledger = folder / "ledger.sqlite";
-  DiaryPageModel model{{ledger, "UTC", {Project{"Atlas", "Acme"}, Project{"Beacon"}}, [] { return now; }}};
+  DiaryPageModel model{{ledger, "UTC", {Project{"Atlas", "Acme"}, Project{"Beacon"}}, {"Acme"}, [] { return now; }}};
 };
 
 TEST_F(DiaryPageModelTest, AFirstLoadGivesTheTimelineRowsAndOffersEarlierDays) {
@@ -93,7 +93,7 @@ TEST_F(DiaryPageModelTest, AFailedLoadKeepsTheEntriesAndSetsTheError) {
 TEST_F(DiaryPageModelTest, OfTwoQuickReloadsOnlyTheSecondLands) {
   // Both wait on the held ledger, so they end in either order once it is let go.
   for (int round = 0; round < 5; ++round) {
-    DiaryPageModel quick{{ledger, "UTC", {}, [] { return now; }}};
+    DiaryPageModel quick{{ledger, "UTC", {}, {}, [] { return now; }}};
     {
       Database lock = Schema::open(ledger);
       lock.execute("BEGIN EXCLUSIVE");
@@ -122,7 +122,7 @@ TEST_F(DiaryPageModelTest, FiltersNarrowTheEntriesAndAClientChangeDropsAForeignP
   EXPECT_EQ(model.project(), "Beacon");
   model.didChange("Atlas");
   EXPECT_EQ(model.client(), "Acme");
-  model.setProjects({Project{"Beacon"}});
+  model.setSnapshot({Project{"Beacon"}}, {});
   EXPECT_EQ(model.project(), std::nullopt);
   ASSERT_TRUE(settle());
 }

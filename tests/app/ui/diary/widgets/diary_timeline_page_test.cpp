@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "app/runner/ledger_runner.h"
@@ -52,6 +54,12 @@ class DiaryTimelinePageTest : public ::testing::Test {
     made.locate = [](DiaryAgent) { return std::nullopt; };
     return made;
   }
+  // The page's state as the window keeps it, with the fixed now.
+  DiaryPageModel& model(const DiarySetupSheet::Inputs& inputs) {
+    models.push_back(std::make_unique<DiaryPageModel>(
+        DiaryPageModel::Inputs{inputs.database, "UTC", inputs.projects, {}, [] { return now; }}));
+    return *models.back();
+  }
   bool loaded(DiaryPage& page) {
     return test::processEventsUntil([&] { return !page.model().loading() && page.model().currentDay(); });
   }
@@ -63,12 +71,13 @@ class DiaryTimelinePageTest : public ::testing::Test {
   QApplication& application = test::application();
   test::TempFolder folder;
   std::string ledger = folder / "ledger.sqlite";
+  std::vector<std::unique_ptr<DiaryPageModel>> models;
 };
 
 TEST_F(DiaryTimelinePageTest, TheTimelineShowsDaysWithCardsAndQuietRanges) {
   add("2026-03-12", content);
   add("2026-01-10", R"({"headline": "Old", "summary": "s"})");
-  DiaryPage page(setup(true), "UTC", nullptr, nullptr, [] { return now; });
+  DiaryPage page(setup(true), model(setup(true)), nullptr);
   page.resize(1100, 800);
   page.show();
   ASSERT_TRUE(loaded(page));
@@ -114,9 +123,27 @@ TEST_F(DiaryTimelinePageTest, TheTimelineShowsDaysWithCardsAndQuietRanges) {
   EXPECT_EQ(named<QToolButton>(page, "diary-copy-standup")->text(), "Copied");
 }
 
+TEST_F(DiaryTimelinePageTest, ADayStaysInViewWhileItsRowScrollsPast) {
+  add("2026-03-12", content);
+  DiaryPage page(setup(true), model(setup(true)), nullptr);
+  page.resize(1000, 420);
+  page.show();
+  ASSERT_TRUE(loaded(page));
+  ASSERT_TRUE(test::processEventsUntil([&] { return page.scrollArea()->verticalScrollBar()->maximum() > 0; }));
+  DiaryStickyColumn* day = page.timeline()->dateColumns()[2];
+  QWidget* viewport = page.scrollArea()->viewport();
+  EXPECT_EQ(day->label()->y(), 0);
+  // Scrolled until the row's top lies 40 above the area's top.
+  const int top = day->mapTo(viewport, QPoint(0, 0)).y();
+  page.scrollArea()->verticalScrollBar()->setValue(page.scrollArea()->verticalScrollBar()->value() + top + 40);
+  ASSERT_EQ(day->mapTo(viewport, QPoint(0, 0)).y(), -40);
+  EXPECT_EQ(day->label()->y(), 40);
+  EXPECT_EQ(day->label()->mapTo(viewport, QPoint(0, 0)).y(), 0);
+}
+
 TEST_F(DiaryTimelinePageTest, WithAProjectFilterCardsNameNoProject) {
   add("2026-03-12", content);
-  DiaryPage page(setup(true), "UTC", nullptr, nullptr, [] { return now; });
+  DiaryPage page(setup(true), model(setup(true)), nullptr);
   page.show();
   ASSERT_TRUE(loaded(page));
   EXPECT_EQ(page.timeline()->findChildren<Chip*>().size() - 1, 1);  // Today, and the project
@@ -127,7 +154,7 @@ TEST_F(DiaryTimelinePageTest, WithAProjectFilterCardsNameNoProject) {
 }
 
 TEST_F(DiaryTimelinePageTest, ALedgerWithoutEntriesShowsTheEmptyState) {
-  DiaryPage page(setup(false), "UTC", nullptr, nullptr, [] { return now; });
+  DiaryPage page(setup(false), model(setup(false)), nullptr);
   page.show();
   ASSERT_TRUE(loaded(page));
   EXPECT_EQ(page.timeline(), nullptr);
@@ -143,7 +170,7 @@ TEST_F(DiaryTimelinePageTest, AFailedLoadShowsItsMessageWithRetry) {
   DiarySetupSheet::Inputs inputs = setup(true);
   // A folder where the ledger should be cannot be opened as one.
   inputs.database = folder.path();
-  DiaryPage page(inputs, "UTC", nullptr, nullptr, [] { return now; });
+  DiaryPage page(inputs, model(inputs), nullptr);
   page.show();
   ASSERT_TRUE(test::processEventsUntil([&] { return page.model().error().has_value(); }));
   EXPECT_EQ(page.model().error()->rfind("Couldn\u2019t load the diary. ", 0), 0u);
