@@ -109,7 +109,7 @@ TEST(Symbols, EveryNamedSymbolIsDrawnInTheColourAsked) {
     }
     EXPECT_GT(painted, 20) << name;
   }
-  EXPECT_TRUE(Symbols::pixmap("gearshape", Qt::red, 24).isNull());
+  EXPECT_TRUE(Symbols::pixmap("gearshape.2", Qt::red, 24).isNull());
 }
 
 TEST(TextStyles, SizesFollowTheTable) {
