@@ -49,7 +49,6 @@ void DiaryPageModel::reload() {
         if (ticket == loads_) apply(loaded);
         emit changed();
       });
-  emit changed();
 }
 
 void DiaryPageModel::apply(const DiaryPageLoad::Loaded& loaded) {
