@@ -20,13 +20,25 @@ SystemEvents& diaryEvents() {
   return *events;
 }
 
+// The window's one diary state, so filters and span outlive the page made again for each snapshot.
+DiaryPageModel& diaryModel(QWidget* window, const Snapshot& snapshot) {
+  const std::string database = Values::databasePath();
+  for (auto* model : window->findChildren<DiaryPageModel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (model->inputs().database != database) continue;
+    model->setSnapshot(snapshot.projects, snapshot.clients);
+    return *model;
+  }
+  return *new DiaryPageModel(
+      {database, snapshot.timezone, snapshot.projects, snapshot.clients, [] { return Values::nowMillis(); }}, window);
+}
+
 QWidget* diaryPage(Dashboard& dashboard, const Snapshot& snapshot) {
   DiarySetupSheet::Inputs setup;
   setup.database = Values::databasePath();
   setup.projects = snapshot.projects;
   setup.cli = BundledCLI::executable(BundledCLI::besideRunningProgram());
   setup.events = &diaryEvents();
-  return new DiaryPage(std::move(setup), dashboard.window());
+  return new DiaryPage(std::move(setup), diaryModel(dashboard.window(), snapshot), dashboard.window());
 }
 
 void openAgentSetup(QWidget* window) {

@@ -1,36 +1,80 @@
-// DiaryPage: the Diary page's place in the main window, which opens the diary set-up sheet when the window asks.
+// DiaryPage: the Diary page: header with status, scale, filters and the agent pill over the timeline of entries.
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include "app/ui/diary/diary_page_model.h"
 #include "app/ui/diary/diary_setup_sheet.h"
+
+class QMenu;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace pendrel {
 
-// Until the page shows the diary itself it only answers the window's
-// request to set a diary up: it takes the request (clearing it) when it
-// arrives and when the page appears, and opens the sheet over `host` when
-// there is a project to give a diary. The sheet belongs to the host window,
-// so a page rebuilt for a new snapshot leaves it open.
+class DiaryAgentPill;
+class DiaryTimelineView;
+class PageHeader;
+class SheetSegments;
+class SymbolPill;
+
+// Reloads when the page appears, when any process changes the diary, when
+// the application becomes active and when a filter, the span or the scale
+// changes; reads the agent's presence every 30 seconds while shown. The
+// set-up sheet belongs to `host`, so a page rebuilt for a new snapshot
+// leaves it open.
 class DiaryPage : public QWidget {
   Q_OBJECT
 
  public:
-  DiaryPage(DiarySetupSheet::Inputs setup, QWidget* host, QWidget* parent = nullptr);
+  // The model belongs to the window and outlives the page.
+  DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidget* host, QWidget* parent = nullptr);
 
+  DiaryPageModel& model() { return *model_; }
   // The sheet this page opened, while it is open.
   DiarySetupSheet* sheet() const { return sheet_; }
+  PageHeader* header() const { return header_; }
+  DiaryAgentPill* pill() const { return pill_; }
+  SymbolPill* filter() const { return filter_; }
+  QMenu* filterMenu() const { return menu_; }
+  SymbolPill* setupButton() const { return setupButton_; }
+  SheetSegments* scalePicker() const { return scale_; }
+  QScrollArea* scrollArea() const { return scroll_; }
+  // The timeline while it is shown.
+  DiaryTimelineView* timeline() const { return timeline_; }
+  // Opens the diary set-up sheet for the current project filter.
+  void openSetup();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void takeRequest(bool requested);
+  QWidget* buildHeader();
+  void refresh();
+  void refreshFilterMenu();
+  void rebuildContent();
+  QWidget* emptyState();
+  QWidget* errorState();
+  void copyStandup(const DiaryEntry& entry);
 
   DiarySetupSheet::Inputs setup_;
   QPointer<QWidget> host_;
   QPointer<DiarySetupSheet> sheet_;
+  DiaryPageModel* model_;
+  PageHeader* header_ = nullptr;
+  DiaryAgentPill* pill_ = nullptr;
+  SymbolPill* filter_ = nullptr;
+  QMenu* menu_ = nullptr;
+  SymbolPill* setupButton_ = nullptr;
+  SheetSegments* scale_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QVBoxLayout* content_ = nullptr;
+  DiaryTimelineView* timeline_ = nullptr;
+  QTimer presenceTimer_;
 };
 
 }  // namespace pendrel

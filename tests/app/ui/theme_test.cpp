@@ -92,7 +92,9 @@ TEST(Symbols, EveryNamedSymbolIsDrawnInTheColourAsked) {
        {"magnifyingglass", "xmark.circle.fill", "xmark", "moon.zzz", "play.fill", "pencil", "chart.bar", "calendar",
         "book", "tray", "doc.text", "person", "person.2", "folder", "plus", "slider.horizontal.3", "chevron.left",
         "clock", "sidebar.left", "sidebar.right", "chevron.right", "chevron.down", "arrow.clockwise",
-        "square.and.arrow.up", "checkmark.circle", "info.circle"}) {
+        "square.and.arrow.up", "checkmark.circle", "info.circle",
+        "line.3.horizontal.decrease", "gearshape", "book.pages", "mic", "document.on.document", "hourglass",
+        "arrow.turn.down.right"}) {
     const QImage image = Symbols::pixmap(name, QColor(255, 0, 0), 24).toImage();
     ASSERT_FALSE(image.isNull()) << name;
     int painted = 0;
@@ -107,7 +109,7 @@ TEST(Symbols, EveryNamedSymbolIsDrawnInTheColourAsked) {
     }
     EXPECT_GT(painted, 20) << name;
   }
-  EXPECT_TRUE(Symbols::pixmap("gearshape", Qt::red, 24).isNull());
+  EXPECT_TRUE(Symbols::pixmap("gearshape.2", Qt::red, 24).isNull());
 }
 
 TEST(TextStyles, SizesFollowTheTable) {

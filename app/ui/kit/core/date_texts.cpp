@@ -51,6 +51,7 @@ struct DateTexts::Formatters {
   std::map<std::string, std::unique_ptr<icu::DateIntervalFormat>, std::less<>> intervals;
   std::unique_ptr<icu::DateFormatSymbols> symbols;
   std::unique_ptr<icu::RelativeDateTimeFormatter> relative;
+  std::unique_ptr<icu::RelativeDateTimeFormatter> shortRelative;
 
   // A style formatter of the locale, writing UTC.
   icu::DateFormat& style(std::unique_ptr<icu::DateFormat>& slot, icu::DateFormat::EStyle dateStyle,
@@ -181,7 +182,11 @@ std::string DateTexts::weekdayName(int isoWeekday, bool abbreviated) const {
   return index < count ? utf8(names[index]) : std::string();
 }
 
-std::string DateTexts::relative(double millis, double now) const {
+std::string DateTexts::relative(double millis, double now) const { return relative(millis, now, false); }
+
+std::string DateTexts::shortRelative(double millis, double now) const { return relative(millis, now, true); }
+
+std::string DateTexts::relative(double millis, double now, bool shortUnits) const {
   struct Step {
     double seconds;
     URelativeDateTimeUnit unit;
@@ -204,14 +209,21 @@ std::string DateTexts::relative(double millis, double now) const {
   const double count = std::trunc(seconds / size) + 0.0;
   std::lock_guard guard(formatters_->lock);
   UErrorCode status = U_ZERO_ERROR;
-  if (!formatters_->relative) {
-    formatters_->relative = std::make_unique<icu::RelativeDateTimeFormatter>(
-        formatters_->locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
-    if (U_FAILURE(status)) formatters_->relative.reset();
+  auto& formatter = shortUnits ? formatters_->shortRelative : formatters_->relative;
+  if (!formatter) {
+    formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+        formatters_->locale, nullptr, shortUnits ? UDAT_STYLE_SHORT : UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
+        status);
+    if (U_FAILURE(status)) formatter.reset();
   }
-  if (!formatters_->relative) return {};
+  if (!formatter) return {};
   icu::UnicodeString text;
-  formatters_->relative->format(count, unit, text, status);
+  // Short texts stay numeric ("1 day ago"), as the long ones may name days ("yesterday").
+  if (shortUnits) {
+    formatter->formatNumeric(count, unit, text, status);
+  } else {
+    formatter->format(count, unit, text, status);
+  }
   return U_SUCCESS(status) ? utf8(text) : std::string();
 }
 

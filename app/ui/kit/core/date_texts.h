@@ -46,6 +46,8 @@ class DateTexts {
   // with named days where the locale has them: "5 minutes ago", "yesterday",
   // "now", "in 2 hours" (en_US).
   std::string relative(double millis, double now) const;
+  // The same in numbers and short units: "5 min. ago", "in 2 hr.", "1 day ago".
+  std::string shortRelative(double millis, double now) const;
 
   // The calendar day of an instant as days since 1970-01-01 in the zone.
   std::int64_t dayNumber(double millis) const;
@@ -53,6 +55,7 @@ class DateTexts {
 
  private:
   struct Formatters;
+  std::string relative(double millis, double now, bool shortUnits) const;
   std::string locale_;
   TimeZone zone_;
   std::shared_ptr<Formatters> formatters_;

@@ -17,6 +17,7 @@ class DiaryPageTest : public ::testing::Test {
  protected:
   ~DiaryPageTest() override { AppRoute::shared().setDiarySetup(false); }
 
+  std::string ledger() const { return folder / "ledger.sqlite3"; }
   DiarySetupSheet::Inputs setup(bool withProject) const {
     DiarySetupSheet::Inputs made;
     made.database = folder / "ledger.sqlite3";
@@ -32,7 +33,8 @@ class DiaryPageTest : public ::testing::Test {
 
 TEST_F(DiaryPageTest, TheRequestOpensTheSheetOverTheHostOnceThePageShowsAndIsCleared) {
   AppRoute::shared().setDiarySetup(true);
-  DiaryPage page(setup(true), &host);
+  DiaryPageModel model{{ledger(), "UTC", {Project{"Atlas"}}, {}, [] { return 0; }}};
+  DiaryPage page(setup(true), model, &host);
   EXPECT_EQ(page.sheet(), nullptr);
   page.show();
   ASSERT_NE(page.sheet(), nullptr);
@@ -53,7 +55,8 @@ TEST_F(DiaryPageTest, TheRequestOpensTheSheetOverTheHostOnceThePageShowsAndIsCle
 }
 
 TEST_F(DiaryPageTest, WithoutProjectsTheRequestIsClearedAndNoSheetOpens) {
-  DiaryPage page(setup(false), &host);
+  DiaryPageModel model{{ledger(), "UTC", {}, {}, [] { return 0; }}};
+  DiaryPage page(setup(false), model, &host);
   page.show();
   AppRoute::shared().setDiarySetup(true);
   EXPECT_EQ(page.sheet(), nullptr);

@@ -1,0 +1,52 @@
+// DiaryPageLoad: the Diary page's reload and presence reads over their own ledger connections.
+#include "app/ui/diary/core/diary_page_load.h"
+
+#include "app/model/core/ledger.h"
+#include "core/diary/diary_store.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/ledger/schema.h"
+
+namespace pendrel::DiaryPageLoad {
+
+namespace {
+
+AgentPresence::Status statusOrNever(Database& db, const std::optional<std::string>& project, std::int64_t now) {
+  try {
+    return AgentPresence::status(db, project, now);
+  } catch (const std::exception&) {
+    return AgentPresence::Status::never();
+  }
+}
+
+}  // namespace
+
+Loaded load(const Request& request) {
+  Loaded loaded;
+  try {
+    Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
+    Database db = Schema::open(request.database);
+    loaded.clock = DiaryStore::clock(db);
+    const Day today = loaded.clock->workday(request.now);
+    loaded.currentDay = today.iso();
+    const auto days = DiaryStore::days(db);
+    loaded.oldest = days.empty() ? std::nullopt : std::optional<std::string>(days.back());
+    loaded.entries = DiaryStore::entries(db, today.adding(1 - request.span).iso(), today.iso());
+    loaded.presence = statusOrNever(db, request.project, request.now);
+  } catch (...) {
+    loaded.error = "Couldn\u2019t load the diary. " + Ledger::failureDescription(std::current_exception());
+  }
+  return loaded;
+}
+
+std::optional<AgentPresence::Status> presence(const std::string& database, const std::optional<std::string>& project,
+                                              std::int64_t now) {
+  std::optional<Database> db;
+  try {
+    db.emplace(Database::readOnly(database, 2));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return statusOrNever(*db, project, now);
+}
+
+}  // namespace pendrel::DiaryPageLoad

@@ -1,0 +1,50 @@
+// DiaryPageLoad: what one reload of the Diary page reads from the ledger, step by step, and the agent's presence.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/cli/presence.h"
+#include "core/diary/diary_clock.h"
+#include "core/diary/diary_entry.h"
+
+// Both block on the ledger (up to its busy time-out), so the page runs them
+// off the GUI thread; each opens its own connection and closes it.
+namespace pendrel::DiaryPageLoad {
+
+struct Request {
+  std::string database;
+  // Days shown, ending with the current workday.
+  int span = 14;
+  // The project filter; presence is read for it.
+  std::optional<std::string> project;
+  // Unix milliseconds.
+  std::int64_t now = 0;
+};
+
+// What the steps read, in order; a step that failed and those after it are
+// absent, so the page keeps its values for them.
+struct Loaded {
+  std::optional<DiaryClock> clock;
+  std::optional<std::string> currentDay;
+  // The oldest work date with an entry (none inside when there is none).
+  std::optional<std::optional<std::string>> oldest;
+  std::optional<std::vector<DiaryEntry>> entries;
+  std::optional<AgentPresence::Status> presence;
+  // "Couldn’t load the diary. " and the failure's message.
+  std::optional<std::string> error;
+};
+
+// Opens (creating and migrating) the ledger; reads the clock, the current
+// workday, the oldest work date, every project's entries of the `span` days
+// up to that workday, then the presence on the same connection.
+Loaded load(const Request& request);
+
+// The presence on a read-only connection with a 2-second busy time-out:
+// none when the ledger cannot be opened, `never` when the read fails.
+std::optional<AgentPresence::Status> presence(const std::string& database, const std::optional<std::string>& project,
+                                              std::int64_t now);
+
+}  // namespace pendrel::DiaryPageLoad

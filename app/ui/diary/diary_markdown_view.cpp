@@ -1,0 +1,61 @@
+// DiaryMarkdownView: the blocks 8 apart, items as a marker column and their text.
+#include "app/ui/diary/diary_markdown_view.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "app/platform/url_opener.h"
+#include "app/ui/diary/core/diary_markdown.h"
+#include "app/ui/kit/themed_label.h"
+
+namespace pendrel {
+
+QLabel* diaryTextLabel(const std::string& html, const QFont& font, ThemeColor color, QWidget* parent) {
+  auto* label = new ThemedLabel(QString(), TextStyle::body, color, std::nullopt, parent);
+  label->setFont(font);
+  label->setTextFormat(Qt::RichText);
+  label->setText(QStringLiteral("<span style=\"white-space: pre-wrap\">") + QString::fromStdString(html) +
+                 QStringLiteral("</span>"));
+  label->setWordWrap(true);
+  label->setOpenExternalLinks(false);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+  QObject::connect(label, &QLabel::linkActivated, label, [](const QString& url) {
+    const std::string address = url.toStdString();
+    if (UrlOpener::isWebAddress(address)) UrlOpener::open(address);
+  });
+  return label;
+}
+
+DiaryMarkdownView::DiaryMarkdownView(const std::string& text, int size, QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  const QFont font = systemFont(size);
+  for (const auto& block : DiaryMarkdown::blocks(text)) {
+    QLabel* body = diaryTextLabel(DiaryMarkdown::inlineHTML(block.text, UrlOpener::isWebAddress), font, Theme::text, this);
+    if (block.kind == DiaryMarkdown::Block::Kind::paragraph) {
+      column->addWidget(body);
+      continue;
+    }
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* marker = new ThemedLabel(QString::fromStdString(block.marker), TextStyle::body, Theme::secondary,
+                                   std::nullopt, this);
+    marker->setTextFormat(Qt::PlainText);
+    marker->setFont(withTabularDigits(font));
+    marker->setMinimumWidth(10);
+    marker->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    row->addWidget(marker, 0, Qt::AlignTop);
+    row->addWidget(body, 1);
+    column->addLayout(row);
+  }
+}
+
+int DiaryMarkdownView::measure(int size) {
+  return static_cast<int>(std::round(QFontMetricsF(systemFont(size)).horizontalAdvance(QLatin1Char('0')) * 65));
+}
+
+}  // namespace pendrel

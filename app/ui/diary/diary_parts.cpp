@@ -1,0 +1,100 @@
+// Painting of the Diary page's boxes, agent pill and source chips.
+#include "app/ui/diary/diary_parts.h"
+
+#include <QPainter>
+
+#include "app/platform/url_opener.h"
+#include "app/ui/kit/surfaces.h"
+#include "app/ui/kit/symbols.h"
+#include "app/ui/kit/text_styles.h"
+
+namespace pendrel {
+
+DiaryBox::DiaryBox(qreal radius, std::optional<ThemeColor> fill, qreal fillOpacity, bool outlined, QWidget* parent)
+    : QWidget(parent), radius_(radius), fill_(fill), fillOpacity_(fillOpacity), outlined_(outlined) {}
+
+void DiaryBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (fill_) {
+    QColor color = fill_->current();
+    color.setAlphaF(color.alphaF() * fillOpacity_);
+    painter.fillPath(roundedRect(box, radius_), color);
+  }
+  if (outlined_) {
+    painter.setPen(QPen(Theme::hairline.current(), 1));
+    painter.drawPath(roundedRect(box, radius_));
+  }
+}
+
+Theme::Tint pillTint(DiaryPageTexts::Pill::Tone tone) {
+  switch (tone) {
+    case DiaryPageTexts::Pill::Tone::green: return Theme::Tint::green;
+    case DiaryPageTexts::Pill::Tone::neutral: return Theme::Tint::neutral;
+    case DiaryPageTexts::Pill::Tone::amber: break;
+  }
+  return Theme::Tint::amber;
+}
+
+DiaryAgentPill::DiaryAgentPill(QWidget* parent) : QAbstractButton(parent) {
+  setObjectName("diary-agent-status");
+  setFont(textFont(TextStyle::callout, QFont::Medium));
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void DiaryAgentPill::show(const DiaryPageTexts::Pill& pill) {
+  tint_ = pillTint(pill.tone);
+  setText(QString::fromStdString(pill.label));
+  setAccessibleName(text());
+  setToolTip(QString::fromStdString(pill.help));
+  updateGeometry();
+  update();
+}
+
+QSize DiaryAgentPill::sizeHint() const { return {11 + 7 + 5 + fontMetrics().horizontalAdvance(text()) + 11, 26}; }
+
+void DiaryAgentPill::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(isEnabled() ? (isDown() ? 0.7 : 1.0) : 0.45);
+  paintCapsule(painter, QRectF(rect()), Theme::fill(tint_).current());
+  const QColor ink = Theme::ink(tint_).current();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ink);
+  painter.drawEllipse(QRectF(11, (height() - 7) / 2.0, 7, 7));
+  painter.setPen(ink);
+  painter.drawText(rect().adjusted(11 + 7 + 5, 0, -11, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+DiarySourceChip::DiarySourceChip(const DiarySource& source, QWidget* parent)
+    : QAbstractButton(parent), url_(source.url), linked_(UrlOpener::isWebAddress(source.url)) {
+  setText(QString::fromStdString(DiaryPageTexts::chipTitle(source.title)));
+  setToolTip(QString::fromStdString(source.title + "\n" + source.url));
+  setFont(textFont(TextStyle::caption, QFont::Medium));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setEnabled(linked_);
+  if (linked_) setCursor(Qt::PointingHandCursor);
+  connect(this, &QAbstractButton::clicked, this, [this] { UrlOpener::open(url_); });
+}
+
+QSize DiarySourceChip::sizeHint() const {
+  return {6 + 9 + 4 + fontMetrics().horizontalAdvance(text()) + 6, fontMetrics().height() + 4};
+}
+
+void DiarySourceChip::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(isDown() ? 0.7 : 1.0);
+  painter.fillPath(roundedRect(QRectF(rect()), 5), Theme::block.current());
+  const QColor ink = Theme::ink(Theme::Tint::neutral).current();
+  if (linked_) {
+    painter.drawPixmap(QPointF(6, (height() - 9) / 2.0),
+                       Symbols::pixmap("arrow.up.right", ink, 9, devicePixelRatioF()));
+  }
+  painter.setPen(ink);
+  painter.drawText(rect().adjusted(6 + 9 + 4, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+}  // namespace pendrel
