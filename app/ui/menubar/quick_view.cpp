@@ -95,6 +95,7 @@ MenuBarQuickView::MenuBarQuickView(FocusRecorder& recorder, LedgerModel& model, 
 
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
@@ -185,6 +186,7 @@ void MenuBarQuickView::showEvent(QShowEvent* event) {
   model_.start();
   recorder_.prepare();
   ++reloads_;
+  focusAssign_ = true;
   tick_.start();
   refreshHeader();
   rebuild();

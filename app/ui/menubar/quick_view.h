@@ -104,6 +104,8 @@ class MenuBarQuickView : public QWidget {
   // The key of the load that runs or ran last; empty while none counts.
   std::optional<std::string> loadKey_;
   bool loading_ = false;
+  // The current block's menu takes the keyboard when it first shows after the panel opened.
+  bool focusAssign_ = false;
   // What a change does once the load after it ended.
   std::function<void()> afterLoad_;
 

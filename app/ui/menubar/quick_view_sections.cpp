@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "app/model/core/display_format.h"
 #include "app/ui/kit/busy_indicator.h"
@@ -69,6 +70,8 @@ DateTexts clockTexts() { return DateTexts(displayLocale(), TimeZone::current());
 }  // namespace
 
 void MenuBarQuickView::rebuild() {
+  // The current block's menu keeps the keyboard across rebuilds, and has it first, so a person can assign at once.
+  const bool assignFocused = std::exchange(focusAssign_, false) || (assignButton_ && assignButton_->hasFocus());
   assignButton_ = nullptr;
   clearLayoutLater(sections_);
   const double now = clock_();
@@ -99,6 +102,8 @@ void MenuBarQuickView::rebuild() {
   if (!QuickView::agentTimes(day_).empty()) addAgents();
   if (!windows_.empty() || !planLimits_.empty()) addUsage();
   sections_->addStretch(1);
+  if (assignButton_ && assignFocused) assignButton_->setFocus();
+  focusAssign_ = assignFocused && !assignButton_;
   // Children made while the panel is shown wait to be shown, and until then count nowhere in the layout.
   for (QWidget* child : content_->findChildren<QWidget*>()) {
     if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
