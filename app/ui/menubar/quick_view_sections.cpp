@@ -71,7 +71,7 @@ DateTexts clockTexts() { return DateTexts(displayLocale(), TimeZone::current());
 
 void MenuBarQuickView::rebuild() {
   // The current block's menu keeps the keyboard across rebuilds, and has it first, so a person can assign at once.
-  const bool assignFocused = std::exchange(focusAssign_, false) || (assignButton_ && assignButton_->hasFocus());
+  const bool assignFocused = std::exchange(focusAssign_, false) || (assignButton_ && focusWidget() == assignButton_);
   assignButton_ = nullptr;
   clearLayoutLater(sections_);
   const double now = clock_();
