@@ -152,6 +152,8 @@ TEST_F(QuickViewTest, ALoadShowsTodayAgentsAndUsage) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->toolTip(), QString::fromUtf8("Alpha 1 h \u00B7 Unassigned 20 min"));
   EXPECT_EQ(view->assignButton()->text(), "Assign to project");
+  // The current block's menu has the keyboard, so a person can assign at once.
+  EXPECT_EQ(view->focusWidget(), view->assignButton());
   // Each text once: the previous load's sections are gone.
   EXPECT_EQ(shown.count("By project"), 1);
 }
