@@ -1,5 +1,5 @@
-// The built program on a virtual display with an XEmbed tray: the icon shows in the tray, and a click on it opens the
-// 340-wide quick view with today's time split by project.
+// The built program on a virtual display with an XEmbed tray: a click on the tray icon opens the 340-wide quick view
+// with today's time split by project, and its assign menu, driven by the keyboard, puts the last block in a project.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -63,7 +63,7 @@ std::optional<std::string> shownPanel(const std::string& main, std::chrono::mill
       patience);
 }
 
-TEST(MenuBarScreen, TheTrayIconOpensTheQuickViewWithTodaysProjects) {
+TEST(MenuBarScreen, TheTrayIconOpensTheQuickViewWhoseMenuAssignsTheLastBlock) {
   test::ScreenSession screen({.screen = "1280x800x24", .windowManager = false, .demo = "1"});
   // The tray: a dock at the top right that embeds icons over XEmbed.
   test::BackgroundProgram tray({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "48",
@@ -127,6 +127,29 @@ TEST(MenuBarScreen, TheTrayIconOpensTheQuickViewWithTodaysProjects) {
       [&](const QImage& image) { return spotOf(image.copy(*panelPlace), alpha).has_value(); }, 40s,
       "menu-bar-quick-view.png", test::Grab::screen);
   ASSERT_TRUE(loaded) << "Alpha's colour never showed in the panel";
+
+  // The keyboard: a click inside the panel gives it the keyboard (no window manager runs); the current block's
+  // assign menu has the focus, Space opens it, then "This block" → Alpha.
+  const auto assigned = test::waitFor<bool>(
+      [&]() -> std::optional<bool> {
+        screen.xdotool({"mousemove", std::to_string(panelPlace->left() + 150), std::to_string(panelPlace->top() + 110),
+                        "click", "1"});
+        screen.keys({"space", "Down", "Return"});
+        const std::string timeline = test::ScreenSession::cliOk({"focus", "timeline"});
+        const std::regex inAlpha(R"("project":\s*"Alpha")");
+        return std::distance(std::sregex_iterator(timeline.begin(), timeline.end(), inAlpha), std::sregex_iterator()) == 2
+                   ? std::optional(true)
+                   : std::nullopt;
+      },
+      30s);
+  EXPECT_TRUE(assigned) << test::ScreenSession::cliOk({"focus", "timeline"});
+  // The panel reloads after the change: the whole day is Alpha's, one capsule in the glance bar.
+  screen.waitUntil(
+      [&](const QImage& image) {
+        const auto spot = spotOf(image.copy(*panelPlace), alpha);
+        return spot && spot->width() > 300;
+      },
+      20s, "menu-bar-assigned.png", test::Grab::screen);
 }
 
 }  // namespace
