@@ -118,7 +118,7 @@ MenuBarQuickView::MenuBarQuickView(FocusRecorder& recorder, LedgerModel& model, 
   QPalette orange = review_->palette();
   orange.setColor(QPalette::ButtonText, PlatformColors::orange.current());
   review_->setPalette(orange);
-  auto* settings = footerButton("gearshape", {}, this);
+  auto* settings = footerButton("slider.horizontal.3", {}, this);
   settings->setToolTip("Settings");
   auto* quit = footerButton("power", {}, this);
   quit->setToolTip("Quit Quillfen");
