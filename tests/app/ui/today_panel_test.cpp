@@ -26,6 +26,7 @@
 #include "core/engine/base/values.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
+#include "tests/app/scripted_runner.h"
 #include "tests/support/virtual_display.h"
 
 namespace pendrel {
@@ -45,24 +46,7 @@ struct TestModel : LedgerModel {
   using LedgerModel::setRevision;
 };
 
-// Records each command and answers it when the test says so.
-struct ScriptedRunner {
-  struct Call {
-    Arguments arguments;
-    std::function<void(const Ledger::Outcome&)> done;
-  };
-  std::vector<Call> calls;
-
-  TodayPanel::Runner runner() {
-    return [this](Arguments arguments, const QObject*, std::function<void(const Ledger::Outcome&)> done) {
-      calls.push_back({std::move(arguments), std::move(done)});
-    };
-  }
-  void answer(std::size_t call, std::string output) { calls.at(call).done({std::move(output), nullptr}); }
-  void fail(std::size_t call, const std::string& message) {
-    calls.at(call).done({{}, std::make_exception_ptr(Ledger::CommandError(message))});
-  }
-};
+using test::ScriptedRunner;
 
 Arguments timelineOf(const std::string& day) { return {"focus", "timeline", "--day", day}; }
 
