@@ -169,14 +169,23 @@ class ScreenSession {
         patience);
   }
 
-  // A shown window of Quillfen's other than the main one (a menu, a popup, which take no focus), waiting for one.
+  // The ids of Quillfen's shown windows: the main window, dialogs, and menus and popups, which take no focus.
+  std::vector<std::string> shownWindows() const {
+    const ProgramRun shown = xdotool({"search", "--onlyvisible", "--pid", std::to_string(quillfen_->pid())});
+    std::vector<std::string> ids;
+    std::istringstream lines(shown.out);
+    for (std::string id; std::getline(lines, id);) {
+      if (!id.empty()) ids.push_back(id);
+    }
+    return ids;
+  }
+
+  // A shown window of Quillfen's other than the main one (a menu, a popup), waiting for one.
   std::optional<std::string> waitForPopup(std::chrono::milliseconds patience) const {
     return waitFor<std::string>(
         [&]() -> std::optional<std::string> {
-          const ProgramRun shown = xdotool({"search", "--onlyvisible", "--pid", std::to_string(quillfen_->pid())});
-          std::istringstream ids(shown.out);
-          for (std::string id; std::getline(ids, id);) {
-            if (!id.empty() && id != window_) return id;
+          for (const std::string& id : shownWindows()) {
+            if (id != window_) return id;
           }
           return std::nullopt;
         },

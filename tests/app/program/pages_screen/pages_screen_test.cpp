@@ -115,7 +115,12 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   ASSERT_TRUE(screen.keys({"ctrl+a"}));
   ASSERT_TRUE(test::ScreenSession::type("\"" + work + "/api\" \"" + work + "/docs\"", 20));
   std::this_thread::sleep_for(1s);
-  // A first Return may only close the name completion's list.
+  // The name completion's list, when it shows (beside the main window and the dialog), would take a Return
+  // for its own first entry: Escape closes it alone.
+  const auto completion = test::waitFor<bool>(
+      [&]() -> std::optional<bool> { return screen.shownWindows().size() > 2 ? std::optional(true) : std::nullopt; },
+      3s);
+  if (completion) ASSERT_TRUE(screen.keys({"Escape"}));
   std::optional<std::vector<std::string>> added;
   for (int tries = 0; tries < 2 && !added; ++tries) {
     ASSERT_TRUE(screen.keys({"Return"}));

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "app/runner/ledger_runner.h"
 #include "app/ui/kit/sheet_field.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/scoped_variable.h"
@@ -41,6 +42,9 @@ class InstalledAppsFieldTest : public ::testing::Test {
     folder.write("system/applications/b-twin.desktop", entry("Name=Twin\n"));
     folder.write("system/applications/a-twin.desktop", entry("Name=Twin\n"));
   }
+
+  // A catalogue still read on the pool would outlive the collator it sorts with.
+  void TearDown() override { Ledger::waitForAll(); }
 
   static InstalledAppPicker* loaded(AppRuleField& field) {
     field.showApps();
@@ -199,7 +203,7 @@ TEST_F(InstalledAppsFieldTest, APopupClosedBeforeTheCatalogueWritesNothing) {
   QTest::qWait(300);
   EXPECT_EQ(field.appID(), "kde-org.kde.Kate");
   field.showApps();
-  EXPECT_EQ(field.picker()->statusText(), "Finding apps\u2026") << "each opening starts anew";
+  EXPECT_TRUE(field.picker()->loading()) << "each opening starts anew";
 }
 
 TEST(InstalledAppsEmpty, AnEmptyCatalogueOffersBrowse) {
