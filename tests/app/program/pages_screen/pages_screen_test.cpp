@@ -120,7 +120,9 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   const auto completion = test::waitFor<bool>(
       [&]() -> std::optional<bool> { return screen.shownWindows().size() > 2 ? std::optional(true) : std::nullopt; },
       3s);
-  if (completion) ASSERT_TRUE(screen.keys({"Escape"}));
+  if (completion) {
+    ASSERT_TRUE(screen.keys({"Escape"}));
+  }
   std::optional<std::vector<std::string>> added;
   for (int tries = 0; tries < 2 && !added; ++tries) {
     ASSERT_TRUE(screen.keys({"Return"}));
