@@ -134,10 +134,10 @@ ReportOptionGroup::ReportOptionGroup(const QString& title, QSettings& settings, 
   });
 }
 
-ReportOptionGroup::ReportOptionGroup(const ReportGroupSpec& spec, QSettings& settings, Content content,
+ReportOptionGroup::ReportOptionGroup(const ReportGroupDefinition& group, QSettings& settings, Content content,
                                      QWidget* parent)
-    : ReportOptionGroup(QString::fromUtf8(spec.title.data(), qsizetype(spec.title.size())), settings,
-                        QString::fromUtf8(spec.key.data(), qsizetype(spec.key.size())), spec.openByDefault,
+    : ReportOptionGroup(QString::fromUtf8(group.title.data(), qsizetype(group.title.size())), settings,
+                        QString::fromUtf8(group.key.data(), qsizetype(group.key.size())), group.openByDefault,
                         std::move(content), parent) {}
 
 void ReportOptionGroup::place(bool open) {

@@ -51,8 +51,8 @@ class ReportOptionGroup : public QWidget {
 
   ReportOptionGroup(const QString& title, QSettings& settings, const QString& key, bool openByDefault, Content content,
                     QWidget* parent = nullptr);
-  // The title, key and default of the spec.
-  ReportOptionGroup(const ReportGroupSpec& spec, QSettings& settings, Content content, QWidget* parent = nullptr);
+  // The title, key and default of the definition.
+  ReportOptionGroup(const ReportGroupDefinition& group, QSettings& settings, Content content, QWidget* parent = nullptr);
 
   bool isOpen() const { return header_->open(); }
   ReportGroupHeader* header() const { return header_; }

@@ -12,7 +12,7 @@ namespace pendrel {
 
 // One of the options column's collapsible groups: its title, where its open
 // flag is remembered and how it starts before the user first toggles it.
-struct ReportGroupSpec {
+struct ReportGroupDefinition {
   std::string_view title;
   std::string_view key;
   bool openByDefault;
@@ -29,10 +29,10 @@ struct ReportControlState {
 
 namespace ReportOptionRules {
 
-inline constexpr ReportGroupSpec what = {"What", "report.group.what", true};
-inline constexpr ReportGroupSpec how = {"How", "report.group.how", true};
-inline constexpr ReportGroupSpec header = {"Header", "report.group.header", false};
-inline constexpr ReportGroupSpec page = {"Page", "report.group.page", false};
+inline constexpr ReportGroupDefinition what = {"What", "report.group.what", true};
+inline constexpr ReportGroupDefinition how = {"How", "report.group.how", true};
+inline constexpr ReportGroupDefinition header = {"Header", "report.group.header", false};
+inline constexpr ReportGroupDefinition page = {"Page", "report.group.page", false};
 
 // "2 of 5" when projects are chosen, "1 project" for a client's only one, else "all 5" (and "all 0").
 std::string projectsNote(std::size_t selected, std::size_t total);
