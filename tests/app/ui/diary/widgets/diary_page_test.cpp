@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "app/model/app_route.h"
+#include "app/runner/ledger_runner.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/temp_folder.h"
@@ -15,7 +16,11 @@ namespace {
 
 class DiaryPageTest : public ::testing::Test {
  protected:
-  ~DiaryPageTest() override { AppRoute::shared().setDiarySetup(false); }
+  ~DiaryPageTest() override {
+    // The page's load still runs against the temporary folder.
+    Ledger::waitForAll();
+    AppRoute::shared().setDiarySetup(false);
+  }
 
   std::string ledger() const { return folder / "ledger.sqlite3"; }
   DiarySetupSheet::Inputs setup(bool withProject) const {
