@@ -129,19 +129,30 @@ TEST(MenuBarScreen, TheTrayIconOpensTheQuickViewWhoseMenuAssignsTheLastBlock) {
   ASSERT_TRUE(loaded) << "Alpha's colour never showed in the panel";
 
   // The keyboard: a click inside the panel gives it the keyboard (no window manager runs); the current block's
-  // assign menu has the focus, Space opens it, then "This block" → Alpha.
+  // assign menu has the focus, Space opens it, then "This block" → Alpha once the menu shows.
+  const auto menuShown = [&] {
+    return test::waitFor<std::string>(
+        [&]() -> std::optional<std::string> {
+          for (const std::string& id : screen.shownWindows()) {
+            if (id != screen.window() && id != *panel) return id;
+          }
+          return std::nullopt;
+        },
+        10s);
+  };
   const auto assigned = test::waitFor<bool>(
       [&]() -> std::optional<bool> {
         screen.xdotool({"mousemove", std::to_string(panelPlace->left() + 150), std::to_string(panelPlace->top() + 110),
                         "click", "1"});
-        screen.keys({"space", "Down", "Return"});
+        screen.keys({"space"});
+        if (menuShown()) screen.keys({"Down", "Return"});
         const std::string timeline = test::ScreenSession::cliOk({"focus", "timeline"});
         const std::regex inAlpha(R"("project":\s*"Alpha")");
         return std::distance(std::sregex_iterator(timeline.begin(), timeline.end(), inAlpha), std::sregex_iterator()) == 2
                    ? std::optional(true)
                    : std::nullopt;
       },
-      30s);
+      60s);
   EXPECT_TRUE(assigned) << test::ScreenSession::cliOk({"focus", "timeline"});
   // The panel reloads after the change: the whole day is Alpha's, one capsule in the glance bar.
   screen.waitUntil(
