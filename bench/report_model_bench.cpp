@@ -14,34 +14,19 @@
 #include "app/ui/reports/report_model.h"
 #include "app/ui/reports/report_preview.h"
 #include "bench/gui_stall.h"
+#include "bench/offscreen_app.h"
 #include "bench/report_busiest_client.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
+using bench::waitFor;
+
+QApplication& application() { return bench::application("report-model-bench"); }
+
 // 2025-01-01T00:00:00Z: the end of the generated year.
 constexpr std::int64_t now = 1735689600000;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "report-model-bench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* made = new QApplication(argc, argv);
-  return *made;
-}
-
-// Spins the event loop until the condition holds.
-void waitFor(const std::function<bool()>& condition) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (condition()) loop.quit();
-  });
-  poll.start(1);
-  if (!condition()) loop.exec();
-}
 
 // The model on the busiest client with the period given, its first preview shown.
 struct Opened {

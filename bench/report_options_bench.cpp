@@ -20,34 +20,19 @@
 #include "app/ui/reports/report_project_list.h"
 #include "app/ui/reports/report_what_options.h"
 #include "bench/gui_stall.h"
+#include "bench/offscreen_app.h"
 #include "tests/app/model/fake_ledger_runner.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
+using bench::waitFor;
+
+QApplication& application() { return bench::application("report-options-bench"); }
+
 // 2024-03-15 12:00 UTC.
 constexpr std::int64_t now = 1710504000000;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "report-options-bench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* made = new QApplication(argc, argv);
-  return *made;
-}
-
-// Spins the event loop until the condition holds.
-void waitFor(const std::function<bool()>& condition) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (condition()) loop.quit();
-  });
-  poll.start(1);
-  if (!condition()) loop.exec();
-}
 
 void pause(int millis) {
   QEventLoop loop;
