@@ -158,6 +158,33 @@ TEST_F(QuickViewTest, ALoadShowsTodayAgentsAndUsage) {
   EXPECT_EQ(shown.count("By project"), 1);
 }
 
+TEST_F(QuickViewTest, TheScrollingAreaTakesItsContentsHeightUpTo460) {
+  // A busy day: twelve projects and thirty agents make far more than 460 points of sections.
+  std::string busy = R"({"day":"2023-11-14","day_start":0,"day_end":1,"blocks":[)";
+  for (int i = 0; i < 12; ++i) {
+    busy += (i ? "," : "") + block("b" + std::to_string(i), now - (i + 2) * 600'000.0, now - (i + 1) * 600'000.0,
+                                   "P" + std::to_string(i));
+  }
+  busy += R"(],"agents":[)";
+  for (int i = 0; i < 30; ++i) {
+    busy += std::string(i ? "," : "") + R"({"provider":"agent)" + std::to_string(i) + R"(","tokens":100})";
+  }
+  busy += "]}";
+  view->show();
+  runner.answer(0, busy);
+  runner.answer(1, usageDocument);
+  ASSERT_TRUE(view->day());
+  EXPECT_EQ(view->scrollHeight(), 460);
+
+  // A quiet day's sections fit: the area is their height, not the cap.
+  view->hide();
+  view->show();
+  runner.answer(2, day());
+  runner.answer(3, R"({"blocks":[]})");
+  EXPECT_GT(view->scrollHeight(), 60);
+  EXPECT_LT(view->scrollHeight(), 460);
+}
+
 TEST_F(QuickViewTest, ALoadOvertakenByARevisionStoresNothingAndOneMoreFollows) {
   view->show();
   recorder->setRevision(4);
