@@ -206,6 +206,19 @@ TEST(CodexChatDetails, ADatabaseHeldByAWriterIsGivenUp) {
   expectDetails(codexDetails({"t-name"}, {home.path()}), {{"t-name", Details{"Thread name"}}});
 }
 
+// In write-ahead-log mode a writer's open transaction bars no reader: the
+// committed threads are read, the uncommitted ones not yet.
+TEST(CodexChatDetails, AWriteAheadLogDatabaseIsReadBesideItsWriter) {
+  const test::TempFolder folder;
+  const CodexHome home(folder, "codex");
+  Database writer = home.database("PRAGMA journal_mode = WAL;" + threadsTables +
+                                  "INSERT INTO threads VALUES ('t-name', 'Thread name', NULL, NULL, NULL);");
+  writer.script("BEGIN IMMEDIATE; INSERT INTO threads VALUES ('t-new', 'Uncommitted', NULL, NULL, NULL)");
+  expectDetails(codexDetails({"t-name", "t-new"}, {home.path()}), {{"t-name", Details{"Thread name"}}, {"t-new", {}}});
+  writer.script("COMMIT");
+  expectDetails(codexDetails({"t-new"}, {home.path()}), {{"t-new", Details{"Uncommitted"}}});
+}
+
 // The first home that gives a thread a title or a context gives all of it;
 // a later home fills in only threads no earlier home knew.
 TEST(CodexChatDetails, TheFirstHomeThatKnowsAThreadWins) {
