@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/model/core/agent_chat_enricher.h"
+#include "app/model/core/agent_chat_metadata.h"
 #include "app/platform/graphical_session.h"
 #include "app/program/pendrel_app.h"
 #include "app/program/pendrel_lifecycle.h"
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Quillfen is already running but did not answer.\n");
     return 1;
   }
+  // Before any snapshot is decoded, so every one carries the agents' chat titles.
+  pendrel::AgentChatMetadata::install(pendrel::AgentChatMetadata::enrichFromLocalFiles);
   pendrel::PendrelLifecycle lifecycle;
   lifecycle.quitOnSignals();
   pendrel::PendrelApp app(lifecycle);

@@ -1,5 +1,6 @@
 // The built program on a virtual display over a ledger synced from three Codex sessions without a project:
-// the Review page lists three rows, and a folder word typed into the toolbar's search keeps one.
+// the Review page lists three rows, and a folder word typed into the toolbar's search keeps one; a word of a
+// chat's title in the Codex application's state finds that chat.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/scoped_variable.h"
 #include "tests/support/screen_session.h"
@@ -59,28 +62,50 @@ int dividers(const QImage& image) {
   return count;
 }
 
-TEST(ReviewScreen, ThreeUnassignedRowsAndASearchThatKeepsOne) {
-  test::ScreenSession screen;
-  const test::ScopedVariable noCodex("CODEX_HOME", std::optional<std::string>());
-  const char* folders[] = {"alpha-site", "beta-api", "gamma-tools"};
-  for (int i = 0; i < 3; ++i) {
-    screen.home().write(".codex/sessions/rollout-" + std::to_string(i) + ".jsonl",
-                        session(i + 1, folders[i], "00000000-0000-4000-8000-00000000000" + std::to_string(i + 1)));
+class ReviewScreen : public ::testing::Test {
+ protected:
+  // One Codex session in each folder, with the ids ...01, ...02 and so on, synced into a fresh ledger; then
+  // the program, on its Review page. The Codex home is ~/.codex, with the global state given.
+  bool startOnReview(const std::vector<std::string>& folders, const std::string& globalState = {}) {
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      const int slot = static_cast<int>(i) + 1;
+      screen.home().write(".codex/sessions/rollout-" + std::to_string(i) + ".jsonl",
+                          session(slot, folders[i], "00000000-0000-4000-8000-00000000000" + std::to_string(slot)));
+    }
+    if (!globalState.empty()) screen.home().write(".codex/.codex-global-state.json", globalState);
+    test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"sync"}});
+    return screen.start() && screen.keys({"ctrl+4"});
   }
-  test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"sync"}});
 
-  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
-  const auto showing = [&](int rows, const char* artefact) {
+  // The rows the list shows once it shows `rows`, or after the wait.
+  int showing(int rows, const char* artefact) {
     const auto shown = screen.waitUntil([&](const QImage& image) { return dividers(image) == rows; }, 40s, artefact);
     return dividers(shown.value_or(screen.grab()));
-  };
+  }
 
-  ASSERT_TRUE(screen.keys({"ctrl+4"}));
+  test::ScreenSession screen;
+  const test::ScopedVariable noCodex{"CODEX_HOME", std::optional<std::string>()};
+};
+
+TEST_F(ReviewScreen, ThreeUnassignedRowsAndASearchThatKeepsOne) {
+  ASSERT_TRUE(startOnReview({"alpha-site", "beta-api", "gamma-tools"})) << "no window titled Quillfen";
   EXPECT_EQ(showing(3, "review-three-rows.png"), 3);
 
   ASSERT_TRUE(screen.keys({"ctrl+k"}));
   ASSERT_TRUE(test::ScreenSession::type("beta", 50));
   EXPECT_EQ(showing(1, "review-searched.png"), 1);
+}
+
+// The program reads the Codex application's thread titles: a word of one chat's title finds its row alone.
+TEST_F(ReviewScreen, ASearchFindsAChatByItsCodexTitle) {
+  ASSERT_TRUE(startOnReview({"alpha-site", "beta-api"},
+                            R"({"thread-titles": {"titles": {"00000000-0000-4000-8000-000000000002": "Quokka migration"}}})"))
+      << "no window titled Quillfen";
+  EXPECT_EQ(showing(2, "review-titled-rows.png"), 2);
+
+  ASSERT_TRUE(screen.keys({"ctrl+k"}));
+  ASSERT_TRUE(test::ScreenSession::type("quokka", 50));
+  EXPECT_EQ(showing(1, "review-title-searched.png"), 1);
 }
 
 }  // namespace
