@@ -35,7 +35,6 @@ DiaryEditField::DiaryEditField(const QString& title, const QString& text, int mi
   editor_->setFrameShape(QFrame::NoFrame);
   editor_->setTabChangesFocus(true);
   editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   editor_->viewport()->setAutoFillBackground(false);
   editor_->setAutoFillBackground(false);
   editor_->installEventFilter(this);
@@ -70,6 +69,8 @@ void DiaryEditField::fit() {
     lines += std::max(1, (bounds.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
   }
   lines_ = std::clamp(lines, minLines_, maxLines_);
+  // Only a text beyond the last line scrolls; rounding never shows a bar.
+  editor_->setVerticalScrollBarPolicy(lines > maxLines_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setFixedHeight(lines_ * metrics.lineSpacing() + 2 * static_cast<int>(margin) + 2 * inset);
 }
 

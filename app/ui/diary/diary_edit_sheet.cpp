@@ -39,6 +39,7 @@ DiaryEditSheet::DiaryEditSheet(Kind kind, DiaryEditState state, std::function<vo
   note_ = addText(kind_.note);
 
   rows_ = new QScrollArea(this);
+  rows_->setFocusPolicy(Qt::NoFocus);
   rows_->setFrameShape(QFrame::NoFrame);
   rows_->setWidgetResizable(true);
   rows_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,6 +57,8 @@ DiaryEditSheet::DiaryEditSheet(Kind kind, DiaryEditState state, std::function<vo
   message_ = new SheetMessage(this);
   addContent(message_);
   connect(this, &CompactSheet::submit, this, &DiaryEditSheet::save);
+  // Typing starts in the headline.
+  if (!state_.rows.empty()) field(state_.rows.front().key)->editor()->setFocus();
 }
 
 QWidget* DiaryEditSheet::rowWidget(const DiaryEditRow& row, QWidget* parent) {

@@ -21,6 +21,7 @@
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
 
 namespace pendrel {
 namespace {
@@ -183,6 +184,20 @@ TEST_F(DiaryEditorsTest, TheRetroEditorSavesTypedFieldsAndKeepsEditsWithoutARow)
   ASSERT_TRUE(closed(editor));
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(retro().edits, (DiaryEdits{{"section/Gone", "Kept"}, {"section/Wins", "Our wins\nand more"}}));
+}
+
+TEST_F(DiaryEditorsTest, BothEditorsAreDrawnWithTheHeadlineFocused) {
+  DiaryEntryEditor entryEditor(ledger, entry(), {}, &host);
+  entryEditor.show();
+  DiaryRetroEditor retroEditor(ledger, retro(), {}, &host);
+  retroEditor.show();
+  for (const auto& [sheet, name] : std::vector<std::pair<DiaryEditSheet*, std::string>>{
+           {&entryEditor, "diary-entry-editor.png"}, {&retroEditor, "diary-retro-editor.png"}}) {
+    EXPECT_EQ(sheet->focusWidget(), sheet->field("headline")->editor()) << name;
+    QTest::qWait(100);
+    const QImage image = sheet->grab().toImage();
+    EXPECT_TRUE(image.save(QString::fromStdString(test::artefact(name)))) << name;
+  }
 }
 
 TEST_F(DiaryEditorsTest, ALongTextGrowsTheFieldUpToItsLastLine) {
