@@ -241,6 +241,16 @@ TEST_F(DiaryEditorsTest, TheCardsEditButtonOpensTheEditorOverTheHostAndASaveRelo
     headline = page.findChild<QLabel*>("diary-headline");
     return headline && headline->text() == "Edited on the page";
   }));
+
+  // The retrospective cards open theirs through the page the same way.
+  ASSERT_TRUE(test::processEventsUntil([&] { return page.editor() == nullptr; }));
+  page.editRetro(retro());
+  ASSERT_NE(page.editor(), nullptr);
+  EXPECT_EQ(page.editor()->parentWidget(), &host);
+  EXPECT_EQ(page.editor()->titleLabel()->text(), QString::fromUtf8("Edit All projects \u00b7 Feb 2026"));
+  page.editor()->primaryButton()->click();
+  EXPECT_TRUE(test::processEventsUntil([&] { return page.editor() == nullptr; }));
+  EXPECT_EQ(retro().edits, (DiaryEdits{{"headline", "My February"}, {"section/Gone", "Kept"}}));
 }
 
 }  // namespace
