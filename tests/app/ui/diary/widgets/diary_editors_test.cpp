@@ -152,11 +152,11 @@ TEST_F(DiaryEditorsTest, WhileTheSaveWaitsForTheLedgerNothingCanBePressedOrClose
   EXPECT_EQ(entry().edits.at("summary"), "Waited");
 }
 
-TEST_F(DiaryEditorsTest, CancelDropsWhatWasTyped) {
+TEST_F(DiaryEditorsTest, EscapeInAFieldCancelsAndDropsWhatWasTyped) {
   DiaryEntryEditor editor(ledger, entry(), [this] { ++saves; }, &host);
   editor.show();
   type(editor, "headline", "Never saved");
-  editor.cancelButton()->click();
+  QTest::keyClick(editor.field("headline")->editor(), Qt::Key_Escape);
   EXPECT_FALSE(editor.isVisible());
   Ledger::waitForAll();
   EXPECT_EQ(saves, 0);
