@@ -77,6 +77,25 @@ QWidget* standup(const DiaryEntry& entry, const DiaryEntryCard::Options& options
   return block;
 }
 
+QToolButton* editButton(const DiaryEntry& entry, const DiaryEntryCard::Options& options, QWidget* parent) {
+  auto* edit = new QToolButton(parent);
+  edit->setObjectName("diary-edit");
+  edit->setAccessibleName(QString::fromStdString("Edit " + entry.project + " diary"));
+  edit->setAutoRaise(true);
+  edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  edit->setText("Edit\u2026");
+  const QColor ink = Theme::ink(Theme::Tint::neutral).current();
+  edit->setIcon(QIcon(Symbols::pixmap("pencil", ink, 12, parent->devicePixelRatioF())));
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::ButtonText, ink);
+  edit->setPalette(palette);
+  edit->setFont(textFont(TextStyle::callout));
+  QObject::connect(edit, &QToolButton::clicked, parent, [entry, open = options.edit] {
+    if (open) open(entry);
+  });
+  return edit;
+}
+
 }  // namespace
 
 QWidget* diarySourceRow(const std::optional<std::vector<DiarySource>>& sources, QWidget* parent) {
@@ -125,7 +144,11 @@ DiaryEntryCard::DiaryEntryCard(const DiaryEntry& entry, Options options, QWidget
   headline->setFont(systemFont(16, QFont::Bold));
   headline->setWordWrap(true);
   headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(headline);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(12);
+  head->addWidget(headline, 1, Qt::AlignTop);
+  head->addWidget(editButton(entry, options, this), 0, Qt::AlignTop);
+  layout->addLayout(head);
   if (const std::string summary = entry.summary(); !summary.empty()) layout->addWidget(new DiaryMarkdownView(summary, 14, this));
   if (const std::string text = pythonStripped(entry.standup()); !text.empty()) {
     layout->addWidget(standup(entry, options, text, this));

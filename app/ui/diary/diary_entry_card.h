@@ -31,6 +31,8 @@ class DiaryEntryCard : public QWidget {
     int maximumWidth = 0;
     // Puts the standup on the clipboard; true when that worked.
     std::function<void(const DiaryEntry&)> copy;
+    // Opens the entry's editor.
+    std::function<void(const DiaryEntry&)> edit;
   };
 
   DiaryEntryCard(const DiaryEntry& entry, Options options, QWidget* parent = nullptr);

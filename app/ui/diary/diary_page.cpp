@@ -14,6 +14,7 @@
 #include "app/model/app_route.h"
 #include "app/platform/system_events.h"
 #include "app/ui/diary/core/diary_page_texts.h"
+#include "app/ui/diary/diary_editors.h"
 #include "app/ui/diary/diary_markdown_view.h"
 #include "app/ui/diary/diary_parts.h"
 #include "app/ui/diary/diary_timeline.h"
@@ -176,6 +177,29 @@ void DiaryPage::openSetup() {
   sheet_->open();
 }
 
+void DiaryPage::editEntry(const DiaryEntry& entry) {
+  if (editor_) return;
+  openEditor(new DiaryEntryEditor(model_->inputs().database, entry, reloader(), host_ ? host_.data() : window()));
+}
+
+void DiaryPage::editRetro(const DiaryRetro& retro) {
+  if (editor_) return;
+  openEditor(new DiaryRetroEditor(model_->inputs().database, retro, reloader(), host_ ? host_.data() : window()));
+}
+
+std::function<void()> DiaryPage::reloader() const {
+  // The model outlives the page, which may be made again while an editor is open.
+  return [model = QPointer<DiaryPageModel>(model_)] {
+    if (model) model->reload();
+  };
+}
+
+void DiaryPage::openEditor(DiaryEditSheet* editor) {
+  editor_ = editor;
+  editor->setAttribute(Qt::WA_DeleteOnClose);
+  editor->open();
+}
+
 void DiaryPage::refresh() {
   const DiaryPageModel& model = *model_;
   const DateTexts texts("en_US", model.zone());
@@ -233,6 +257,7 @@ void DiaryPage::rebuildContent() {
     card.showProject = !model.project();
     card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
     card.copy = [this](const DiaryEntry& entry) { copyStandup(entry); };
+    card.edit = [this](const DiaryEntry& entry) { editEntry(entry); };
     timeline_ = new DiaryTimelineView(
         {model.rows(), model.currentDay(), DateTexts("en_US", model.zone()), model.now(), card, model.copied()});
     content_->addWidget(timeline_);

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
+#include "app/ui/diary/diary_edit_sheet.h"
 #include "app/ui/diary/diary_page_model.h"
 #include "app/ui/diary/diary_setup_sheet.h"
 
@@ -46,6 +49,11 @@ class DiaryPage : public QWidget {
   DiaryTimelineView* timeline() const { return timeline_; }
   // Opens the diary set-up sheet for the current project filter.
   void openSetup();
+  // Open an editor over the host window; a save reloads the page.
+  void editEntry(const DiaryEntry& entry);
+  void editRetro(const DiaryRetro& retro);
+  // The editor this page opened, while it is open.
+  DiaryEditSheet* editor() const { return editor_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -60,10 +68,13 @@ class DiaryPage : public QWidget {
   QWidget* emptyState();
   QWidget* errorState();
   void copyStandup(const DiaryEntry& entry);
+  void openEditor(DiaryEditSheet* editor);
+  std::function<void()> reloader() const;
 
   DiarySetupSheet::Inputs setup_;
   QPointer<QWidget> host_;
   QPointer<DiarySetupSheet> sheet_;
+  QPointer<DiaryEditSheet> editor_;
   DiaryPageModel* model_;
   PageHeader* header_ = nullptr;
   DiaryAgentPill* pill_ = nullptr;

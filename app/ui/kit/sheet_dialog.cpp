@@ -24,6 +24,14 @@ void applySheetPalette(QWidget* sheet) {
   sheet->update();
 }
 
+void applyFieldPalette(QWidget* input) {
+  QPalette palette = input->palette();
+  palette.setColor(QPalette::Text, Theme::text.current());
+  palette.setColor(QPalette::PlaceholderText, SheetTheme::muted.current());
+  palette.setColor(QPalette::Base, Qt::transparent);
+  input->setPalette(palette);
+}
+
 bool takeSheetKey(QKeyEvent* event, const std::function<void()>& dismiss, QAbstractButton* primary) {
   const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -13,6 +13,7 @@
 
 #include "app/platform/appearance_service.h"
 #include "app/ui/kit/sheet_controls.h"
+#include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
@@ -278,11 +279,7 @@ bool ReportTextArea::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ReportTextArea::restyle() {
-  QPalette palette = editor_->palette();
-  palette.setColor(QPalette::Text, Theme::text.current());
-  palette.setColor(QPalette::PlaceholderText, SheetTheme::muted.current());
-  palette.setColor(QPalette::Base, Qt::transparent);
-  editor_->setPalette(palette);
+  applyFieldPalette(editor_);
 }
 
 }  // namespace pendrel

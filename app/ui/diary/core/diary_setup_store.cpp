@@ -1,21 +1,15 @@
 // DiarySetupStore: loading a project's diary set-up, checking the sheet's fields, and saving and scheduling them.
 #include "app/ui/diary/core/diary_setup_store.h"
 
+#include "app/ui/diary/core/diary_ledger.h"
 #include "core/diary/diary_store.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/database.h"
-#include "core/engine/ledger/schema.h"
 
 namespace pendrel::DiarySetupStore {
 
 namespace {
-
-// The ledger as every open of it must leave it, the diary's one-time step included.
-Database opened(const std::string& database) {
-  Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
-  return Schema::open(database);
-}
 
 std::string yesterday(const DiaryClock& clock, std::int64_t now) { return clock.calendarDay(now).adding(-1).iso(); }
 
@@ -23,7 +17,7 @@ std::string yesterday(const DiaryClock& clock, std::int64_t now) { return clock.
 
 Loaded load(const std::string& database, const std::string& project, std::int64_t now) {
   Loaded loaded = [&] {
-    Database db = opened(database);
+    Database db = DiaryLedger::open(database);
     return Loaded{DiaryStore::clock(db), DiaryStore::routine(db, project), {}, std::nullopt, std::nullopt};
   }();
   if (loaded.saved) {
@@ -59,7 +53,7 @@ Prepared prepare(const Form& form, bool schedule, std::int64_t now) {
 void commit(const std::string& database, const std::string& cli, const std::string& project, const Prepared& prepared,
             bool schedule, const std::optional<DiarySchedule::Runner>& installed) {
   {
-    Database db = opened(database);
+    Database db = DiaryLedger::open(database);
     db.transaction(true, [&] {
       DiaryStore::saveClock(db, prepared.clock);
       DiaryStore::saveRoutine(db, project, prepared.routine);
