@@ -50,15 +50,22 @@ TEST(DiaryEditorScreen, AHeadlineTypedInTheEditorIsSavedAndShown) {
 
   ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
   ASSERT_EQ(test::ScreenSession::xdotool({"windowsize", "--sync", screen.window(), "1100", "900"}).status, 0);
-  ASSERT_TRUE(test::ScreenSession::keys({"ctrl+3"}));
-  const auto page = screen.waitUntil([](const QImage& image) { return editButton(image).has_value(); }, 30s,
-                                     "diary-editor-page.png");
-  ASSERT_TRUE(page) << "no Edit… button on the page";
-  const QPoint button = editButton(*page)->center();
-  ASSERT_TRUE(screen.click(button.x(), button.y()));
-
-  const auto sheet = screen.waitForOtherWindow(15s);
-  ASSERT_TRUE(sheet) << "the editor did not open";
+  // The page is built again as snapshots land, so the button is found on a fresh grab before each click.
+  const auto sheet = test::waitFor<std::string>(
+      [&]() -> std::optional<std::string> {
+        const QImage image = screen.grab();
+        const auto found = editButton(image);
+        if (!found) {
+          test::ScreenSession::keys({"ctrl+3"});
+          return std::nullopt;
+        }
+        test::ScreenSession::save(image, "diary-editor-page.png");
+        screen.click(found->center().x(), found->center().y());
+        return screen.waitForPopup(5s);
+      },
+      60s);
+  ASSERT_TRUE(sheet) << "the editor did not open from an Edit… button";
+  ASSERT_EQ(test::ScreenSession::xdotool({"windowactivate", "--sync", *sheet}).status, 0);
   // The headline has the focus; its text is replaced.
   ASSERT_TRUE(test::ScreenSession::keys({"ctrl+a"}));
   ASSERT_TRUE(test::ScreenSession::type("Edited through the dialog"));
