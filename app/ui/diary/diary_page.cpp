@@ -16,6 +16,7 @@
 #include "app/ui/diary/core/diary_page_texts.h"
 #include "app/ui/diary/diary_markdown_view.h"
 #include "app/ui/diary/diary_parts.h"
+#include "app/ui/diary/diary_retro_rows.h"
 #include "app/ui/diary/diary_timeline.h"
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/buttons.h"
@@ -221,6 +222,7 @@ void DiaryPage::rebuildContent() {
   const int scrolled = scroll_->verticalScrollBar()->value();
   clearLayoutLater(content_);
   timeline_ = nullptr;
+  retroList_ = nullptr;
   const DiaryPageModel& model = *model_;
   if (model.error()) {
     content_->addWidget(errorState());
@@ -228,7 +230,9 @@ void DiaryPage::rebuildContent() {
     content_->addWidget(busyRow("Loading diary\u2026", nullptr));
   } else if (!model.oldest()) {
     content_->addWidget(emptyState());
-  } else if (model.scale() == DiaryScale::days) {
+  } else if (model.kind()) {
+    addRetroContent();
+  } else {
     DiaryEntryCard::Options card;
     card.showProject = !model.project();
     card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
@@ -254,6 +258,33 @@ void DiaryPage::rebuildContent() {
       if (timeline_) timeline_->follow(scroll_->viewport());
     });
   }
+}
+
+void DiaryPage::addRetroContent() {
+  const DiaryPageModel& model = *model_;
+  if (model.notice()) {
+    auto* holder = new QWidget;
+    auto* notice = new ThemedLabel(text(*model.notice()), TextStyle::callout, Theme::secondary, std::nullopt, holder);
+    notice->setObjectName("diary-retro-notice");
+    notice->setTextFormat(Qt::PlainText);
+    notice->setWordWrap(true);
+    QHBoxLayout* row = symbolRow("info.circle", Theme::secondary, 13, notice);
+    // In line with the cards.
+    row->setContentsMargins(106, 0, 0, 0);
+    holder->setLayout(row);
+    content_->addWidget(holder);
+  }
+  DiaryRetroRowsView::Inputs inputs;
+  inputs.rows = model.retroRows();
+  inputs.stats = model.retroStats();
+  inputs.canRequest = DiaryRetroList::canRequest(model.filters());
+  inputs.card.showProject = !model.project();
+  inputs.card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
+  inputs.card.rewrite = [this](const DiaryRetro& retro) { model_->requestRetro(retro.period, retro.project); };
+  inputs.card.edit = [this](const DiaryRetro& retro) { emit retroEditRequested(retro); };
+  inputs.write = [this](const DiaryPeriod& period) { model_->requestRetro(period, model_->project()); };
+  retroList_ = new DiaryRetroRowsView(std::move(inputs));
+  content_->addWidget(retroList_);
 }
 
 QWidget* DiaryPage::errorState() {

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace pendrel {
 
 class DiaryAgentPill;
+class DiaryRetroRowsView;
 class DiaryTimelineView;
 class PageHeader;
 class SheetSegments;
@@ -44,8 +45,14 @@ class DiaryPage : public QWidget {
   QScrollArea* scrollArea() const { return scroll_; }
   // The timeline while it is shown.
   DiaryTimelineView* timeline() const { return timeline_; }
+  // The retrospective list while a period scale shows it.
+  DiaryRetroRowsView* retroList() const { return retroList_; }
   // Opens the diary set-up sheet for the current project filter.
   void openSetup();
+
+ signals:
+  // "Edit…" on a retrospective card: its editor should open.
+  void retroEditRequested(const DiaryRetro& retro);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -59,6 +66,7 @@ class DiaryPage : public QWidget {
   void rebuildContent();
   QWidget* emptyState();
   QWidget* errorState();
+  void addRetroContent();
   void copyStandup(const DiaryEntry& entry);
 
   DiarySetupSheet::Inputs setup_;
@@ -74,6 +82,7 @@ class DiaryPage : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* content_ = nullptr;
   DiaryTimelineView* timeline_ = nullptr;
+  DiaryRetroRowsView* retroList_ = nullptr;
   QTimer presenceTimer_;
 };
 

@@ -2,6 +2,7 @@
 #include "app/ui/diary/core/diary_page_load.h"
 
 #include "app/model/core/ledger.h"
+#include "core/diary/diary_retro_store.h"
 #include "core/diary/diary_store.h"
 #include "core/engine/ledger/database.h"
 #include "core/engine/ledger/schema.h"
@@ -31,11 +32,28 @@ Loaded load(const Request& request) {
     const auto days = DiaryStore::days(db);
     loaded.oldest = days.empty() ? std::nullopt : std::optional<std::string>(days.back());
     loaded.entries = DiaryStore::entries(db, today.adding(1 - request.span).iso(), today.iso());
+    if (request.kind) loadRetros(db, request, loaded);
     loaded.presence = statusOrNever(db, request.project, request.now);
   } catch (...) {
     loaded.error = "Couldn\u2019t load the diary. " + Ledger::failureDescription(std::current_exception());
   }
   return loaded;
+}
+
+void loadRetros(Database& db, const Request& request, Loaded& loaded) {
+  loaded.retros = DiaryRetroStore::retros(db, *request.kind, request.project, !request.client);
+  DiaryRetroList::EntryDays days;
+  for (const auto& row : db.query("SELECT project, work_date FROM diary_entries")) {
+    const auto project = row["project"].stringValue();
+    const auto day = row["work_date"].stringValue();
+    if (project && day) days[*project].insert(*day);
+  }
+  loaded.entryDays = std::move(days);
+  std::map<std::string, JSON> stats;
+  for (const auto& retro : *loaded.retros) {
+    stats.insert_or_assign(retro.id(), DiaryRetroStore::stats(db, retro.project, retro.period));
+  }
+  loaded.retroStats = std::move(stats);
 }
 
 std::optional<AgentPresence::Status> presence(const std::string& database, const std::optional<std::string>& project,
