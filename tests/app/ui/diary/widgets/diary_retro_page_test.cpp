@@ -1,0 +1,248 @@
+// The Diary page at the period scales over a real ledger: period rows, retrospective cards, requests and their notice.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/runner/ledger_runner.h"
+#include "app/ui/diary/diary_page.h"
+#include "app/ui/diary/diary_parts.h"
+#include "app/ui/diary/diary_retro_card.h"
+#include "app/ui/diary/diary_retro_rows.h"
+#include "app/ui/diary/diary_timeline.h"
+#include "app/ui/kit/chip.h"
+#include "core/diary/diary_retro_store.h"
+#include "core/diary/diary_schedule.h"
+#include "core/diary/diary_store.h"
+#include "core/engine/base/day.h"
+#include "core/engine/ledger/database.h"
+#include "core/engine/ledger/schema.h"
+#include "core/platform/files.h"
+#include "tests/app/process_events_until.h"
+#include "tests/app/qt_application.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel {
+namespace {
+
+// 2026-03-16 12:00 UTC: workday 2026-03-16 under the default clock.
+const std::int64_t now = Day::parse("2026-03-16").midnight(TimeZone::utc()) + 12 * 3600000LL;
+const UUID routineId = *UUID::parse("3f2a9c1b-0d4e-4a5b-8c6d-7e8f90a1b2c3");
+
+const char* atlasFebruary = R"({"headline": "Parser month", "summary": "Rewrote the **parser**.",
+  "highlights": "Two releases", "still_open": "",
+  "sections": [{"title": "Waiting on", "text": "Review from Dana"}, {"title": "Empty", "text": ""}],
+  "sources": [{"title": "PR 12", "url": "https://example.com/pr/12"}, {"title": "PR 13", "url": "https://example.com/pr/13"}]})";
+
+class DiaryRetroPageTest : public ::testing::Test {
+ protected:
+  DiaryRetroPageTest()
+      : config_("XDG_CONFIG_HOME", folder / "config"),
+        path_("PATH", (folder / "bin") + ":" + std::string(std::getenv("PATH"))) {
+    folder.write("bin/systemctl", "#!/bin/sh\nexit 0\n", 0755);
+    Database db = Schema::open(ledger);
+    db.execute("INSERT INTO clients(name) VALUES ('Acme'), ('Globex')");
+    db.execute("INSERT INTO projects(name, kind, client) VALUES ('Atlas', 'billable', 'Acme'), ('Zeta', 'billable', 'Globex')");
+    for (const auto& [project, day] : {std::pair{"Atlas", "2026-03-02"}, {"Atlas", "2026-02-10"}, {"Atlas", "2026-02-11"},
+                                       {"Zeta", "2026-01-05"}, {"Zeta", "2025-11-20"}}) {
+      db.execute("INSERT INTO diary_entries VALUES (?, ?, '{\"start\": 0, \"end\": 1, \"timezone\": \"UTC\"}', 2, 1, "
+                 "'{\"headline\": \"h\", \"summary\": \"s\"}', '{}')",
+                 {project, day});
+    }
+    retro(db, "Atlas", "2026-02", atlasFebruary, R"({"headline": "Edited month"})");
+    retro(db, std::nullopt, "2026-01", R"({"headline": "All of January", "summary": ""})", "{}");
+  }
+  ~DiaryRetroPageTest() override { Ledger::waitForAll(); }
+
+  static void retro(Database& db, const std::optional<std::string>& project, const std::string& period,
+                    const std::string& content, const std::string& edits) {
+    db.execute("INSERT INTO diary_retros (project, period, revision, content, edits, written_at) VALUES (?, ?, 1, ?, ?, 1)",
+               {project, period, content, edits});
+  }
+
+  // A page over the ledger, shown at the scale with the filters, once loaded.
+  std::unique_ptr<DiaryPage> page(DiaryScale scale, std::optional<std::string> client = std::nullopt,
+                                  std::optional<std::string> project = std::nullopt) {
+    DiarySetupSheet::Inputs setup;
+    setup.database = ledger;
+    setup.projects = projects;
+    setup.locate = [](DiaryAgent) { return std::nullopt; };
+    model = std::make_unique<DiaryPageModel>(
+        DiaryPageModel::Inputs{ledger, "UTC", projects, {"Acme", "Globex"}, [] { return now; }, cli});
+    model->setScale(scale);
+    model->setClient(client);
+    model->setProject(project);
+    auto made = std::make_unique<DiaryPage>(setup, *model, nullptr);
+    made->resize(1100, 900);
+    made->show();
+    settle(*made);
+    return made;
+  }
+  static void settle(DiaryPage& page) {
+    EXPECT_TRUE(test::processEventsUntil(
+        [&] { return !page.model().loading() && !page.model().asking() && page.retroList(); }));
+  }
+  // Each row as its key, "*" when current, then its cards' headlines, its not-written text and button, or "-".
+  static std::string describe(DiaryPage& page) {
+    std::string text;
+    for (auto* row : page.retroList()->findChildren<QWidget*>(QRegularExpression("^diary-retro-row/"))) {
+      text += (text.empty() ? "" : " | ") + row->objectName().mid(16).toStdString();
+      if (row->findChild<Chip*>("diary-in-progress")) text += "*";
+      for (auto* card : row->findChildren<DiaryRetroCard*>()) {
+        text += " [" + card->findChild<QLabel*>("diary-retro-headline")->text().toStdString() + "]";
+      }
+      if (auto* missing = row->findChild<QLabel*>("diary-retro-missing")) text += " " + missing->text().toStdString();
+      if (auto* write = row->findChild<QAbstractButton*>("diary-retro-write")) text += " <" + write->text().toStdString() + ">";
+      bool empty = false;
+      for (auto* label : row->findChildren<QLabel*>()) empty = empty || label->text() == "No entries";
+      if (empty) text += " -";
+    }
+    return text;
+  }
+  static QAbstractButton* button(QWidget& root, const QString& row, const char* name) {
+    return root.findChild<QWidget*>("diary-retro-row/" + row)->findChild<QAbstractButton*>(name);
+  }
+  std::optional<std::string> notice(DiaryPage& page) {
+    auto* label = page.findChild<QLabel*>("diary-retro-notice");
+    return label ? std::optional(label->text().toStdString()) : std::nullopt;
+  }
+
+  QApplication& application = test::application();
+  test::TempFolder folder;
+  test::ScopedVariable config_;
+  test::ScopedVariable path_;
+  std::string ledger = folder / "ledger.sqlite";
+  // Records its arguments, one a line, and where its standard streams go.
+  std::string cli = folder.write("app/PendrelCLI",
+                                 "#!/bin/sh\nstreams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                                 "printf '%s\\n' \"$@\" \"$streams\" > \"" + (folder / "argv.tmp") + "\"\nmv \"" +
+                                     (folder / "argv.tmp") + "\" \"" + (folder / "argv") + "\"\n",
+                                 0755);
+  std::vector<Project> projects = {Project{"Atlas", "Acme"}, Project{"Zeta", "Globex"}};
+  std::unique_ptr<DiaryPageModel> model;
+};
+
+TEST_F(DiaryRetroPageTest, EachScaleListsItsPeriodsNewestFirstUnderTheFilters) {
+  struct Case {
+    DiaryScale scale;
+    std::optional<std::string> client, project;
+    std::string rows;
+  };
+  const Case cases[] = {
+      {DiaryScale::months, std::nullopt, std::nullopt,
+       "2026-03* Not written yet. You can write it so far. <Write so far> | 2026-02 Not written yet. <Write now> | "
+       "2026-01 [All of January] | 2025-12 - | 2025-11 Not written yet. <Write now>"},
+      {DiaryScale::months, "Acme", std::nullopt,
+       "2026-03* Not written yet. You can write it so far. | 2026-02 [Edited month] | 2026-01 - | 2025-12 - | 2025-11 -"},
+      {DiaryScale::months, std::nullopt, "Atlas",
+       "2026-03* Not written yet. You can write it so far. <Write so far> | 2026-02 [Edited month] | 2026-01 - | "
+       "2025-12 - | 2025-11 -"},
+      {DiaryScale::quarters, std::nullopt, "Zeta", "2026-Q1* Not written yet. You can write it so far. <Write so far> | 2025-Q4 Not written yet. <Write now>"},
+      {DiaryScale::years, "Globex", std::nullopt, "2026* Not written yet. You can write it so far. | 2025 Not written yet."},
+  };
+  for (const Case& c : cases) {
+    auto shown = page(c.scale, c.client, c.project);
+    ASSERT_NE(shown->retroList(), nullptr) << shown->model().error().value_or("");
+    EXPECT_EQ(shown->timeline(), nullptr);
+    EXPECT_EQ(describe(*shown), c.rows);
+    const auto& rails = shown->retroList()->rails();
+    for (std::size_t i = 0; i < rails.size(); ++i) EXPECT_EQ(rails[i]->last(), i + 1 == rails.size());
+  }
+}
+
+TEST_F(DiaryRetroPageTest, ACardShowsItsProjectOnlyWithoutAProjectFilterAndItsWholeRetrospective) {
+  auto acme = page(DiaryScale::months, "Acme");
+  auto* card = acme->retroList()->findChild<DiaryRetroCard*>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->findChild<Chip*>("diary-retro-project"), nullptr);
+  EXPECT_EQ(card->findChild<QLabel*>("diary-retro-stats")->text(),
+            QString::fromUtf8("2 active days \u00B7 0 h yours \u00B7 0 h agents"));
+  EXPECT_EQ(card->rewriteButton()->text(), "Rewrite");
+  EXPECT_EQ(card->rewriteButton()->toolTip(), "Ask your agent to write this retrospective again");
+  EXPECT_EQ(card->editButton()->text(), QString::fromUtf8("Edit\u2026"));
+  QStringList texts;
+  for (auto* label : card->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("Highlights"));
+  EXPECT_TRUE(texts.contains("Waiting on"));
+  // A section with neither text nor sources, and an empty field, are left out.
+  EXPECT_FALSE(texts.contains("Empty"));
+  EXPECT_FALSE(texts.contains("Still open"));
+  EXPECT_EQ(card->findChildren<DiarySourceChip*>().size(), 2);
+
+  std::vector<std::string> edited;
+  QObject::connect(acme.get(), &DiaryPage::retroEditRequested, [&](const DiaryRetro& retro) { edited.push_back(retro.id()); });
+  card->editButton()->click();
+  EXPECT_EQ(edited, (std::vector<std::string>{"Atlas/2026-02"}));
+
+  auto atlas = page(DiaryScale::months, std::nullopt, "Atlas");
+  EXPECT_EQ(atlas->retroList()->findChild<Chip*>("diary-retro-project"), nullptr);
+  // The combined retrospective has no chip, and without statistics no statistics line.
+  Schema::open(ledger).execute("DROP TABLE focus_details");
+  auto all = page(DiaryScale::months);
+  ASSERT_NE(all->retroList()->findChild<DiaryRetroCard*>(), nullptr);
+  EXPECT_EQ(all->retroList()->findChild<Chip*>("diary-retro-project"), nullptr);
+  EXPECT_EQ(all->retroList()->findChild<QLabel*>("diary-retro-stats")->text(),
+            QString::fromUtf8("1 active day \u00B7 0 h yours \u00B7 0 h agents"));
+}
+
+TEST_F(DiaryRetroPageTest, WriteNowStartsTheScheduledProjectsRunAndTheNoticeStaysAcrossScales) {
+  const std::string tool = folder.write("tools/claude", "#!/bin/sh\n", 0755);
+  std::filesystem::create_directories(folder / "work");
+  {
+    Database db = Schema::open(ledger);
+    DiaryStore::saveRoutine(db, "Atlas", {routineId, DiaryAgent::claude, "Brief.", std::nullopt, "2026-01-05", {}});
+  }
+  DiarySchedule::install(routineId, ledger, cli, {DiaryAgent::claude, tool, folder / "work"});
+
+  auto shown = page(DiaryScale::months, std::nullopt, "Atlas");
+  button(*shown, "2026-03", "diary-retro-write")->click();
+  settle(*shown);
+  EXPECT_EQ(notice(*shown), "Claude Code is writing the Mar 2026 retrospective now.");
+  ASSERT_TRUE(test::processEventsUntil([&] { return std::filesystem::exists(folder / "argv"); }));
+  std::vector<std::string> argv;
+  std::istringstream lines(*readRegularFile(folder / "argv"));
+  for (std::string line; std::getline(lines, line);) argv.push_back(line);
+  EXPECT_EQ(argv, (std::vector<std::string>{"diary-run", ledger, "3F2A9C1B-0D4E-4A5B-8C6D-7E8F90A1B2C3", "claude", tool,
+                                            folder / "work", "--force", "/dev/null", "/dev/null", "/dev/null"}));
+  {
+    Database db = Schema::open(ledger);
+    EXPECT_EQ(DiaryRetroStore::requests(db, "Atlas"), (std::vector<DiaryPeriod>{DiaryPeriod::parse("2026-03")}));
+  }
+
+  // Rewrite asks again for the card's own scope and period.
+  std::filesystem::remove(folder / "argv");
+  button(*shown, "2026-02", "diary-retro-rewrite")->click();
+  settle(*shown);
+  EXPECT_EQ(notice(*shown), "Claude Code is writing the Feb 2026 retrospective now.");
+  ASSERT_TRUE(test::processEventsUntil([&] { return std::filesystem::exists(folder / "argv"); }));
+
+  shown->model().setScale(DiaryScale::quarters);
+  settle(*shown);
+  EXPECT_EQ(notice(*shown), "Claude Code is writing the Feb 2026 retrospective now.");
+  // The days scale shows no notice.
+  shown->model().setScale(DiaryScale::days);
+  EXPECT_TRUE(test::processEventsUntil([&] { return shown->timeline() != nullptr; }));
+  EXPECT_EQ(notice(*shown), std::nullopt);
+}
+
+TEST_F(DiaryRetroPageTest, TheCombinedRetrospectiveWaitsForTheAgentsNextRun) {
+  auto shown = page(DiaryScale::months);
+  EXPECT_EQ(notice(*shown), std::nullopt);
+  button(*shown, "2026-02", "diary-retro-write")->click();
+  settle(*shown);
+  EXPECT_EQ(notice(*shown), "Asked for Feb 2026. Connect an agent with Set up diary\u2026 to write it.");
+  // The rows stay as they were: only the agent's submission changes them.
+  EXPECT_NE(button(*shown, "2026-02", "diary-retro-write"), nullptr);
+  Database db = Schema::open(ledger);
+  EXPECT_EQ(DiaryRetroStore::requests(db, std::nullopt), (std::vector<DiaryPeriod>{DiaryPeriod::parse("2026-02")}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "argv"));
+}
+
+}  // namespace
+}  // namespace pendrel
