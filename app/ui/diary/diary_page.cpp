@@ -244,11 +244,13 @@ void DiaryPage::rebuildContent() {
       auto* earlier = new PillButton("Show earlier days");
       earlier->setObjectName("diary-earlier");
       connect(earlier, &QAbstractButton::clicked, model_, &DiaryPageModel::showEarlierDays);
-      auto* row = new QHBoxLayout;
+      // In a widget of its own, so the next rebuild takes the button away with it.
+      auto* holder = new QWidget;
+      auto* row = new QHBoxLayout(holder);
       row->setContentsMargins(106, 0, 0, 0);
       row->addWidget(earlier);
       row->addStretch(1);
-      content_->addLayout(row);
+      content_->addWidget(holder);
     }
   }
   content_->addStretch(1);

@@ -86,7 +86,7 @@ class DiaryRetroPageTest : public ::testing::Test {
   }
   static void settle(DiaryPage& page) {
     EXPECT_TRUE(test::processEventsUntil(
-        [&] { return !page.model().loading() && !page.model().asking() && page.retroList(); }));
+        [&] { return !page.model().loading() && !page.model().asking() && (page.retroList() || page.timeline()); }));
   }
   // Each row as its key, "*" when current, then its cards' headlines, its not-written text and button, or "-".
   static std::string describe(DiaryPage& page) {
@@ -227,8 +227,18 @@ TEST_F(DiaryRetroPageTest, WriteNowStartsTheScheduledProjectsRunAndTheNoticeStay
   EXPECT_EQ(notice(*shown), "Claude Code is writing the Feb 2026 retrospective now.");
   // The days scale shows no notice.
   shown->model().setScale(DiaryScale::days);
-  EXPECT_TRUE(test::processEventsUntil([&] { return shown->timeline() != nullptr; }));
+  settle(*shown);
   EXPECT_EQ(notice(*shown), std::nullopt);
+}
+
+TEST_F(DiaryRetroPageTest, APeriodScaleLeavesNothingOfTheTimelineBehind) {
+  auto shown = page(DiaryScale::days);
+  ASSERT_NE(shown->timeline(), nullptr);
+  ASSERT_EQ(shown->findChildren<QAbstractButton*>("diary-earlier").size(), 1);
+  shown->model().setScale(DiaryScale::years);
+  settle(*shown);
+  ASSERT_NE(shown->retroList(), nullptr);
+  EXPECT_TRUE(shown->findChildren<QAbstractButton*>("diary-earlier").isEmpty());
 }
 
 TEST_F(DiaryRetroPageTest, TheCombinedRetrospectiveWaitsForTheAgentsNextRun) {
