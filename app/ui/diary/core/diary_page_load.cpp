@@ -19,6 +19,22 @@ AgentPresence::Status statusOrNever(Database& db, const std::optional<std::strin
   }
 }
 
+void readRetros(Database& db, const Request& request, Loaded& loaded) {
+  loaded.retros = DiaryRetroStore::retros(db, *request.kind, request.project, !request.client);
+  DiaryRetroList::EntryDays days;
+  for (const auto& row : db.query("SELECT project, work_date FROM diary_entries")) {
+    const auto project = row["project"].stringValue();
+    const auto day = row["work_date"].stringValue();
+    if (project && day) days[*project].insert(*day);
+  }
+  loaded.entryDays = std::move(days);
+  std::map<std::string, JSON> stats;
+  for (const auto& retro : *loaded.retros) {
+    stats.insert_or_assign(retro.id(), DiaryRetroStore::stats(db, retro.project, retro.period));
+  }
+  loaded.retroStats = std::move(stats);
+}
+
 }  // namespace
 
 Loaded load(const Request& request) {
@@ -41,19 +57,8 @@ Loaded load(const Request& request) {
 }
 
 void loadRetros(Database& db, const Request& request, Loaded& loaded) {
-  loaded.retros = DiaryRetroStore::retros(db, *request.kind, request.project, !request.client);
-  DiaryRetroList::EntryDays days;
-  for (const auto& row : db.query("SELECT project, work_date FROM diary_entries")) {
-    const auto project = row["project"].stringValue();
-    const auto day = row["work_date"].stringValue();
-    if (project && day) days[*project].insert(*day);
-  }
-  loaded.entryDays = std::move(days);
-  std::map<std::string, JSON> stats;
-  for (const auto& retro : *loaded.retros) {
-    stats.insert_or_assign(retro.id(), DiaryRetroStore::stats(db, retro.project, retro.period));
-  }
-  loaded.retroStats = std::move(stats);
+  // One read transaction: the statistics queries of hundreds of periods share one lock of the file.
+  db.transaction(false, [&] { readRetros(db, request, loaded); });
 }
 
 std::optional<AgentPresence::Status> presence(const std::string& database, const std::optional<std::string>& project,
