@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/model/app_route.h"
 #include "app/platform/system_events.h"
 #include "app/ui/diary/core/diary_page_texts.h"
@@ -93,7 +95,9 @@ DiaryPage::DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidg
   frame->addWidget(scroll_, 1);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (timeline_) timeline_->follow(scroll_->viewport());
+    fillRetroList();
   });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DiaryPage::fillRetroList);
 
   connect(model_, &DiaryPageModel::changed, this, &DiaryPage::refresh);
   if (setup_.events) connect(setup_.events, &SystemEvents::diaryChanged, model_, &DiaryPageModel::reload);
@@ -223,6 +227,7 @@ void DiaryPage::rebuildContent() {
   clearLayoutLater(content_);
   timeline_ = nullptr;
   retroList_ = nullptr;
+  retroScroll_.reset();
   const DiaryPageModel& model = *model_;
   if (model.error()) {
     content_->addWidget(errorState());
@@ -231,7 +236,7 @@ void DiaryPage::rebuildContent() {
   } else if (!model.oldest()) {
     content_->addWidget(emptyState());
   } else if (model.kind()) {
-    addRetroContent();
+    addRetroContent(scrolled);
   } else {
     DiaryEntryCard::Options card;
     card.showProject = !model.project();
@@ -262,7 +267,7 @@ void DiaryPage::rebuildContent() {
   }
 }
 
-void DiaryPage::addRetroContent() {
+void DiaryPage::addRetroContent(int scrolled) {
   const DiaryPageModel& model = *model_;
   if (model.notice()) {
     auto* holder = new QWidget;
@@ -286,7 +291,24 @@ void DiaryPage::addRetroContent() {
   inputs.card.edit = [this](const DiaryRetro& retro) { emit retroEditRequested(retro); };
   inputs.write = [this](const DiaryPeriod& period) { model_->requestRetro(period, model_->project()); };
   retroList_ = new DiaryRetroRowsView(std::move(inputs));
+  retroScroll_ = scrolled > 0 ? std::optional(scrolled) : std::nullopt;
+  connect(retroList_, &DiaryRetroRowsView::resized, this, &DiaryPage::fillRetroList);
   content_->addWidget(retroList_);
+}
+
+void DiaryPage::fillRetroList() {
+  // Before the first layout the list has no place to measure.
+  if (!retroList_ || retroList_->height() == 0) return;
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  const int viewport = scroll_->viewport()->height();
+  const int bottom = retroList_->mapTo(scroll_->widget(), QPoint(0, retroList_->height())).y();
+  // A list made again by a reload keeps its place: rows are made down to where the view was.
+  const int seen = retroScroll_.value_or(bar->value()) + viewport;
+  if (!retroList_->complete() && bottom - seen < viewport) return retroList_->buildMore();
+  if (retroScroll_ && (bar->maximum() >= *retroScroll_ || retroList_->complete())) {
+    const int value = *std::exchange(retroScroll_, std::nullopt);
+    bar->setValue(value);
+  }
 }
 
 QWidget* DiaryPage::errorState() {

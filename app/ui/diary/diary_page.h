@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 #include "app/ui/diary/diary_page_model.h"
 #include "app/ui/diary/diary_setup_sheet.h"
 
@@ -66,7 +68,10 @@ class DiaryPage : public QWidget {
   void rebuildContent();
   QWidget* emptyState();
   QWidget* errorState();
-  void addRetroContent();
+  // The list, with the place the view had in the content before (in pixels from its top).
+  void addRetroContent(int scrolled);
+  // Makes more of the retrospective list while less than a screen of it lies below the view.
+  void fillRetroList();
   void copyStandup(const DiaryEntry& entry);
 
   DiarySetupSheet::Inputs setup_;
@@ -83,6 +88,8 @@ class DiaryPage : public QWidget {
   QVBoxLayout* content_ = nullptr;
   DiaryTimelineView* timeline_ = nullptr;
   DiaryRetroRowsView* retroList_ = nullptr;
+  // Where a remade list is to be scrolled once made that far.
+  std::optional<int> retroScroll_;
   QTimer presenceTimer_;
 };
 

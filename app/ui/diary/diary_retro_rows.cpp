@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/ui/diary/diary_timeline.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/chip.h"
@@ -27,7 +29,21 @@ DiaryRetroRowsView::DiaryRetroRowsView(Inputs inputs, QWidget* parent) : QWidget
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  for (std::size_t i = 0; i < inputs_.rows.size(); ++i) layout->addWidget(row(inputs_.rows[i], i + 1 == inputs_.rows.size()));
+  buildMore();
+}
+
+void DiaryRetroRowsView::buildMore() {
+  std::size_t made = 0;
+  while (!complete() && made < batch) {
+    const auto& next = inputs_.rows[built_];
+    layout()->addWidget(row(next, ++built_ == inputs_.rows.size()));
+    made += std::max<std::size_t>(1, next.retros.size());
+  }
+}
+
+void DiaryRetroRowsView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit resized();
 }
 
 QWidget* DiaryRetroRowsView::row(const DiaryRetroList::Row& row, bool last) {

@@ -17,6 +17,9 @@ namespace pendrel {
 
 class DiaryRail;
 
+// The rows are made a batch at a time, newest first, as the page scrolls
+// toward the end of those made: a long list shows its newest periods at once
+// and lays out only what was scrolled to.
 class DiaryRetroRowsView : public QWidget {
   Q_OBJECT
 
@@ -36,6 +39,18 @@ class DiaryRetroRowsView : public QWidget {
   explicit DiaryRetroRowsView(Inputs inputs, QWidget* parent = nullptr);
 
   const std::vector<DiaryRail*>& rails() const { return rails_; }
+  // Whether every row is made.
+  bool complete() const { return built_ == inputs_.rows.size(); }
+  // Makes the next rows, about `batch` cards of them (a row without cards counting one).
+  void buildMore();
+  static constexpr std::size_t batch = 12;
+
+ signals:
+  // The list's height changed, after rows were made or the width changed.
+  void resized();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* row(const DiaryRetroList::Row& row, bool last);
@@ -44,6 +59,7 @@ class DiaryRetroRowsView : public QWidget {
 
   Inputs inputs_;
   std::vector<DiaryRail*> rails_;
+  std::size_t built_ = 0;
 };
 
 }  // namespace pendrel

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <sstream>
@@ -252,6 +254,64 @@ TEST_F(DiaryRetroPageTest, TheCombinedRetrospectiveWaitsForTheAgentsNextRun) {
   Database db = Schema::open(ledger);
   EXPECT_EQ(DiaryRetroStore::requests(db, std::nullopt), (std::vector<DiaryPeriod>{DiaryPeriod::parse("2026-02")}));
   EXPECT_FALSE(std::filesystem::exists(folder / "argv"));
+}
+
+TEST_F(DiaryRetroPageTest, ALongListMakesItsOlderRowsAsThePageScrollsToThem) {
+  Schema::open(ledger).execute(
+      "INSERT INTO diary_entries VALUES ('Zeta', '2019-01-07', '{\"start\": 0, \"end\": 1, \"timezone\": \"UTC\"}', 2, 1, "
+      "'{\"headline\": \"h\", \"summary\": \"s\"}', '{}')");
+  auto shown = page(DiaryScale::months);
+  DiaryRetroRowsView* list = shown->retroList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(test::processEventsUntil([&] { return list->rails().size() > DiaryRetroRowsView::batch; }));
+  QApplication::processEvents();
+  const std::size_t first = list->rails().size();
+  EXPECT_FALSE(list->complete()) << first;
+  QScrollBar* bar = shown->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    bar->setValue(bar->maximum());
+    return list->complete();
+  }));
+  ASSERT_EQ(list->rails().size(), DiaryRetroList::maximumRows);
+  for (std::size_t i = 0; i < list->rails().size(); ++i) EXPECT_EQ(list->rails()[i]->last(), i + 1 == list->rails().size());
+  // The newest 60 months: March 2026 back to April 2021.
+  EXPECT_NE(list->findChild<QWidget*>("diary-retro-row/2021-04"), nullptr);
+  EXPECT_EQ(list->findChild<QWidget*>("diary-retro-row/2021-03"), nullptr);
+
+  // A reload makes the list again, down to where the view was.
+  const int place = bar->value() - 100;
+  bar->setValue(place);
+  shown->model().reload();
+  ASSERT_TRUE(test::processEventsUntil([&] { return shown->retroList() != list && !shown->model().loading(); }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return bar->value() == place; })) << bar->value() << " " << place;
+}
+
+TEST(DiaryRetroRowsTest, RowsAreMadeABatchOfCardsAtATimeAndOnlyTheLastEndsTheRail) {
+  test::application();
+  DiaryRetroRowsView::Inputs inputs;
+  for (const auto& period : DiaryRetroList::periods(DiaryPeriod::Kind::month, "2026-03-16", {{"Atlas", {"2023-10-02"}}})) {
+    DiaryRetroList::Row row{period, {}, false, true};
+    for (int i = 0; (period.key() == "2025-12" || period.key() == "2025-09") && i < 7; ++i) {
+      DiaryRetro retro;
+      retro.project = "Project " + std::to_string(i);
+      retro.period = period;
+      retro.content.headline = retro.id();
+      row.retros.push_back(retro);
+    }
+    inputs.rows.push_back(row);
+  }
+  ASSERT_EQ(inputs.rows.size(), 30u);
+  DiaryRetroRowsView view(inputs);
+  // Three months without cards, seven cards, and two more months make the first batch.
+  EXPECT_EQ(view.rails().size(), 6u);
+  EXPECT_EQ(view.findChildren<DiaryRetroCard*>().size(), 7);
+  while (!view.complete()) view.buildMore();
+  ASSERT_EQ(view.rails().size(), 30u);
+  EXPECT_EQ(view.findChildren<DiaryRetroCard*>().size(), 14);
+  for (std::size_t i = 0; i < 30; ++i) {
+    EXPECT_EQ(view.rails()[i]->last(), i == 29) << i;
+    EXPECT_EQ(view.rails()[i]->content(), i == 3 || i == 6) << i;
+  }
 }
 
 }  // namespace
