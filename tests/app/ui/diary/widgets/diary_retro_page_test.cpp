@@ -251,9 +251,30 @@ TEST_F(DiaryRetroPageTest, TheCombinedRetrospectiveWaitsForTheAgentsNextRun) {
   EXPECT_EQ(notice(*shown), "Asked for Feb 2026. Connect an agent with Set up diary\u2026 to write it.");
   // The rows stay as they were: only the agent's submission changes them.
   EXPECT_NE(button(*shown, "2026-02", "diary-retro-write"), nullptr);
-  Database db = Schema::open(ledger);
-  EXPECT_EQ(DiaryRetroStore::requests(db, std::nullopt), (std::vector<DiaryPeriod>{DiaryPeriod::parse("2026-02")}));
+  {
+    Database db = Schema::open(ledger);
+    EXPECT_EQ(DiaryRetroStore::requests(db, std::nullopt), (std::vector<DiaryPeriod>{DiaryPeriod::parse("2026-02")}));
+  }
+  // Rewrite on the combined card asks for the combined one again.
+  button(*shown, "2026-01", "diary-retro-rewrite")->click();
+  settle(*shown);
+  EXPECT_EQ(notice(*shown), "Asked for Jan 2026. Connect an agent with Set up diary\u2026 to write it.");
   EXPECT_FALSE(std::filesystem::exists(folder / "argv"));
+
+  // Of two quick requests, held up by another writer so they end in either order, the later one's notice stays.
+  for (int round = 0; round < 3; ++round) {
+    {
+      Database lock = Schema::open(ledger);
+      lock.execute("BEGIN EXCLUSIVE");
+      shown->model().requestRetro(DiaryPeriod::parse("2025-11"), std::nullopt);
+      shown->model().requestRetro(DiaryPeriod::parse("2025-12"), std::nullopt);
+      lock.execute("ROLLBACK");
+    }
+    settle(*shown);
+    EXPECT_EQ(notice(*shown), "Asked for Dec 2025. Connect an agent with Set up diary\u2026 to write it.");
+  }
+  Database db = Schema::open(ledger);
+  EXPECT_EQ(DiaryRetroStore::requests(db, std::nullopt).size(), 4u);
 }
 
 TEST_F(DiaryRetroPageTest, ALongListMakesItsOlderRowsAsThePageScrollsToThem) {
