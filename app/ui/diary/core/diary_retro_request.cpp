@@ -15,13 +15,13 @@ std::string ask(const Request& request, const Start& start) {
     Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
     Database db = Schema::open(request.database);
     db.transaction(true, [&] { DiaryRetroStore::request(db, request.project, request.period, request.now); });
-    if (request.project && request.cli) {
-      if (const auto routine = DiaryStore::routine(db, *request.project)) {
-        if (const auto runner = DiarySchedule::installed(routine->id, request.database)) {
-          start(DiaryForcedRun::of(*request.cli, request.database, routine->id, *runner));
-          return std::string(DiaryAgents::title(runner->agent)) + " is writing the " + request.period.label() +
-                 " retrospective now.";
-        }
+    if (request.project) {
+      const auto routine = DiaryStore::routine(db, *request.project);
+      const auto runner = routine ? DiarySchedule::installed(routine->id, request.database) : std::nullopt;
+      if (runner && request.cli) {
+        start(DiaryForcedRun::of(*request.cli, request.database, routine->id, *runner));
+        return std::string(DiaryAgents::title(runner->agent)) + " is writing the " + request.period.label() +
+               " retrospective now.";
       }
     }
     return waiting(request.presence, request.period);

@@ -131,6 +131,11 @@ TEST_F(DiaryRetroRequestTest, FailuresSayWhyAndAFailedStartKeepsTheRequest) {
   EXPECT_GT(broken.size(), std::string("Couldn\u2019t ask for the retrospective. ").size());
   EXPECT_EQ(requested("Atlas").size(), 2u);
 
+  // Without the tool too: the routine is read first.
+  auto toolless = request("Atlas", "2025");
+  toolless.cli.reset();
+  EXPECT_EQ(DiaryRetroRequest::ask(toolless, start).rfind("Couldn\u2019t ask for the retrospective. ", 0), 0u);
+
   // A ledger that cannot be opened records nothing.
   auto nowhere = request("Atlas");
   nowhere.database = folder / "ledger.sqlite3/inside";
