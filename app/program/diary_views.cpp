@@ -28,8 +28,9 @@ DiaryPageModel& diaryModel(QWidget* window, const Snapshot& snapshot) {
     model->setSnapshot(snapshot.projects, snapshot.clients);
     return *model;
   }
-  return *new DiaryPageModel(
-      {database, snapshot.timezone, snapshot.projects, snapshot.clients, [] { return Values::nowMillis(); }}, window);
+  return *new DiaryPageModel({database, snapshot.timezone, snapshot.projects, snapshot.clients,
+                              [] { return Values::nowMillis(); }, BundledCLI::besideRunningProgram()},
+                             window);
 }
 
 QWidget* diaryPage(Dashboard& dashboard, const Snapshot& snapshot) {

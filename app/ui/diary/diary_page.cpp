@@ -11,12 +11,15 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/model/app_route.h"
 #include "app/platform/system_events.h"
 #include "app/ui/diary/core/diary_page_texts.h"
 #include "app/ui/diary/diary_editors.h"
 #include "app/ui/diary/diary_markdown_view.h"
 #include "app/ui/diary/diary_parts.h"
+#include "app/ui/diary/diary_retro_rows.h"
 #include "app/ui/diary/diary_timeline.h"
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/buttons.h"
@@ -93,7 +96,9 @@ DiaryPage::DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidg
   frame->addWidget(scroll_, 1);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (timeline_) timeline_->follow(scroll_->viewport());
+    fillRetroList();
   });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DiaryPage::fillRetroList);
 
   connect(model_, &DiaryPageModel::changed, this, &DiaryPage::refresh);
   if (setup_.events) connect(setup_.events, &SystemEvents::diaryChanged, model_, &DiaryPageModel::reload);
@@ -245,6 +250,8 @@ void DiaryPage::rebuildContent() {
   const int scrolled = scroll_->verticalScrollBar()->value();
   clearLayoutLater(content_);
   timeline_ = nullptr;
+  retroList_ = nullptr;
+  retroScroll_.reset();
   const DiaryPageModel& model = *model_;
   if (model.error()) {
     content_->addWidget(errorState());
@@ -252,7 +259,9 @@ void DiaryPage::rebuildContent() {
     content_->addWidget(busyRow("Loading diary\u2026", nullptr));
   } else if (!model.oldest()) {
     content_->addWidget(emptyState());
-  } else if (model.scale() == DiaryScale::days) {
+  } else if (model.kind()) {
+    addRetroContent(scrolled);
+  } else {
     DiaryEntryCard::Options card;
     card.showProject = !model.project();
     card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
@@ -265,11 +274,13 @@ void DiaryPage::rebuildContent() {
       auto* earlier = new PillButton("Show earlier days");
       earlier->setObjectName("diary-earlier");
       connect(earlier, &QAbstractButton::clicked, model_, &DiaryPageModel::showEarlierDays);
-      auto* row = new QHBoxLayout;
+      // In a widget of its own, so the next rebuild takes the button away with it.
+      auto* holder = new QWidget;
+      auto* row = new QHBoxLayout(holder);
       row->setContentsMargins(106, 0, 0, 0);
       row->addWidget(earlier);
       row->addStretch(1);
-      content_->addLayout(row);
+      content_->addWidget(holder);
     }
   }
   content_->addStretch(1);
@@ -278,6 +289,50 @@ void DiaryPage::rebuildContent() {
       scroll_->verticalScrollBar()->setValue(scrolled);
       if (timeline_) timeline_->follow(scroll_->viewport());
     });
+  }
+}
+
+void DiaryPage::addRetroContent(int scrolled) {
+  const DiaryPageModel& model = *model_;
+  if (model.notice()) {
+    auto* holder = new QWidget;
+    auto* notice = new ThemedLabel(text(*model.notice()), TextStyle::callout, Theme::secondary, std::nullopt, holder);
+    notice->setObjectName("diary-retro-notice");
+    notice->setTextFormat(Qt::PlainText);
+    notice->setWordWrap(true);
+    QHBoxLayout* row = symbolRow("info.circle", Theme::secondary, 13, notice);
+    // In line with the cards.
+    row->setContentsMargins(106, 0, 0, 0);
+    holder->setLayout(row);
+    content_->addWidget(holder);
+  }
+  DiaryRetroRowsView::Inputs inputs;
+  inputs.rows = model.retroRows();
+  inputs.stats = model.retroStats();
+  inputs.canRequest = DiaryRetroList::canRequest(model.filters());
+  inputs.card.showProject = !model.project();
+  inputs.card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
+  inputs.card.rewrite = [this](const DiaryRetro& retro) { model_->requestRetro(retro.period, retro.project); };
+  inputs.card.edit = [this](const DiaryRetro& retro) { editRetro(retro); };
+  inputs.write = [this](const DiaryPeriod& period) { model_->requestRetro(period, model_->project()); };
+  retroList_ = new DiaryRetroRowsView(std::move(inputs));
+  retroScroll_ = scrolled > 0 ? std::optional(scrolled) : std::nullopt;
+  connect(retroList_, &DiaryRetroRowsView::resized, this, &DiaryPage::fillRetroList);
+  content_->addWidget(retroList_);
+}
+
+void DiaryPage::fillRetroList() {
+  // Before the first layout the list has no place to measure.
+  if (!retroList_ || retroList_->height() == 0) return;
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  const int viewport = scroll_->viewport()->height();
+  const int bottom = retroList_->mapTo(scroll_->widget(), QPoint(0, retroList_->height())).y();
+  // A list made again by a reload keeps its place: rows are made down to where the view was.
+  const int seen = retroScroll_.value_or(bar->value()) + viewport;
+  if (!retroList_->complete() && bottom - seen < viewport) return retroList_->buildMore();
+  if (retroScroll_ && (bar->maximum() >= *retroScroll_ || retroList_->complete())) {
+    const int value = *std::exchange(retroScroll_, std::nullopt);
+    bar->setValue(value);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "app/ui/diary/diary_edit_sheet.h"
 #include "app/ui/diary/diary_page_model.h"
@@ -18,6 +19,7 @@ class QVBoxLayout;
 namespace pendrel {
 
 class DiaryAgentPill;
+class DiaryRetroRowsView;
 class DiaryTimelineView;
 class PageHeader;
 class SheetSegments;
@@ -47,6 +49,8 @@ class DiaryPage : public QWidget {
   QScrollArea* scrollArea() const { return scroll_; }
   // The timeline while it is shown.
   DiaryTimelineView* timeline() const { return timeline_; }
+  // The retrospective list while a period scale shows it.
+  DiaryRetroRowsView* retroList() const { return retroList_; }
   // Opens the diary set-up sheet for the current project filter.
   void openSetup();
   // Open an editor over the host window; a save reloads the page.
@@ -67,6 +71,10 @@ class DiaryPage : public QWidget {
   void rebuildContent();
   QWidget* emptyState();
   QWidget* errorState();
+  // The list, with the place the view had in the content before (in pixels from its top).
+  void addRetroContent(int scrolled);
+  // Makes more of the retrospective list while less than a screen of it lies below the view.
+  void fillRetroList();
   void copyStandup(const DiaryEntry& entry);
   void openEditor(DiaryEditSheet* editor);
   std::function<void()> reloader() const;
@@ -85,6 +93,9 @@ class DiaryPage : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* content_ = nullptr;
   DiaryTimelineView* timeline_ = nullptr;
+  DiaryRetroRowsView* retroList_ = nullptr;
+  // Where a remade list is to be scrolled once made that far.
+  std::optional<int> retroScroll_;
   QTimer presenceTimer_;
 };
 

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "app/model/model_tasks.h"
+#include "app/ui/diary/core/bundled_cli.h"
 #include "app/ui/diary/core/diary_page_texts.h"
+#include "app/ui/diary/core/diary_retro_request.h"
+#include "app/ui/diary/diary_run_start.h"
 #include "core/engine/base/day.h"
 
 namespace pendrel {
@@ -37,11 +40,27 @@ bool DiaryPageModel::hasEarlierDays() const {
   }
 }
 
+std::optional<DiaryPeriod::Kind> DiaryPageModel::kind() const {
+  switch (scale_) {
+    case DiaryScale::days: return std::nullopt;
+    case DiaryScale::months: return DiaryPeriod::Kind::month;
+    case DiaryScale::quarters: return DiaryPeriod::Kind::quarter;
+    case DiaryScale::years: break;
+  }
+  return DiaryPeriod::Kind::year;
+}
+
+std::vector<DiaryRetroList::Row> DiaryPageModel::retroRows() const {
+  const auto periodKind = kind();
+  if (!periodKind) return {};
+  return DiaryRetroList::rows(*periodKind, currentDay_, filters(), retros_, entryDays_);
+}
+
 void DiaryPageModel::reload() {
   const unsigned ticket = ++loads_;
   ++presenceReads_;
   ++pending_;
-  DiaryPageLoad::Request request{inputs_.database, span_, project_, inputs_.now()};
+  DiaryPageLoad::Request request{inputs_.database, span_, project_, inputs_.now(), kind(), client_};
   ModelTasks::offload(
       this, [request = std::move(request)] { return DiaryPageLoad::load(request); },
       [this, ticket](DiaryPageLoad::Loaded loaded) {
@@ -56,6 +75,9 @@ void DiaryPageModel::apply(const DiaryPageLoad::Loaded& loaded) {
   if (loaded.currentDay) currentDay_ = loaded.currentDay;
   if (loaded.oldest) oldest_ = *loaded.oldest;
   if (loaded.entries) entries_ = *loaded.entries;
+  if (loaded.retros) retros_ = *loaded.retros;
+  if (loaded.entryDays) entryDays_ = *loaded.entryDays;
+  if (loaded.retroStats) retroStats_ = *loaded.retroStats;
   if (loaded.presence) presence_ = *loaded.presence;
   error_ = loaded.error;
 }
@@ -115,6 +137,24 @@ void DiaryPageModel::setSnapshot(std::vector<Project> projects, std::vector<std:
 void DiaryPageModel::setCopied(const std::string& key) {
   copied_ = key;
   emit changed();
+}
+
+void DiaryPageModel::requestRetro(const DiaryPeriod& period, const std::optional<std::string>& project) {
+  const unsigned ticket = ++requests_;
+  ++asking_;
+  DiaryRetroRequest::Request request{inputs_.database, period, project, inputs_.now(), std::nullopt, presence_};
+  ModelTasks::offload(
+      this,
+      [request = std::move(request), cli = inputs_.cli]() mutable {
+        request.cli = BundledCLI::executable(cli);
+        return DiaryRetroRequest::ask(request, DiaryRunStart::detached);
+      },
+      [this, ticket](std::string notice) {
+        --asking_;
+        // Of two quick requests the later one's outcome stays, whichever ends first.
+        if (ticket == requests_) notice_ = std::move(notice);
+        emit changed();
+      });
 }
 
 }  // namespace pendrel

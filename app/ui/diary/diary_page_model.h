@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/model/core/activity_records.h"
 #include "app/ui/diary/core/diary_page_load.h"
+#include "app/ui/diary/core/diary_retro_list.h"
 #include "core/diary/diary_timeline.h"
 
 namespace pendrel {
@@ -35,6 +37,8 @@ class DiaryPageModel : public QObject {
     std::vector<std::string> clients;
     // Unix milliseconds now; the tests fix it.
     std::function<std::int64_t()> now;
+    // Where the bundled command-line tool would be; a request looks there each time.
+    std::string cli{};
   };
 
   explicit DiaryPageModel(Inputs inputs, QObject* parent = nullptr);
@@ -51,8 +55,17 @@ class DiaryPageModel : public QObject {
   const std::optional<std::string>& error() const { return error_; }
   DiaryScale scale() const { return scale_; }
   const AgentPresence::Status& presence() const { return presence_; }
+  // The scale's retrospectives for the filters, each's statistics under its
+  // id, and every project's work dates: as last loaded at a period scale.
+  const std::vector<DiaryRetro>& retros() const { return retros_; }
+  const std::map<std::string, JSON>& retroStats() const { return retroStats_; }
+  const DiaryRetroList::EntryDays& entryDays() const { return entryDays_; }
+  // What the last retrospective request came to.
+  const std::optional<std::string>& notice() const { return notice_; }
   // Whether a load is under way.
   bool loading() const { return pending_ > 0; }
+  // Whether a retrospective request is under way.
+  bool asking() const { return asking_ > 0; }
 
   // The loaded clock's zone, else the snapshot's, else the system's.
   TimeZone zone() const;
@@ -62,6 +75,11 @@ class DiaryPageModel : public QObject {
   std::vector<DiaryTimeline::Row> rows() const;
   // Whether entries lie before the shown days.
   bool hasEarlierDays() const;
+  // The period kind of the scale; none for days.
+  std::optional<DiaryPeriod::Kind> kind() const;
+  // The rows of the retrospective list at a period scale.
+  std::vector<DiaryRetroList::Row> retroRows() const;
+  DiaryRetroList::Filters filters() const { return {client_, project_, inputs_.projects}; }
   std::int64_t now() const { return inputs_.now(); }
 
   void reload();
@@ -76,6 +94,10 @@ class DiaryPageModel : public QObject {
   // A newer snapshot's projects and clients: a project filter they no longer name goes.
   void setSnapshot(std::vector<Project> projects, std::vector<std::string> clients);
   void setCopied(const std::string& key);
+  // Asks for the retrospective of the project (none: all projects combined)
+  // on the interactive pool; the outcome lands in the notice. The page does
+  // not reload: the run's own change notifications do that.
+  void requestRetro(const DiaryPeriod& period, const std::optional<std::string>& project);
 
  signals:
   void changed();
@@ -95,6 +117,12 @@ class DiaryPageModel : public QObject {
   std::optional<std::string> error_;
   DiaryScale scale_ = DiaryScale::days;
   AgentPresence::Status presence_;
+  std::vector<DiaryRetro> retros_;
+  std::map<std::string, JSON> retroStats_;
+  DiaryRetroList::EntryDays entryDays_;
+  std::optional<std::string> notice_;
+  unsigned requests_ = 0;
+  int asking_ = 0;
   unsigned loads_ = 0;
   unsigned presenceReads_ = 0;
   int pending_ = 0;

@@ -7,14 +7,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/model/core/ledger.h"
 #include "app/model/model_tasks.h"
 #include "app/platform/system_events.h"
+#include "app/ui/diary/core/diary_forced_run.h"
 #include "app/ui/diary/core/diary_setup_steps.h"
+#include "app/ui/diary/diary_run_start.h"
 #include "app/ui/diary/diary_setup_form.h"
 #include "app/ui/diary/setup_parts.h"
 #include "app/ui/kit/sheet_button.h"
@@ -275,15 +277,11 @@ void DiarySetupSheet::refreshStatus() {
 
 void DiarySetupSheet::runNow() {
   if (!saved_ || !installed_ || !inputs_.cli) return;
-  QProcess process;
-  process.setProgram(qText(*inputs_.cli));
-  process.setArguments({QStringLiteral("diary-run"), qText(inputs_.database), qText(saved_->id.text()),
-                        qText(DiaryAgents::rawValue(installed_->agent)), qText(installed_->executable),
-                        qText(installed_->directory), QStringLiteral("--force")});
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  if (!process.startDetached()) return setError(process.errorString().toStdString());
+  try {
+    DiaryRunStart::detached(DiaryForcedRun::of(*inputs_.cli, inputs_.database, saved_->id, *installed_));
+  } catch (const std::runtime_error& failure) {
+    return setError(failure.what());
+  }
   setError(std::nullopt);
   QTimer::singleShot(1000, this, [this] { refreshStatus(); });
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/diary/core/diary_retro_list.h"
 #include "core/cli/presence.h"
 #include "core/diary/diary_clock.h"
 #include "core/diary/diary_entry.h"
+#include "core/diary/diary_retro.h"
+#include "core/engine/ledger/database.h"
 
 // Both block on the ledger (up to its busy time-out), so the page runs them
 // off the GUI thread; each opens its own connection and closes it.
@@ -22,6 +25,10 @@ struct Request {
   std::optional<std::string> project;
   // Unix milliseconds.
   std::int64_t now = 0;
+  // At a period scale, the kind of retrospectives to read; none at days.
+  std::optional<DiaryPeriod::Kind> kind = std::nullopt;
+  // The client filter: without one the combined retrospectives are read.
+  std::optional<std::string> client = std::nullopt;
 };
 
 // What the steps read, in order; a step that failed and those after it are
@@ -32,6 +39,10 @@ struct Loaded {
   // The oldest work date with an entry (none inside when there is none).
   std::optional<std::optional<std::string>> oldest;
   std::optional<std::vector<DiaryEntry>> entries;
+  std::optional<std::vector<DiaryRetro>> retros;
+  std::optional<DiaryRetroList::EntryDays> entryDays;
+  // Each retrospective's period statistics, under its id.
+  std::optional<std::map<std::string, JSON>> retroStats;
   std::optional<AgentPresence::Status> presence;
   // "Couldn’t load the diary. " and the failure's message.
   std::optional<std::string> error;
@@ -39,8 +50,14 @@ struct Loaded {
 
 // Opens (creating and migrating) the ledger; reads the clock, the current
 // workday, the oldest work date, every project's entries of the `span` days
-// up to that workday, then the presence on the same connection.
+// up to that workday, at a period scale the retrospectives, then the
+// presence on the same connection.
 Loaded load(const Request& request);
+
+// The kind's retrospectives for the filters, every project's work dates and
+// each retrospective's statistics, in that order; a step that throws leaves
+// itself and the later ones unread.
+void loadRetros(Database& db, const Request& request, Loaded& loaded);
 
 // The presence on a read-only connection with a 2-second busy time-out:
 // none when the ledger cannot be opened, `never` when the read fails.

@@ -11,6 +11,7 @@
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/database.h"
 #include "core/engine/ledger/schema.h"
+#include "tests/app/program/diary_screen_pixels.h"
 #include "tests/support/screen_session.h"
 #include "tests/support/session_bus.h"
 
@@ -21,56 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view routine = "3f2a9c1b-0d4e-4a5b-8c6d-7e8f90a1b2c3";
 
-// The rail's dots of days with entries: round patches of the accent colour about 9 pixels across.
-int accentDots(const QImage& image) {
-  const QColor accent(0x58, 0x56, 0xD6);
-  const auto near = [&](int x, int y) {
-    const QColor c = image.pixelColor(x, y);
-    return std::abs(c.red() - accent.red()) < 12 && std::abs(c.green() - accent.green()) < 12 &&
-           std::abs(c.blue() - accent.blue()) < 12;
-  };
-  std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()));
-  int dots = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (seen[y * image.width() + x] || !near(x, y)) continue;
-      int left = x, right = x, top = y, bottom = y, count = 0;
-      std::vector<QPoint> stack{{x, y}};
-      seen[y * image.width() + x] = true;
-      while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        ++count;
-        left = std::min(left, p.x()), right = std::max(right, p.x());
-        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-          const QPoint q = p + step;
-          if (q.x() < 0 || q.y() < 0 || q.x() >= image.width() || q.y() >= image.height()) continue;
-          if (seen[q.y() * image.width() + q.x()] || !near(q.x(), q.y())) continue;
-          seen[q.y() * image.width() + q.x()] = true;
-          stack.push_back(q);
-        }
-      }
-      const int width = right - left + 1, height = bottom - top + 1;
-      if (width >= 6 && width <= 11 && height >= 6 && height <= 11 && count * 10 >= width * height * 6) ++dots;
-    }
-  }
-  return dots;
-}
-
-// Pixels of a tint's fill, in either appearance: where the agent pill lies.
-int filled(const QImage& image, std::uint32_t dark, std::uint32_t light) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb rgb = image.pixel(x, y) & 0xFFFFFF;
-      count += rgb == dark || rgb == light;
-    }
-  }
-  return count;
-}
-int green(const QImage& image) { return filled(image, 0x1C3326, 0xE2F3E8); }
-int amber(const QImage& image) { return filled(image, 0x3A2E17, 0xFCF0D9); }
 
 // Submits the entry of a workday as an agent does: reads the day's work, then pipes the entry back.
 void submit(const Day& day, const std::string& headline) {
@@ -105,14 +56,14 @@ TEST(DiaryPageScreen, EntriesAppearAsTheyAreSubmittedAndThePillFollowsTheAgent) 
   ASSERT_EQ(test::ScreenSession::xdotool({"windowsize", "--sync", screen.window(), "1100", "1150"}).status, 0);
   ASSERT_TRUE(test::ScreenSession::keys({"ctrl+3"}));
   const auto two =
-      screen.waitUntil([](const QImage& image) { return accentDots(image) == 2; }, 30s, "diary-page-two-entries.png");
-  ASSERT_TRUE(two) << "not two dots, but " << accentDots(screen.grab());
-  EXPECT_GT(amber(*two), 300);
-  EXPECT_LT(green(*two), 300);
+      screen.waitUntil([](const QImage& image) { return test::accentDots(image) == 2; }, 30s, "diary-page-two-entries.png");
+  ASSERT_TRUE(two) << "not two dots, but " << test::accentDots(screen.grab());
+  EXPECT_GT(test::amber(*two), 300);
+  EXPECT_LT(test::green(*two), 300);
 
   // Another process's submission reaches the page over the bus, with no input.
   submit(weekAgo.adding(2), "Docs written");
-  const auto three = screen.waitUntil([](const QImage& image) { return accentDots(image) == 3; }, 20s,
+  const auto three = screen.waitUntil([](const QImage& image) { return test::accentDots(image) == 3; }, 20s,
                                       "diary-page-three-entries.png");
   ASSERT_TRUE(three) << "no third dot";
 
@@ -122,7 +73,7 @@ TEST(DiaryPageScreen, EntriesAppearAsTheyAreSubmittedAndThePillFollowsTheAgent) 
   ASSERT_TRUE(screen.click(header.width() - 210, 115));
   ASSERT_TRUE(screen.waitForPopup(10s)) << "no filter menu";
   ASSERT_TRUE(test::ScreenSession::keys({"Up", "Return"}));
-  ASSERT_TRUE(screen.waitUntil([](const QImage& image) { return accentDots(image) == 3; }, 20s,
+  ASSERT_TRUE(screen.waitUntil([](const QImage& image) { return test::accentDots(image) == 3; }, 20s,
                                "diary-page-atlas.png"));
 
   // An agent session that asked for its diary work stays open while the page reads the presence again.
@@ -139,10 +90,10 @@ TEST(DiaryPageScreen, EntriesAppearAsTheyAreSubmittedAndThePillFollowsTheAgent) 
                                  "(cat '" + messages + "'; sleep 90) | '" + test::ScreenSession::program("PendrelCLI") +
                                      "' mcp --diary-project " + std::string(routine)});
   ASSERT_TRUE(agent.readLine(20s)) << "the session did not answer";
-  const auto connected = screen.waitUntil([](const QImage& image) { return green(image) > 300; }, 40s,
+  const auto connected = screen.waitUntil([](const QImage& image) { return test::green(image) > 300; }, 40s,
                                           "diary-page-agent-connected.png");
   ASSERT_TRUE(connected) << "the pill did not turn green";
-  EXPECT_LT(amber(*connected), 300);
+  EXPECT_LT(test::amber(*connected), 300);
 }
 
 }  // namespace
