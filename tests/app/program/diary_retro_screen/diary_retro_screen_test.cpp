@@ -100,18 +100,27 @@ TEST(DiaryRetroScreen, TheMonthListShowsASubmittedRetrospectiveAndWriteNowRecord
   ASSERT_TRUE(screen.waitUntil([](const QImage& image) { return test::amber(image) > 300; }, 30s, "diary-retro-page.png"))
       << "no agent pill";
   // The filter pill, left of "Set up diary…": its last item is Atlas, whose own retrospectives the months then show.
-  ASSERT_TRUE(screen.click(screen.grab().width() - 210, 115));
-  ASSERT_TRUE(screen.waitForPopup(10s)) << "no filter menu";
+  // The page is built again as snapshots land, which can swallow a click: it is tried until the menu shows.
+  const auto filterMenu = test::waitFor<std::string>(
+      [&]() -> std::optional<std::string> {
+        screen.click(screen.grab().width() - 210, 115);
+        return screen.waitForPopup(5s);
+      },
+      40s);
+  ASSERT_TRUE(filterMenu) << "no filter menu";
   ASSERT_TRUE(test::ScreenSession::keys({"Up", "Return"}));
   ASSERT_TRUE(test::waitFor<bool>([&]() -> std::optional<bool> {
     if (screen.shownWindows().size() == 1) return true;
     return std::nullopt;
   }, 10s)) << "the filter menu stayed open";
   // "Months", the second segment of the scale picker below the title.
-  ASSERT_TRUE(screen.click(384, 189));
-  const auto months = screen.waitUntil(
-      [](const QImage& image) { return test::accentDots(image) == 1 && requestPill(image); }, 30s,
-      "diary-retro-months.png");
+  std::optional<QImage> months;
+  for (int attempt = 0; attempt < 3 && !months; ++attempt) {
+    ASSERT_TRUE(screen.click(384, 189));
+    months = screen.waitUntil(
+        [](const QImage& image) { return test::accentDots(image) == 1 && requestPill(image); }, 20s,
+        "diary-retro-months.png");
+  }
   ASSERT_TRUE(months) << "not one dot, but " << test::accentDots(screen.grab());
 
   // The month without one asks for Atlas's retrospective: the request waits in the ledger for the agent's next run.
