@@ -9,6 +9,9 @@ namespace pendrel {
 void clearLayoutLater(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     dropLater(item->widget());
+    // A nested layout's widgets belong to the outer widget: deleting the
+    // layout alone would leave them on the screen.
+    if (QLayout* inner = item->layout()) clearLayoutLater(inner);
     delete item;
   }
 }

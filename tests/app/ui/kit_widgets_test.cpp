@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -9,6 +10,7 @@
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/inspector.h"
+#include "app/ui/kit/layout_clearing.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/surfaces.h"
 #include "tests/app/qt_application.h"
@@ -132,6 +134,27 @@ TEST_F(KitTest, TheSearchPillSwapsItsHintForAClearButton) {
   EXPECT_EQ(pill->text(), "");
   EXPECT_TRUE(pill->hint()->isVisible());
   EXPECT_FALSE(pill->clearButton()->isVisible());
+}
+
+TEST_F(KitTest, ClearingALayoutTakesTheWidgetsOfNestedLayoutsOffTheScreenToo) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  QPointer<QLabel> direct = new QLabel("direct");
+  column->addWidget(direct);
+  auto* row = new QHBoxLayout;
+  QPointer<QLabel> nested = new QLabel("nested");
+  row->addWidget(nested);
+  column->addLayout(row);
+  window.show();
+  ASSERT_TRUE(nested->isVisible());
+
+  clearLayoutLater(column);
+  EXPECT_EQ(column->count(), 0);
+  EXPECT_FALSE(direct->isVisible());
+  EXPECT_FALSE(nested->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(direct.isNull());
+  EXPECT_TRUE(nested.isNull());
 }
 
 TEST_F(KitTest, TheInspectorShowsAndClosesKeepingTheTitle) {
