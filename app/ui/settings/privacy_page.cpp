@@ -1,7 +1,7 @@
 // The privacy page's three blocks.
 #include "app/ui/settings/privacy_page.h"
 
-#include <QFrame>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/model/core/snapshot.h"
@@ -29,13 +29,14 @@ ThemedLabel* secondaryText(const QString& text, QWidget* parent) {
   return label;
 }
 
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  line->setObjectName("divider");
-  return line;
-}
+// A hairline across the page in the separator colour.
+class Divider : public QWidget {
+ public:
+  explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::separator.current()); }
+};
 
 }  // namespace
 
@@ -62,10 +63,10 @@ PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal rev
     if (model_.snapshot()) reveal(model_.snapshot()->database);
   });
 
-  page->addWidget(divider(this));
+  page->addWidget(new Divider(this));
   details_ = new ActivityDetailsSettings(recorder, this);
   page->addWidget(details_);
-  page->addWidget(divider(this));
+  page->addWidget(new Divider(this));
 
   QVBoxLayout* outside = block(page);
   outside->addWidget(PendrelSettingsHeading::make(QStringLiteral("Credentials & external requests"), this));
