@@ -10,6 +10,7 @@
 
 #include "app/model/core/ledger.h"
 #include "app/model/core/snapshot.h"
+#include "app/model/ledger_model.h"
 #include "app/navigation/settings_tab.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/settings/settings_window.h"
