@@ -16,6 +16,7 @@
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/settings/command_button.h"
+#include "app/ui/settings/settings_heading.h"
 #include "tests/app/qt_application.h"
 
 namespace pendrel {
@@ -134,6 +135,17 @@ TEST_F(SettingsCardsTest, CopyPutsOnlyTheCommandOnTheClipboardAndReadsCopiedUnti
   EXPECT_EQ(copy->drawnOpacity(), 1.0);
   copy->setDown(true);
   EXPECT_EQ(copy->drawnOpacity(), 0.7);
+}
+
+TEST_F(SettingsCardsTest, HeadingsShowTheirTitleCharacterForCharacter) {
+  QWidget page;
+  for (const QString title : {"Credentials & external requests", "Don’t track an app or site…", "<b>Local</b>"}) {
+    SCOPED_TRACE(title.toStdString());
+    const QLabel* heading = PendrelSettingsHeading::make(title, &page);
+    EXPECT_EQ(heading->text(), title);
+    EXPECT_EQ(heading->textFormat(), Qt::PlainText);
+    EXPECT_EQ(heading->font(), systemFont(13, QFont::DemiBold));
+  }
 }
 
 }  // namespace
