@@ -21,14 +21,14 @@ namespace {
 
 const QString keepTitle = QStringLiteral("Keep window titles and page addresses");
 
-// The failure's text, for the red line.
-QString failureOf(QFuture<void>& ended) {
+// The failure's text, for the red line; nothing when the work succeeded.
+std::optional<QString> failureOf(QFuture<void>& ended) {
   try {
     ended.waitForFinished();
   } catch (const std::exception& error) {
     return QString::fromStdString(error.what());
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -110,8 +110,7 @@ void ActivityDetailsSettings::run(const std::function<QFuture<void>()>& work) {
   setSaving(true);
   setError(std::nullopt);
   GuiThread::whenEnded(work(), this, [this](QFuture<void> ended) {
-    const QString failure = failureOf(ended);
-    if (!failure.isEmpty()) setError(failure);
+    if (std::optional<QString> failure = failureOf(ended)) setError(std::move(failure));
     setSaving(false);
   });
 }
@@ -124,6 +123,8 @@ void ActivityDetailsSettings::confirmDelete() {
   confirmation_->setTextFormat(Qt::PlainText);
   confirmation_->setWindowModality(Qt::WindowModal);
   QPushButton* deleteButton = confirmation_->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+  // Return keeps what was saved.
+  confirmation_->setDefaultButton(QMessageBox::Cancel);
   confirmation_->setAttribute(Qt::WA_DeleteOnClose);
   connect(confirmation_, &QMessageBox::finished, this, [this, deleteButton] {
     const bool confirmed = confirmation_->clickedButton() == deleteButton;

@@ -39,6 +39,7 @@ class PrivacyPageTest : public test::SettingsFixture {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Delete every saved window title and page address?");
     EXPECT_EQ(box->informativeText(), "Your recorded time and projects stay. This can't be undone.");
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
     if (confirm) {
       QAbstractButton* remove = nullptr;
       for (QAbstractButton* button : box->buttons()) {
@@ -119,6 +120,15 @@ TEST_F(PrivacyPageTest, AFailedChangeShowsTheRedLineUntilTheNextOneStarts) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !details().saving(); }));
   EXPECT_TRUE(details().keepSwitch()->isChecked());
   EXPECT_FALSE(details().error());
+}
+
+TEST_F(PrivacyPageTest, AFailureWithoutAMessageStillShowsTheLine) {
+  recorder.setReady(true);
+  recorder.failure = "";
+  details().keepSwitch()->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !details().saving(); }));
+  EXPECT_EQ(details().error(), QString());
+  EXPECT_TRUE(details().errorLabel()->isVisibleTo(window.get()));
 }
 
 TEST_F(PrivacyPageTest, LeavingThePageStartsItAfresh) {
