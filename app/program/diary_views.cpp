@@ -5,7 +5,6 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/platform/system_events.h"
-#include "app/ui/diary/agent_mcp_setup.h"
 #include "app/ui/diary/core/bundled_cli.h"
 #include "app/ui/diary/diary_page.h"
 #include "app/ui/main/dashboard.h"
@@ -40,12 +39,6 @@ QWidget* diaryPage(Dashboard& dashboard, const Snapshot& snapshot) {
   setup.cli = BundledCLI::executable(BundledCLI::besideRunningProgram());
   setup.events = &diaryEvents();
   return new DiaryPage(std::move(setup), diaryModel(dashboard.window(), snapshot), dashboard.window());
-}
-
-void openAgentSetup(QWidget* window) {
-  auto* sheet = new AgentMCPSetup(Values::databasePath(), AgentMCPSetup::defaultCLI(), window);
-  sheet->setAttribute(Qt::WA_DeleteOnClose);
-  sheet->open();
 }
 
 }  // namespace pendrel

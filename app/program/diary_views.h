@@ -1,4 +1,4 @@
-// The diary views that the main window's Diary slot and the settings window are filled with.
+// The diary views that the main window's Diary slot is filled with.
 #pragma once
 
 #include <string>
@@ -13,8 +13,6 @@ struct Snapshot;
 
 // The Diary page over the snapshot's projects, for the ledger in use.
 QWidget* diaryPage(Dashboard& dashboard, const Snapshot& snapshot);
-// Opens the "Connect an agent" sheet over the window, for the ledger in use.
-void openAgentSetup(QWidget* window);
 // Where the process hears other processes write to the diary; made on first use.
 SystemEvents& diaryEvents();
 

@@ -13,7 +13,7 @@
 #include "app/program/menu_bar_extra.h"
 #include "app/program/report_views.h"
 #include "app/program/rule_views.h"
-#include "app/program/settings_window.h"
+#include "app/ui/settings/settings_window.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/main/client_page.h"

@@ -16,7 +16,7 @@ namespace pendrel {
 
 CommandCopyButton::CommandCopyButton(const QString& command, QWidget* parent)
     : QAbstractButton(parent), command_(command) {
-  setFont(systemFont(11, QFont::Medium));
+  setFont(systemFont(12, QFont::Medium));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
   setCopied(false);
@@ -47,13 +47,16 @@ QSize CommandCopyButton::sizeHint() const {
   // As wide as its wider label, so that the row does not shift when it changes.
   const int label = std::max(fontMetrics().horizontalAdvance(QStringLiteral("Copy")),
                              fontMetrics().horizontalAdvance(QStringLiteral("Copied")));
-  return {label + 16, 22};
+  return {label + 2 * 9, 22};
 }
 
 void CommandCopyButton::paintEvent(QPaintEvent*) {
-  paintSheetBox(this, SheetTheme::soft.current(), 6);
   QPainter painter(this);
-  if (isDown()) painter.setOpacity(0.75);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(drawnOpacity());
+  painter.setPen(SheetTheme::border.current());
+  painter.setBrush(SheetTheme::soft.current());
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
   painter.setPen(Theme::text.current());
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }

@@ -9,7 +9,9 @@ class ElidedLabel;
 
 // A compact button labelled "Copy" that puts its command on the clipboard as
 // plain text, character for character, and then reads "Copied" when the
-// clipboard took it. A new command sets it back to "Copy".
+// clipboard took it. A new command sets it back to "Copy"; nothing else does.
+// Drawn 22 high in 12 medium, 9 either side of its label, on the soft fill
+// with a border, and at 70 % while held down.
 class CommandCopyButton : public QAbstractButton {
   Q_OBJECT
 
@@ -20,6 +22,7 @@ class CommandCopyButton : public QAbstractButton {
   void setCommand(const QString& command);
   bool copied() const { return copied_; }
   QSize sizeHint() const override;
+  qreal drawnOpacity() const { return isDown() ? 0.7 : 1.0; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

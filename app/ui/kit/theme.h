@@ -65,6 +65,7 @@ namespace PlatformColors {
 
 inline constexpr ThemeColor green = {0x30D158, 0x34C759};
 inline constexpr ThemeColor orange = {0xFF9F0A, 0xFF9500};
+inline constexpr ThemeColor red = {0xFF453A, 0xFF3B30};
 inline constexpr ThemeColor blue = {0x0A84FF, 0x007AFF};
 inline constexpr ThemeColor teal = {0x40C8E0, 0x30B0C7};
 inline constexpr ThemeColor purple = {0xBF5AF2, 0xAF52DE};

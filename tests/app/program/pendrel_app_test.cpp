@@ -17,7 +17,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/platform/appearance_service.h"
 #include "app/navigation/settings_tab.h"
-#include "app/program/settings_window.h"
+#include "app/ui/settings/settings_window.h"
 #include "app/ui/diary/agent_mcp_setup.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/project_color.h"

@@ -38,7 +38,8 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   // No system autostart entry of the machine's may decide what turning off does.
   const test::ScopedVariable systemDirs("XDG_CONFIG_DIRS", home / "system");
   test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"client", "save", "--", "Acme"}});
-  ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
+  // Dark, where the Slack block's fill stands apart from the window's.
+  ASSERT_TRUE(screen.start({{"QUILLFEN_APPEARANCE", "dark"}})) << "no window titled Quillfen";
   // The first snapshot brings the client, and the recorder gets ready.
   std::this_thread::sleep_for(5s);
   ASSERT_TRUE(test::ScreenSession::keys({"ctrl+comma"}));
@@ -56,20 +57,25 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   // "Turn on" writes the autostart entry for the built program; "Turn off" takes it away.
   const std::string entry = home / ".config/autostart/com.velmorrow.pendrel.desktop";
   const std::string built = std::filesystem::canonical(test::ScreenSession::program("Quillfen")).string();
-  ASSERT_TRUE(click(*settings, 577, 125));
+  ASSERT_TRUE(click(*settings, 617, 267));
   const auto written = test::waitFor<std::string>([&] { return contents(entry); }, 10s);
   ASSERT_TRUE(written) << "no autostart entry";
   EXPECT_NE(written->find("Exec=\"" + built + "\"\n"), std::string::npos) << *written;
   EXPECT_NE(written->find("Type=Application\n"), std::string::npos);
   std::this_thread::sleep_for(1s);
   test::ScreenSession::save(grab(*settings), "settings-login-on.png");
-  ASSERT_TRUE(click(*settings, 577, 125));
+  ASSERT_TRUE(click(*settings, 617, 267));
   EXPECT_TRUE(test::waitFor<bool>(
       [&]() -> std::optional<bool> { return std::filesystem::exists(entry) ? std::nullopt : std::optional(true); },
       10s));
 
+  // The Slack workspaces are on the Integrations page.
+  ASSERT_TRUE(click(*settings, 261, 158));
+  std::this_thread::sleep_for(1s);
+  test::ScreenSession::save(grab(*settings), "settings-integrations.png");
+
   // "Map workspace…", "Enter name manually…" (the menu's one item, Slack being closed), "Acme HQ", the client, Save.
-  ASSERT_TRUE(click(*settings, 533, 192));
+  ASSERT_TRUE(click(*settings, 573, 236));
   const auto sheet = test::waitForWindow("Map Slack workspace", 10s);
   ASSERT_TRUE(sheet) << "the mapping sheet did not open";
   std::this_thread::sleep_for(1500ms);
@@ -109,8 +115,8 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   const QImage seen = grab(*settings);
   test::ScreenSession::save(seen, "settings-last-seen.png");
   // The block grew by the last-seen line: below the mapping's row it is the block's fill, not the window's.
-  EXPECT_NE(seen.pixelColor(320, 315), mapped.pixelColor(320, 315)) << "no last-seen line";
-  EXPECT_EQ(seen.pixelColor(320, 315), seen.pixelColor(320, 240));
+  EXPECT_NE(seen.pixelColor(320, 359), mapped.pixelColor(320, 359)) << "no last-seen line";
+  EXPECT_EQ(seen.pixelColor(320, 359), seen.pixelColor(320, 284));
 }
 
 }  // namespace

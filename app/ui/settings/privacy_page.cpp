@@ -1,0 +1,92 @@
+// The privacy page's three blocks.
+#include "app/ui/settings/privacy_page.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/model/core/snapshot.h"
+#include "app/model/ledger_model.h"
+#include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/themed_label.h"
+#include "app/ui/settings/activity_details_settings.h"
+#include "app/ui/settings/settings_heading.h"
+
+namespace pendrel {
+
+namespace {
+
+QVBoxLayout* block(QVBoxLayout* page) {
+  auto* column = new QVBoxLayout;
+  column->setSpacing(7);
+  page->addLayout(column);
+  return column;
+}
+
+ThemedLabel* secondaryText(const QString& text, QWidget* parent) {
+  auto* label = new ThemedLabel(text, TextStyle::body, Theme::secondary, std::nullopt, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+// A hairline across the page in the separator colour.
+class Divider : public QWidget {
+ public:
+  explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::separator.current()); }
+};
+
+}  // namespace
+
+PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal reveal, QWidget* parent)
+    : QWidget(parent), model_(model) {
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(17);
+
+  QVBoxLayout* storage = block(page);
+  storage->addWidget(PendrelSettingsHeading::make(QStringLiteral("Local storage"), this));
+  storage->addWidget(secondaryText(
+      QStringLiteral("Quillfen stores projects, clients, activity and settings in a SQLite ledger on this computer. "
+                     "Quillfen has no hosted workspace or cross-device sync."),
+      this));
+  path_ = new ThemedLabel(QString(), TextStyle::caption, Theme::secondary, std::nullopt, this);
+  path_->setTextFormat(Qt::PlainText);
+  path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  path_->setWordWrap(true);
+  storage->addWidget(path_);
+  reveal_ = new SheetButton(QStringLiteral("Show ledger in file manager"), SheetButton::Kind::secondary, this);
+  storage->addWidget(reveal_, 0, Qt::AlignLeft);
+  connect(reveal_, &SheetButton::clicked, this, [this, reveal = std::move(reveal)] {
+    if (model_.snapshot()) reveal(model_.snapshot()->database);
+  });
+
+  page->addWidget(new Divider(this));
+  details_ = new ActivityDetailsSettings(recorder, this);
+  page->addWidget(details_);
+  page->addWidget(new Divider(this));
+
+  QVBoxLayout* outside = block(page);
+  outside->addWidget(PendrelSettingsHeading::make(QStringLiteral("Credentials & external requests"), this));
+  outside->addWidget(secondaryText(
+      QStringLiteral("Quillfen stores Toggl Track and AI provider credentials in the keyring. You can replace or "
+                     "remove them in Integrations. Quillfen never displays saved keys or includes them in the ledger "
+                     "or CSV exports."),
+      this));
+  outside->addWidget(secondaryText(
+      QStringLiteral("Integrations describes what each provider receives and what Quillfen reads. Quillfen also "
+                     "downloads the public OpenRouter pricing catalog. Exports and connected MCP agents can receive "
+                     "ledger data when you use them."),
+      this));
+
+  connect(&model_, &LedgerModel::snapshotChanged, this, &PrivacyPage::showPath);
+  showPath();
+}
+
+void PrivacyPage::showPath() {
+  path_->setText(model_.snapshot() ? QString::fromStdString(model_.snapshot()->database) : QString());
+}
+
+}  // namespace pendrel
