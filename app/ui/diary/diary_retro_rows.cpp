@@ -96,6 +96,8 @@ QWidget* DiaryRetroRowsView::when(const DiaryRetroList::Row& row, bool cards) {
     layout->addWidget(chip, 0, Qt::AlignLeft);
   }
   layout->addStretch(1);
+  // The row's gap follows its tallest column: a current period's chip can outgrow a short content column.
+  layout->addSpacing(cards ? 22 : 20);
   return column;
 }
 

@@ -156,6 +156,13 @@ TEST_F(DiaryRetroPageTest, EachScaleListsItsPeriodsNewestFirstUnderTheFilters) {
     EXPECT_EQ(describe(*shown), c.rows);
     const auto& rails = shown->retroList()->rails();
     for (std::size_t i = 0; i < rails.size(); ++i) EXPECT_EQ(rails[i]->last(), i + 1 == rails.size());
+    // The current period's chip can be its row's tallest part: the row's gap still follows it.
+    QCoreApplication::processEvents();
+    for (auto* row : shown->retroList()->findChildren<QWidget*>(QRegularExpression("^diary-retro-row/"))) {
+      if (auto* chip = row->findChild<Chip*>("diary-in-progress")) {
+        EXPECT_LE(chip->mapTo(row, QPoint(0, chip->height())).y() + 20, row->height()) << row->objectName().toStdString();
+      }
+    }
   }
 }
 
