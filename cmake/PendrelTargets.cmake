@@ -32,13 +32,10 @@ function(pendrel_tests target)
 endfunction()
 
 # pendrel_qt_tests(<target> DEPS <targets...>)
-# A test program of the desktop application: linked like Quillfen, with
-# LeakSanitizer told of what the system libraries under Qt keep for good, and
-# with the ledger pools drained after each test.
+# A test program of the desktop application: linked like Quillfen, and with
+# LeakSanitizer told of what the system libraries under Qt keep for good.
 function(pendrel_qt_tests target)
   pendrel_tests(${target} ${ARGN})
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app/leak_suppressions.cpp
-                                    ${PROJECT_SOURCE_DIR}/tests/app/ledger_pools_drain.cpp)
-  target_link_libraries(${target} PRIVATE pendrel_runner)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app/leak_suppressions.cpp)
   pendrel_shared_runtime(${target})
 endfunction()
