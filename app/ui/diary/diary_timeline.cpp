@@ -13,6 +13,21 @@
 
 namespace pendrel {
 
+namespace {
+
+// A card in a column wider than the card may be: measured at the width it
+// will have, so that its wrapped texts get all the lines they need.
+class NarrowedCard : public QWidgetItem {
+ public:
+  using QWidgetItem::QWidgetItem;
+
+  int heightForWidth(int width) const override {
+    return QWidgetItem::heightForWidth(std::min(width, widget()->maximumWidth()));
+  }
+};
+
+}  // namespace
+
 DiaryRail::DiaryRail(bool content, bool last, QWidget* parent) : QWidget(parent), content_(content), last_(last) {
   setFixedWidth(28);
   setAccessibleName(QString());
@@ -98,7 +113,7 @@ QWidget* DiaryTimelineView::row(const DiaryTimeline::Row& row, bool last) {
     for (const auto& entry : row.entries) {
       DiaryEntryCard::Options options = inputs_.card;
       options.copied = inputs_.copied == DiaryPageTexts::copyKey(entry);
-      cards->addWidget(new DiaryEntryCard(entry, options, content));
+      cards->addItem(new NarrowedCard(new DiaryEntryCard(entry, options, content)));
     }
   } else {
     auto* text = new ThemedLabel(
