@@ -105,6 +105,11 @@ DiaryPage::DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidg
   refresh();
 }
 
+DiaryPage::~DiaryPage() {
+  // A long timeline goes a slice at a time, not all while the window waits.
+  if (timeline_) timeline_->retire();
+}
+
 QWidget* DiaryPage::buildHeader() {
   auto* actions = new QWidget;
   auto* row = new QHBoxLayout(actions);
@@ -219,6 +224,10 @@ void DiaryPage::refreshFilterMenu() {
 
 void DiaryPage::rebuildContent() {
   const int scrolled = scroll_->verticalScrollBar()->value();
+  if (timeline_) {
+    content_->removeWidget(timeline_);
+    timeline_->retire();
+  }
   clearLayoutLater(content_);
   timeline_ = nullptr;
   const DiaryPageModel& model = *model_;
@@ -233,8 +242,10 @@ void DiaryPage::rebuildContent() {
     card.showProject = !model.project();
     card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
     card.copy = [this](const DiaryEntry& entry) { copyStandup(entry); };
-    timeline_ = new DiaryTimelineView(
-        {model.rows(), model.currentDay(), DateTexts("en_US", model.zone()), model.now(), card, model.copied()});
+    const QMargins margins = content_->contentsMargins();
+    timeline_ = new DiaryTimelineView({model.rows(), model.currentDay(), DateTexts("en_US", model.zone()), model.now(),
+                                       card, model.copied(),
+                                       std::min(scroll_->viewport()->width(), pageWidth) - margins.left() - margins.right()});
     content_->addWidget(timeline_);
     if (model.hasEarlierDays()) {
       auto* earlier = new PillButton("Show earlier days");
@@ -249,6 +260,8 @@ void DiaryPage::rebuildContent() {
   }
   content_->addStretch(1);
   if (timeline_) {
+    // The cards above the place scrolled to are made at once, the rest in slices.
+    timeline_->fill(scrolled + scroll_->viewport()->height());
     QTimer::singleShot(0, timeline_, [this, scrolled] {
       scroll_->verticalScrollBar()->setValue(scrolled);
       if (timeline_) timeline_->follow(scroll_->viewport());
