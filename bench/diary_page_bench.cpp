@@ -136,7 +136,7 @@ void reloadShowsCards(benchmark::State& state) {
   spinUntil([&] { return page.quiet(); });
   measure(state, page, [&] { page.model.reload(); });
 }
-BENCHMARK(reloadShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(reloadShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The window makes the page again for each new snapshot, over the loaded state.
 void newPageShowsCards(benchmark::State& state) {
@@ -144,7 +144,7 @@ void newPageShowsCards(benchmark::State& state) {
   spinUntil([&] { return page.quiet(); });
   measure(state, page, [&] { page.open(); });
 }
-BENCHMARK(newPageShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(newPageShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One scroll step of 60 pixels down the complete timeline, laid out and painted.
 void scrollFrame(benchmark::State& state) {

@@ -262,9 +262,11 @@ void DiaryPage::rebuildContent() {
   if (timeline_) {
     // The cards above the place scrolled to are made at once, the rest in slices.
     timeline_->fill(scrolled + scroll_->viewport()->height());
-    QTimer::singleShot(0, timeline_, [this, scrolled] {
+    // A replaced timeline outlives its page for a while, so the page is the context.
+    QTimer::singleShot(0, this, [this, scrolled, shown = QPointer<DiaryTimelineView>(timeline_)] {
+      if (!shown || shown != timeline_) return;
       scroll_->verticalScrollBar()->setValue(scrolled);
-      if (timeline_) timeline_->follow(scroll_->viewport());
+      timeline_->follow(scroll_->viewport());
     });
   }
 }
