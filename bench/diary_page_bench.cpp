@@ -1,6 +1,6 @@
 // The Diary page offscreen over a generated ledger of 20 projects with an entry every day for two years, at 14 and 70
 // days: the time from a reload, or from making the page, until its first screen of cards is laid out and painted;
-// the time until every card is made; the GUI thread's longest stall meanwhile, the old timeline's deletion included;
+// the time until the cards a few screens ahead are made; the GUI thread's longest stall meanwhile, the old timeline's deletion included;
 // and the time to scroll by one step and paint.
 #include <benchmark/benchmark.h>
 
@@ -97,14 +97,15 @@ struct Page {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     page->repaint();
   }
-  bool quiet() { return !model.loading() && page->timeline() && page->timeline()->complete(); }
+  // Every card within reach of the shown part is made.
+  bool quiet() { return !model.loading() && page->timeline() && !page->timeline()->making(); }
 
   DiaryPageModel model;
   std::unique_ptr<DiaryPage> page;
 };
 
-// Times one change of what the page shows: until the first screen, until every card, and the longest stall
-// from the change until the old cards are gone too.
+// Times one change of what the page shows: until the first screen, until the cards a few screens ahead, and the
+// longest stall from the change until the old cards are gone too.
 template <class Change>
 void measure(benchmark::State& state, Page& page, Change change) {
   std::vector<double> shown, built, stalls;
@@ -117,7 +118,7 @@ void measure(benchmark::State& state, Page& page, Change change) {
     const double first = timer.nsecsElapsed() / 1e6;
     spinUntil([&] { return page.quiet(); });
     built.push_back(timer.nsecsElapsed() / 1e6);
-    // The old timeline leaves in slices after the new one is complete.
+    // The old timeline leaves in slices after the new one is made.
     spinFor(300);
     stalls.push_back(watch.longest());
     shown.push_back(first);
@@ -146,7 +147,7 @@ void newPageShowsCards(benchmark::State& state) {
 }
 BENCHMARK(newPageShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One scroll step of 60 pixels down the complete timeline, laid out and painted.
+// One scroll step of 60 pixels down the timeline, laid out and painted.
 void scrollFrame(benchmark::State& state) {
   Page page(static_cast<int>(state.range(0)));
   spinUntil([&] { return page.quiet(); });

@@ -99,7 +99,21 @@ DiaryTimelineView::DiaryTimelineView(Inputs inputs, QWidget* parent) : QWidget(p
     const auto& entry = inputs_.rows[i];
     layout->addWidget(row(entry, i + 1 == inputs_.rows.size()));
   }
-  if (!complete()) QTimer::singleShot(0, this, &DiaryTimelineView::buildSlice);
+  scheduleSlice();
+}
+
+void DiaryTimelineView::scheduleSlice() {
+  if (slicing_ || complete() || !wanted()) return;
+  slicing_ = true;
+  // After a pause, so that what is waiting (input, painting) goes first.
+  QTimer::singleShot(1, Qt::PreciseTimer, this, &DiaryTimelineView::buildSlice);
+}
+
+bool DiaryTimelineView::wanted() const {
+  if (!area_) return true;
+  const QWidget* building = pending_[next_].column->parentWidget()->parentWidget();
+  const int reach = area_->mapTo(window(), QPoint(0, 3 * area_->height())).y();
+  return building->mapTo(window(), QPoint(0, 0)).y() < reach;
 }
 
 int DiaryTimelineView::measuredWidth() const {
@@ -149,10 +163,10 @@ void DiaryTimelineView::grow(QWidget* holder) {
 }
 
 void DiaryTimelineView::buildSlice() {
-  if (complete()) return;
+  slicing_ = false;
+  if (complete() || !wanted()) return;
   buildCards(sliceBudget);
-  // After a pause, so that what is waiting (input, painting) goes first.
-  if (!complete()) QTimer::singleShot(1, Qt::PreciseTimer, this, &DiaryTimelineView::buildSlice);
+  scheduleSlice();
   emit grown();
 }
 
@@ -200,7 +214,9 @@ void DiaryTimelineView::deleteSlice() {
 }
 
 void DiaryTimelineView::follow(const QWidget* area) {
+  area_ = area;
   for (DiaryStickyColumn* column : columns_) column->follow(area);
+  scheduleSlice();
 }
 
 QWidget* DiaryTimelineView::row(const DiaryTimeline::Row& row, bool last) {

@@ -63,7 +63,9 @@ class DiaryStickyColumn : public QWidget {
 
 // Its cards are made in slices of a few milliseconds, top first, so that a
 // long timeline never holds the window up; rows, dates and rails are there
-// from the start.
+// from the start. Once it follows a scroll area, cards are made only a few
+// screens ahead of what it shows, and more as it scrolls: every card added
+// makes the next layout pass longer.
 class DiaryTimelineView : public QWidget {
   Q_OBJECT
 
@@ -85,10 +87,13 @@ class DiaryTimelineView : public QWidget {
 
   const std::vector<DiaryStickyColumn*>& dateColumns() const { return columns_; }
   const std::vector<DiaryRail*>& rails() const { return rails_; }
-  // Keeps every date label in view as `area` scrolls.
+  // Keeps every date label in view as `area` scrolls, and the cards made a
+  // few of its screens ahead.
   void follow(const QWidget* area);
   // Whether every card is made.
   bool complete() const { return next_ == pending_.size(); }
+  // Whether cards are being made in slices; not once those within reach are made.
+  bool making() const { return slicing_; }
   // Makes cards now, in order, until those made reach `height` down the
   // timeline at its width, or every card is made; the rest come in slices.
   void fill(int height);
@@ -107,6 +112,9 @@ class DiaryTimelineView : public QWidget {
   };
 
   void buildSlice();
+  // Whether the next card to make lies within the reach of the followed area.
+  bool wanted() const;
+  void scheduleSlice();
   void buildCards(int budget);
   void grow(QWidget* holder);
   // The height of the rows whose cards are all made, and of the row being made, at a width.
@@ -122,6 +130,8 @@ class DiaryTimelineView : public QWidget {
   std::vector<Pending> pending_;
   std::size_t next_ = 0;
   std::vector<QPointer<QWidget>> retiring_;
+  QPointer<const QWidget> area_;
+  bool slicing_ = false;
 };
 
 }  // namespace pendrel

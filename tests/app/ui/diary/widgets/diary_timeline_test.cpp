@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -86,6 +89,36 @@ TEST_F(DiaryTimelineTest, FillingMakesTheCardsForAHeightAtOnce) {
   EXPECT_LT(made.size(), 8);
   view->fill(1000000);
   EXPECT_TRUE(view->complete());
+}
+
+TEST_F(DiaryTimelineTest, AFollowedTimelineMakesCardsOnlyAFewScreensAheadOfWhatItShows) {
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  area.resize(900, 150);
+  auto view = timeline();
+  DiaryTimelineView* shown = view.release();
+  area.setWidget(shown);
+  area.show();
+  shown->follow(area.viewport());
+  // Until the cards stop coming.
+  qsizetype made = -1;
+  for (int wait = 0; wait < 40 && made != shown->findChildren<DiaryEntryCard*>().size(); ++wait) {
+    made = shown->findChildren<DiaryEntryCard*>().size();
+    QTest::qWait(300);
+  }
+  // Three screens of 150 hold a few cards, not all twenty-four.
+  EXPECT_FALSE(shown->complete());
+  EXPECT_LT(made, 24);
+
+  // Scrolling on makes the rest, in their order.
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] {
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        shown->follow(area.viewport());
+        return shown->complete();
+      },
+      60000));
+  EXPECT_GT(shown->findChildren<DiaryEntryCard*>().size(), made);
 }
 
 TEST_F(DiaryTimelineTest, ARetiredTimelineDeletesItsCardsAndThenItself) {
