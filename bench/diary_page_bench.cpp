@@ -1,13 +1,23 @@
-// The Diary page offscreen over a generated ledger of 20 projects with an entry every day for two years: the time
-// from a reload until its cards show, at 14 and 70 days, and the GUI thread's longest stall meanwhile.
+// The Diary page offscreen over a generated ledger of 20 projects with an entry every day for two years, at 14 and 70
+// days: the time from a reload, or from making the page, until its first screen of cards is laid out and painted;
+// the time until the cards a few screens ahead are made; the GUI thread's longest stall meanwhile, the old timeline's deletion included;
+// and the time to scroll by one step and paint.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/runner/ledger_runner.h"
+#include "app/ui/diary/diary_entry_card.h"
 #include "app/ui/diary/diary_page.h"
+#include "app/ui/diary/diary_timeline.h"
 #include "bench/gui_stall.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/values.h"
@@ -51,33 +61,113 @@ const GeneratedLedger& ledger() {
   return made;
 }
 
-void reloadShowsCards(benchmark::State& state) {
-  const int span = static_cast<int>(state.range(0));
-  DiaryPageModel model({ledger().path, "UTC", ledger().projects, {}, [] { return Values::nowMillis(); }});
-  DiarySetupSheet::Inputs setup;
-  setup.database = ledger().path;
-  setup.projects = ledger().projects;
-  auto page = std::make_unique<DiaryPage>(setup, model, nullptr);
-  page->resize(1100, 900);
-  page->show();
-  for (int grown = 14; grown < span; grown += 14) model.showEarlierDays();
-  test::processEventsUntil([&] { return !model.loading() && page->timeline(); });
-  double stall = 0;
+// Runs the event loop, asking every millisecond, until the condition holds (or a minute passed).
+void spinUntil(const std::function<bool()>& condition) { test::processEventsUntil(condition, 60000, 1); }
+
+void spinFor(int milliseconds) {
+  test::processEventsUntil([] { return false; }, milliseconds, milliseconds);
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Page {
+  explicit Page(int span) : model({ledger().path, "UTC", ledger().projects, {}, [] { return Values::nowMillis(); }}) {
+    for (int grown = 14; grown < span; grown += 14) model.showEarlierDays();
+    open();
+  }
+  ~Page() {
+    page.reset();
+    Ledger::waitForAll();
+  }
+  void open() {
+    DiarySetupSheet::Inputs setup;
+    setup.database = ledger().path;
+    setup.projects = ledger().projects;
+    page = std::make_unique<DiaryPage>(setup, model, nullptr);
+    page->resize(1100, 900);
+    page->show();
+  }
+  // The first screen of cards is there: laid out, and painted as a frame would paint it.
+  void waitForFirstScreen() {
+    spinUntil([&] { return !model.loading() && page->timeline() && page->timeline()->findChild<DiaryEntryCard*>(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    page->repaint();
+  }
+  // Every card within reach of the shown part is made.
+  bool quiet() { return !model.loading() && page->timeline() && !page->timeline()->making(); }
+
+  DiaryPageModel model;
+  std::unique_ptr<DiaryPage> page;
+};
+
+// Times one change of what the page shows: until the first screen, until the cards a few screens ahead, and the
+// longest stall from the change until the old cards are gone too.
+template <class Change>
+void measure(benchmark::State& state, Page& page, Change change) {
+  std::vector<double> shown, built, stalls;
   for (auto _ : state) {
     bench::GuiStall watch;
     QElapsedTimer timer;
     timer.start();
-    model.reload();
-    test::processEventsUntil([&] { return !model.loading(); }, 60000);
-    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    stall = std::max(stall, watch.longest());
+    change();
+    page.waitForFirstScreen();
+    const double first = timer.nsecsElapsed() / 1e6;
+    spinUntil([&] { return page.quiet(); });
+    built.push_back(timer.nsecsElapsed() / 1e6);
+    // The old timeline leaves in slices after the new one is made.
+    spinFor(300);
+    stalls.push_back(watch.longest());
+    shown.push_back(first);
+    state.SetIterationTime(first / 1e3);
   }
-  state.counters["rows"] = static_cast<double>(model.rows().size());
-  state.counters["longest_stall_ms"] = stall;
-  page.reset();
-  Ledger::waitForAll();
+  state.counters["rows"] = static_cast<double>(page.model.rows().size());
+  state.counters["cards"] = static_cast<double>(page.page->timeline()->findChildren<DiaryEntryCard*>().size());
+  state.counters["shown_p50_ms"] = median(shown);
+  state.counters["built_p50_ms"] = median(built);
+  state.counters["stall_p50_ms"] = median(stalls);
+  state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
 }
-BENCHMARK(reloadShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void reloadShowsCards(benchmark::State& state) {
+  Page page(static_cast<int>(state.range(0)));
+  spinUntil([&] { return page.quiet(); });
+  measure(state, page, [&] { page.model.reload(); });
+}
+BENCHMARK(reloadShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window makes the page again for each new snapshot, over the loaded state.
+void newPageShowsCards(benchmark::State& state) {
+  Page page(static_cast<int>(state.range(0)));
+  spinUntil([&] { return page.quiet(); });
+  measure(state, page, [&] { page.open(); });
+}
+BENCHMARK(newPageShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One scroll step of 60 pixels down the timeline, laid out and painted.
+void scrollFrame(benchmark::State& state) {
+  Page page(static_cast<int>(state.range(0)));
+  spinUntil([&] { return page.quiet(); });
+  spinFor(300);
+  QScrollBar* bar = page.page->scrollArea()->verticalScrollBar();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    bar->setValue(bar->value() + 60 >= bar->maximum() ? 0 : bar->value() + 60);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    page.page->repaint();
+    frames.push_back(timer.nsecsElapsed() / 1e6);
+    state.SetIterationTime(frames.back() / 1e3);
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["frame_p50_ms"] = median(frames);
+  state.counters["frame_p99_ms"] = frames[frames.size() * 99 / 100];
+}
+BENCHMARK(scrollFrame)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 }  // namespace pendrel

@@ -8,15 +8,16 @@
 
 namespace pendrel::test {
 
-// Runs the event loop until the condition holds or `limit` milliseconds pass; the condition's last answer.
-inline bool processEventsUntil(const std::function<bool()>& condition, int limit = 20000) {
+// Runs the event loop until the condition holds or `limit` milliseconds pass, asking every `poll` milliseconds;
+// the condition's last answer.
+inline bool processEventsUntil(const std::function<bool()>& condition, int limit = 20000, int poll = 5) {
   QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+  QTimer asking;
+  QObject::connect(&asking, &QTimer::timeout, &loop, [&] {
     if (condition()) loop.quit();
   });
   QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-  poll.start(5);
+  asking.start(poll);
   if (!condition()) loop.exec();
   return condition();
 }

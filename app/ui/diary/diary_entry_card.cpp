@@ -9,6 +9,7 @@
 #include "app/ui/diary/core/diary_page_texts.h"
 #include "app/ui/diary/diary_markdown_view.h"
 #include "app/ui/diary/diary_parts.h"
+#include "app/ui/diary/diary_text_block.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/kit/project_color.h"
@@ -67,12 +68,9 @@ QWidget* standup(const DiaryEntry& entry, const DiaryEntryCard::Options& options
   });
   header->addWidget(copy);
   layout->addLayout(header);
-  auto* body = new ThemedLabel(QString::fromStdString(text), TextStyle::body, Theme::text, std::nullopt, block);
+  auto* body = new DiaryTextBlock(QString::fromStdString(text), Qt::PlainText, systemFont(14), Theme::text,
+                                  diaryLineSpacing, block);
   body->setObjectName("diary-standup");
-  body->setTextFormat(Qt::PlainText);
-  body->setFont(systemFont(14));
-  body->setWordWrap(true);
-  body->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(body);
   return block;
 }
@@ -137,13 +135,9 @@ DiaryEntryCard::DiaryEntryCard(const DiaryEntry& entry, Options options, QWidget
     const QString project = QString::fromStdString(entry.project);
     layout->addWidget(new Chip(project, Theme::Tint::neutral, ProjectColor::color(project), this), 0, Qt::AlignLeft);
   }
-  auto* headline =
-      new ThemedLabel(QString::fromStdString(entry.headline()), TextStyle::body, Theme::text, std::nullopt, this);
+  auto* headline = new DiaryTextBlock(QString::fromStdString(entry.headline()), Qt::PlainText,
+                                      systemFont(16, QFont::Bold), Theme::text, 0, this);
   headline->setObjectName("diary-headline");
-  headline->setTextFormat(Qt::PlainText);
-  headline->setFont(systemFont(16, QFont::Bold));
-  headline->setWordWrap(true);
-  headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* head = new QHBoxLayout;
   head->setSpacing(12);
   head->addWidget(headline, 1, Qt::AlignTop);

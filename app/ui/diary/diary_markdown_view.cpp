@@ -9,20 +9,16 @@
 
 #include "app/platform/url_opener.h"
 #include "app/ui/diary/core/diary_markdown.h"
+#include "app/ui/diary/diary_text_block.h"
 #include "app/ui/kit/themed_label.h"
 
 namespace pendrel {
 
-QLabel* diaryTextLabel(const std::string& html, const QFont& font, ThemeColor color, QWidget* parent) {
-  auto* label = new ThemedLabel(QString(), TextStyle::body, color, std::nullopt, parent);
-  label->setFont(font);
-  label->setTextFormat(Qt::RichText);
-  label->setText(QStringLiteral("<span style=\"white-space: pre-wrap\">") + QString::fromStdString(html) +
-                 QStringLiteral("</span>"));
-  label->setWordWrap(true);
-  label->setOpenExternalLinks(false);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
-  QObject::connect(label, &QLabel::linkActivated, label, [](const QString& url) {
+DiaryTextBlock* diaryTextLabel(const std::string& html, const QFont& font, ThemeColor color, QWidget* parent) {
+  auto* label = new DiaryTextBlock(QStringLiteral("<span style=\"white-space: pre-wrap\">") +
+                                       QString::fromStdString(html) + QStringLiteral("</span>"),
+                                   Qt::RichText, font, color, diaryLineSpacing, parent);
+  QObject::connect(label, &DiaryTextBlock::linkActivated, label, [](const QString& url) {
     const std::string address = url.toStdString();
     if (UrlOpener::isWebAddress(address)) UrlOpener::open(address);
   });
@@ -35,7 +31,7 @@ DiaryMarkdownView::DiaryMarkdownView(const std::string& text, int size, QWidget*
   column->setSpacing(8);
   const QFont font = systemFont(size);
   for (const auto& block : DiaryMarkdown::blocks(text)) {
-    QLabel* body = diaryTextLabel(DiaryMarkdown::inlineHTML(block.text, UrlOpener::isWebAddress), font, Theme::text, this);
+    DiaryTextBlock* body = diaryTextLabel(DiaryMarkdown::inlineHTML(block.text, UrlOpener::isWebAddress), font, Theme::text, this);
     if (block.kind == DiaryMarkdown::Block::Kind::paragraph) {
       column->addWidget(body);
       continue;

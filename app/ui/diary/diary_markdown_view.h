@@ -1,7 +1,6 @@
 // DiaryMarkdownView: a diary text shown as its blocks, with escaped rich text and https links through the URL opener.
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
 #include <string>
@@ -11,10 +10,15 @@
 
 namespace pendrel {
 
-// A wrapping, selectable label of rich text made only by the diary's own
-// inline reader (never Qt's Markdown or auto-detection); a link it holds
-// opens through the URL opener, which opens https only.
-QLabel* diaryTextLabel(const std::string& html, const QFont& font, ThemeColor color, QWidget* parent);
+class DiaryTextBlock;
+
+// Extra space between the lines of a diary text, in pixels.
+inline constexpr qreal diaryLineSpacing = 4;
+
+// A wrapping, selectable text of rich text made only by the diary's own
+// inline reader (never Qt's Markdown or auto-detection), its lines spaced
+// apart; a link it holds opens through the URL opener, which opens https only.
+DiaryTextBlock* diaryTextLabel(const std::string& html, const QFont& font, ThemeColor color, QWidget* parent);
 
 class DiaryMarkdownView : public QWidget {
   Q_OBJECT

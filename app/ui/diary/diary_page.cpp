@@ -111,6 +111,11 @@ DiaryPage::DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidg
   refresh();
 }
 
+DiaryPage::~DiaryPage() {
+  // A long timeline goes a slice at a time, not all while the window waits.
+  if (timeline_) timeline_->retire();
+}
+
 QWidget* DiaryPage::buildHeader() {
   auto* actions = new QWidget;
   auto* row = new QHBoxLayout(actions);
@@ -248,6 +253,10 @@ void DiaryPage::refreshFilterMenu() {
 
 void DiaryPage::rebuildContent() {
   const int scrolled = scroll_->verticalScrollBar()->value();
+  if (timeline_) {
+    content_->removeWidget(timeline_);
+    timeline_->retire();
+  }
   clearLayoutLater(content_);
   timeline_ = nullptr;
   retroList_ = nullptr;
@@ -267,8 +276,10 @@ void DiaryPage::rebuildContent() {
     card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
     card.copy = [this](const DiaryEntry& entry) { copyStandup(entry); };
     card.edit = [this](const DiaryEntry& entry) { editEntry(entry); };
-    timeline_ = new DiaryTimelineView(
-        {model.rows(), model.currentDay(), DateTexts("en_US", model.zone()), model.now(), card, model.copied()});
+    const QMargins margins = content_->contentsMargins();
+    timeline_ = new DiaryTimelineView({model.rows(), model.currentDay(), DateTexts("en_US", model.zone()), model.now(),
+                                       card, model.copied(),
+                                       std::min(scroll_->viewport()->width(), pageWidth) - margins.left() - margins.right()});
     content_->addWidget(timeline_);
     if (model.hasEarlierDays()) {
       auto* earlier = new PillButton("Show earlier days");
@@ -285,9 +296,13 @@ void DiaryPage::rebuildContent() {
   }
   content_->addStretch(1);
   if (timeline_) {
-    QTimer::singleShot(0, timeline_, [this, scrolled] {
+    // The cards above the place scrolled to are made at once, the rest in slices.
+    timeline_->fill(scrolled + scroll_->viewport()->height());
+    // A replaced timeline outlives its page for a while, so the page is the context.
+    QTimer::singleShot(0, this, [this, scrolled, shown = QPointer<DiaryTimelineView>(timeline_)] {
+      if (!shown || shown != timeline_) return;
       scroll_->verticalScrollBar()->setValue(scrolled);
-      if (timeline_) timeline_->follow(scroll_->viewport());
+      timeline_->follow(scroll_->viewport());
     });
   }
 }

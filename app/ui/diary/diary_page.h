@@ -36,6 +36,7 @@ class DiaryPage : public QWidget {
  public:
   // The model belongs to the window and outlives the page.
   DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidget* host, QWidget* parent = nullptr);
+  ~DiaryPage() override;
 
   DiaryPageModel& model() { return *model_; }
   // The sheet this page opened, while it is open.

@@ -77,11 +77,10 @@ DiarySourceChip::DiarySourceChip(const DiarySource& source, QWidget* parent)
   setEnabled(linked_);
   if (linked_) setCursor(Qt::PointingHandCursor);
   connect(this, &QAbstractButton::clicked, this, [this] { UrlOpener::open(url_); });
+  size_ = {6 + 9 + 4 + fontMetrics().horizontalAdvance(text()) + 6, fontMetrics().height() + 4};
 }
 
-QSize DiarySourceChip::sizeHint() const {
-  return {6 + 9 + 4 + fontMetrics().horizontalAdvance(text()) + 6, fontMetrics().height() + 4};
-}
+QSize DiarySourceChip::sizeHint() const { return size_; }
 
 void DiarySourceChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);

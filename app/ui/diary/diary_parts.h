@@ -67,6 +67,8 @@ class DiarySourceChip : public QAbstractButton {
  private:
   std::string url_;
   bool linked_;
+  // Measured once: the title never changes, and a page of cards asks often.
+  QSize size_;
 };
 
 }  // namespace pendrel

@@ -1,10 +1,13 @@
 // DiaryTimelineView: rows 22 apart after days and 20 after quiet ranges, dates pinned while their row scrolls.
 #include "app/ui/diary/diary_timeline.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/ui/diary/core/diary_page_texts.h"
 #include "app/ui/kit/chip.h"
@@ -12,6 +15,31 @@
 #include "app/ui/kit/themed_label.h"
 
 namespace pendrel {
+
+namespace {
+
+// Milliseconds of card making or deleting at a time: with the layout that
+// follows, a slice stays within one frame.
+constexpr qint64 sliceBudget = 3;
+// The date column and the rail before the cards.
+constexpr int cardsInset = 78 + 28;
+
+// A card in a column wider than the card may be: measured at the width it
+// will have, so that its wrapped texts get all the lines they need.
+class NarrowedCard : public QWidgetItem {
+ public:
+  using QWidgetItem::QWidgetItem;
+
+  int heightForWidth(int width) const override {
+    return QWidgetItem::heightForWidth(std::min(width, widget()->maximumWidth()));
+  }
+  // At the same width, or the card's layout would measure itself at two widths in turn.
+  int minimumHeightForWidth(int width) const override {
+    return QWidgetItem::minimumHeightForWidth(std::min(width, widget()->maximumWidth()));
+  }
+};
+
+}  // namespace
 
 DiaryRail::DiaryRail(bool content, bool last, QWidget* parent) : QWidget(parent), content_(content), last_(last) {
   setFixedWidth(28);
@@ -71,10 +99,124 @@ DiaryTimelineView::DiaryTimelineView(Inputs inputs, QWidget* parent) : QWidget(p
     const auto& entry = inputs_.rows[i];
     layout->addWidget(row(entry, i + 1 == inputs_.rows.size()));
   }
+  scheduleSlice();
+}
+
+void DiaryTimelineView::scheduleSlice() {
+  if (slicing_ || complete() || !wanted()) return;
+  slicing_ = true;
+  // After a pause, so that what is waiting (input, painting) goes first.
+  QTimer::singleShot(1, Qt::PreciseTimer, this, &DiaryTimelineView::buildSlice);
+}
+
+bool DiaryTimelineView::wanted() const {
+  if (!area_) return true;
+  const QWidget* building = pending_[next_].column->parentWidget()->parentWidget();
+  const int reach = area_->mapTo(window(), QPoint(0, 3 * area_->height())).y();
+  return building->mapTo(window(), QPoint(0, 0)).y() < reach;
+}
+
+int DiaryTimelineView::measuredWidth() const {
+  const int width = testAttribute(Qt::WA_Resized) ? this->width() : inputs_.width;
+  return width - cardsInset;
+}
+
+void DiaryTimelineView::buildCards(int budget) {
+  QElapsedTimer clock;
+  clock.start();
+  const int width = measuredWidth();
+  do {
+    // The cards a slice makes for one row share a holder, shown once and
+    // before it joins the row: showing a widget that is in a layout lays out
+    // every layout above it, so showing each card would lay the page out
+    // once per card.
+    QVBoxLayout* column = pending_[next_].column;
+    auto* group = new QWidget(column->parentWidget());
+    auto* cards = new QVBoxLayout(group);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(column->spacing());
+    do {
+      const Pending& pending = pending_[next_++];
+      DiaryEntryCard::Options options = inputs_.card;
+      options.copied = inputs_.copied == DiaryPageTexts::copyKey(*pending.entry);
+      cards->addItem(new NarrowedCard(new DiaryEntryCard(*pending.entry, options, group)));
+    } while (!complete() && pending_[next_].column == column && clock.elapsed() < budget);
+    // Measured and sized here, the texts keep their heights for the layout that follows.
+    if (width > 0) group->resize(width, group->heightForWidth(width));
+    group->show();
+    // Before the row's stretch and the gap after it.
+    column->insertWidget(column->count() - 2, group);
+    grow(column->parentWidget());
+  } while (!complete() && clock.elapsed() < budget);
+}
+
+void DiaryTimelineView::grow(QWidget* holder) {
+  // Each widget that holds the new cards, up to the one a scroll area moves, measures them from now on and takes
+  // the height it needs at once: a layout run at a holder's old height would squeeze every row and card above it
+  // to nothing, and the next would stretch them back.
+  for (; holder; holder = holder->parentWidget()) {
+    holder->updateGeometry();
+    const int needed = holder->heightForWidth(holder->width());
+    if (holder->testAttribute(Qt::WA_Resized) && needed > holder->height()) holder->resize(holder->width(), needed);
+    if (!holder->parentWidget() || !holder->parentWidget()->layout()) break;
+  }
+}
+
+void DiaryTimelineView::buildSlice() {
+  slicing_ = false;
+  if (complete() || !wanted()) return;
+  buildCards(sliceBudget);
+  scheduleSlice();
+  emit grown();
+}
+
+int DiaryTimelineView::builtHeight(int width) const {
+  // The rows down to the one whose cards are being made; the rows below have none yet.
+  const QWidget* building = complete() ? nullptr : pending_[next_].column->parentWidget()->parentWidget();
+  int height = 0;
+  for (int i = 0; i < layout()->count(); ++i) {
+    const QWidget* row = layout()->itemAt(i)->widget();
+    height += row->heightForWidth(width);
+    if (row == building) break;
+  }
+  return height;
+}
+
+void DiaryTimelineView::fill(int height) {
+  const int width = measuredWidth() + cardsInset;
+  if (width <= 0) return;
+  // A card at a time, so that no more are made now than the height needs.
+  while (!complete() && builtHeight(width) < height) buildCards(0);
+  emit grown();
+}
+
+void DiaryTimelineView::retire() {
+  hide();
+  setParent(nullptr);
+  next_ = pending_.size();
+  for (DiaryEntryCard* card : findChildren<DiaryEntryCard*>()) retiring_.emplace_back(card);
+  // Not now: a card's own button may be what led here.
+  QTimer::singleShot(0, this, &DiaryTimelineView::deleteSlice);
+}
+
+void DiaryTimelineView::deleteSlice() {
+  QElapsedTimer clock;
+  clock.start();
+  while (!retiring_.empty() && clock.elapsed() < sliceBudget) {
+    delete retiring_.back().data();
+    retiring_.pop_back();
+  }
+  if (retiring_.empty()) {
+    deleteLater();
+  } else {
+    QTimer::singleShot(1, Qt::PreciseTimer, this, &DiaryTimelineView::deleteSlice);
+  }
 }
 
 void DiaryTimelineView::follow(const QWidget* area) {
+  area_ = area;
   for (DiaryStickyColumn* column : columns_) column->follow(area);
+  scheduleSlice();
 }
 
 QWidget* DiaryTimelineView::row(const DiaryTimeline::Row& row, bool last) {
@@ -95,11 +237,7 @@ QWidget* DiaryTimelineView::row(const DiaryTimeline::Row& row, bool last) {
   cards->setContentsMargins(0, day ? 0 : 1, 0, 0);
   cards->setSpacing(10);
   if (day) {
-    for (const auto& entry : row.entries) {
-      DiaryEntryCard::Options options = inputs_.card;
-      options.copied = inputs_.copied == DiaryPageTexts::copyKey(entry);
-      cards->addWidget(new DiaryEntryCard(entry, options, content));
-    }
+    for (const auto& entry : row.entries) pending_.push_back({cards, &entry});
   } else {
     auto* text = new ThemedLabel(
         QString::fromStdString(DiaryPageTexts::quietText(row.from, row.to, inputs_.currentDay)), TextStyle::callout,

@@ -1,6 +1,7 @@
 // DiaryTimeline widgets: the rows of days and quiet ranges, each with a date column, a rail and its content.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +12,8 @@
 #include "app/ui/diary/diary_entry_card.h"
 #include "app/ui/kit/core/date_texts.h"
 #include "core/diary/diary_timeline.h"
+
+class QVBoxLayout;
 
 namespace pendrel {
 
@@ -58,6 +61,11 @@ class DiaryStickyColumn : public QWidget {
   const QWidget* area_ = nullptr;
 };
 
+// Its cards are made in slices of a few milliseconds, top first, so that a
+// long timeline never holds the window up; rows, dates and rails are there
+// from the start. Once it follows a scroll area, cards are made only a few
+// screens ahead of what it shows, and more as it scrolls: every card added
+// makes the next layout pass longer.
 class DiaryTimelineView : public QWidget {
   Q_OBJECT
 
@@ -70,22 +78,60 @@ class DiaryTimelineView : public QWidget {
     // The options of each card but its copied state.
     DiaryEntryCard::Options card;
     std::optional<std::string> copied;
+    // The width the timeline will be given, to measure each card as it is
+    // made; 0 when not known.
+    int width = 0;
   };
 
   explicit DiaryTimelineView(Inputs inputs, QWidget* parent = nullptr);
 
   const std::vector<DiaryStickyColumn*>& dateColumns() const { return columns_; }
   const std::vector<DiaryRail*>& rails() const { return rails_; }
-  // Keeps every date label in view as `area` scrolls.
+  // Keeps every date label in view as `area` scrolls, and the cards made a
+  // few of its screens ahead.
   void follow(const QWidget* area);
+  // Whether every card is made.
+  bool complete() const { return next_ == pending_.size(); }
+  // Whether cards are being made in slices; not once those within reach are made.
+  bool making() const { return slicing_; }
+  // Makes cards now, in order, until those made reach `height` down the
+  // timeline at its width, or every card is made; the rest come in slices.
+  void fill(int height);
+  // Leaves the screen and its parent, and deletes its cards a slice at a
+  // time, then itself.
+  void retire();
+
+ signals:
+  // Cards were added; the last time the timeline is complete.
+  void grown();
 
  private:
+  struct Pending {
+    QVBoxLayout* column;
+    const DiaryEntry* entry;
+  };
+
+  void buildSlice();
+  // Whether the next card to make lies within the reach of the followed area.
+  bool wanted() const;
+  void scheduleSlice();
+  void buildCards(int budget);
+  void grow(QWidget* holder);
+  // The height of the rows whose cards are all made, and of the row being made, at a width.
+  int builtHeight(int width) const;
+  void deleteSlice();
+  int measuredWidth() const;
   QWidget* row(const DiaryTimeline::Row& row, bool last);
   QWidget* when(const DiaryTimeline::Row& row);
 
   Inputs inputs_;
   std::vector<DiaryStickyColumn*> columns_;
   std::vector<DiaryRail*> rails_;
+  std::vector<Pending> pending_;
+  std::size_t next_ = 0;
+  std::vector<QPointer<QWidget>> retiring_;
+  QPointer<const QWidget> area_;
+  bool slicing_ = false;
 };
 
 }  // namespace pendrel

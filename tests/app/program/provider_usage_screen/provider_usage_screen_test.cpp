@@ -89,13 +89,20 @@ TEST(ProviderUsageScreen, TheFalCardOnTheOverviewAndOnlyTheRoutedKeyOnItsProject
   ASSERT_TRUE(closed) << "no provider card on the Overview";
   const std::optional<int> top = test::sidebarTop(screen.grab());
   ASSERT_TRUE(top);
-  ASSERT_TRUE(screen.click(closed->left + 80, closed->top + 20));
-  const auto opened = test::waitFor<Card>(
-      [&]() -> std::optional<Card> {
-        const auto card = findCard(screen.grab());
-        return card && card->height > closed->height + 100 ? card : std::nullopt;
-      },
-      10s);
+  // A snapshot that lands meanwhile builds the page again and can swallow the click: the header found on a fresh
+  // grab is clicked again then.
+  std::optional<Card> opened;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    const auto card = findCard(screen.grab());
+    const Card header = card ? *card : *closed;
+    ASSERT_TRUE(screen.click(header.left + 80, header.top + 20));
+    opened = test::waitFor<Card>(
+        [&]() -> std::optional<Card> {
+          const auto shown = findCard(screen.grab());
+          return shown && shown->height > closed->height + 100 ? shown : std::nullopt;
+        },
+        10s);
+  }
   test::ScreenSession::save(screen.grab(), "provider-usage-overview.png");
   ASSERT_TRUE(opened) << "the card did not open";
 

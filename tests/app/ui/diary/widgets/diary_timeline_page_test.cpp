@@ -13,6 +13,7 @@
 #include "app/ui/diary/diary_markdown_view.h"
 #include "app/ui/diary/diary_page.h"
 #include "app/ui/diary/diary_parts.h"
+#include "app/ui/diary/diary_text_block.h"
 #include "app/ui/diary/diary_timeline.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/page_header.h"
@@ -99,11 +100,11 @@ TEST_F(DiaryTimelinePageTest, TheTimelineShowsDaysWithCardsAndQuietRanges) {
   EXPECT_NE(named<Chip>(*page.timeline(), "diary-today"), nullptr);
   EXPECT_NE(named<QAbstractButton>(page, "diary-earlier"), nullptr);
 
-  auto* headline = named<QLabel>(page, "diary-headline");
+  auto* headline = named<DiaryTextBlock>(page, "diary-headline");
   ASSERT_NE(headline, nullptr);
   EXPECT_EQ(headline->textFormat(), Qt::PlainText);
   EXPECT_EQ(headline->text(), "Shipped the <b>parser</b>");
-  EXPECT_EQ(named<QLabel>(page, "diary-standup")->text(), "Yesterday I fixed the parser. Today I test it.");
+  EXPECT_EQ(named<DiaryTextBlock>(page, "diary-standup")->text(), "Yesterday I fixed the parser. Today I test it.");
   bool waiting = false;
   for (QLabel* label : page.findChildren<QLabel*>()) waiting = waiting || label->text() == "Waiting on";
   EXPECT_TRUE(waiting);
@@ -184,11 +185,13 @@ TEST_F(DiaryTimelinePageTest, AFailedLoadShowsItsMessageWithRetry) {
 TEST(DiaryMarkdownViewTest, AgentMarkupIsShownAsTextAndOnlyHttpsLinksAreAnchors) {
   test::application();
   DiaryMarkdownView view("<img src=x> [ok](https://example.com) [no](javascript:alert(1))\n1. first");
-  const auto labels = view.findChildren<QLabel*>();
-  ASSERT_EQ(labels.size(), 3);  // the paragraph, the item's marker and its text
-  const QString paragraph = labels[0]->text();
-  EXPECT_EQ(labels[0]->textFormat(), Qt::RichText);
-  EXPECT_FALSE(labels[0]->openExternalLinks());
+  const auto texts = view.findChildren<DiaryTextBlock*>();
+  ASSERT_EQ(texts.size(), 2);  // the paragraph and the item's text
+  const auto markers = view.findChildren<QLabel*>();
+  ASSERT_EQ(markers.size(), 1);
+  EXPECT_EQ(markers[0]->text(), "1.");
+  const QString paragraph = texts[0]->text();
+  EXPECT_EQ(texts[0]->textFormat(), Qt::RichText);
   EXPECT_TRUE(paragraph.contains("&lt;img src=x&gt;"));
   EXPECT_TRUE(paragraph.contains("<a href=\"https://example.com\">ok</a>"));
   EXPECT_FALSE(paragraph.contains("javascript"));

@@ -1,0 +1,142 @@
+// DiaryTimelineView over many cards: made in slices top first, all in their order in the end, and deleted in slices.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/ui/diary/diary_text_block.h"
+#include "app/ui/diary/diary_timeline.h"
+#include "core/engine/base/day.h"
+#include "tests/app/process_events_until.h"
+#include "tests/app/qt_application.h"
+
+namespace pendrel {
+namespace {
+
+class DiaryTimelineTest : public ::testing::Test {
+ protected:
+  DiaryTimelineTest() {
+    test::application();
+    for (int day = 10; day >= 8; --day) {
+      for (int project = 0; project < 8; ++project) {
+        DiaryEntry entry;
+        entry.project = "Project " + std::to_string(project);
+        entry.day = "2026-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        entry.window = {0, 1, "UTC"};
+        entry.through = 2;
+        entry.content.headline = entry.day + " " + entry.project;
+        entry.content.summary = "Fixed **two** bugs.\n- one\n- two";
+        entry.content.standup = "Yesterday I fixed the parser. Today I test it.";
+        entries.push_back(entry);
+      }
+    }
+  }
+  std::unique_ptr<DiaryTimelineView> timeline(int width = 900) {
+    DiaryEntryCard::Options card;
+    card.maximumWidth = 600;
+    return std::make_unique<DiaryTimelineView>(DiaryTimelineView::Inputs{
+        DiaryTimeline::rows(entries, Day::parse("2026-03-08"), Day::parse("2026-03-10")), "2026-03-10",
+        DateTexts("en_US", TimeZone::utc()), Day::parse("2026-03-10").midnight(TimeZone::utc()), card, std::nullopt,
+        width});
+  }
+  // The headlines of the cards from top to bottom, as laid out.
+  static std::vector<std::string> headlines(DiaryTimelineView& view) {
+    std::vector<std::pair<int, std::string>> placed;
+    for (auto* headline : view.findChildren<DiaryTextBlock*>("diary-headline")) {
+      placed.emplace_back(headline->mapTo(&view, QPoint(0, 0)).y(), headline->text().toStdString());
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> texts;
+    for (const auto& [y, text] : placed) texts.push_back(text);
+    return texts;
+  }
+
+  std::vector<DiaryEntry> entries;
+};
+
+TEST_F(DiaryTimelineTest, CardsComeInSlicesAndAllEndInTheirOrder) {
+  auto view = timeline();
+  // Twenty-four cards take longer than one slice.
+  EXPECT_FALSE(view->complete());
+  EXPECT_LT(view->findChildren<DiaryEntryCard*>().size(), 24);
+  int grown = 0;
+  QObject::connect(view.get(), &DiaryTimelineView::grown, [&] { ++grown; });
+  view->resize(900, 600);
+  view->show();
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->complete(); }, 60000));
+  EXPECT_GT(grown, 1);
+  view->resize(900, view->heightForWidth(900));
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->findChildren<DiaryEntryCard*>().last()->height() > 0; }));
+
+  std::vector<std::string> expected;
+  for (const auto& entry : entries) expected.push_back(entry.day + " " + entry.project);
+  EXPECT_EQ(headlines(*view), expected);
+}
+
+TEST_F(DiaryTimelineTest, FillingMakesTheCardsForAHeightAtOnce) {
+  auto view = timeline();
+  view->fill(1500);
+  EXPECT_GE(view->heightForWidth(900), 1500);
+  EXPECT_FALSE(view->complete());
+  // Only as many as the height needs, in order: the first day's first cards.
+  const auto made = view->findChildren<DiaryEntryCard*>();
+  EXPECT_GT(made.size(), 1);
+  EXPECT_LT(made.size(), 8);
+  view->fill(1000000);
+  EXPECT_TRUE(view->complete());
+}
+
+TEST_F(DiaryTimelineTest, AFollowedTimelineMakesCardsOnlyAFewScreensAheadOfWhatItShows) {
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  area.resize(900, 150);
+  auto view = timeline();
+  DiaryTimelineView* shown = view.release();
+  area.setWidget(shown);
+  area.show();
+  shown->follow(area.viewport());
+  // Until the cards stop coming.
+  qsizetype made = -1;
+  for (int wait = 0; wait < 40 && made != shown->findChildren<DiaryEntryCard*>().size(); ++wait) {
+    made = shown->findChildren<DiaryEntryCard*>().size();
+    QTest::qWait(300);
+  }
+  // Three screens of 150 hold a few cards, not all twenty-four.
+  EXPECT_FALSE(shown->complete());
+  EXPECT_LT(made, 24);
+
+  // Scrolling on makes the rest, in their order.
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] {
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        shown->follow(area.viewport());
+        return shown->complete();
+      },
+      60000));
+  EXPECT_GT(shown->findChildren<DiaryEntryCard*>().size(), made);
+}
+
+TEST_F(DiaryTimelineTest, ARetiredTimelineDeletesItsCardsAndThenItself) {
+  QWidget parent;
+  auto view = timeline();
+  view->fill(1000000);
+  DiaryTimelineView* retired = view.release();
+  retired->setParent(&parent);
+  QPointer<DiaryTimelineView> watched(retired);
+  QPointer<DiaryEntryCard> card(retired->findChild<DiaryEntryCard*>());
+  retired->retire();
+  EXPECT_EQ(retired->parent(), nullptr);
+  EXPECT_TRUE(parent.findChildren<DiaryEntryCard*>().isEmpty());
+  // Not at once: a card's own button may have led to the retirement.
+  EXPECT_FALSE(card.isNull());
+  ASSERT_TRUE(test::processEventsUntil([&] { return watched.isNull(); }));
+  EXPECT_TRUE(card.isNull());
+}
+
+}  // namespace
+}  // namespace pendrel
