@@ -8,6 +8,7 @@
 #include "app/ui/diary/core/diary_retro_list.h"
 #include "app/ui/diary/diary_entry_card.h"
 #include "app/ui/diary/diary_markdown_view.h"
+#include "app/ui/diary/diary_text_block.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/symbols.h"
@@ -52,13 +53,10 @@ DiaryRetroCard::DiaryRetroCard(const DiaryRetro& retro, Options options, QWidget
 
   auto* top = new QHBoxLayout;
   top->setSpacing(12);
-  auto* headline =
-      new ThemedLabel(QString::fromStdString(retro.headline()), TextStyle::body, Theme::text, std::nullopt, this);
+  // Laid out once per width, like the entry cards' texts.
+  auto* headline = new DiaryTextBlock(QString::fromStdString(retro.headline()), Qt::PlainText,
+                                      systemFont(16, QFont::Bold), Theme::text, 0, this);
   headline->setObjectName("diary-retro-headline");
-  headline->setTextFormat(Qt::PlainText);
-  headline->setFont(systemFont(16, QFont::Bold));
-  headline->setWordWrap(true);
-  headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
   top->addWidget(headline, 1, Qt::AlignTop);
   rewrite_ = inkButton("arrow.clockwise", "Rewrite", "diary-retro-rewrite", this);
   rewrite_->setToolTip("Ask your agent to write this retrospective again");

@@ -11,6 +11,7 @@
 #include "app/runner/ledger_runner.h"
 #include "app/ui/diary/diary_edit_field.h"
 #include "app/ui/diary/diary_page.h"
+#include "app/ui/diary/diary_text_block.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_message.h"
 #include "core/diary/diary_retro_store.h"
@@ -236,9 +237,9 @@ TEST_F(DiaryEditorsTest, TheCardsEditButtonOpensTheEditorOverTheHostAndASaveRelo
   ASSERT_TRUE(test::processEventsUntil([&] {
     return !model.loading() && !model.entries().empty() && model.entries().front().headline() == "Edited on the page";
   }));
-  auto* headline = page.findChild<QLabel*>("diary-headline");
+  DiaryTextBlock* headline = nullptr;
   ASSERT_TRUE(test::processEventsUntil([&] {
-    headline = page.findChild<QLabel*>("diary-headline");
+    headline = page.findChild<DiaryTextBlock*>("diary-headline");
     return headline && headline->text() == "Edited on the page";
   }));
 

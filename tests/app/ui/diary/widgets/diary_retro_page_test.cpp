@@ -18,6 +18,7 @@
 #include "app/ui/diary/diary_retro_card.h"
 #include "app/ui/diary/diary_retro_rows.h"
 #include "app/ui/diary/diary_timeline.h"
+#include "app/ui/diary/diary_text_block.h"
 #include "app/ui/kit/chip.h"
 #include "core/diary/diary_retro_store.h"
 #include "core/diary/diary_schedule.h"
@@ -98,7 +99,7 @@ class DiaryRetroPageTest : public ::testing::Test {
       text += (text.empty() ? "" : " | ") + row->objectName().mid(16).toStdString();
       if (row->findChild<Chip*>("diary-in-progress")) text += "*";
       for (auto* card : row->findChildren<DiaryRetroCard*>()) {
-        text += " [" + card->findChild<QLabel*>("diary-retro-headline")->text().toStdString() + "]";
+        text += " [" + card->findChild<DiaryTextBlock*>("diary-retro-headline")->text().toStdString() + "]";
       }
       if (auto* missing = row->findChild<QLabel*>("diary-retro-missing")) text += " " + missing->text().toStdString();
       if (auto* write = row->findChild<QAbstractButton*>("diary-retro-write")) text += " <" + write->text().toStdString() + ">";
