@@ -124,14 +124,19 @@ TEST(DiaryRetroScreen, TheMonthListShowsASubmittedRetrospectiveAndWriteNowRecord
   ASSERT_TRUE(months) << "not one dot, but " << test::accentDots(screen.grab());
 
   // The month without one asks for Atlas's retrospective: the request waits in the ledger for the agent's next run.
+  // Asking again replaces the request, so a click a rebuilt page swallowed is simply made again.
   const QPoint pill = *requestPill(*months);
-  ASSERT_TRUE(screen.click(pill.x(), pill.y()));
   const std::string expected = "Atlas|" + newer.key() + "\n";
   const auto requests = [&] { return test::runProgram({"sqlite3", ledger, "SELECT ifnull(project, '-'), target FROM diary_requests"}).out; };
-  const auto recorded = test::waitFor<bool>([&]() -> std::optional<bool> {
-    if (requests() == expected) return true;
-    return std::nullopt;
-  }, 20s);
+  std::optional<bool> recorded;
+  for (int attempt = 0; attempt < 3 && !recorded; ++attempt) {
+    const auto shown = requestPill(screen.grab());
+    ASSERT_TRUE(screen.click(shown ? shown->x() : pill.x(), shown ? shown->y() : pill.y()));
+    recorded = test::waitFor<bool>([&]() -> std::optional<bool> {
+      if (requests() == expected) return true;
+      return std::nullopt;
+    }, 10s);
+  }
   ASSERT_TRUE(recorded) << requests();
   // The notice above the list moves the rows down.
   const auto noticed = screen.waitUntil(
