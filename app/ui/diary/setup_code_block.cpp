@@ -8,24 +8,12 @@
 #include <QVBoxLayout>
 
 #include "app/ui/kit/sheet_copy_row.h"
+#include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 #include "app/ui/kit/themed_label.h"
 
 namespace pendrel {
-
-namespace {
-
-// The 1-wide line between the header and the lines.
-class BlockDivider : public QWidget {
- public:
-  explicit BlockDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
- protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::hairline.current()); }
-};
-
-}  // namespace
 
 SetupCodeBlock::SetupCodeBlock(const QString& title, const QStringList& values, QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
@@ -46,7 +34,8 @@ SetupCodeBlock::SetupCodeBlock(const QString& title, const QStringList& values, 
     header->addWidget(copy);
   }
   column->addLayout(header);
-  divider_ = new BlockDivider(this);
+  // The line between the header and the lines.
+  divider_ = horizontalRule(Theme::hairline, this);
   column->addWidget(divider_);
 
   auto* lines = new QVBoxLayout;

@@ -51,4 +51,10 @@ FilledSurface::FilledSurface(ThemeColor color, QWidget* parent) : QWidget(parent
 
 void FilledSurface::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), color_.current()); }
 
+FilledSurface* horizontalRule(ThemeColor color, QWidget* parent) {
+  auto* rule = new FilledSurface(color, parent);
+  rule->setFixedHeight(1);
+  return rule;
+}
+
 }  // namespace pendrel

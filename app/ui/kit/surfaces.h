@@ -56,4 +56,7 @@ class FilledSurface : public QWidget {
   ThemeColor color_;
 };
 
+// A line one point high across its row, filled with one theme colour.
+FilledSurface* horizontalRule(ThemeColor color, QWidget* parent);
+
 }  // namespace pendrel

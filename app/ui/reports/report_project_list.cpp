@@ -1,29 +1,16 @@
 // The project list's rows, marks and box.
 #include "app/ui/reports/report_project_list.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/surfaces.h"
 #include "app/ui/reports/report_model.h"
 #include "app/ui/reports/report_option_controls.h"
 
 namespace pendrel {
-
-namespace {
-
-// A line one pixel high between two rows.
-class Hairline : public QWidget {
- public:
-  explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
- protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::hairline.current()); }
-};
-
-}  // namespace
 
 ReportProjectList::ReportProjectList(ReportModel& report, QWidget* parent) : QWidget(parent), report_(report) {
   setObjectName("report-projects");
@@ -62,7 +49,7 @@ void ReportProjectList::rebuild() {
   rows_.push_back(all);
   for (const std::string& name : names_) {
     const QString title = QString::fromStdString(name);
-    layout()->addWidget(new Hairline(this));
+    layout()->addWidget(horizontalRule(Theme::hairline, this));
     auto* row = new ReportCheckRow(title, ProjectColor::color(title), false, this);
     connect(row, &QAbstractButton::clicked, this, [this, name] { report_.toggle(name); });
     layout()->addWidget(row);

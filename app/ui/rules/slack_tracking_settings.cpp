@@ -36,15 +36,6 @@ ThemedLabel* secondaryText(const QString& text, TextStyle style, QWidget* parent
   return label;
 }
 
-// A one-point line in the separator colour.
-class Divider : public QWidget {
- public:
-  explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
- protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::separator.current()); }
-};
-
 }  // namespace
 
 SlackTrackingSettings::SlackTrackingSettings(FocusRecorder& recorder, std::vector<std::string> clients,
@@ -134,7 +125,7 @@ void SlackTrackingSettings::refresh() {
   clearLayoutLater(rows_);
   QWidget* holder = rows_->parentWidget();
   for (const SlackWorkspaceClient& mapping : recorder_.slackWorkspaceClients()) {
-    rows_->addWidget(new Divider(holder));
+    rows_->addWidget(horizontalRule(Theme::separator, holder));
     auto* row = new QWidget(holder);
     row->setObjectName(qText("mapping-" + mapping.id));
     auto* line = new QHBoxLayout(row);

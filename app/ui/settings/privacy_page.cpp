@@ -1,12 +1,12 @@
 // The privacy page's three blocks.
 #include "app/ui/settings/privacy_page.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/model/core/snapshot.h"
 #include "app/model/ledger_model.h"
 #include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/settings/activity_details_settings.h"
 #include "app/ui/settings/settings_heading.h"
@@ -28,15 +28,6 @@ ThemedLabel* secondaryText(const QString& text, QWidget* parent) {
   label->setWordWrap(true);
   return label;
 }
-
-// A hairline across the page in the separator colour.
-class Divider : public QWidget {
- public:
-  explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
- protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::separator.current()); }
-};
 
 }  // namespace
 
@@ -63,10 +54,10 @@ PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal rev
     if (model_.snapshot()) reveal(model_.snapshot()->database);
   });
 
-  page->addWidget(new Divider(this));
+  page->addWidget(horizontalRule(Theme::separator, this));
   details_ = new ActivityDetailsSettings(recorder, this);
   page->addWidget(details_);
-  page->addWidget(new Divider(this));
+  page->addWidget(horizontalRule(Theme::separator, this));
 
   QVBoxLayout* outside = block(page);
   outside->addWidget(PendrelSettingsHeading::make(QStringLiteral("Credentials & external requests"), this));
