@@ -12,7 +12,7 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev rapidjson-dev openssl dbus-daemon dbus-bin python3-dbusmock sqlite3 systemd
-             xvfb x11-utils xdotool openbox trayer gnome-keyring e2fsprogs poppler-utils locales)
+             xvfb x11-utils xdotool openbox trayer weston gnome-keyring e2fsprogs poppler-utils locales)
   # The MCP end-to-end test runs the SDK client with Node.js and npm; a
   # Node.js that already brings its own npm is kept.
   command -v npm >/dev/null || packages+=(nodejs npm)
