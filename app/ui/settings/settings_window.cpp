@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QHideEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
@@ -121,8 +122,9 @@ SettingsSection SettingsWindow::tab() const {
 QString SettingsWindow::section() const { return text(SettingsSections::rawValue(tab())); }
 
 void SettingsWindow::open() {
-  if (!isVisible()) showTab();
+  const bool opening = !isVisible();
   show();
+  if (opening) showTab();
   raise();
   activateWindow();
   showError();
@@ -139,7 +141,8 @@ void SettingsWindow::showPage() {
   delete page_;
   page_ = nullptr;
   auto* pages = static_cast<QStackedLayout*>(area_->layout());
-  if (!model_.snapshot()) {
+  // A closed window holds no page, which would follow every snapshot unseen: opening builds it.
+  if (!model_.snapshot() || !isVisible()) {
     pages->setCurrentWidget(loading_);
     showBusy();
     return;
@@ -177,6 +180,12 @@ void SettingsWindow::placePill() {
   // Over the scroll area's bottom edge, centred, 12 inside it.
   pill_->move((area_->width() - pill_->width()) / 2, area_->height() - 12 - pill_->height());
   pill_->raise();
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event) {
+  // Minimizing keeps the page.
+  if (!event->spontaneous()) showPage();
+  QWidget::hideEvent(event);
 }
 
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {

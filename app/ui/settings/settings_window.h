@@ -62,6 +62,7 @@ class SettingsWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void showTab();

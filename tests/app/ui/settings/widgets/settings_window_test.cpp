@@ -78,6 +78,23 @@ TEST_F(SettingsWindowTest, AWriteToTheStoreSwitchesAnOpenWindowToAFreshPage) {
   EXPECT_EQ(window->page()->section(), SettingsSection::general);
 }
 
+TEST_F(SettingsWindowTest, AClosedWindowHoldsNoPageAndOpeningMakesOne) {
+  auto window = makeWindow();
+  showSnapshot();
+  EXPECT_EQ(window->page(), nullptr);
+  window->open();
+  const QPointer<PendrelSettings> shown = window->page();
+  ASSERT_FALSE(shown.isNull());
+  window->close();
+  EXPECT_TRUE(shown.isNull());
+  showSnapshot("/elsewhere.sqlite3");
+  SettingsTab::shared().set("Privacy");
+  EXPECT_EQ(window->page(), nullptr);
+  window->open();
+  ASSERT_NE(window->page(), nullptr);
+  EXPECT_EQ(window->page()->section(), SettingsSection::privacy);
+}
+
 TEST_F(SettingsWindowTest, ReadsLoadingUntilTheFirstSnapshotAndThenShowsThePage) {
   auto window = makeWindow();
   window->open();
