@@ -108,7 +108,7 @@ struct Page {
 // longest stall from the change until the old cards are gone too.
 template <class Change>
 void measure(benchmark::State& state, Page& page, Change change) {
-  std::vector<double> shown, built, stalls;
+  std::vector<double> shown, built, stalls, own;
   for (auto _ : state) {
     bench::GuiStall watch;
     QElapsedTimer timer;
@@ -121,6 +121,7 @@ void measure(benchmark::State& state, Page& page, Change change) {
     // The old timeline leaves in slices after the new one is made.
     spinFor(300);
     stalls.push_back(watch.longest());
+    own.push_back(watch.longestOwn());
     shown.push_back(first);
     state.SetIterationTime(first / 1e3);
   }
@@ -130,6 +131,8 @@ void measure(benchmark::State& state, Page& page, Change change) {
   state.counters["built_p50_ms"] = median(built);
   state.counters["stall_p50_ms"] = median(stalls);
   state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
+  state.counters["own_stall_p50_ms"] = median(own);
+  state.counters["own_stall_max_ms"] = *std::max_element(own.begin(), own.end());
 }
 
 void reloadShowsCards(benchmark::State& state) {

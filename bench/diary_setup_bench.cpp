@@ -71,9 +71,19 @@ std::optional<std::string> found(DiaryAgent agent) {
 
 bool settled(const DiarySetupSheet& sheet) { return !sheet.busy() && !sheet.locating(); }
 
+// The GUI thread's longest stall over the iterations: as timed, and less its waits for a CPU (bench/gui_stall.h).
+struct Stalls {
+  double wall = 0;
+  double own = 0;
+  void report(benchmark::State& state) const {
+    state.counters["stall_ms"] = wall;
+    state.counters["own_stall_ms"] = own;
+  }
+};
+
 // Starts the work and spins the event loop until it is done: the time taken is the iteration's, and `stall` keeps
 // the GUI thread's longest stall. False when the work did not end within 20 s.
-bool timed(benchmark::State& state, double& stall, const std::function<void()>& start,
+bool timed(benchmark::State& state, Stalls& stall, const std::function<void()>& start,
            const std::function<bool()>& done) {
   bench::GuiStall watch;
   QElapsedTimer since;
@@ -81,14 +91,15 @@ bool timed(benchmark::State& state, double& stall, const std::function<void()>& 
   start();
   const bool ended = test::processEventsUntil(done);
   state.SetIterationTime(since.nsecsElapsed() / 1e9);
-  stall = std::max(stall, watch.longest());
+  stall.wall = std::max(stall.wall, watch.longest());
+  stall.own = std::max(stall.own, watch.longestOwn());
   return ended;
 }
 
 // One iteration: the sheet made and shown until the project's routine is loaded and drawn; polled every 5 ms.
 void BM_OpenShowsRoutine(benchmark::State& state) {
   home();
-  double stall = 0;
+  Stalls stall;
   for (auto _ : state) {
     std::unique_ptr<DiarySetupSheet> opened;
     const bool loaded = timed(
@@ -101,7 +112,7 @@ void BM_OpenShowsRoutine(benchmark::State& state) {
     if (!loaded) state.SkipWithError("the routine did not load");
     test::processEventsUntil([&] { return settled(*opened); });
   }
-  state.counters["stall_ms"] = stall;
+  stall.report(state);
 }
 BENCHMARK(BM_OpenShowsRoutine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
@@ -109,7 +120,7 @@ BENCHMARK(BM_OpenShowsRoutine)->Unit(benchmark::kMillisecond)->UseManualTime()->
 // "save_call_ms" is the longest the call itself held the GUI thread (checking the form and drawing it busy).
 void BM_ScheduledSave(benchmark::State& state) {
   home();
-  double stall = 0;
+  Stalls stall;
   double saveCall = 0;
   for (auto _ : state) {
     auto opened = sheet(0, found);
@@ -125,7 +136,7 @@ void BM_ScheduledSave(benchmark::State& state) {
     if (!timed(state, stall, save, [&] { return !opened->busy(); }) || opened->error())
       state.SkipWithError(opened->error().value_or("the save did not end").c_str());
   }
-  state.counters["stall_ms"] = stall;
+  stall.report(state);
   state.counters["save_call_ms"] = saveCall;
 }
 BENCHMARK(BM_ScheduledSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -137,7 +148,7 @@ void BM_AgentSearch(benchmark::State& state) {
   auto opened = sheet(1);
   opened->show();
   test::processEventsUntil([&] { return settled(*opened); });
-  double stall = 0;
+  Stalls stall;
   int change = 0;
   for (auto _ : state) {
     const DiaryAgent agent = ++change % 2 ? DiaryAgent::claude : DiaryAgent::codex;
@@ -145,7 +156,7 @@ void BM_AgentSearch(benchmark::State& state) {
         opened->executable().empty())
       state.SkipWithError("the agent was not found");
   }
-  state.counters["stall_ms"] = stall;
+  stall.report(state);
 }
 BENCHMARK(BM_AgentSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -153,12 +164,12 @@ BENCHMARK(BM_AgentSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 // the machine's scheduling alone.
 void BM_IdleLoop(benchmark::State& state) {
   home();
-  double stall = 0;
+  Stalls stall;
   for (auto _ : state) {
     QElapsedTimer idle;
     timed(state, stall, [&] { idle.start(); }, [&] { return idle.elapsed() >= 300; });
   }
-  state.counters["stall_ms"] = stall;
+  stall.report(state);
 }
 BENCHMARK(BM_IdleLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -399,6 +399,8 @@ void DiarySetupForm::refreshStatus() {
 }
 
 void DiarySetupForm::rebuildConnection() {
+  // Made only to be seen: the other modes' saves would otherwise remake it twice each (busy, then done).
+  if (sheet_.mode() != DiarySetupMode::mcp) return;
   const DiaryAgent agent = sheet_.routine().agent;
   const auto& saved = sheet_.saved();
   const auto& cli = sheet_.cli();
