@@ -21,6 +21,7 @@
 #include "app/ui/kit/inspector.h"
 #include "app/ui/timeline/calendar_detail_view.h"
 #include "app/ui/timeline/day_calendar_view.h"
+#include "bench/gui_stall.h"
 #include "bench/percentiles.h"
 #include "core/all/core.h"
 #include "core/engine/ledger/database.h"
@@ -246,7 +247,11 @@ void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
                       .appID = terminal.appID}});
   constexpr auto period = std::chrono::milliseconds(1);
   std::vector<double> steps;
+  // Each lateness less the time the GUI thread waited for a CPU meanwhile (bench/gui_stall.h).
+  std::vector<double> ownSteps;
+  const bench::RunQueueWait runQueue;
   std::vector<double> scrolls;
+  std::vector<double> ownScrolls;
   int assigned = 0;
   int delta = -120;
   for (auto _ : state) {
@@ -257,15 +262,21 @@ void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(period);
     auto lastTick = Clock::now();
+    long long lastWait = runQueue.nanoseconds();
     QObject::connect(&tick, &QTimer::timeout, [&] {
       const auto now = Clock::now();
-      steps.push_back(std::max(0.0, std::chrono::duration<double, std::micro>(now - lastTick - period).count()));
+      const long long waited = runQueue.nanoseconds();
+      const double late = std::chrono::duration<double, std::micro>(now - lastTick - period).count();
+      steps.push_back(std::max(0.0, late));
+      ownSteps.push_back(std::max(0.0, late - double(waited - lastWait) / 1e3));
       lastTick = now;
+      lastWait = waited;
     });
     QTimer scroll;
     scroll.setTimerType(Qt::PreciseTimer);
     scroll.setInterval(std::chrono::milliseconds(16));
     auto lastScroll = Clock::now();
+    long long lastScrollWait = runQueue.nanoseconds();
     QObject::connect(&scroll, &QTimer::timeout, [&] {
       const auto fired = Clock::now();
       if ((delta < 0 && bar.value() == bar.maximum()) || (delta > 0 && bar.value() == bar.minimum())) delta = -delta;
@@ -275,10 +286,13 @@ void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
       QCoreApplication::sendEvent(&viewport, &wheel);
       viewport.repaint();
       const auto now = Clock::now();
+      const long long waited = runQueue.nanoseconds();
       const auto late = fired - lastScroll - scroll.intervalAsDuration();
       scrolls.push_back(std::max(0.0, std::chrono::duration<double, std::micro>(late).count()) +
                         std::chrono::duration<double, std::micro>(now - fired).count());
+      ownScrolls.push_back(std::max(0.0, scrolls.back() - double(waited - lastScrollWait) / 1e3));
       lastScroll = fired;
+      lastScrollWait = waited;
     });
     tick.start();
     scroll.start();
@@ -293,7 +307,11 @@ void BM_AssignPastBlocksGuiThread(benchmark::State& state) {
   };
   state.counters["assigned"] = assigned;
   state.counters["late_over_16ms"] = over16ms(steps);
+  state.counters["own_late_over_16ms"] = over16ms(ownSteps);
+  state.counters["own_late_max_us"] = ownSteps.empty() ? 0 : *std::max_element(ownSteps.begin(), ownSteps.end());
   state.counters["scroll_over_16ms"] = over16ms(scrolls);
+  state.counters["own_scroll_over_16ms"] = over16ms(ownScrolls);
+  state.counters["own_scroll_max_us"] = ownScrolls.empty() ? 0 : *std::max_element(ownScrolls.begin(), ownScrolls.end());
   std::sort(scrolls.begin(), scrolls.end());
   if (!scrolls.empty()) {
     state.counters["scroll_p50_us"] = scrolls[scrolls.size() / 2];
