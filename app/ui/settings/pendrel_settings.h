@@ -56,7 +56,7 @@ class PendrelSettings : public QWidget {
 
  private:
   QWidget* general(SettingsDesktop& desktop);
-  QWidget* integrations(LedgerModel& model, FocusRecorder& recorder);
+  QWidget* integrations(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop);
 
   SettingsSection section_;
   SettingsRequests requests_;
