@@ -36,15 +36,15 @@ BrowserExtensionCard::BrowserExtensionCard(LedgerModel& model, FocusRecorder& re
   addBelow(horizontalRule(Theme::separator, this));
   profiles_ = new ChromeProfileClientSettings(recorder_, clientsOf(model_), this);
   addBelow(profiles_);
-  connect(&recorder_, &FocusRecorder::chromeSetupChanged, this, &BrowserExtensionCard::show);
-  connect(&recorder_, &FocusRecorder::chromeExtensionReplyChanged, this, &BrowserExtensionCard::show);
+  connect(&recorder_, &FocusRecorder::chromeSetupChanged, this, &BrowserExtensionCard::redraw);
+  connect(&recorder_, &FocusRecorder::chromeExtensionReplyChanged, this, &BrowserExtensionCard::redraw);
   connect(&model_, &LedgerModel::snapshotChanged, this, [this] { profiles_->setClients(clientsOf(model_)); });
-  show();
+  redraw();
 }
 
 void BrowserExtensionCard::checkAgain() {
   helperRunning_ = desktop_.helperRunning();
-  show();
+  redraw();
 }
 
 void BrowserExtensionCard::revealChromeExtension() {
@@ -52,7 +52,7 @@ void BrowserExtensionCard::revealChromeExtension() {
   if (std::filesystem::exists(desktop_.extensionFolder, error)) desktop_.reveal(desktop_.extensionFolder);
 }
 
-void BrowserExtensionCard::show() {
+void BrowserExtensionCard::redraw() {
   BrowserCardValues::Bridge bridge{recorder_.chromeSetup(), std::nullopt, helperRunning_};
   if (const auto& reply = recorder_.chromeExtensionReply()) {
     bridge.reply = static_cast<double>(

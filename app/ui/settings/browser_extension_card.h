@@ -31,7 +31,7 @@ class BrowserExtensionCard : public RebuiltIntegrationCard {
   ChromeProfileClientSettings* profiles() const { return profiles_; }
 
  private:
-  void show();
+  void redraw();
 
   LedgerModel& model_;
   FocusRecorder& recorder_;

@@ -30,14 +30,14 @@ GitHubCard::GitHubCard(LedgerModel& model, QWidget* parent)
   setObjectName("github-card");
   for (const auto signal :
        {&LedgerModel::gitHubStatusChanged, &LedgerModel::gitHubLoginChanged, &LedgerModel::snapshotChanged}) {
-    connect(&model_, signal, this, &GitHubCard::show);
+    connect(&model_, signal, this, &GitHubCard::redraw);
   }
-  show();
+  redraw();
 }
 
 void GitHubCard::check() { model_.checkGitHub(this); }
 
-void GitHubCard::show() {
+void GitHubCard::redraw() {
   const auto& status = model_.gitHubStatus();
   refresh(GitHubCardValues::card(status, model_.gitHubLogin()), [&](QVBoxLayout* rows) {
     QWidget* body = rows->parentWidget();

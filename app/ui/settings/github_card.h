@@ -20,7 +20,7 @@ class GitHubCard : public RebuiltIntegrationCard {
   void check();
 
  private:
-  void show();
+  void redraw();
 
   LedgerModel& model_;
 };

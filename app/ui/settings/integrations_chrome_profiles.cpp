@@ -62,21 +62,21 @@ ChromeProfileClientSettings::ChromeProfileClientSettings(FocusRecorder& recorder
 
   for (const auto signal : {&FocusRecorder::chromeProfileCatalogChanged, &FocusRecorder::chromeProfileClientsChanged,
                             &FocusRecorder::readyChanged}) {
-    connect(&recorder_, signal, this, &ChromeProfileClientSettings::show);
+    connect(&recorder_, signal, this, &ChromeProfileClientSettings::redraw);
   }
   // Nothing can be granted here: while titles can't be read the reason stands in for the request, read again on return.
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) return;
     titlesUnavailable_ = recorder_.windowTitlesUnavailable();
-    show();
+    redraw();
   });
-  show();
+  redraw();
 }
 
 void ChromeProfileClientSettings::setClients(std::vector<std::string> clients) {
   if (clients == clients_) return;
   clients_ = std::move(clients);
-  show();
+  redraw();
 }
 
 void ChromeProfileClientSettings::showEvent(QShowEvent* event) {
@@ -94,7 +94,7 @@ void ChromeProfileClientSettings::save(std::optional<std::string> client, const 
 void ChromeProfileClientSettings::track(QFuture<void> work, bool saving) {
   saving_ = saving_ || saving;
   error_.reset();
-  show();
+  redraw();
   GuiThread::whenEnded(std::move(work), this, [this, saving](QFuture<void> ended) {
     try {
       ended.waitForFinished();
@@ -102,11 +102,11 @@ void ChromeProfileClientSettings::track(QFuture<void> work, bool saving) {
       error_ = Ledger::failureDescription(std::current_exception());
     }
     if (saving) saving_ = false;
-    show();
+    redraw();
   });
 }
 
-void ChromeProfileClientSettings::show() {
+void ChromeProfileClientSettings::redraw() {
   dropLater(list_);
   list_ = new QWidget(this);
   auto* rows = new QVBoxLayout(list_);

@@ -34,7 +34,7 @@ class ChromeProfileClientSettings : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void show();
+  void redraw();
   // Runs an import or a save: clears the error first, shows the failure.
   void track(QFuture<void> work, bool saving);
 
@@ -45,7 +45,7 @@ class ChromeProfileClientSettings : public QWidget {
   std::optional<std::string> error_;
   bool refreshed_ = false;
   QVBoxLayout* column_;
-  // Everything under the heading and the explanation, made anew by show().
+  // Everything under the heading and the explanation, made anew by redraw().
   QWidget* list_ = nullptr;
 };
 

@@ -31,14 +31,14 @@ DateTexts dates() { return DateTexts(displayLocale(), TimeZone::current()); }
 
 // Redraws the card on the model's snapshot and messages, and disables it while busy.
 template <class Card>
-void follow(Card* card, LedgerModel& model, void (Card::*show)()) {
+void follow(Card* card, LedgerModel& model, void (Card::*redraw)()) {
   for (const auto signal : {&LedgerModel::snapshotChanged, &LedgerModel::providerUsageMessagesChanged,
                             &LedgerModel::openRouterConnectedChanged, &LedgerModel::openRouterMessageChanged}) {
-    QObject::connect(&model, signal, card, show);
+    QObject::connect(&model, signal, card, redraw);
   }
   QObject::connect(&model, &LedgerModel::busyChanged, card, [card, &model] { card->setEnabled(!model.busy()); });
   card->setEnabled(!model.busy());
-  (card->*show)();
+  (card->*redraw)();
 }
 
 void addMessage(QVBoxLayout* rows, const std::optional<std::string>& message) {
@@ -57,10 +57,10 @@ void addKeyRoutes(QVBoxLayout* rows, const ProviderUsage::Account& account, AIPr
 OpenRouterCard::OpenRouterCard(LedgerModel& model, ProviderCardRequests requests, QWidget* parent)
     : RebuiltIntegrationCard({}, parent), model_(model), requests_(std::move(requests)) {
   setObjectName("openrouter-card");
-  follow(this, model_, &OpenRouterCard::show);
+  follow(this, model_, &OpenRouterCard::redraw);
 }
 
-void OpenRouterCard::show() {
+void OpenRouterCard::redraw() {
   const Snapshot& snapshot = shown(model_);
   const IntegrationCardState state =
       ProviderCardValues::openRouterCard(snapshot, model_.openRouterConnected(), model_.openRouterMessage(), dates());
@@ -94,10 +94,10 @@ void OpenRouterCard::show() {
 ProviderCard::ProviderCard(LedgerModel& model, AIProvider provider, ProviderCardRequests requests, QWidget* parent)
     : RebuiltIntegrationCard({}, parent), model_(model), provider_(provider), requests_(std::move(requests)) {
   setObjectName(QStringLiteral("provider-card-") + QString::fromUtf8(rawValue(provider).data()));
-  follow(this, model_, &ProviderCard::show);
+  follow(this, model_, &ProviderCard::redraw);
 }
 
-void ProviderCard::show() {
+void ProviderCard::redraw() {
   const Snapshot& snapshot = shown(model_);
   const std::optional<std::string> message = usageMessage(model_, provider_);
   refresh(ProviderCardValues::providerCard(snapshot, provider_, message, dates()), [&](QVBoxLayout* rows) {

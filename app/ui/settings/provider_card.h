@@ -32,7 +32,7 @@ class OpenRouterCard : public RebuiltIntegrationCard {
   OpenRouterCard(LedgerModel& model, ProviderCardRequests requests, QWidget* parent = nullptr);
 
  private:
-  void show();
+  void redraw();
 
   LedgerModel& model_;
   ProviderCardRequests requests_;
@@ -47,7 +47,7 @@ class ProviderCard : public RebuiltIntegrationCard {
   AIProvider provider() const { return provider_; }
 
  private:
-  void show();
+  void redraw();
 
   LedgerModel& model_;
   AIProvider provider_;

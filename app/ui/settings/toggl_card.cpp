@@ -38,14 +38,14 @@ TogglCard::TogglCard(LedgerModel& model, std::function<void()> manageToggl, std:
   setObjectName("toggl-card");
   for (const auto signal : {&LedgerModel::togglConnectedChanged, &LedgerModel::togglKeychainMessageChanged,
                             &LedgerModel::snapshotChanged}) {
-    connect(&model_, signal, this, &TogglCard::show);
+    connect(&model_, signal, this, &TogglCard::redraw);
   }
   connect(&model_, &LedgerModel::busyChanged, this, [this] { setEnabled(!model_.busy()); });
   setEnabled(!model_.busy());
-  show();
+  redraw();
 }
 
-void TogglCard::show() {
+void TogglCard::redraw() {
   const bool connected = model_.togglConnected();
   const auto& message = model_.togglKeychainMessage();
   refresh(TogglCardValues::card(connected, message, accountOf(model_)), [&](QVBoxLayout* rows) {

@@ -25,7 +25,7 @@ class TogglCard : public RebuiltIntegrationCard {
   void importTime();
 
  private:
-  void show();
+  void redraw();
   void offerImport();
 
   LedgerModel& model_;
