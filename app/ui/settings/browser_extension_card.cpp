@@ -31,7 +31,8 @@ std::vector<std::string> clientsOf(const LedgerModel& model) {
 
 BrowserExtensionCard::BrowserExtensionCard(LedgerModel& model, FocusRecorder& recorder, IntegrationsDesktop desktop,
                                            QWidget* parent)
-    : RebuiltIntegrationCard({}, parent), model_(model), recorder_(recorder), desktop_(std::move(desktop)) {
+    : RebuiltIntegrationCard(BrowserCardValues::card({}, DateTexts(displayLocale(), TimeZone::current())), parent),
+      model_(model), recorder_(recorder), desktop_(std::move(desktop)) {
   setObjectName("browser-extension-card");
   addBelow(horizontalRule(Theme::separator, this));
   profiles_ = new ChromeProfileClientSettings(recorder_, clientsOf(model_), this);

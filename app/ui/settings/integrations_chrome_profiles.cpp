@@ -143,7 +143,7 @@ void ChromeProfileClientSettings::redraw() {
                                  QStringLiteral("No client"), {}, row);
     picker->setObjectName("chrome-profile-client");
     picker->setAccessibleName("Client for " + text(profile.name));
-    picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    picker->setFixedWidth(180);
     picker->setEnabled(choosable);
     connect(picker, &SheetMenu::selectionChanged, this, [this, id = profile.id](const QVariant& choice) {
       save(choice.isValid() ? std::optional(choice.toString().toStdString()) : std::nullopt, id);

@@ -18,7 +18,7 @@ RebuiltIntegrationCard::RebuiltIntegrationCard(const IntegrationCardState& state
     : IntegrationCard(state, holder, parent), holder_(holder) {
   auto* column = new QVBoxLayout(holder_);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  column->setSpacing(12);
 }
 
 void RebuiltIntegrationCard::refresh(const IntegrationCardState& state,

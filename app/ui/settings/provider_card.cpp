@@ -55,7 +55,9 @@ void addKeyRoutes(QVBoxLayout* rows, const ProviderUsage::Account& account, AIPr
 }  // namespace
 
 OpenRouterCard::OpenRouterCard(LedgerModel& model, ProviderCardRequests requests, QWidget* parent)
-    : RebuiltIntegrationCard({}, parent), model_(model), requests_(std::move(requests)) {
+    : RebuiltIntegrationCard(ProviderCardValues::openRouterCard({}, false, std::nullopt, dates()), parent),
+      model_(model),
+      requests_(std::move(requests)) {
   setObjectName("openrouter-card");
   follow(this, model_, &OpenRouterCard::redraw);
 }
@@ -92,7 +94,10 @@ void OpenRouterCard::redraw() {
 }
 
 ProviderCard::ProviderCard(LedgerModel& model, AIProvider provider, ProviderCardRequests requests, QWidget* parent)
-    : RebuiltIntegrationCard({}, parent), model_(model), provider_(provider), requests_(std::move(requests)) {
+    : RebuiltIntegrationCard(ProviderCardValues::providerCard({}, provider, std::nullopt, dates()), parent),
+      model_(model),
+      provider_(provider),
+      requests_(std::move(requests)) {
   setObjectName(QStringLiteral("provider-card-") + QString::fromUtf8(rawValue(provider).data()));
   follow(this, model_, &ProviderCard::redraw);
 }

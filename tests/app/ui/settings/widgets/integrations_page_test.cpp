@@ -11,6 +11,7 @@
 #include "app/ui/settings/command_button.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_menu.h"
+#include "app/ui/kit/symbols.h"
 #include "app/ui/rules/slack_tracking_settings.h"
 #include "app/ui/settings/agent_access_card.h"
 #include "app/ui/settings/browser_extension_card.h"
@@ -48,6 +49,16 @@ TEST_F(IntegrationsPageTest, ListsEveryCardInOrderEachInItsNotConnectedState) {
   EXPECT_EQ(items[3], page->browserCard());
   EXPECT_EQ(items[4], page->slack());
   EXPECT_EQ(static_cast<QLabel*>(items[5])->text(), "AI provider usage");
+  const std::vector<std::pair<int, std::string>> icons = {{1, "timer"},
+                                                           {2, "chevron.left.forwardslash.chevron.right"},
+                                                           {3, "globe"},
+                                                           {6, "point.3.connected.trianglepath.dotted"},
+                                                           {7, "chart.bar"},
+                                                           {10, "chart.bar"}};
+  for (const auto& [index, icon] : icons) {
+    EXPECT_EQ(static_cast<IntegrationCard*>(items[static_cast<std::size_t>(index)])->icon()->name(), icon);
+    EXPECT_TRUE(Symbols::exists(icon)) << icon;
+  }
   EXPECT_EQ(items[6], page->openRouterCard());
   std::vector<std::string> titles;
   for (std::size_t index = 7; index < items.size(); ++index) {
