@@ -78,8 +78,11 @@ void TogglCard::redraw() {
         picker->setObjectName("toggl-workspace");
         picker->setAccessibleName(QStringLiteral("Workspace"));
         picker->setMaximumWidth(320);
-        connect(picker, &SheetMenu::selectionChanged, this,
-                [this](const QVariant& id) { model_.chooseTogglWorkspace(id.toLongLong()); });
+        // The picker keeps showing the account's workspace until the reloaded snapshot names the new one.
+        connect(picker, &SheetMenu::selectionChanged, this, [this, picker, shown = workspace.selected](const QVariant& id) {
+          picker->setSelection(QVariant::fromValue<qlonglong>(shown));
+          model_.chooseTogglWorkspace(id.toLongLong());
+        });
         row->addWidget(picker, 1);
       } else {
         QLabel* name = plainLabel(QString::fromStdString(workspace.name), body);

@@ -228,7 +228,11 @@ TEST_F(IntegrationsPageTest, TogglCardShowsTheAccountAndTheWorkspaceRowOrTheStep
   picker->setSelection(QVariant::fromValue<qlonglong>(9));
   emit picker->selectionChanged(picker->selection());
   EXPECT_EQ(runner.vectors().back(), (std::vector<std::string>{"toggl", "workspace", "--", "9"}));
+  EXPECT_EQ(picker->shownText(), "Home") << "until the snapshot names the new workspace";
   settle();
+  snapshot.togglAccount = togglAccount(9, two);
+  show(snapshot);
+  EXPECT_EQ(card->findChild<SheetMenu*>("toggl-workspace")->shownText(), "Agency");
 
   snapshot.togglAccount = togglAccount(7, {two[0]});
   show(snapshot);
