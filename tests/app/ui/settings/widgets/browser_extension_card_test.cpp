@@ -2,7 +2,9 @@
 // clients with their pickers, saves, import button and failure line.
 #include "app/ui/settings/browser_extension_card.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/sheet_menu.h"
@@ -127,10 +129,10 @@ TEST_F(BrowserExtensionCardTest, CheckAgainReadsTheHostOncePerPressAndTheFolderS
 }
 
 TEST_F(BrowserExtensionCardTest, ProfilesShowTheirIdOnlyBesideASharedNameAndTheirStoredClient) {
-  showClients({"Acme", "Globex"});
+  showClients({"Acme", "R&D"});
   recorder.setReady(true);
   showProfiles({{"Default", "Work", {}}, {"Profile 1", "Work", {}}, {"Profile 2", "Personal", {}}});
-  recorder.setChromeProfileClients({{"Profile 1", "Globex"}});
+  recorder.setChromeProfileClients({{"Profile 1", "R&D"}});
   auto card = makeCard();
   std::vector<std::string> ids;
   for (const QLabel* id : card->profiles()->findChildren<QLabel*>("chrome-profile-id")) ids.push_back(id->text().toStdString());
@@ -138,9 +140,15 @@ TEST_F(BrowserExtensionCardTest, ProfilesShowTheirIdOnlyBesideASharedNameAndThei
   const auto shown = pickers(*card);
   ASSERT_EQ(shown.size(), 3);
   EXPECT_EQ(shown[0]->shownText(), "No client");
-  EXPECT_EQ(shown[1]->shownText(), "Globex");
+  EXPECT_EQ(shown[1]->shownText(), "R&D");
   EXPECT_EQ(shown[0]->accessibleName(), "Client for Work");
   for (SheetMenu* picker : shown) EXPECT_TRUE(picker->isEnabled());
+  std::unique_ptr<QMenu> menu(shown[0]->buildMenu(nullptr));
+  QStringList offered;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) offered.append(action->iconText());
+  }
+  EXPECT_EQ(offered, (QStringList{"No client", "Acme", "R&D"})) << "names keep their ampersand";
   EXPECT_FALSE(shows(card->profiles(), "No Chrome profiles found."));
 }
 
