@@ -1,4 +1,4 @@
-// The built program on a virtual display, dark: Settings → Integrations shows GitHub signed in through the gh on
+// The built program on a virtual display, dark: Settings → Integrations, chosen in the page picker, shows GitHub signed in through the gh on
 // PATH, the tab host found in the runtime folder, and both Chrome profiles named "Work" with their ids; picking
 // Acme for the first one stores it in the ledger.
 #include <gtest/gtest.h>
@@ -64,8 +64,6 @@ TEST(IntegrationsScreen, AChromeProfileTakesItsClientFromThePicker) {
   test::ScreenSession screen;
   const test::ScreenHome& home = screen.home();
   test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"client", "save", "--", "Acme"}});
-  std::filesystem::create_directories(home / ".config/velmorrow");
-  std::ofstream(home / ".config/velmorrow/Quillfen.conf") << "[General]\nsettingsTab=Integrations\n";
   std::filesystem::create_directories(home / ".config/google-chrome");
   std::ofstream(home / ".config/google-chrome/Local State")
       << R"({"profile": {"info_cache": {"Profile 1": {"name": "Work"}, "Default": {"name": "Work"}}}})";
@@ -83,6 +81,8 @@ TEST(IntegrationsScreen, AChromeProfileTakesItsClientFromThePicker) {
   ASSERT_TRUE(settings) << "the settings window did not open";
   ASSERT_EQ(test::ScreenSession::xdotool({"windowactivate", "--sync", *settings}).status, 0);
   const auto grab = [&] { return screen.grabWindow(*settings); };
+  // Settings opens on General; the picker's second card is Integrations.
+  ASSERT_TRUE(test::ScreenSession::clickIn(*settings, 262, 160));
 
   ASSERT_TRUE(test::waitFor<bool>([&]() -> std::optional<bool> { return hasGreen(grab()) ? std::optional(true) : std::nullopt; },
                                   40s))
