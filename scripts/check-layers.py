@@ -39,9 +39,9 @@ LAYERS = [
     ["app/ui/timeline"],
     ["app/ui/diary"],
     ["app/ui/reports"],
-    ["app/ui/settings"],
     ["app/ui/main"],
     ["app/ui/menubar"],
+    ["app/ui/settings"],
     ["app/program"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}

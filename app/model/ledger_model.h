@@ -166,12 +166,15 @@ class LedgerModel : public QObject {
   // the token is kept only after the link and the project list succeeded.
   void setTogglKey(std::optional<std::string> token);
   void chooseTogglWorkspace(std::int64_t id);
-  void loadTogglProjects();
+  // Loads the account's Toggl projects; `loaded`, when given, runs once the
+  // load has ended, whatever its outcome.
+  void loadTogglProjects(std::function<void()> loaded = {});
   // Imports the Toggl project's time entries between the dates into the ledger project `into`.
   void importToggl(const TogglProject& project, std::string into, std::string start, std::string end);
 
-  // Asks whether the GitHub client is installed and signed in; never shows an error.
-  void checkGitHub();
+  // Asks whether the GitHub client is installed and signed in; never shows
+  // an error. Once `caller` (when given) is destroyed the answer changes nothing.
+  void checkGitHub(const QObject* caller = nullptr);
   // Links the project to the repository and fetches its pull requests, or
   // unlinks it without one; the recorder then reads its configuration again.
   void updateRepository(const Project& project, std::optional<std::string> repo, FocusRecorder& recorder);

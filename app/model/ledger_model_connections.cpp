@@ -162,8 +162,12 @@ void LedgerModel::chooseTogglWorkspace(std::int64_t id) {
   });
 }
 
-void LedgerModel::loadTogglProjects() {
-  perform("Loading Toggl Track projects\u2026", [this](Done done) {
+void LedgerModel::loadTogglProjects(std::function<void()> loaded) {
+  perform("Loading Toggl Track projects\u2026", [this, loaded = std::move(loaded)](Done ended) {
+    const Done done = [ended, loaded](std::exception_ptr error) {
+      ended(error);
+      if (loaded) loaded();
+    };
     togglKey([this, done](std::optional<std::string> token, std::exception_ptr missing) {
       if (missing) return done(missing);
       fetchTogglProjects(*token, [this, token, done](std::optional<std::vector<TogglProject>> projects,

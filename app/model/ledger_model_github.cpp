@@ -1,4 +1,6 @@
 // The GitHub client's sign-in state, and linking, refreshing or unlinking a project's repository.
+#include <QPointer>
+
 #include <utility>
 
 #include "app/model/core/activity_records.h"
@@ -10,19 +12,22 @@
 
 namespace pendrel {
 
-void LedgerModel::checkGitHub() {
-  command({"github", "status"}, std::nullopt, [this](const Ledger::Outcome& outcome) {
-    // The last login stays when the client cannot be asked.
-    if (outcome.error) return setGitHubStatus(GitHubStatus::unavailable);
-    ServiceConnections::GitHubSignIn signIn;
-    try {
-      signIn = ServiceConnections::readGitHubStatus(outcome.output);
-    } catch (const std::exception&) {
-      return setGitHubStatus(GitHubStatus::unavailable);
-    }
-    setGitHubStatus(signIn.status);
-    setGitHubLogin(std::move(signIn.login));
-  });
+void LedgerModel::checkGitHub(const QObject* caller) {
+  const bool asked = caller != nullptr;
+  command({"github", "status"}, std::nullopt,
+          [this, asked, caller = QPointer<const QObject>(caller)](const Ledger::Outcome& outcome) {
+            if (asked && !caller) return;
+            // The last login stays when the client cannot be asked.
+            if (outcome.error) return setGitHubStatus(GitHubStatus::unavailable);
+            ServiceConnections::GitHubSignIn signIn;
+            try {
+              signIn = ServiceConnections::readGitHubStatus(outcome.output);
+            } catch (const std::exception&) {
+              return setGitHubStatus(GitHubStatus::unavailable);
+            }
+            setGitHubStatus(signIn.status);
+            setGitHubLogin(std::move(signIn.login));
+          });
 }
 
 void LedgerModel::updateRepository(const Project& project, std::optional<std::string> repo, FocusRecorder& recorder) {

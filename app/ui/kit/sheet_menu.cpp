@@ -113,7 +113,8 @@ QMenu* SheetMenu::buildMenu(QWidget* parent) {
   for (qsizetype position = 0; position < groups_.size(); ++position) {
     if (position > 0) menu->addSeparator();
     for (const SheetMenuItem& item : groups_[position]) {
-      connect(menu->addAction(item.title), &QAction::triggered, this, [this, value = item.value] {
+      // A title is a name as written: "R&D" is no shortcut.
+      connect(menu->addAction(QString(item.title).replace(QLatin1Char('&'), QStringLiteral("&&"))), &QAction::triggered, this, [this, value = item.value] {
         setSelection(value);
         emit selectionChanged(value);
       });

@@ -1,12 +1,16 @@
 // The choice of a section's content and the page's frame.
 #include "app/ui/settings/pendrel_settings.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 
 #include "app/model/core/snapshot.h"
 #include "app/model/ledger_model.h"
-#include "app/ui/rules/slack_tracking_settings.h"
+#include "app/platform/url_opener.h"
+#include "app/recorder/core/chrome_bridge.h"
 #include "app/ui/rules/tracking_permissions.h"
+#include "app/ui/settings/integrations_page.h"
+#include "core/tracking/chrome_client.h"
 
 namespace pendrel {
 
@@ -36,7 +40,7 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
       content_ = general(desktop);
       break;
     case SettingsSection::integrations:
-      content_ = integrations(model, recorder);
+      content_ = integrations(model, recorder, desktop);
       break;
     case SettingsSection::ai:
       break;
@@ -52,16 +56,13 @@ QWidget* PendrelSettings::general(SettingsDesktop& desktop) {
   return column(19, this, {new TrackingPermissions(desktop.permissions, this)});
 }
 
-QWidget* PendrelSettings::integrations(LedgerModel& model, FocusRecorder& recorder) {
-  auto* slack = new SlackTrackingSettings(recorder, {}, {}, [&model] { model.reload(); }, this);
-  const auto showSnapshot = [&model, slack] {
-    const auto& snapshot = model.snapshot();
-    slack->setClients(snapshot ? snapshot->clients : std::vector<std::string>());
-    slack->setProjects(snapshot ? snapshot->projects : std::vector<Project>());
-  };
-  showSnapshot();
-  connect(&model, &LedgerModel::snapshotChanged, slack, showSnapshot);
-  return column(16, this, {slack});
+QWidget* PendrelSettings::integrations(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop) {
+  return new IntegrationsPage(model, recorder, requests_,
+                              {.open = [](const std::string& address) { UrlOpener::open(address); },
+                               .reveal = desktop.reveal,
+                               .helperRunning = [] { return PendrelChromeClient::helperRunning(); },
+                               .extensionFolder = ChromeBridge::extensionFolder(QDir::homePath().toStdString())},
+                              this);
 }
 
 }  // namespace pendrel

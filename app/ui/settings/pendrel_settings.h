@@ -39,7 +39,7 @@ struct SettingsDesktop {
 
 // Made anew for each page shown, so a page's own state starts afresh. Its
 // parts follow the model's and the recorder's signals and keep no copies.
-// General holds the tracking permissions, Integrations the Slack workspaces,
+// General holds the tracking permissions, Integrations the outside connections,
 // Privacy the ledger and activity details; Pricing is empty for now.
 class PendrelSettings : public QWidget {
   Q_OBJECT
@@ -56,7 +56,7 @@ class PendrelSettings : public QWidget {
 
  private:
   QWidget* general(SettingsDesktop& desktop);
-  QWidget* integrations(LedgerModel& model, FocusRecorder& recorder);
+  QWidget* integrations(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop);
 
   SettingsSection section_;
   SettingsRequests requests_;

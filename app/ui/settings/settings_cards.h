@@ -64,16 +64,6 @@ class IntegrationBadgeView : public QWidget {
   IntegrationBadge badge_ = IntegrationBadge::of(false, std::nullopt);
 };
 
-// What an integration card shows; the page passes it again whenever it changes.
-struct IntegrationCardState {
-  std::string title{};
-  std::string icon{};
-  bool connected = false;
-  std::optional<std::string> problem{};
-  std::optional<std::string> account{};
-  std::string purpose{};
-};
-
 // The header (icon tile, title over the account line, the badge at the
 // end), the purpose, then the caller's content, 12 apart and 14 inside the
 // card. The account line reads "Not connected" whenever there is no account,

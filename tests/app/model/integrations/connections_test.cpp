@@ -171,9 +171,11 @@ TEST_F(Connections, UnlinkedTogglAsksToConnectFirst) {
   EXPECT_EQ(model->notice(), "Toggl Track disconnected");
 
   const std::size_t before = runner.calls.size();
-  model->loadTogglProjects();
+  int told = 0;
+  model->loadTogglProjects([&] { ++told; });
   EXPECT_EQ(model->busy(), "Loading Toggl Track projects\u2026");
   settle();
+  EXPECT_EQ(told, 1) << "a failed load tells too";
   EXPECT_EQ(runner.calls.size(), before);
   EXPECT_EQ(model->error(), "Connect Toggl Track in Settings first.");
   EXPECT_EQ(model->togglKeychainMessage(), "Connect Toggl Track in Settings first.");
@@ -187,10 +189,12 @@ TEST_F(Connections, TogglProjectsLinkAgainOnlyWhenTheLedgerLostItsAccount) {
   runner.answer({"toggl", "projects"}, projectList);
   showSnapshot();
   ASSERT_TRUE(model->snapshot()->togglAccount);
-  model->loadTogglProjects();
+  std::vector<bool> loadedWhenTold;
+  model->loadTogglProjects([&] { loadedWhenTold.push_back(model->togglProjects() && !model->busy()); });
   settle();
   EXPECT_EQ(runner.vectors(), (Vectors{{"toggl", "projects"}}));
   EXPECT_TRUE(model->togglProjects());
+  EXPECT_EQ(loadedWhenTold, std::vector<bool>{true}) << "told once, after the list and the busy text";
   EXPECT_EQ(snapshotCommand.calls(), 1);
 
   snapshotCommand.answer([this](int call, const std::vector<std::string>& arguments) {

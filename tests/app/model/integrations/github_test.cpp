@@ -41,6 +41,23 @@ TEST_F(GitHub, AnyFailureOrUnknownStateReadsAsUnavailableAndKeepsTheLogin) {
   EXPECT_EQ(model->busy(), std::nullopt);
 }
 
+TEST_F(GitHub, AnAnswerForACallerThatWentAwayChangesNothing) {
+  runner.answer({"github", "status"}, R"({"status": "connected", "login": "ada"})");
+  runner.hold({"github", "status"});
+  auto caller = std::make_unique<QObject>();
+  model->checkGitHub(caller.get());
+  caller.reset();
+  runner.release();
+  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_EQ(model->gitHubStatus(), std::nullopt);
+  EXPECT_EQ(model->gitHubLogin(), std::nullopt);
+
+  QObject living;
+  model->checkGitHub(&living);
+  ASSERT_TRUE(test::processEventsUntil([&] { return model->gitHubStatus() == GitHubStatus::connected; }));
+  EXPECT_EQ(model->gitHubLogin(), "ada");
+}
+
 TEST_F(GitHub, LinkingAndUnlinkingReadTheConfigurationAgainAndReload) {
   FocusRecorder recorder(std::make_unique<test::FakeDesktopProbe>());
   QSignalSpy configurations(&recorder, &FocusRecorder::rulesChanged);

@@ -69,13 +69,30 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
       [&]() -> std::optional<bool> { return std::filesystem::exists(entry) ? std::nullopt : std::optional(true); },
       10s));
 
-  // The Slack workspaces are on the Integrations page.
+  // The Slack workspaces are on the Integrations page, below the cards: down the page until the block's fill shows
+  // near the top, a wheel step at a time on a fresh grab.
   ASSERT_TRUE(click(*settings, 261, 158));
   std::this_thread::sleep_for(1s);
-  test::ScreenSession::save(grab(*settings), "settings-integrations.png");
+  const auto slackTop = [&]() -> std::optional<int> {
+    const QImage image = grab(*settings);
+    const QColor fill("#1E1E1E");
+    for (int y = 200; y + 10 < image.height(); ++y) {
+      if (image.pixelColor(320, y) == fill && image.pixelColor(320, y + 10) == fill) return y;
+    }
+    return std::nullopt;
+  };
+  std::optional<int> top;
+  for (int step = 0; step < 40; ++step) {
+    top = slackTop();
+    if (top && *top <= 320) break;
+    ASSERT_TRUE(test::ScreenSession::clickIn(*settings, 340, 400, 5));
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(top && *top <= 320) << "the Slack block never came near the top";
+  test::ScreenSession::save(grab(*settings), "settings-integrations-slack.png");
 
   // "Map workspace…", "Enter name manually…" (the menu's one item, Slack being closed), "Acme HQ", the client, Save.
-  ASSERT_TRUE(click(*settings, 573, 236));
+  ASSERT_TRUE(click(*settings, 573, *top + 29));
   const auto sheet = test::waitForWindow("Map Slack workspace", 10s);
   ASSERT_TRUE(sheet) << "the mapping sheet did not open";
   std::this_thread::sleep_for(1500ms);
@@ -115,8 +132,8 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   const QImage seen = grab(*settings);
   test::ScreenSession::save(seen, "settings-last-seen.png");
   // The block grew by the last-seen line: below the mapping's row it is the block's fill, not the window's.
-  EXPECT_NE(seen.pixelColor(320, 359), mapped.pixelColor(320, 359)) << "no last-seen line";
-  EXPECT_EQ(seen.pixelColor(320, 359), seen.pixelColor(320, 284));
+  EXPECT_NE(seen.pixelColor(320, *top + 152), mapped.pixelColor(320, *top + 152)) << "no last-seen line";
+  EXPECT_EQ(seen.pixelColor(320, *top + 152), seen.pixelColor(320, *top + 77));
 }
 
 }  // namespace
