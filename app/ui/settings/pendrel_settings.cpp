@@ -6,7 +6,8 @@
 #include "app/model/core/snapshot.h"
 #include "app/model/ledger_model.h"
 #include "app/ui/rules/slack_tracking_settings.h"
-#include "app/ui/rules/tracking_permissions.h"
+#include "app/ui/settings/general_page.h"
+#include "app/ui/settings/welcome_screen.h"
 
 namespace pendrel {
 
@@ -33,7 +34,7 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
   body->setSpacing(22);
   switch (section) {
     case SettingsSection::general:
-      content_ = general(desktop);
+      content_ = general(model, recorder, desktop);
       break;
     case SettingsSection::integrations:
       content_ = integrations(model, recorder);
@@ -48,8 +49,8 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
   body->addStretch(1);
 }
 
-QWidget* PendrelSettings::general(SettingsDesktop& desktop) {
-  return column(19, this, {new TrackingPermissions(desktop.permissions, this)});
+QWidget* PendrelSettings::general(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop) {
+  return new GeneralPage(model, recorder, desktop.permissions, desktop.reveal, this);
 }
 
 QWidget* PendrelSettings::integrations(LedgerModel& model, FocusRecorder& recorder) {
