@@ -250,7 +250,7 @@ void WelcomeScreen::startTracking() {
   const WelcomeForm typed = form();
   const std::string name = trimmed(typed.name);
   if (name.empty()) {
-    close();
+    finish();
     return;
   }
   if (WelcomeForms::invalidRate(typed) || saving_) return;
@@ -274,12 +274,12 @@ void WelcomeScreen::startTracking() {
                                                   [&](const Project& project) { return project.name == name; });
       if (listed && screen->onProjectCreated_) screen->onProjectCreated_(name);
       screen->setSaving(false);
-      screen->close();
+      screen->finish();
     });
   });
 }
 
-void WelcomeScreen::close() { done(QDialog::Accepted); }
+void WelcomeScreen::finish() { done(QDialog::Accepted); }
 
 void WelcomeScreen::reject() {
   if (saving_) return;

@@ -82,7 +82,8 @@ class WelcomeScreen : public QDialog {
   void showStep();
   void refreshProject();
   void setSaving(bool saving);
-  void close();
+  // Ends the dialog, however the presenter shows it.
+  void finish();
   // Escape and Return, wherever in the sheet they are pressed.
   bool takeKey(QKeyEvent* event);
 
