@@ -318,6 +318,8 @@ void WelcomeScreen::showEvent(QShowEvent* event) {
     if (host_) host_->removeEventFilter(this);
     host_ = host;
     host_->installEventFilter(this);
+    // Its title names the sheet, not the application as an untitled window's would.
+    if (host_->windowTitle().isEmpty()) host_->setWindowTitle(windowTitle());
   }
 }
 

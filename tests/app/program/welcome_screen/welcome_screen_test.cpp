@@ -46,7 +46,7 @@ TEST(WelcomeScreen, AFirstRunLeadsToABillableProjectAtItsRate) {
   ASSERT_TRUE(screen.waitUntil(drawn, 30s, "welcome-start.png"));
 
   // The first snapshot finds no project, and the welcome sheet takes the focus.
-  const auto sheet = screen.waitForOtherWindow(30s);
+  const auto sheet = test::waitForWindow("Welcome to Quillfen", 30s);
   ASSERT_TRUE(sheet) << "the welcome screen did not show";
   const auto grabSheet = [&](const std::string& name) {
     std::optional<QImage> shown = test::waitFor<QImage>(

@@ -179,6 +179,7 @@ TEST_F(WelcomeScreenTest, NothingClosesTheSheetWhileItSaves) {
   QSignalSpy finished(screen, &QDialog::finished);
   screen->primaryButton()->click();
   ASSERT_TRUE(screen->saving());
+  EXPECT_EQ(host.windowTitle(), "Welcome to Quillfen");
 
   QTest::keyClick(screen->nameEdit(), Qt::Key_Escape);
   QTest::keyClick(&host, Qt::Key_Escape);
