@@ -230,10 +230,10 @@ void WelcomeScreen::refreshProject() {
   message_->setVisible(saveError_ || hint);
   if (saveError_) {
     message_->setText(qText(*saveError_));
-    static_cast<ThemedLabel*>(message_)->setColor(Theme::recording.current());
+    message_->setColor(Theme::recording.current());
   } else if (hint) {
     message_->setText(qText(*hint));
-    static_cast<ThemedLabel*>(message_)->setColor(Theme::secondary.current());
+    message_->setColor(Theme::secondary.current());
   }
   if (step_ == WelcomeStep::project) primary_->setEnabled(WelcomeForms::canStart(typed));
   else primary_->setEnabled(true);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/kit/themed_label.h"
 #include "app/ui/settings/core/welcome_form.h"
 #include "app/ui/settings/welcome_permissions.h"
 
@@ -105,7 +106,7 @@ class WelcomeScreen : public QDialog {
   WelcomeField* client_;
   WelcomeField* rate_;
   QLabel* messageIcon_;
-  QLabel* message_;
+  ThemedLabel* message_;
   QWidget* footer_;
   SheetButton* skip_;
   QLabel* count_;
