@@ -1,7 +1,6 @@
 // The welcome sheet's frame, its steps and footer, and the creation of the first project.
 #include "app/ui/settings/welcome_screen.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/model/core/ledger.h"
 #include "app/model/core/snapshot.h"
@@ -235,8 +235,8 @@ void WelcomeScreen::refreshProject() {
     message_->setText(qText(*hint));
     message_->setColor(Theme::secondary.current());
   }
-  if (step_ == WelcomeStep::project) primary_->setEnabled(WelcomeForms::canStart(typed));
-  else primary_->setEnabled(true);
+  // Continue has no condition of its own.
+  primary_->setEnabled(step_ != WelcomeStep::project || WelcomeForms::canStart(typed));
 }
 
 void WelcomeScreen::setSaving(bool saving) {
