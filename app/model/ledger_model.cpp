@@ -123,15 +123,19 @@ void LedgerModel::update(Done done) {
   loadSelectedPeriod(false, 0, nullptr, std::move(done));
 }
 
-void LedgerModel::reload() {
-  if (busy_) return;
+void LedgerModel::reload(std::function<void()> done) {
+  if (busy_) {
+    if (done) done();
+    return;
+  }
   setBusy("Loading usage\u2026");
   setError(std::nullopt);
   setNotice(std::nullopt);
   lastExplicitRefresh_ = Values::nowMillis();
-  loadSelectedPeriod(false, 0, nullptr, [this](std::exception_ptr error) {
+  loadSelectedPeriod(false, 0, nullptr, [this, done = std::move(done)](std::exception_ptr error) {
     if (error) setError(Ledger::failureDescription(error));
     setBusy(std::nullopt);
+    if (done) done();
   });
 }
 

@@ -116,8 +116,10 @@ class LedgerModel : public QObject {
   // Rebuilds the selected period's snapshot after an edit, bypassing the
   // cache; a failure goes to `done`.
   void update(Done done);
-  // The same under the busy text "Loading usage…", its failure shown as the error.
-  void reload();
+  // The same under the busy text "Loading usage…", its failure shown as the
+  // error. `done`, when given, is called on the GUI thread once the reload has
+  // ended, or at once when another action runs and nothing is rebuilt.
+  void reload(std::function<void()> done = {});
   // Loads the selected period, from the cache when it is fresh enough. A
   // user's choice shows its failure; an automatic pass stays silent and
   // never overlaps a running load. Once `caller` (when given) is destroyed

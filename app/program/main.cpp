@@ -10,6 +10,7 @@
 #include "app/program/pendrel_app.h"
 #include "app/program/pendrel_lifecycle.h"
 #include "app/program/single_instance.h"
+#include "app/ui/kit/app_icon.h"
 #include "app/update/release_info.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName("velmorrow");
   QApplication::setApplicationName("Quillfen");
+  QApplication::setWindowIcon(pendrel::AppIcon::icon());
   // A second launch in the session raises the first one's window and ends before the ledger is touched.
   pendrel::SingleInstance instance(QDBusConnection::sessionBus());
   if (instance.claim() == pendrel::SingleInstance::Claim::elsewhere) {

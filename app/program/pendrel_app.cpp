@@ -14,9 +14,12 @@
 #include "app/program/report_views.h"
 #include "app/program/rule_views.h"
 #include "app/ui/settings/settings_window.h"
+#include "app/ui/settings/welcome_screen.h"
+#include "app/platform/file_reveal.h"
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/main/client_page.h"
+#include "app/ui/main/dashboard.h"
 #include "app/ui/main/csv_export_panel.h"
 #include "app/ui/main/list_pages.h"
 #include "app/ui/main/main_window.h"
@@ -97,6 +100,9 @@ DashboardViews PendrelApp::dashboardViews() {
   views.diary = diaryPage;
   addReportViews(views);
   views.providerUsage = providerUsageSection;
+  views.welcome = [](Dashboard& window, std::function<void(const std::string&)> onProjectCreated) -> QWidget* {
+    return new WelcomeScreen(window.model(), window.recorder(), FileReveal::show, std::move(onProjectCreated));
+  };
   return views;
 }
 

@@ -37,6 +37,8 @@ struct ScreenOptions {
   bool windowManager = true;
   // QUILLFEN_DEMO's value, or nothing for a real session.
   std::optional<std::string> demo = std::nullopt;
+  // Whether Quillfen starts as on a first run, with the welcome screen not yet seen.
+  bool firstRun = false;
 };
 
 // The top of the sidebar on a grab of the main window: the first row of its dark chrome, below the menu bar.
@@ -61,7 +63,7 @@ class ScreenSession {
   explicit ScreenSession(ScreenOptions options = {})
       : display_(options.screen, options.windowManager),
         windowManager_(options.windowManager),
-        home_(std::move(options.demo)) {}
+        home_(std::move(options.demo), options.firstRun) {}
 
   const ScreenHome& home() const { return home_; }
 

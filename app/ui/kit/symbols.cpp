@@ -23,6 +23,16 @@ QString resource(std::string_view name) {
 
 bool exists(std::string_view name) { return !name.empty() && QFile::exists(resource(name)); }
 
+QImage render(const QString& resource, int pixels) {
+  QSvgRenderer renderer(resource);
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+  return image;
+}
+
 QPixmap pixmap(std::string_view name, const QColor& color, int size, qreal devicePixelRatio) {
   // Rows and buttons ask again on every paint: each drawing is parsed and rendered once.
   const QString key = QStringLiteral("pendrel-symbol:%1:%2:%3:%4")
@@ -33,13 +43,8 @@ QPixmap pixmap(std::string_view name, const QColor& color, int size, qreal devic
   QPixmap result;
   if (QPixmapCache::find(key, &result)) return result;
   if (!exists(name)) return {};
-  QSvgRenderer renderer(resource(name));
-  const int pixels = qRound(size * devicePixelRatio);
-  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = render(resource(name), qRound(size * devicePixelRatio));
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(0, 0, pixels, pixels));
   // The drawing's own colour is replaced, keeping only its coverage.
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(image.rect(), color);

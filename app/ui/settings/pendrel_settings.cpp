@@ -4,29 +4,14 @@
 #include <QDir>
 #include <QVBoxLayout>
 
-#include "app/model/core/snapshot.h"
 #include "app/model/ledger_model.h"
 #include "app/platform/url_opener.h"
 #include "app/recorder/core/chrome_bridge.h"
-#include "app/ui/rules/tracking_permissions.h"
+#include "app/ui/settings/general_page.h"
 #include "app/ui/settings/integrations_page.h"
 #include "core/tracking/chrome_client.h"
 
 namespace pendrel {
-
-namespace {
-
-// A leading column with the section's spacing.
-QWidget* column(int spacing, QWidget* parent, std::initializer_list<QWidget*> items) {
-  auto* page = new QWidget(parent);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(spacing);
-  for (QWidget* item : items) layout->addWidget(item);
-  return page;
-}
-
-}  // namespace
 
 PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, SettingsSection section,
                                  SettingsRequests requests, SettingsDesktop desktop, QWidget* parent)
@@ -37,7 +22,7 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
   body->setSpacing(22);
   switch (section) {
     case SettingsSection::general:
-      content_ = general(desktop);
+      content_ = general(model, recorder, desktop);
       break;
     case SettingsSection::integrations:
       content_ = integrations(model, recorder, desktop);
@@ -52,8 +37,8 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
   body->addStretch(1);
 }
 
-QWidget* PendrelSettings::general(SettingsDesktop& desktop) {
-  return column(19, this, {new TrackingPermissions(desktop.permissions, this)});
+QWidget* PendrelSettings::general(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop) {
+  return new GeneralPage(model, recorder, desktop.permissions, desktop.reveal, this);
 }
 
 QWidget* PendrelSettings::integrations(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop) {

@@ -55,7 +55,7 @@ class PendrelSettings : public QWidget {
   QWidget* content() const { return content_; }
 
  private:
-  QWidget* general(SettingsDesktop& desktop);
+  QWidget* general(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop);
   QWidget* integrations(LedgerModel& model, FocusRecorder& recorder, SettingsDesktop& desktop);
 
   SettingsSection section_;

@@ -9,27 +9,10 @@
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/settings/activity_details_settings.h"
+#include "app/ui/settings/settings_blocks.h"
 #include "app/ui/settings/settings_heading.h"
 
 namespace pendrel {
-
-namespace {
-
-QVBoxLayout* block(QVBoxLayout* page) {
-  auto* column = new QVBoxLayout;
-  column->setSpacing(7);
-  page->addLayout(column);
-  return column;
-}
-
-ThemedLabel* secondaryText(const QString& text, QWidget* parent) {
-  auto* label = new ThemedLabel(text, TextStyle::body, Theme::secondary, std::nullopt, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  return label;
-}
-
-}  // namespace
 
 PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal reveal, QWidget* parent)
     : QWidget(parent), model_(model) {
@@ -37,9 +20,9 @@ PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal rev
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(17);
 
-  QVBoxLayout* storage = block(page);
+  QVBoxLayout* storage = SettingsBlocks::block(page, 7);
   storage->addWidget(PendrelSettingsHeading::make(QStringLiteral("Local storage"), this));
-  storage->addWidget(secondaryText(
+  storage->addWidget(SettingsBlocks::secondaryText(
       QStringLiteral("Quillfen stores projects, clients, activity and settings in a SQLite ledger on this computer. "
                      "Quillfen has no hosted workspace or cross-device sync."),
       this));
@@ -59,14 +42,14 @@ PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal rev
   page->addWidget(details_);
   page->addWidget(horizontalRule(Theme::separator, this));
 
-  QVBoxLayout* outside = block(page);
+  QVBoxLayout* outside = SettingsBlocks::block(page, 7);
   outside->addWidget(PendrelSettingsHeading::make(QStringLiteral("Credentials & external requests"), this));
-  outside->addWidget(secondaryText(
+  outside->addWidget(SettingsBlocks::secondaryText(
       QStringLiteral("Quillfen stores Toggl Track and AI provider credentials in the keyring. You can replace or "
                      "remove them in Integrations. Quillfen never displays saved keys or includes them in the ledger "
                      "or CSV exports."),
       this));
-  outside->addWidget(secondaryText(
+  outside->addWidget(SettingsBlocks::secondaryText(
       QStringLiteral("Integrations describes what each provider receives and what Quillfen reads. Quillfen also "
                      "downloads the public OpenRouter pricing catalog. Exports and connected MCP agents can receive "
                      "ledger data when you use them."),

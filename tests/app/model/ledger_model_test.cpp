@@ -215,5 +215,30 @@ TEST_F(LedgerModelLoading, AFailedReloadKeepsTheShownSnapshotAndShowsTheError) {
   EXPECT_FALSE(model.loadingPeriod());
 }
 
+TEST_F(LedgerModelLoading, AReloadsCompletionComesAfterTheSnapshotOrAtOnceWhileBusy) {
+  long long shownWhenDone = -1;
+  model.reload([&] { shownWhenDone = model.revision(); });
+  EXPECT_EQ(shownWhenDone, -1);
+  waitForRevision(1);
+  EXPECT_EQ(shownWhenDone, 1);
+  EXPECT_EQ(model.busy(), std::nullopt);
+
+  // Another action runs: nothing is rebuilt, and the caller hears so at once.
+  LedgerModel::Done finish;
+  model.perform("Saving\u2026", [&](LedgerModel::Done done) { finish = std::move(done); });
+  bool done = false;
+  model.reload([&] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(command.calls(), 1);
+  finish(nullptr);
+
+  // A failed reload ends too.
+  command.answer([](int, const std::vector<std::string>&) -> std::optional<std::string> { return "not json"; });
+  done = false;
+  model.reload([&] { done = true; });
+  ASSERT_TRUE(test::processEventsUntil([&] { return done; }));
+  EXPECT_NE(model.error(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pendrel

@@ -23,7 +23,13 @@ class FakeDesktopProbe final : public DesktopProbe {
   // How long each title read takes, as on a display server that answers slowly.
   std::chrono::milliseconds titleDelay{0};
 
-  std::optional<std::string> unavailableReason() const override { return reason; }
+  // How often whether the desktop can be seen was asked.
+  mutable int reasonReads = 0;
+
+  std::optional<std::string> unavailableReason() const override {
+    ++reasonReads;
+    return reason;
+  }
   std::optional<FrontmostApplication> frontmost() override { return reason ? std::nullopt : front; }
   std::optional<std::int64_t> idleMilliseconds() override { return reason ? std::nullopt : idle; }
   std::optional<std::vector<pid_t>> runningProcesses(std::string_view id) override {

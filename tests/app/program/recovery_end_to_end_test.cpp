@@ -109,6 +109,9 @@ class DesktopSession {
  public:
   DesktopSession() {
     EXPECT_EQ(test::runProgram({program("PendrelCLI"), "init", "--timezone", "UTC"}).status, 0);
+    // The ledger has no project: the welcome screen would stand over the window these tests drive.
+    std::filesystem::create_directories(home / "config/velmorrow");
+    std::ofstream(home / "config/velmorrow/Quillfen.conf") << "[General]\nhasSeenWelcome=true\n";
     const auto announced = other_.readLine(20s);
     if (announced) otherWindow = announced->substr(0, announced->find(' '));
   }

@@ -24,6 +24,8 @@ class TestRecorder : public FocusRecorder {
   using FocusRecorder::setStatus;
   using FocusRecorder::savePreference;
   using FocusRecorder::setLastChromeTab;
+  using FocusRecorder::setChromeSetup;
+  using FocusRecorder::setChromeExtensionReply;
 };
 
 // A test recorder over a ledger of its own in a temporary folder.

@@ -5,6 +5,7 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtintrv.h>
 #include <unicode/dtitvfmt.h>
+#include <unicode/listformatter.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -52,6 +53,7 @@ struct DateTexts::Formatters {
   std::unique_ptr<icu::DateFormatSymbols> symbols;
   std::unique_ptr<icu::RelativeDateTimeFormatter> relative;
   std::unique_ptr<icu::RelativeDateTimeFormatter> shortRelative;
+  std::unique_ptr<icu::ListFormatter> conjunction;
 
   // A style formatter of the locale, writing UTC.
   icu::DateFormat& style(std::unique_ptr<icu::DateFormat>& slot, icu::DateFormat::EStyle dateStyle,
@@ -180,6 +182,28 @@ std::string DateTexts::weekdayName(int isoWeekday, bool abbreviated) const {
   // ICU counts from Sunday (1) and leaves index 0 empty.
   const int index = ((isoWeekday % 7) + 7) % 7 + 1;
   return index < count ? utf8(names[index]) : std::string();
+}
+
+std::string DateTexts::conjunctionList(const std::vector<std::string>& items) const {
+  std::vector<icu::UnicodeString> texts;
+  for (const std::string& item : items) texts.push_back(unicode(item));
+  std::lock_guard guard(formatters_->lock);
+  if (!formatters_->conjunction) {
+    UErrorCode status = U_ZERO_ERROR;
+    formatters_->conjunction.reset(
+        icu::ListFormatter::createInstance(formatters_->locale, ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+    if (U_FAILURE(status)) formatters_->conjunction.reset();
+  }
+  if (!formatters_->conjunction) {
+    // Without the locale's list data the items are still all shown.
+    std::string joined;
+    for (const std::string& item : items) joined += (joined.empty() ? "" : ", ") + item;
+    return joined;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString text;
+  formatters_->conjunction->format(texts.data(), static_cast<int32_t>(texts.size()), text, status);
+  return utf8(text);
 }
 
 std::string DateTexts::relative(double millis, double now) const { return relative(millis, now, false); }

@@ -1,10 +1,11 @@
-// Date and time texts in one locale and zone: times, day words, dates, date intervals and weekday names.
+// Date and time texts in one locale and zone: times, day words, dates, date intervals, weekday names and lists.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine/base/time_zones.h"
 
@@ -48,6 +49,9 @@ class DateTexts {
   std::string relative(double millis, double now) const;
   // The same in numbers and short units: "5 min. ago", "in 2 hr.", "1 day ago".
   std::string shortRelative(double millis, double now) const;
+  // The items joined as the locale joins a list of things that all hold, at
+  // standard width: "A", "A and B", "A, B, and C" (en_US), "A, B und C" (de_DE).
+  std::string conjunctionList(const std::vector<std::string>& items) const;
 
   // The calendar day of an instant as days since 1970-01-01 in the zone.
   std::int64_t dayNumber(double millis) const;

@@ -31,8 +31,7 @@ TEST(SettingsScreen, PrivacyKeepsWindowTitlesThroughTheRecorder) {
   test::ScreenSession screen;
   const test::ScreenHome& home = screen.home();
   test::ScreenSession::prepare({{"init", "--timezone", "UTC"}});
-  std::filesystem::create_directories(home / ".config/velmorrow");
-  std::ofstream(home / ".config/velmorrow/Quillfen.conf") << "[General]\nsettingsTab=Privacy\n";
+  std::ofstream(home / test::ScreenHome::settingsFile) << "[General]\nhasSeenWelcome=true\nsettingsTab=Privacy\n";
   const std::optional<bool> before = keepsDetails();
   ASSERT_TRUE(before) << "focus config names no keep_details";
 

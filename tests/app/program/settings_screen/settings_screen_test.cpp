@@ -57,14 +57,14 @@ TEST(SettingsScreen, LoginItemSlackMappingAndTheWorkspaceSeenLast) {
   // "Turn on" writes the autostart entry for the built program; "Turn off" takes it away.
   const std::string entry = home / ".config/autostart/com.velmorrow.pendrel.desktop";
   const std::string built = std::filesystem::canonical(test::ScreenSession::program("Quillfen")).string();
-  ASSERT_TRUE(click(*settings, 617, 267));
+  ASSERT_TRUE(click(*settings, 617, 492));
   const auto written = test::waitFor<std::string>([&] { return contents(entry); }, 10s);
   ASSERT_TRUE(written) << "no autostart entry";
   EXPECT_NE(written->find("Exec=\"" + built + "\"\n"), std::string::npos) << *written;
   EXPECT_NE(written->find("Type=Application\n"), std::string::npos);
   std::this_thread::sleep_for(1s);
   test::ScreenSession::save(grab(*settings), "settings-login-on.png");
-  ASSERT_TRUE(click(*settings, 617, 267));
+  ASSERT_TRUE(click(*settings, 617, 492));
   EXPECT_TRUE(test::waitFor<bool>(
       [&]() -> std::optional<bool> { return std::filesystem::exists(entry) ? std::nullopt : std::optional(true); },
       10s));

@@ -100,6 +100,24 @@ TEST_F(DateTextsTest, WeekdayNamesFromMonday) {
   EXPECT_EQ(german.weekdayName(6, true), "Sa.");
 }
 
+TEST_F(DateTextsTest, ConjunctionListsJoinAsTheLocaleDoes) {
+  struct Case {
+    std::vector<std::string> items;
+    std::string english, german;
+  };
+  const std::vector<Case> cases = {
+      {{}, "", ""},
+      {{"Claude Code"}, "Claude Code", "Claude Code"},
+      {{"Codex", "OpenCode"}, "Codex and OpenCode", "Codex und OpenCode"},
+      {{"Codex", "Claude Code", "OpenCode"}, "Codex, Claude Code, and OpenCode", "Codex, Claude Code und OpenCode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(english.conjunctionList(c.items), c.english);
+    EXPECT_EQ(german.conjunctionList(c.items), c.german);
+  }
+}
+
 TEST_F(DateTextsTest, RelativeTextsTakeTheLargestWholeUnitAndNameDays) {
   struct Case {
     double offset;
