@@ -7,6 +7,7 @@
 #include "app/model/ledger_model.h"
 #include "app/ui/rules/slack_tracking_settings.h"
 #include "app/ui/rules/tracking_permissions.h"
+#include "app/ui/settings/pricing_page.h"
 
 namespace pendrel {
 
@@ -39,6 +40,7 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
       content_ = integrations(model, recorder);
       break;
     case SettingsSection::ai:
+      content_ = new PricingPage(model, requests_, this);
       break;
     case SettingsSection::privacy:
       content_ = new PrivacyPage(model, recorder, std::move(desktop.reveal), this);
