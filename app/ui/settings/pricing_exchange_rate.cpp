@@ -40,6 +40,9 @@ ExchangeRateSection::ExchangeRateSection(LedgerModel& model, QWidget* parent) : 
   row->addWidget(currency_);
   row->addStretch(1);
   save_ = new SheetButton(QStringLiteral("Save"), SheetButton::Kind::secondary, this);
+  // A click leaves the focus in the field: a focused button that the save disables would hand the focus on, and
+  // the page would scroll to wherever it went.
+  save_->setFocusPolicy(Qt::TabFocus);
   row->addWidget(save_);
   column->addLayout(row);
   column->addWidget(PricingTexts::secondary(

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/text_styles.h"
@@ -83,7 +84,13 @@ void PricingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QRect button = buttonRect(rect, row.button);
   stamp_->setEnabled(enabled_);
   stamp_->resize(button.size());
-  stamp_->render(painter, button.topLeft(), QRegion(), QWidget::DrawChildren);
+  // Through a pixmap: rendering a widget straight into another one's paint lands off place on a real screen.
+  const qreal ratio = painter->device()->devicePixelRatioF();
+  QPixmap drawn(button.size() * ratio);
+  drawn.setDevicePixelRatio(ratio);
+  drawn.fill(Qt::transparent);
+  stamp_->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter->drawPixmap(button.topLeft(), drawn);
 
   int left = rect.left() + row.indent;
   if (row.dot) {

@@ -32,6 +32,8 @@ TokenPricesSection::TokenPricesSection(LedgerModel& model, EditPrice editPrice, 
   header->addWidget(PendrelSettingsHeading::make(QStringLiteral("Token prices"), this));
   header->addStretch(1);
   refresh_ = new SheetButton(QStringLiteral("Refresh catalog"), SheetButton::Kind::secondary, this);
+  // Disabled by its own press: holding the focus, it would hand it on and scroll the page.
+  refresh_->setFocusPolicy(Qt::TabFocus);
   header->addWidget(refresh_);
   column->addLayout(header);
   explanation_ = PricingTexts::secondary(QString(), TextStyle::body, this);

@@ -297,3 +297,19 @@ TEST_F(PricingPageTest, TheSettingsWindowShowsThePageUnderPricing) {
 
 }  // namespace
 }  // namespace pendrel
+
+namespace pendrel {
+namespace {
+
+TEST_F(PricingPageTest, EachRowDrawsItsButton) {
+  model.display(shown());
+  PricingRowList* list = made().billingRates()->list();
+  const QImage image = list->viewport()->grab().toImage();
+  const QRect button = list->buttonRect(0);
+  const QColor inside = image.pixelColor(button.left() + 4, button.center().y());
+  const QColor outside = image.pixelColor(button.left() - 20, button.center().y());
+  EXPECT_NE(inside, outside) << button.x() << "," << button.y();
+}
+
+}  // namespace
+}  // namespace pendrel
