@@ -48,7 +48,7 @@ void BillingRatesSection::showSnapshot() {
   targets_.clear();
   if (!shown) {
     note_->hide();
-    list_->show(0, nullptr);
+    list_->showRows(0, nullptr);
     return;
   }
   const std::vector<std::string> clients = PricingTerms::rateClients(shown->clients, shown->selfClient);
@@ -61,7 +61,7 @@ void BillingRatesSection::showSnapshot() {
   note_->setText(QString::fromStdString(PricingTerms::noClientsNote(shown->selfClient)));
   note_->setVisible(clients.empty());
   // Summaries are written only for the rows shown.
-  list_->show(static_cast<int>(targets_.size()),
+  list_->showRows(static_cast<int>(targets_.size()),
               [shown, targets = targets_, locale = QLocale().name().toStdString()](int index) {
                 const Target& target = targets.at(static_cast<std::size_t>(index));
                 const BillingTermsListing* listing = shown->billingTerms ? &*shown->billingTerms : nullptr;

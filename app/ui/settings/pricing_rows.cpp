@@ -133,7 +133,7 @@ PricingRowList::PricingRowList(QWidget* parent)
   setFixedHeight(0);
 }
 
-void PricingRowList::show(int count, PricingRowModel::Make make) {
+void PricingRowList::showRows(int count, PricingRowModel::Make make) {
   model_->reset(count, std::move(make));
   setFixedHeight(count * PricingRowDelegate::rowHeight);
 }

@@ -89,7 +89,7 @@ class PricingRowList : public QListView {
   PricingRowModel* rows() const { return model_; }
   PricingRowDelegate* rowDelegate() const { return delegate_; }
   // Shows `count` rows made by `make`.
-  void show(int count, PricingRowModel::Make make);
+  void showRows(int count, PricingRowModel::Make make);
   void setButtonsEnabled(bool enabled);
   // The button's rectangle of the row in the list's viewport.
   QRect buttonRect(int row) const;

@@ -91,7 +91,7 @@ void TokenPricesSection::showModels() {
   const bool hasModels = searched_ && !searched_->models.empty();
   shown_ = hasModels ? finder_->shown(search_->text().toStdString()) : std::vector<std::size_t>();
   noMatch_->setVisible(hasModels && shown_.empty());
-  list_->show(static_cast<int>(shown_.size()), [snapshot = searched_, shown = shown_](int row) {
+  list_->showRows(static_cast<int>(shown_.size()), [snapshot = searched_, shown = shown_](int row) {
     const ModelPrice& price = snapshot->models.at(shown.at(static_cast<std::size_t>(row)));
     PricingRow made;
     made.title = qText(price.model);

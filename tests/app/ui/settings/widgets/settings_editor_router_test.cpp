@@ -183,6 +183,18 @@ TEST_F(SettingsEditorRouterTest, ARefusedNewPlanShowsInTheAlertWithoutUpdateOrNo
   EXPECT_EQ(window->shownSheet(), nullptr);
 }
 
+TEST_F(SettingsEditorRouterTest, AFailedRebuildAfterAStoredChangeShowsTheErrorAndNoNotice) {
+  model.display(shown());
+  snapshotCommand.answer([](int, const std::vector<std::string>&) { return std::nullopt; });
+  window->setSheet(SettingsSheet{SettingsSheet::Plan{Subscription{"Pro", "20.00", "OpenAI"}}});
+  save();
+  finish("Saving subscription…");
+  EXPECT_EQ(runner.vectors(), (std::vector<Vector>{
+                                  {"subscription", "set", "--monthly=20.00", "--provider=OpenAI", "--", "Pro"}}));
+  EXPECT_EQ(model.error(), "Quillfen couldn’t build this snapshot.");
+  EXPECT_EQ(model.notice(), std::nullopt);
+}
+
 TEST_F(SettingsEditorRouterTest, ABillingSheetGetsItsClientsTermsAndRunsItsVectorAsHandedBack) {
   model.display(shown());
   window->setSheet(SettingsSheet{SettingsSheet::Billing{BillingEditor::Scope::project, "Site"}});
