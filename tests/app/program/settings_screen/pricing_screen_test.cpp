@@ -1,5 +1,6 @@
 // The built program on a virtual display, dark: the Pricing page of a ledger with a client's rates, a billable
-// project and a plan; " 0,92" typed into the exchange-rate field is saved as the rate 0.92.
+// project, a plan and three models; " 0,92" typed into the exchange-rate field is saved as the rate 0.92, a project
+// row's button opens its billing sheet, and a search narrows the token prices.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -42,6 +43,15 @@ TEST(SettingsScreen, PricingSavesTheExchangeRateTypedWithACommaAndBlanks) {
       {"project", "add", "--kind=billable", "--client=Acme", "--", "Website"},
       {"subscription", "set", "--monthly", "20", "--provider=OpenAI", "--", "Pro"},
   });
+  // Agent usage of three models, so the token prices list them.
+  test::ProgramOptions usage;
+  usage.input =
+      "{\"id\": \"u1\", \"model\": \"gpt-5\", \"timestamp\": 1765000000, \"input\": 1200, \"output\": 300}\n"
+      "{\"id\": \"u2\", \"model\": \"claude-sonnet\", \"timestamp\": 1765000100, \"input\": 800, \"output\": 90}\n"
+      "{\"id\": \"u3\", \"model\": \"qwen-coder\", \"timestamp\": 1765000200, \"input\": 50, \"output\": 5}\n";
+  test::ScreenSession::cliOk({"import-harness", "my-agent"}, usage);
+  test::ScreenSession::cliOk({"model-rate", "--input=0.15", "--cached=0.02", "--cache-write=0.19", "--output=0.60", "--",
+                              "my-agent", "gpt-5"});
   std::filesystem::create_directories(home / ".config/velmorrow");
   std::ofstream(home / ".config/velmorrow/Quillfen.conf") << "[General]\nsettingsTab=Pricing\n";
 
@@ -86,6 +96,29 @@ TEST(SettingsScreen, PricingSavesTheExchangeRateTypedWithACommaAndBlanks) {
   ASSERT_TRUE(sheet) << "no billing sheet opened";
   std::this_thread::sleep_for(1s);
   test::ScreenSession::save(screen.grabWindow(*sheet), "settings-pricing-override.png");
+
+  // Below, the token prices: the search narrows the rows to the models it finds.
+  ASSERT_TRUE(test::ScreenSession::keys({"Escape"}));
+  ASSERT_TRUE(test::ScreenSession::xdotool({"windowactivate", "--sync", *settings}).status == 0);
+  ASSERT_TRUE(test::ScreenSession::xdotool({"mousemove", "--window", *settings, "340", "400"}).status == 0);
+  for (int i = 0; i < 15; ++i) test::ScreenSession::xdotool({"click", "5"});
+  std::this_thread::sleep_for(1s);
+  const QImage tokens = screen.grabWindow(*settings);
+  test::ScreenSession::save(tokens, "settings-pricing-tokens.png");
+  // Scrolled to the end: the search field, then the three rows with their buttons.
+  const QPoint searchField(300, 451);
+  const QPoint secondRowButton(570, 544);
+  ASSERT_TRUE(test::ScreenSession::clickIn(*settings, searchField.x(), searchField.y()));
+  ASSERT_TRUE(test::ScreenSession::type("QWEN"));
+  const auto narrowed = test::waitFor<QImage>(
+      [&]() -> std::optional<QImage> {
+        QImage image = screen.grabWindow(*settings);
+        if (image.pixelColor(secondRowButton) == tokens.pixelColor(secondRowButton)) return std::nullopt;
+        return image;
+      },
+      10s);
+  test::ScreenSession::save(screen.grabWindow(*settings), "settings-pricing-search.png");
+  EXPECT_TRUE(narrowed) << "the search did not change the rows";
 }
 
 }  // namespace
