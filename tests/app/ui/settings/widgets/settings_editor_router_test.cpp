@@ -11,6 +11,11 @@
 #include "app/ui/editors/toggl_import_sheet.h"
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/sheet_button.h"
+#include "app/ui/settings/pendrel_settings.h"
+#include "app/ui/settings/pricing_billing_rates.h"
+#include "app/ui/settings/pricing_page.h"
+#include "app/ui/settings/pricing_rows.h"
+#include "app/ui/settings/pricing_subscriptions.h"
 #include "tests/app/project_fixture.h"
 #include "tests/app/ui/settings/widgets/pricing_fixture.h"
 
@@ -375,6 +380,34 @@ TEST_F(SettingsEditorRouterTest, WithoutASnapshotAProviderKeyHasNoProjects) {
   window->setSheet(SettingsSheet{SettingsSheet::ProviderKey{AIProvider::openrouter, line}});
   ASSERT_EQ(providers.keys.size(), 1u);
   EXPECT_TRUE(providers.keys[0].projects.empty());
+}
+
+}  // namespace
+}  // namespace pendrel
+
+namespace pendrel {
+namespace {
+
+TEST_F(SettingsEditorRouterTest, ThePricingPageAsksTheWindowForItsSheets) {
+  SettingsTab::shared().set("Pricing");
+  model.display(shown());
+  ASSERT_NE(window->page(), nullptr);
+  auto* page = qobject_cast<PricingPage*>(window->page()->content());
+  ASSERT_NE(page, nullptr);
+
+  PricingRowList* rates = page->billingRates()->list();
+  ASSERT_EQ(rates->rows()->rowCount(), 2);
+  QTest::mouseClick(rates->viewport(), Qt::LeftButton, {}, rates->buttonRect(1).center());
+  auto* billing = qobject_cast<BillingSheet*>(window->shownSheet());
+  ASSERT_NE(billing, nullptr);
+  EXPECT_EQ(billing->form().scope(), BillingEditor::Scope::project);
+  EXPECT_EQ(billing->form().name(), "Site");
+  window->setSheet(std::nullopt);
+
+  QTest::mouseClick(page->subscriptions()->addButton(), Qt::LeftButton);
+  ASSERT_NE(compact(), nullptr);
+  EXPECT_EQ(compact()->objectName(), "subscription-editor");
+  EXPECT_EQ(compact()->destructiveButton(), nullptr);
 }
 
 }  // namespace
