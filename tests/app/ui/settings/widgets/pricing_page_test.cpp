@@ -301,6 +301,22 @@ TEST_F(PricingPageTest, TheSettingsWindowShowsThePageUnderPricing) {
 namespace pendrel {
 namespace {
 
+TEST_F(PricingPageTest, ReturnOnTheCurrentRowPressesItsButtonUnlessBusy) {
+  model.display(shown());
+  PricingRowList* list = made().tokenPrices()->list();
+  list->setCurrentIndex(list->rows()->index(2));
+  model.setBusy("Refreshing OpenRouter prices…");
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_TRUE(prices.empty());
+  model.setBusy(std::nullopt);
+  QTest::keyClick(list, Qt::Key_Return);
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Space);
+  ASSERT_EQ(prices.size(), 2u);
+  EXPECT_EQ(prices[0].model, "gpt-5");
+  EXPECT_EQ(prices[1].model, "sonnet");
+}
+
 TEST_F(PricingPageTest, EachRowDrawsItsButton) {
   model.display(shown());
   PricingRowList* list = made().billingRates()->list();
