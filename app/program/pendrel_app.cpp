@@ -31,6 +31,7 @@
 #include "app/ui/main/review_page.h"
 #include "app/ui/main/timeline_slot.h"
 #include "app/ui/menubar/github_project_activity.h"
+#include "app/ui/menubar/provider_sheets.h"
 #include "app/ui/menubar/provider_usage_section.h"
 
 namespace pendrel {
@@ -39,7 +40,8 @@ PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
     : QObject(parent),
       lifecycle_(lifecycle),
       main_(std::make_unique<MainWindow>(lifecycle.recorder(), lifecycle.ledger(), dashboardViews())),
-      settings_(std::make_unique<SettingsWindow>(lifecycle.recorder(), lifecycle.ledger())) {
+      settings_(std::make_unique<SettingsWindow>(lifecycle.recorder(), lifecycle.ledger(), nullptr, nullptr,
+                                                 ProviderSheets{providerCredentialEditor, providerKeyEditor})) {
   // Project colours and client icons follow each snapshot the model shows.
   lifecycle_.ledger().updateProjectColors = [](const Snapshot& snapshot) {
     ProjectColor::choices().update(snapshot.appearance.value_or(std::vector<Appearance>{}));

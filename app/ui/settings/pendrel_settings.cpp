@@ -9,6 +9,7 @@
 #include "app/recorder/core/chrome_bridge.h"
 #include "app/ui/settings/general_page.h"
 #include "app/ui/settings/integrations_page.h"
+#include "app/ui/settings/pricing_page.h"
 #include "core/tracking/chrome_client.h"
 
 namespace pendrel {
@@ -28,6 +29,7 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
       content_ = integrations(model, recorder, desktop);
       break;
     case SettingsSection::ai:
+      content_ = new PricingPage(model, requests_, this);
       break;
     case SettingsSection::privacy:
       content_ = new PrivacyPage(model, recorder, std::move(desktop.reveal), this);

@@ -40,7 +40,7 @@ struct SettingsDesktop {
 // Made anew for each page shown, so a page's own state starts afresh. Its
 // parts follow the model's and the recorder's signals and keep no copies.
 // General holds the tracking permissions, Integrations the outside connections,
-// Privacy the ledger and activity details; Pricing is empty for now.
+// Pricing what is billed and what AI tools cost, Privacy the ledger and activity details.
 class PendrelSettings : public QWidget {
   Q_OBJECT
 

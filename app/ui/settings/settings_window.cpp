@@ -61,12 +61,13 @@ QWidget* loadingView(QWidget* parent) {
 }  // namespace
 
 SettingsWindow::SettingsWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* parent,
-                               PrivacyPage::Reveal reveal)
+                               PrivacyPage::Reveal reveal, ProviderSheets providers)
     : QWidget(parent, Qt::Window),
       recorder_(recorder),
       model_(model),
       system_(std::make_unique<DesktopPermissions>(recorder.desktop())),
-      reveal_(reveal ? std::move(reveal) : PrivacyPage::Reveal(FileReveal::show)) {
+      reveal_(reveal ? std::move(reveal) : PrivacyPage::Reveal(FileReveal::show)),
+      router_(model, [this] { setSheet(std::nullopt); }, std::move(providers)) {
   setObjectName("settings");
   setWindowTitle("Settings");
   setFixedSize(680, 640);
@@ -254,7 +255,7 @@ QDialog* SettingsWindow::editor(const SettingsSheet& sheet) {
     const std::string database = model_.snapshot() ? model_.snapshot()->database : Values::databasePath();
     return new AgentMCPSetup(database, AgentMCPSetup::defaultCLI(), this);
   }
-  return nullptr;
+  return router_.editor(sheet, this);
 }
 
 void SettingsWindow::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), SheetTheme::body.current()); }

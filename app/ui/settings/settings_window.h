@@ -11,6 +11,7 @@
 #include "app/ui/settings/core/settings_section.h"
 #include "app/ui/settings/core/settings_sheet.h"
 #include "app/ui/settings/privacy_page.h"
+#include "app/ui/settings/settings_editor_router.h"
 
 class QScrollArea;
 
@@ -35,7 +36,7 @@ class SettingsWindow : public QWidget {
 
  public:
   SettingsWindow(FocusRecorder& recorder, LedgerModel& model, QWidget* parent = nullptr,
-                 PrivacyPage::Reveal reveal = nullptr);
+                 PrivacyPage::Reveal reveal = nullptr, ProviderSheets providers = {});
   ~SettingsWindow() override;
 
   SettingsSection tab() const;
@@ -79,6 +80,7 @@ class SettingsWindow : public QWidget {
   // Asked by the General page's permissions, which go before it.
   std::unique_ptr<DesktopPermissions> system_;
   PrivacyPage::Reveal reveal_;
+  SettingsEditorRouter router_;
   SheetHeader* header_;
   SheetModePicker* picker_;
   QWidget* area_;
