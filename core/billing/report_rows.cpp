@@ -155,11 +155,11 @@ std::size_t room(std::size_t lines) { return (lines + 1) * lineBytes; }
 constexpr std::size_t linesPerStretch = 8192;
 
 // A year's lines take seconds to write on one thread: stretches of them are
-// written apart and put in one after another.
-void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t first, std::size_t last) {
-  out.open('[');
+// written apart and handed to take(stretch, stretches) one after another,
+// each the lines' values with commas between them.
+template <typename Take>
+void writeStretches(const std::vector<Line*>& order, std::size_t first, std::size_t last, Take take) {
   const std::size_t stretches = (last - first + linesPerStretch - 1) / linesPerStretch;
-  bool firstStretch = true;
   inSlices(
       last - first, linesPerStretch, Cores::usable(),
       [&](std::size_t from, std::size_t to) {
@@ -167,12 +167,34 @@ void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t firs
         for (std::size_t n = first + from; n < first + to; ++n) order[n]->write(text);
         return text.take();
       },
-      [&](const std::string& stretch) {
-        // The first stretch tells about how long the whole text will be.
-        if (std::exchange(firstStretch, false)) out.ahead(stretch.size() * (stretches + 1));
-        out.written(stretch);
-      });
+      [&](const std::string& stretch) { take(stretch, stretches); });
+}
+
+void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t first, std::size_t last) {
+  out.open('[');
+  bool firstStretch = true;
+  writeStretches(order, first, last, [&](const std::string& stretch, std::size_t stretches) {
+    // The first stretch tells about how long the whole text will be.
+    if (std::exchange(firstStretch, false)) out.ahead(stretch.size() * (stretches + 1));
+    out.written(stretch);
+  });
   out.close(']');
+}
+
+// The document's members in order with the lines as "rows": `lines` writes
+// them into the text, or hands the text so far on and then the lines.
+template <typename Lines>
+void writeDocument(const JSON::Object& members, JSONText& out, Lines lines) {
+  out.open('{');
+  for (const auto& [key, value] : members) {
+    out.key(key);
+    if (key == "rows") {
+      lines();
+    } else {
+      out.tree(value);
+    }
+  }
+  out.close('}');
 }
 
 }  // namespace
@@ -251,18 +273,29 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
   // them and stay for look-ups.
   JSON::Object members = std::move(*built.document.mutablePairs());
   JSONText out(room(built.order.size()));
-  out.open('{');
-  for (const auto& [key, value] : members) {
-    out.key(key);
-    if (key == "rows") {
-      writeLines(out, built.order, 0, built.order.size());
-    } else {
-      out.tree(value);
-    }
-  }
-  out.close('}');
+  writeDocument(members, out, [&] { writeLines(out, built.order, 0, built.order.size()); });
   std::erase_if(members, [](const JSON::Pair& member) { return member.first == "rows"; });
   return JSON::written(out.take(), std::move(members));
+}
+
+void write(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+           std::string_view period, const std::optional<std::string>& client,
+           const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,
+           const EntryStore::RepoLookup& worktreeRepos) {
+  const Report built = report(db, start, end, period, client, projects, worktreeRepos);
+  JSONText out;
+  writeDocument(*built.document.pairs(), out, [&] {
+    out.open('[');
+    pieces(out.take());
+    bool firstStretch = true;
+    writeStretches(built.order, 0, built.order.size(), [&](const std::string& stretch, std::size_t) {
+      if (!std::exchange(firstStretch, false)) pieces(",");
+      pieces(stretch);
+    });
+    // What follows the lines goes on after a closed array, so it gets its comma.
+    out.close(']');
+  });
+  pieces(out.take());
 }
 
 }  // namespace pendrel::ReportRows
