@@ -153,15 +153,19 @@ std::size_t room(std::size_t lines) { return (lines + 1) * lineBytes; }
 
 // The lines one worker thread writes at a time.
 constexpr std::size_t linesPerStretch = 8192;
+// The same where each stretch is handed on as soon as it is written: the
+// stretches made ahead of the one handed on stay few megabytes.
+constexpr std::size_t linesPerHandedStretch = 1024;
 
 // A year's lines take seconds to write on one thread: stretches of them are
 // written apart and handed to take(stretch, stretches) one after another,
 // each the lines' values with commas between them.
 template <typename Take>
-void writeStretches(const std::vector<Line*>& order, std::size_t first, std::size_t last, Take take) {
-  const std::size_t stretches = (last - first + linesPerStretch - 1) / linesPerStretch;
+void writeStretches(const std::vector<Line*>& order, std::size_t first, std::size_t last, Take take,
+                    std::size_t lines = linesPerStretch) {
+  const std::size_t stretches = (last - first + lines - 1) / lines;
   inSlices(
-      last - first, linesPerStretch, Cores::usable(),
+      last - first, lines, Cores::usable(),
       [&](std::size_t from, std::size_t to) {
         JSONText text(room(to - from));
         for (std::size_t n = first + from; n < first + to; ++n) order[n]->write(text);
@@ -288,10 +292,11 @@ void write(Database& db, const std::optional<std::string>& start, const std::opt
     out.open('[');
     pieces(out.take());
     bool firstStretch = true;
-    writeStretches(built.order, 0, built.order.size(), [&](const std::string& stretch, std::size_t) {
+    const auto handOn = [&](const std::string& stretch, std::size_t) {
       if (!std::exchange(firstStretch, false)) pieces(",");
       pieces(stretch);
-    });
+    };
+    writeStretches(built.order, 0, built.order.size(), handOn, linesPerHandedStretch);
     // What follows the lines goes on after a closed array, so it gets its comma.
     out.close(']');
   });

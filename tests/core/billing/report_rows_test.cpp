@@ -193,7 +193,7 @@ TEST_F(ReportRowsTest, TheDocumentWrittenInPiecesIsTheBuiltText) {
     EXPECT_EQ(joined, built.compactText());
     // The head, the stretches of lines with commas between them, the tail.
     const std::size_t lines = JSON::parse(joined)["rows"].arrayValue()->size();
-    EXPECT_EQ(pieces.size(), 2 + (lines + 8191) / 8192 * 2 - 1);
+    EXPECT_EQ(pieces.size(), 2 + (lines + 1023) / 1024 * 2 - 1);
     EXPECT_GT(lines, client ? 6000u : 9000u);
   }
 }
