@@ -104,6 +104,8 @@ struct WeightedLine {
   // The line Line's constructor makes, of no usage weight: built in place
   // in its list, as a line is large.
   WeightedLine(const Entry& entry, std::string_view who, const Day& day) : line(entry, who, day) {}
+  // An empty line, for a list whose lines are then made in their places.
+  WeightedLine() = default;
 
   // The weight of the item with this name.
   PyDecimal weight(std::string_view item) const;
