@@ -82,6 +82,21 @@ BENCHMARK(BM_SnapshotGit20Repos)->Unit(benchmark::kMillisecond)->UseRealTime();
 // and the first report page, each built over every entry of 2024.
 constexpr const char* wholeYear = R"({"start": "2024-01-01", "end": "2025-01-01"})";
 BENCHMARK_CAPTURE(BM_Report, report_rows_year, "report_rows", wholeYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same rows handed over as they are written, as PendrelCLI prints them:
+// beside BM_YearEntries, what the rows cost over the entries they stand on.
+void BM_ReportRowsWritten(benchmark::State& state) {
+  const OperationContext context = year().context();
+  ::setenv("PENDREL_NOW", yearEnd, 1);
+  const JSON request = JSON::parse(wholeYear);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    Engine::write(Core::operations(), "report_rows", request, context,
+                  [&](std::string_view piece) { bytes += piece.size(); });
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReportRowsWritten)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Report, export_entries_year, "export_entries", wholeYear)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

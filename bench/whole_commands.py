@@ -7,9 +7,11 @@ LEDGER is a ledger that bench/make_year.py filled (with --reports for the
 report rows). Times, in alternating order, `report-rows` for the year,
 `snapshot --with-human-time` for a month and `project list`; with --against,
 each beside another build's PendrelCLI (a build of the previous version), and
-checks that both print the same bytes. Prints the medians of wall time, peak
-resident memory and minor page faults. Run it on a Release build: a timed
-script, not a test.
+checks that both print the same bytes. Each also beside the sqlite3 shell
+reading the rows the command stands on. Prints the medians of wall time, CPU
+time (user and system, which a busy machine changes less), peak resident
+memory and minor page faults. Run it on a Release build: a timed script, not
+a test.
 """
 
 import hashlib
@@ -25,16 +27,30 @@ COMMANDS = {
     "project list": ["project", "list"],
 }
 
+# The rows each command stands on: its entries and activity blocks, read in
+# time order (UTC bounds of the make_year.py ledger's range).
+def span_rows(start, end):
+    return (f"SELECT * FROM entries WHERE at >= {start} AND at < {end} ORDER BY at, rowid;"
+            f"SELECT * FROM focus_blocks WHERE ended_at > {start} AND started_at < {end};"
+            f"SELECT * FROM toggl_time WHERE ended_at > {start} AND started_at < {end};")
+
+
+SELECTS = {
+    "report-rows year": span_rows(1704067200000, 1735689600000),
+    "snapshot month": span_rows(1717200000000, 1719792000000),
+    "project list": "SELECT * FROM projects ORDER BY name;",
+}
+
 
 def measured(argv):
-    """Wall milliseconds, peak resident MB and minor faults of one run, its output thrown away."""
+    """Wall and CPU milliseconds, peak resident MB and minor faults of one run, its output thrown away."""
     start = time.perf_counter_ns()
     child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     wall = (time.perf_counter_ns() - start) / 1e6
     if status != 0:
         sys.exit(f"{' '.join(argv)} failed with status {status}")
-    return wall, usage.ru_maxrss / 1024, usage.ru_minflt
+    return wall, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024, usage.ru_minflt
 
 
 def output(argv):
@@ -69,14 +85,16 @@ def main():
         argvs = {name: [cli, "--db", ledger] + command for name, cli in builds.items()}
         if len(argvs) > 1 and output(argvs["PendrelCLI"]) != output(argvs["other"]):
             sys.exit(f"{title}: the two builds print different bytes")
+        argvs["sqlite3"] = ["sqlite3", ledger, SELECTS[title]]
         figures = {name: [] for name in argvs}
         order = list(argvs)
         for round_number in range(rounds):
             for name in order if round_number % 2 == 0 else reversed(order):
                 figures[name].append(measured(argvs[name]))
         for name, runs in figures.items():
-            wall, peak, faults = (statistics.median(values) for values in zip(*runs))
-            print(f"{title:18} {name:10} median {wall:9.1f} ms {peak:8.1f} MB peak {faults:9.0f} minor faults")
+            wall, cpu, peak, faults = (statistics.median(values) for values in zip(*runs))
+            print(f"{title:18} {name:10} median {wall:9.1f} ms {cpu:9.1f} ms CPU {peak:8.1f} MB peak "
+                  f"{faults:9.0f} minor faults")
 
 
 if __name__ == "__main__":

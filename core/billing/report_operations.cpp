@@ -92,12 +92,26 @@ JSON exportEntries(const JSON& params, Database& db, const OperationContext&) {
   return Desktop::exportCSV(db, request.start, request.end, request.period, project, client);
 }
 
+// The report rows' parameters, read in one order for both forms of the operation.
+struct ReportRowsRequest {
+  explicit ReportRowsRequest(const Params& p)
+      : range(period(p, "month")), client(p.string("client")), projects(p.strings("project")) {}
+
+  PeriodRequest range;
+  std::optional<std::string> client;
+  std::optional<std::vector<std::string>> projects;
+};
+
 JSON reportRows(const JSON& params, Database& db, const OperationContext&) {
-  const Params p{params};
-  const PeriodRequest request = period(p, "month");
-  const auto client = p.string("client");
-  const auto projects = p.strings("project");
-  return ReportRows::build(db, request.start, request.end, request.period, client, projects);
+  const ReportRowsRequest request{Params{params}};
+  const PeriodRequest& range = request.range;
+  return ReportRows::build(db, range.start, range.end, range.period, request.client, request.projects);
+}
+
+void writeReportRows(const JSON& params, Database& db, const OperationContext&, const EngineOperation::Pieces& pieces) {
+  const ReportRowsRequest request{Params{params}};
+  const PeriodRequest& range = request.range;
+  ReportRows::write(db, range.start, range.end, range.period, request.client, request.projects, pieces);
 }
 
 // The provider is checked as soon as it is read, before the other parameters.
@@ -166,7 +180,7 @@ const std::vector<EngineOperation>& all() {
       {"review_unassigned", "Imported usage without a project.", Effect::read, reviewUnassigned},
       {"get_snapshot", "Usage and project data for the desktop app.", Effect::read, getSnapshot},
       {"export_entries", "Time, usage and costs as CSV.", Effect::read, exportEntries},
-      {"report_rows", "Billing report rows that add up to the invoice.", Effect::read, reportRows},
+      {"report_rows", "Billing report rows that add up to the invoice.", Effect::read, reportRows, writeReportRows},
       {"assign_group", "Assign a group of agent entries in a time range.", Effect::reversible, assignGroup},
       {"list_entries", "Captured entries with their ids, for corrections.", Effect::read, listEntries},
       {"usage_blocks", "Agent usage in five-hour windows, with burn rate.", Effect::read, usageBlocks},

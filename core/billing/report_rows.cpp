@@ -153,26 +153,52 @@ std::size_t room(std::size_t lines) { return (lines + 1) * lineBytes; }
 
 // The lines one worker thread writes at a time.
 constexpr std::size_t linesPerStretch = 8192;
+// The same where each stretch is handed on as soon as it is written: the
+// stretches made ahead of the one handed on stay few megabytes.
+constexpr std::size_t linesPerHandedStretch = 1024;
 
 // A year's lines take seconds to write on one thread: stretches of them are
-// written apart and put in one after another.
-void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t first, std::size_t last) {
-  out.open('[');
-  const std::size_t stretches = (last - first + linesPerStretch - 1) / linesPerStretch;
-  bool firstStretch = true;
+// written apart and handed to take(stretch, stretches) one after another,
+// each the lines' values with commas between them.
+template <typename Take>
+void writeStretches(const std::vector<Line*>& order, std::size_t first, std::size_t last, Take take,
+                    std::size_t lines = linesPerStretch) {
+  const std::size_t stretches = (last - first + lines - 1) / lines;
   inSlices(
-      last - first, linesPerStretch, Cores::usable(),
+      last - first, lines, Cores::usable(),
       [&](std::size_t from, std::size_t to) {
         JSONText text(room(to - from));
         for (std::size_t n = first + from; n < first + to; ++n) order[n]->write(text);
         return text.take();
       },
-      [&](const std::string& stretch) {
-        // The first stretch tells about how long the whole text will be.
-        if (std::exchange(firstStretch, false)) out.ahead(stretch.size() * (stretches + 1));
-        out.written(stretch);
-      });
+      [&](const std::string& stretch) { take(stretch, stretches); });
+}
+
+void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t first, std::size_t last) {
+  out.open('[');
+  bool firstStretch = true;
+  writeStretches(order, first, last, [&](const std::string& stretch, std::size_t stretches) {
+    // The first stretch tells about how long the whole text will be.
+    if (std::exchange(firstStretch, false)) out.ahead(stretch.size() * (stretches + 1));
+    out.written(stretch);
+  });
   out.close(']');
+}
+
+// The document's members in order with the lines as "rows": `lines` writes
+// them into the text, or hands the text so far on and then the lines.
+template <typename Lines>
+void writeDocument(const JSON::Object& members, JSONText& out, Lines lines) {
+  out.open('{');
+  for (const auto& [key, value] : members) {
+    out.key(key);
+    if (key == "rows") {
+      lines();
+    } else {
+      out.tree(value);
+    }
+  }
+  out.close('}');
 }
 
 }  // namespace
@@ -251,18 +277,30 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
   // them and stay for look-ups.
   JSON::Object members = std::move(*built.document.mutablePairs());
   JSONText out(room(built.order.size()));
-  out.open('{');
-  for (const auto& [key, value] : members) {
-    out.key(key);
-    if (key == "rows") {
-      writeLines(out, built.order, 0, built.order.size());
-    } else {
-      out.tree(value);
-    }
-  }
-  out.close('}');
+  writeDocument(members, out, [&] { writeLines(out, built.order, 0, built.order.size()); });
   std::erase_if(members, [](const JSON::Pair& member) { return member.first == "rows"; });
   return JSON::written(out.take(), std::move(members));
+}
+
+void write(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+           std::string_view period, const std::optional<std::string>& client,
+           const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,
+           const EntryStore::RepoLookup& worktreeRepos) {
+  const Report built = report(db, start, end, period, client, projects, worktreeRepos);
+  JSONText out;
+  writeDocument(*built.document.pairs(), out, [&] {
+    out.open('[');
+    pieces(out.take());
+    bool firstStretch = true;
+    const auto handOn = [&](const std::string& stretch, std::size_t) {
+      if (!std::exchange(firstStretch, false)) pieces(",");
+      pieces(stretch);
+    };
+    writeStretches(built.order, 0, built.order.size(), handOn, linesPerHandedStretch);
+    // What follows the lines goes on after a closed array, so it gets its comma.
+    out.close(']');
+  });
+  pieces(out.take());
 }
 
 }  // namespace pendrel::ReportRows

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -103,6 +104,8 @@ struct WeightedLine {
   // The line Line's constructor makes, of no usage weight: built in place
   // in its list, as a line is large.
   WeightedLine(const Entry& entry, std::string_view who, const Day& day) : line(entry, who, day) {}
+  // An empty line, for a list whose lines are then made in their places.
+  WeightedLine() = default;
 
   // The weight of the item with this name.
   PyDecimal weight(std::string_view item) const;
@@ -242,6 +245,14 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
 JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects,
+           const EntryStore::RepoLookup& worktreeRepos = EntryStore::cachedRepos());
+
+// The same document's compact text handed to `pieces` a stretch at a time as
+// it is written, each piece ending between two tokens: a year's text is
+// never held whole.
+void write(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+           std::string_view period, const std::optional<std::string>& client,
+           const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,
            const EntryStore::RepoLookup& worktreeRepos = EntryStore::cachedRepos());
 
 }  // namespace pendrel::ReportRows

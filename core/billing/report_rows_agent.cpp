@@ -91,11 +91,11 @@ std::int64_t billedMillis(std::span<const AgentPart> group, Scratch& scratch) {
   return billed;
 }
 
-// Adds the group's line to the rows.
-void addAgentLine(std::vector<WeightedLine>& rows, const Day& day, std::span<const AgentPart> group,
-                  TermsOf& termsOf, const Catalog& catalog, Scratch& scratch) {
+// Makes the group's line in its place in the rows.
+void makeAgentLine(WeightedLine& row, const Day& day, std::span<const AgentPart> group, TermsOf& termsOf,
+                   const Catalog& catalog, Scratch& scratch) {
   const Entry& first = *group.front().entry;
-  WeightedLine& row = rows.emplace_back(first, "agent", day);
+  row.line = Line(first, "agent", day);
   Line& line = row.line;
   const Billing::Effective* effective = termsOf(first);
   auto& models = scratch.models;
@@ -186,24 +186,24 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
 
   std::vector<WeightedLine> rows;
   LargePages::reserve(rows, groups.count());
-  const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
+  {
+    const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
+    rows.resize(groups.count());
+  }
   // Each group's line is its own: a year's lines are built in slices on
-  // worker threads.
+  // worker threads, each straight into its place, so that their room is
+  // written once.
   inSlices(
       groups.count(), groupsPerSlice, Cores::usable(),
       [&](std::size_t from, std::size_t to) {
-        std::vector<WeightedLine> built;
-        built.reserve(to - from);
         Scratch scratch;
         TermsOf termsOf(stored);
         for (std::size_t group = from; group < to; ++group) {
-          addAgentLine(built, groups.key(group).day, laid.group(group), termsOf, catalog, scratch);
+          makeAgentLine(rows[group], groups.key(group).day, laid.group(group), termsOf, catalog, scratch);
         }
-        return built;
+        return to;
       },
-      [&](std::vector<WeightedLine>&& built) {
-        for (WeightedLine& row : built) rows.push_back(std::move(row));
-      });
+      [](std::size_t) {});
   return rows;
 }
 

@@ -26,22 +26,42 @@ struct Result {
   JSON value;
 };
 
-// Runs the command the arguments name, nothing when they name none; database and file-system failures
-// become EngineError::invalid with their bare message.
-std::optional<Result> called(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
-                             const Environment& environment, const OperationTable& table) {
+// The command the arguments name: its operation, what it is called with and the form of its output.
+struct Call {
+  Output output;
+  Target target;
+  OperationContext context;
+};
+
+std::optional<Call> command(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+                            const Environment& environment) {
   const std::optional<Parsed> parsed = parsedOrRefused(arguments, environment);
   if (!parsed) return std::nullopt;
-  const OperationContext context{parsed->database, OperationContext::Actor::cli, input};
-  const Target target = parsed->command.target(parsed->params);
+  return Call{parsed->command.output, parsed->command.target(parsed->params),
+              OperationContext{parsed->database, OperationContext::Actor::cli, input}};
+}
+
+// What run() gives, with database and file-system failures as EngineError::invalid with their bare message.
+template <typename Run>
+auto plainFailures(Run run) {
   try {
-    return Result{parsed->command.output, Engine::call(table, target.operation, target.params, context)};
+    return run();
   } catch (const SQLiteError& error) {
     throw EngineError::invalid(error.message());
   } catch (const std::system_error& error) {
     // File-system failures (std::filesystem_error among them).
     throw EngineError::invalid(error.what());
   }
+}
+
+// Runs the command the arguments name, nothing when they name none.
+std::optional<Result> called(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+                             const Environment& environment, const OperationTable& table) {
+  const std::optional<Call> call = command(arguments, input, environment);
+  if (!call) return std::nullopt;
+  const Target& target = call->target;
+  return Result{call->output,
+                plainFailures([&] { return Engine::call(table, target.operation, target.params, call->context); })};
 }
 
 // The run's failures as a program reports them: "pendrel: " before an engine error's message.
@@ -105,10 +125,26 @@ std::optional<std::string> run(const std::vector<std::string>& arguments, const 
 
 bool run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
          const Environment& environment, const OperationTable& table, std::ostream& out) {
-  const std::optional<Result> result = prefixedFailures([&] { return called(arguments, input, environment, table); });
-  if (!result) return false;
-  writeOutput(result->output, result->value, out);
-  return true;
+  return prefixedFailures([&] {
+    const std::optional<Call> call = command(arguments, input, environment);
+    if (!call) return false;
+    const Target& target = call->target;
+    if (call->output == Output::json) {
+      // An operation that writes its result as it is made never holds it whole.
+      TextLayout layout(2, false, [&](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      });
+      const auto piece = [&](std::string_view compact) { layout(compact); };
+      if (plainFailures([&] { return Engine::write(table, target.operation, target.params, call->context, piece); })) {
+        layout.finish();
+        out << '\n';
+        return true;
+      }
+    }
+    const JSON value = plainFailures([&] { return Engine::call(table, target.operation, target.params, call->context); });
+    writeOutput(call->output, value, out);
+    return true;
+  });
 }
 
 bool readsInput(const std::vector<std::string>& arguments) {

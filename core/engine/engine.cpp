@@ -34,10 +34,12 @@ JSON describe(const OperationTable& table) {
   return JSON(std::move(described));
 }
 
-JSON run(const EngineOperation& operation, const JSON& params, Database& db,
-         const OperationContext& context) {
-  const auto handle = [&] { return operation.handler(params, db, context); };
-  switch (operation.effect) {
+namespace {
+
+// Runs handle() under the effect's transaction rule.
+template <typename Handle>
+auto underRule(Effect effect, Database& db, Handle handle) {
+  switch (effect) {
     case Effect::read:
       return handle();
     case Effect::reversible:
@@ -50,12 +52,37 @@ JSON run(const EngineOperation& operation, const JSON& params, Database& db,
   return handle();
 }
 
-JSON call(const OperationTable& table, std::string_view name, const JSON& params,
-          const OperationContext& context) {
+const EngineOperation& found(const OperationTable& table, std::string_view name) {
   const auto found = table.find(name);
   if (found == table.end()) throw EngineError::unsupported("Unknown operation: " + std::string(name));
+  return found->second;
+}
+
+}  // namespace
+
+JSON run(const EngineOperation& operation, const JSON& params, Database& db,
+         const OperationContext& context) {
+  return underRule(operation.effect, db, [&] { return operation.handler(params, db, context); });
+}
+
+JSON call(const OperationTable& table, std::string_view name, const JSON& params,
+          const OperationContext& context) {
+  const EngineOperation& operation = found(table, name);
   Database db = Schema::open(context.databasePath);
-  return run(found->second, params, db, context);
+  return run(operation, params, db, context);
+}
+
+bool write(const OperationTable& table, std::string_view name, const JSON& params, const OperationContext& context,
+           const EngineOperation::Pieces& pieces) {
+  const EngineOperation& operation = found(table, name);
+  if (operation.writer == nullptr) return false;
+  Database db = Schema::open(context.databasePath);
+  // The transaction helpers hand back what the handler returns.
+  underRule(operation.effect, db, [&] {
+    operation.writer(params, db, context, pieces);
+    return true;
+  });
+  return true;
 }
 
 }  // namespace pendrel::Engine

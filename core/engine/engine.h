@@ -38,6 +38,12 @@ JSON call(const OperationTable& table, std::string_view name, const JSON& params
 // on error (the rollback's own error ignored).
 JSON run(const EngineOperation& operation, const JSON& params, Database& db,
          const OperationContext& context);
+// call's result as compact text handed to `pieces` as it is made, for an
+// operation with a writer, under the same rule on its own connection. False,
+// with nothing opened or run, for an operation without one. An unknown name
+// throws as call does.
+bool write(const OperationTable& table, std::string_view name, const JSON& params, const OperationContext& context,
+           const EngineOperation::Pieces& pieces);
 
 }  // namespace Engine
 }  // namespace pendrel

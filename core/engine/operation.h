@@ -1,6 +1,7 @@
 // Operations: their effects, their table rows and the context of one call.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +43,18 @@ std::optional<OperationContext::Actor> parseActor(std::string_view text);
 // lambdas: the table holds no state.
 struct EngineOperation {
   using Handler = JSON (*)(const JSON& params, Database& db, const OperationContext& context);
+  // Compact text handed over a piece at a time, each piece ending between two tokens.
+  using Pieces = std::function<void(std::string_view)>;
+  // The handler's result as compact text in pieces, for results too large to
+  // hold whole as text: the text of the same value the handler returns.
+  using Writer = void (*)(const JSON& params, Database& db, const OperationContext& context, const Pieces& pieces);
 
   std::string name;
   std::string summary;
   Effect effect;
   Handler handler;
+  // Only where a result can be that large.
+  Writer writer = nullptr;
 };
 
 }  // namespace pendrel

@@ -18,6 +18,10 @@
 #include "core/platform/large_pages.h"
 #include "core/platform/unicode.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pendrel {
 namespace {
 
@@ -285,6 +289,27 @@ class Parser {
     // Every byte looked at counts, even past the stop: a spurious mark costs
     // only a needless check.
     std::uint64_t seen = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they last; the words below then find the
+    // stop at once or go on with what is left.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    __m128i high = _mm_setzero_si128();
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      high = _mm_or_si128(high, bytes);
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+      const __m128i stops =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+      if (const int mask = _mm_movemask_epi8(stops)) {
+        p += __builtin_ctz(static_cast<unsigned>(mask));
+        break;
+      }
+      p += 16;
+    }
+    if (_mm_movemask_epi8(high) != 0) seen = 0x80;
+#endif
     while (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);

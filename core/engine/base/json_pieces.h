@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -13,5 +14,27 @@ namespace pendrel {
 // pieces of about 64 KiB as it is written.
 void writeText(const JSON& value, std::optional<int> indent, bool ensureASCII,
                const std::function<void(std::string_view)>& sink);
+
+// Compact text (compactText's form) taken a piece at a time and handed on to
+// `sink` in pieces of about 64 KiB, laid out as writeText lays out the value
+// it stands for: a document written as compact text in pieces is never held
+// whole. Each piece ends between two tokens, never inside a string or number.
+class TextLayout {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+
+  TextLayout(std::optional<int> indent, bool ensureASCII, Sink sink);
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+  ~TextLayout();
+
+  void operator()(std::string_view compact);
+  // Hands on what is left once the last piece is in.
+  void finish();
+
+ private:
+  struct Layout;
+  std::unique_ptr<Layout> layout_;
+};
 
 }  // namespace pendrel

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_pieces.h"
@@ -52,7 +53,8 @@ class Writer {
       }
       case JSON::Kind::object: {
         if (const std::string* text = v.writtenText()) {
-          relaid(*text, level);
+          int inside = level;
+          relaid(*text, inside);
           break;
         }
         const JSON::Object& members = *v.pairs();
@@ -106,10 +108,14 @@ class Writer {
     out_ += '"';
   }
 
+
+ public:
   // Text in compactText's form, laid out as this writer lays out the tree
   // it stands for: separators, line breaks and, for ensureASCII, the bytes
   // from 0x7F up inside strings. Its escapes are already those of quoted().
-  void relaid(std::string_view text, int level) {
+  // The text may be a piece of a longer one that ends between two tokens;
+  // level is where the next piece goes on.
+  void relaid(std::string_view text, int& level) {
     // Room for the layout's white space and for what follows: growing past
     // a text this large would copy it again. A sink takes it piece by piece.
     if (sink_ == nullptr) {
@@ -121,6 +127,16 @@ class Writer {
       return;
     }
     std::size_t at = 0;
+    if (open_ != 0 && !text.empty()) {
+      // The bracket that ended the last piece: empty when this one closes it.
+      const bool empty = text[0] == (open_ == '{' ? '}' : ']');
+      out_ += std::exchange(open_, 0);
+      if (empty) {
+        out_ += text[at++];
+      } else {
+        lineBreak(++level);
+      }
+    }
     while (at < text.size()) {
       spill();
       const char c = text[at];
@@ -134,6 +150,12 @@ class Writer {
         }
         case '{':
         case '[':
+          if (at + 1 == text.size()) {
+            // Whether it is empty shows in the next piece.
+            open_ = c;
+            ++at;
+            break;
+          }
           out_ += c;
           if (text[at + 1] == (c == '{' ? '}' : ']')) {
             out_ += text[at + 1];
@@ -166,6 +188,7 @@ class Writer {
     }
   }
 
+ private:
   // A quoted string of compact text: its escapes stay, and only bytes from
   // 0x7F up differ between the layouts.
   void relaidString(std::string_view quotedText) {
@@ -191,6 +214,8 @@ class Writer {
   static constexpr std::size_t pieceSize = std::size_t{1} << 16;
 
   std::optional<int> indent_;
+  // An opening bracket that ended a piece of relaid text, not yet written.
+  char open_ = 0;
   bool ensureASCII_;
   bool compact_;
   const Sink* sink_;
@@ -211,6 +236,25 @@ void writeText(const JSON& value, std::optional<int> indent, bool ensureASCII,
   writer.value(value, 0);
   writer.finish();
 }
+
+// The writer keeps a pointer to the sink, so both live here, apart from the caller.
+struct TextLayout::Layout {
+  Layout(std::optional<int> indent, bool ensureASCII, Sink given)
+      : sink(std::move(given)), writer(indent, ensureASCII, false, &sink) {}
+
+  Sink sink;
+  Writer writer;
+  int level = 0;
+};
+
+TextLayout::TextLayout(std::optional<int> indent, bool ensureASCII, Sink sink)
+    : layout_(std::make_unique<Layout>(indent, ensureASCII, std::move(sink))) {}
+
+TextLayout::~TextLayout() = default;
+
+void TextLayout::operator()(std::string_view compact) { layout_->writer.relaid(compact, layout_->level); }
+
+void TextLayout::finish() { layout_->writer.finish(); }
 
 std::string JSON::compactText() const& {
   Writer writer(std::nullopt, false, true);

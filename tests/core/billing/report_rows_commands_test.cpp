@@ -1,6 +1,8 @@
 // The report rows, the export and the agents' report pages through PendrelCLI's commands and the MCP tools.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "core/cli/runner.h"
 #include "tests/core/billing/report_ledger.h"
 #include "tests/core/cli/mcp_fixture.h"
@@ -21,9 +23,13 @@ TEST_F(ReportRowsCommandsTest, CommandsAndToolsServeTheOperations) {
       {{"start", "2025-06-02"}, {"end", "2025-06-09"}, {"project", JSON::array({"Site", "Lab"})}});
   const JSON rows = read("report_rows", twoProjects);
   EXPECT_EQ(rows["rows"].arrayValue()->size(), 6u);
-  EXPECT_EQ(command({"report-rows", "--start", "2025-06-02", "--end", "2025-06-09", "--project", "Site", "--project",
-                     "Lab"}),
-            rows.pythonText(2) + "\n");
+  const std::vector<std::string> reportRows{"report-rows", "--start",   "2025-06-02", "--end",
+                                            "2025-06-09",  "--project", "Site",       "--project", "Lab"};
+  EXPECT_EQ(command(reportRows), rows.pythonText(2) + "\n");
+  // Written to a stream as it is made, the same bytes.
+  std::ostringstream streamed;
+  EXPECT_TRUE(CLI::run(reportRows, std::nullopt, {{"PENDREL_DB", path}}, Core::operations(), streamed));
+  EXPECT_EQ(streamed.str(), rows.pythonText(2) + "\n");
   const JSON csv = call("export_entries", JSON::object({{"start", "2025-06-02"}, {"end", "2025-06-09"}}));
   ASSERT_TRUE(csv.string());
   EXPECT_EQ(command({"export", "--start", "2025-06-02", "--end", "2025-06-09"}), *csv.string());

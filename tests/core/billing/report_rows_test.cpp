@@ -171,6 +171,33 @@ TEST_F(ReportRowsTest, ExpensesAndTheOrderOfLinesThatStartTogether) {
   EXPECT_EQ(expense["provider"], JSON("aws"));
 }
 
+// A document written in pieces is the built document's text, over lines
+// that several stretches written on threads make up, with and without a filter.
+TEST_F(ReportRowsTest, TheDocumentWrittenInPiecesIsTheBuiltText) {
+  terms({{"client", "Acme"}, {"human_rate", "60"}, {"agent_mode", "time"}, {"agent_rate", "30"}});
+  db.transaction(true, [&] {
+    for (int n = 0; n < 9000; ++n) {
+      add({{"kind", "runtime"}, {"at", at("2025-06-02T09:00") + n * minute}, {"project", n % 3 ? "Site" : "Lab"},
+           {"provider", "codex"}, {"session", "s" + std::to_string(n)}, {"millis", 30 * minute}});
+    }
+    humanAt("Site", "2025-06-03T09:00", 30);
+    return 0;
+  });
+  for (const std::optional<std::string>& client : {std::optional<std::string>(), std::optional<std::string>("Acme")}) {
+    std::vector<std::string> pieces;
+    write(db, "2025-06-01", "2025-07-01", "month", client, std::nullopt,
+          [&](std::string_view piece) { pieces.emplace_back(piece); }, test::noRepos);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    const JSON built = build(db, "2025-06-01", "2025-07-01", "month", client, std::nullopt, test::noRepos);
+    EXPECT_EQ(joined, built.compactText());
+    // The head, the stretches of lines with commas between them, the tail.
+    const std::size_t lines = JSON::parse(joined)["rows"].arrayValue()->size();
+    EXPECT_EQ(pieces.size(), 2 + (lines + 1023) / 1024 * 2 - 1);
+    EXPECT_GT(lines, client ? 6000u : 9000u);
+  }
+}
+
 TEST_F(ReportRowsTest, WorkOutsideBillableProjectsHasNoAmounts) {
   terms({{"client", "Acme"}, {"human_rate", "60"}});
   humanAt("Lab", "2025-06-02T09:00", 30);

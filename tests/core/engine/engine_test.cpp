@@ -133,6 +133,31 @@ TEST_F(EngineTest, UnknownOperationFailsBeforeTheLedgerIsOpened) {
   EXPECT_EQ(Core::operation("nope"), nullptr);
 }
 
+// An operation with a writer hands its text over under its effect's rule;
+// one without opens nothing; an unknown name fails as a call does.
+TEST_F(EngineTest, WritersHandTheirTextOverUnderTheirRule) {
+  const std::vector<EngineOperation> list = {
+      {"pieces", "Writes in pieces, then fails when asked.", Effect::config, testOperations[0].handler,
+       [](const JSON& params, Database& db, const OperationContext&, const EngineOperation::Pieces& pieces) {
+         insertNote(db, params["fail"].boolValue() == true ? "rolled back" : "written");
+         pieces("[1,");
+         pieces(db.inTransaction() ? "true]" : "false]");
+         if (params["fail"].boolValue() == true) throw Marker("after the pieces");
+       }},
+      {"whole", "", Effect::read, testOperations[1].handler}};
+  const OperationTable table = Engine::table({&list});
+  std::string text;
+  const auto piece = [&](std::string_view written) { text += written; };
+  EXPECT_TRUE(Engine::write(table, "pieces", JSON::object(), context(), piece));
+  EXPECT_EQ(text, "[1,true]");
+  EXPECT_EQ(storedNotes(), R"([["written"]])");
+  EXPECT_THROW(Engine::write(table, "pieces", JSON::object({{"fail", true}}), context(), piece), Marker);
+  EXPECT_EQ(storedNotes(), R"([["written"]])");
+  EXPECT_FALSE(Engine::write(table, "whole", JSON::object(), context(), piece));
+  EXPECT_EQ(storedNotes(), R"([["written"]])");
+  EXPECT_THROW(Engine::write(table, "nope", JSON::object(), context(), piece), EngineError);
+}
+
 TEST_F(EngineTest, WriteEffectsRollBackAHandlerThatThrows) {
   for (const Effect effect : {Effect::reversible, Effect::config, Effect::guarded}) {
     const std::vector<EngineOperation> list = {{"failing", "", effect, testOperations[0].handler}};

@@ -315,10 +315,10 @@ TEST(JSONParseTest, StreamedMemberIsToldNotBuilt) {
 // Plain runs are scanned several bytes at a time: every kind of byte that ends a
 // run must be found wherever it falls within a long string.
 TEST(JSONParseTest, StringRunStopsAtEveryPosition) {
-  for (std::size_t k = 0; k < 24; ++k) {
+  for (std::size_t k = 0; k < 40; ++k) {
     SCOPED_TRACE(k);
     const std::string before(k, 'a');
-    const std::string after(24 - k, 'b');
+    const std::string after(40 - k, 'b');
     const auto quoted = [&](std::string_view middle) {
       return "\"" + before + std::string(middle) + after + "\"";
     };

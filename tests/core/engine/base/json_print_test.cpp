@@ -75,6 +75,58 @@ TEST(JSONPrintTest, WrittenInPiecesIsTheSameText) {
   }
 }
 
+// Where compact text may be cut: before and after every bracket, comma and colon outside strings.
+std::vector<std::size_t> tokenEdges(std::string_view text) {
+  std::vector<std::size_t> edges;
+  bool inString = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (inString) {
+      if (text[at] == '\\') {
+        ++at;
+      } else if (text[at] == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (text[at] == '"') inString = true;
+    if (std::strchr("{}[],:", text[at]) != nullptr) edges.insert(edges.end(), {at, at + 1});
+  }
+  return edges;
+}
+
+// Compact text laid out a piece at a time is the one text, wherever the
+// pieces end between tokens: after an opening bracket whose close starts the
+// next piece too.
+TEST(JSONPrintTest, CompactTextLaidOutInPiecesIsTheSameText) {
+  const JSON value = JSON::object({{"a", JSON::array({JSON::array(), JSON::object(), JSON::array({1, "x,y:]"})})},
+                                   {"b", JSON::object({{"c\"{", JSON::object()}, {"d", "Zürich"}})},
+                                   {"e", JSON::array()},
+                                   {"f", -2.5}});
+  const std::string compact = value.compactText();
+  const std::vector<std::size_t> edges = tokenEdges(compact);
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::size_t> cuts;
+    for (const std::size_t edge : edges) {
+      if (round == 0 || random() % 3 == 0) cuts.push_back(edge);
+    }
+    cuts.push_back(compact.size());
+    for (const std::optional<int> indent : {std::optional<int>(2), std::optional<int>()}) {
+      for (const bool ascii : {false, true}) {
+        std::string joined;
+        TextLayout layout(indent, ascii, [&](std::string_view piece) { joined += piece; });
+        std::size_t from = 0;
+        for (const std::size_t cut : cuts) {
+          layout(std::string_view(compact).substr(from, cut - from));
+          from = cut;
+        }
+        layout.finish();
+        EXPECT_EQ(joined, value.pythonText(indent, ascii)) << "round " << round;
+      }
+    }
+  }
+}
+
 TEST(JSONPrintTest, NestedIndentLevels) {
   const JSON value = JSON::object({{"k", JSON::object({{"n", JSON::array({1, 2})}})}});
   EXPECT_EQ(value.pythonText(),
