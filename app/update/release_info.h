@@ -34,6 +34,10 @@ std::chrono::milliseconds firstCheckDelay();
 // QUILLFEN_TEST_UPDATE_CERTIFICATES and QUILLFEN_TEST_UPDATE_FIRST_DELAY_MS.
 // Every other build ignores them.
 
+// The environment variable's value in a build with the update test hooks,
+// when it is set and not empty; nothing in every other build.
+std::optional<std::string> testSetting(const char* name);
+
 // What a copy's share/quillfen/release.json says; a missing or non-string field reads as "".
 struct Info {
   std::string identifier;

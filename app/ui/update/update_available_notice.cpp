@@ -1,8 +1,6 @@
-// The notice's row, its plate and its icons.
+// The notice's row on its plate: icon, title and version drawn in white over the selected-sidebar colour.
 #include "app/ui/update/update_available_notice.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 #include "app/ui/kit/busy_indicator.h"
@@ -16,82 +14,25 @@ namespace pendrel {
 namespace {
 
 constexpr int kIconSide = 14;
-constexpr qreal plateRadius = 8;
+constexpr int kSpacing = 7;
+constexpr int kMinimumGap = 4;
+constexpr int kHorizontalMargin = 10;
+constexpr int kVerticalMargin = 7;
+constexpr qreal kPlateRadius = 8;
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* whiteLabel(const QFont& font, qreal opacity, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setFont(font);
-  label->setTextFormat(Qt::PlainText);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, float(opacity)));
-  label->setPalette(palette);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
+QFont titleFont() { return systemFont(12, QFont::Medium); }
+QFont versionFont() { return withTabularDigits(titleFont()); }
+QColor white(qreal opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
 
 }  // namespace
 
-// A determinate ring or a symbol in the accent colour.
-class UpdateAvailableNotice::Icon : public QWidget {
- public:
-  explicit Icon(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kIconSide, kIconSide);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
-  void setLook(const UpdateNoticeLook& look) {
-    look_ = look;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = Theme::accent.current();
-    if (look_.icon == UpdateNoticeLook::Icon::progress) {
-      const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-      QColor track = accent;
-      track.setAlphaF(0.3f);
-      painter.setPen(QPen(track, 2.5));
-      painter.drawEllipse(ring);
-      painter.setPen(QPen(accent, 2.5, Qt::SolidLine, Qt::FlatCap));
-      // From twelve o'clock, clockwise.
-      painter.drawArc(ring, 90 * 16, -qRound(look_.fraction * 360 * 16));
-      return;
-    }
-    const char* symbol =
-        look_.icon == UpdateNoticeLook::Icon::restart ? "arrow.clockwise.circle.fill" : "arrow.down.circle.fill";
-    painter.drawPixmap(0, 0, Symbols::pixmap(symbol, accent, kIconSide, devicePixelRatioF()));
-  }
-
- private:
-  UpdateNoticeLook look_;
-};
-
 UpdateAvailableNotice::UpdateAvailableNotice(UpdateChecker& checker, QWidget* parent)
-    : QAbstractButton(parent), checker_(checker) {
+    : QAbstractButton(parent), checker_(checker), spinner_(new BusyIndicator(this)) {
   setObjectName("update-notice");
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  const QFont font = systemFont(12, QFont::Medium);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 7, 10, 7);
-  row->setSpacing(7);
-  icon_ = new Icon(this);
-  spinner_ = new BusyIndicator(this);
   spinner_->setFixedSize(kIconSide, kIconSide);
   spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  title_ = whiteLabel(font, 0.9, this);
-  version_ = whiteLabel(withTabularDigits(font), 0.55, this);
-  row->addWidget(icon_);
-  row->addWidget(spinner_);
-  row->addWidget(title_);
-  row->addSpacing(4);
-  row->addStretch(1);
-  row->addWidget(version_);
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (checker_.available()) checker_.noticeClicked(*checker_.available());
   });
@@ -104,24 +45,66 @@ void UpdateAvailableNotice::follow() {
   setVisible(feed.has_value());
   if (!feed) return;
   look_ = UpdateNoticeLook::of(checker_.install(), feed->version);
-  const bool spinning = look_.icon == UpdateNoticeLook::Icon::spinner;
-  icon_->setVisible(!spinning);
-  spinner_->setVisible(spinning);
-  icon_->setLook(look_);
-  title_->setText(qText(look_.title));
-  version_->setText(qText(feed->version));
-  setToolTip(qText(look_.tooltip));
-  setAccessibleName(qText(look_.accessibleName));
+  version_ = QString::fromStdString(feed->version);
+  spinner_->setVisible(look_.icon == UpdateNoticeLook::Icon::spinner);
+  setToolTip(QString::fromStdString(look_.tooltip));
+  setAccessibleName(QString::fromStdString(look_.accessibleName));
+  updateGeometry();
+  update();
 }
+
+QSize UpdateAvailableNotice::sizeHint() const {
+  const QFontMetrics title(titleFont());
+  const QFontMetrics version(versionFont());
+  const int width = kHorizontalMargin + kIconSide + kSpacing + title.horizontalAdvance(QString::fromStdString(look_.title)) +
+                    kMinimumGap + version.horizontalAdvance(version_) + kHorizontalMargin;
+  return {width, kVerticalMargin + std::max({kIconSide, title.height(), version.height()}) + kVerticalMargin};
+}
+
+QRect UpdateAvailableNotice::iconSlot() const {
+  return QRect(kHorizontalMargin, (height() - kIconSide) / 2, kIconSide, kIconSide);
+}
+
+void UpdateAvailableNotice::resizeEvent(QResizeEvent*) { spinner_->setGeometry(iconSlot()); }
 
 void UpdateAvailableNotice::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillPath(roundedRect(rect(), plateRadius), Theme::sidebarSelected.current());
+  painter.fillPath(roundedRect(rect(), kPlateRadius), Theme::sidebarSelected.current());
+
+  const QRect icon = iconSlot();
+  const QColor accent = Theme::accent.current();
+  if (look_.icon == UpdateNoticeLook::Icon::progress) {
+    const QRectF ring = QRectF(icon).adjusted(1.5, 1.5, -1.5, -1.5);
+    QColor track = accent;
+    track.setAlphaF(0.3f);
+    painter.setPen(QPen(track, 2.5));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(accent, 2.5, Qt::SolidLine, Qt::FlatCap));
+    // From twelve o'clock, clockwise.
+    painter.drawArc(ring, 90 * 16, -qRound(look_.fraction * 360 * 16));
+  } else if (look_.icon != UpdateNoticeLook::Icon::spinner) {
+    const char* symbol =
+        look_.icon == UpdateNoticeLook::Icon::restart ? "arrow.clockwise.circle.fill" : "arrow.down.circle.fill";
+    painter.drawPixmap(icon.topLeft(), Symbols::pixmap(symbol, accent, kIconSide, devicePixelRatioF()));
+  }
+
+  const int textLeft = icon.right() + 1 + kSpacing;
+  const int textRight = width() - kHorizontalMargin;
+  painter.setFont(versionFont());
+  painter.setPen(white(0.55));
+  const int versionWidth = painter.fontMetrics().horizontalAdvance(version_);
+  painter.drawText(QRect(textRight - versionWidth, 0, versionWidth, height()), Qt::AlignVCenter, version_);
+  painter.setFont(titleFont());
+  painter.setPen(white(0.9));
+  const QRect titleArea(textLeft, 0, std::max(0, textRight - versionWidth - kMinimumGap - textLeft), height());
+  painter.drawText(titleArea, Qt::AlignVCenter | Qt::AlignLeft,
+                   painter.fontMetrics().elidedText(QString::fromStdString(look_.title), Qt::ElideRight,
+                                                    titleArea.width()));
 }
 
 bool UpdateAvailableNotice::hitButton(const QPoint& position) const {
-  return roundedRect(rect(), plateRadius).contains(position);
+  return roundedRect(rect(), kPlateRadius).contains(position);
 }
 
 }  // namespace pendrel

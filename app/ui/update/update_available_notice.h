@@ -5,8 +5,6 @@
 
 #include "app/ui/update/core/update_notice_look.h"
 
-class QLabel;
-
 namespace pendrel {
 
 class BusyIndicator;
@@ -21,24 +19,26 @@ class UpdateAvailableNotice : public QAbstractButton {
  public:
   explicit UpdateAvailableNotice(UpdateChecker& checker, QWidget* parent = nullptr);
 
-  // What the notice shows now.
+  // What the notice shows now, and the version it names.
   const UpdateNoticeLook& look() const { return look_; }
+  const QString& version() const { return version_; }
+
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool hitButton(const QPoint& position) const override;
 
  private:
-  class Icon;
-
   void follow();
+  // Where the icon or the spinner goes.
+  QRect iconSlot() const;
 
   UpdateChecker& checker_;
   UpdateNoticeLook look_;
-  Icon* icon_;
+  QString version_;
   BusyIndicator* spinner_;
-  QLabel* title_;
-  QLabel* version_;
 };
 
 }  // namespace pendrel

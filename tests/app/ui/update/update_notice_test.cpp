@@ -1,11 +1,12 @@
 // The sidebar's update notice: hidden without a newer version, its title and tooltip per state, and its click.
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/ui/kit/application_palette.h"
+#include "app/ui/kit/text_styles.h"
 #include "app/ui/update/update_available_notice.h"
 #include "tests/app/ui/update/update_rig.h"
 
@@ -30,11 +31,7 @@ struct Bar {
     widget.show();
   }
 
-  std::vector<QString> texts() const {
-    std::vector<QString> shown;
-    for (auto* label : notice->findChildren<QLabel*>()) shown.push_back(label->text());
-    return shown;
-  }
+  std::vector<QString> texts() const { return {QString::fromStdString(notice->look().title), notice->version()}; }
 
   QWidget widget;
   UpdateAvailableNotice* notice;
@@ -88,13 +85,27 @@ TEST(UpdateNoticeTest, AClickRestartsWhenReadyAndOtherwiseOpensTheAlert) {
   EXPECT_EQ(rig.quits, 1);
 }
 
-TEST(UpdateNoticeTest, ThePlateIsTheSelectedSidebarColour) {
+TEST(UpdateNoticeTest, ThePlateIsTheSelectedSidebarColourAndItsTextsWhiteInEitherAppearance) {
   test::UpdateRig rig;
   Bar bar(*rig.checker);
   ASSERT_TRUE(rig.automaticCheck(installableFeed("1.2.0")));
+  // Drawn in white over the plate whatever the appearance: the title's and the version's brightest pixels.
+  for (const bool dark : {false, true}) {
+    QApplication::setPalette(ApplicationPalette::make(dark));
+    const QImage drawn = bar.notice->grab().toImage();
+    const auto brightest = [&](int from, int to) {
+      int found = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = from; x < to; ++x) found = std::max(found, drawn.pixelColor(x, y).lightness());
+      }
+      return found;
+    };
+    EXPECT_GT(brightest(31, 100), 200) << (dark ? "dark" : "light");
+    EXPECT_GT(brightest(drawn.width() - 40, drawn.width() - 10), 110) << (dark ? "dark" : "light");
+  }
   const QImage image = bar.notice->grab().toImage();
   EXPECT_EQ(image.pixelColor(image.width() / 2, 2), QColor("#2A2A2E"));
-  EXPECT_EQ(bar.notice->height(), 7 + bar.notice->findChildren<QLabel*>().front()->sizeHint().height() + 7);
+  EXPECT_EQ(bar.notice->height(), 7 + std::max(14, QFontMetrics(systemFont(12, QFont::Medium)).height()) + 7);
 }
 
 }  // namespace
