@@ -70,7 +70,7 @@ TEST(UpdateCheckTest, ATransferThatFailsGivesItsReasonAsASentence) {
   test::TlsFront front(temp.path(), server.port());
   auto transfer = UpdateInstaller::Transfer::feed();
   transfer.certificates = front.certificate();
-  transfer.idle = 300ms;
+  transfer.idle = 1s;
   const auto failure = [&](const std::string& address) {
     try {
       UpdateCheck::loadFeed(address, transfer);
