@@ -186,6 +186,9 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
   ASSERT_TRUE(test::waitFor<bool>([&] { return downloading ? std::optional(true) : std::nullopt; }, 60s))
       << "the release was never asked for";
   const long long downloadStart = wallClock();
+  // Kept to be looked at, not judged: the download may be over before the grab.
+  std::this_thread::sleep_for(300ms);
+  test::screenshot(*window, "update-notice-1-downloading.png");
   ASSERT_TRUE(test::waitFor<bool>([&] { return sent ? std::optional(true) : std::nullopt; }, 120s));
   const long long downloadEnd = wallClock();
   std::this_thread::sleep_for(1500ms);
@@ -221,9 +224,9 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
       [&]() -> std::optional<bool> {
         if (!fs::exists(staged + "/share/quillfen/release.json")) return std::nullopt;
         seen = "no plate";
-        const QImage before = test::screenshot(*window, "update-notice-1-ready.png");
+        const QImage before = test::screenshot(*window, "update-notice-2-ready.png");
         std::this_thread::sleep_for(300ms);
-        ready = test::screenshot(*window, "update-notice-1-ready.png");
+        ready = test::screenshot(*window, "update-notice-2-ready.png");
         plate = noticePlate(ready);
         if (!plate) return std::nullopt;
         seen = "a plate at " + std::to_string(plate->x()) + "," + std::to_string(plate->y()) + " " +
@@ -254,7 +257,7 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
   QImage reopened;
   const auto shown = test::waitFor<bool>(
       [&]() -> std::optional<bool> {
-        reopened = test::screenshot(*updated, "update-notice-2-reopened.png");
+        reopened = test::screenshot(*updated, "update-notice-3-reopened.png");
         const QColor chrome("#111113");
         for (int y = 250; y < 400; ++y) {
           if (reopened.pixelColor(27, y) != chrome) return true;
@@ -266,7 +269,7 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
   ASSERT_TRUE(test::waitFor<bool>([&] { return feedRequests > checks ? std::optional(true) : std::nullopt; }, 60s))
       << "the reopened copy never checked";
   std::this_thread::sleep_for(1s);
-  EXPECT_EQ(noticePlate(test::screenshot(*updated, "update-notice-2-reopened.png")), std::nullopt);
+  EXPECT_EQ(noticePlate(test::screenshot(*updated, "update-notice-3-reopened.png")), std::nullopt);
   EXPECT_EQ(test::versionOf(install), "1.1.0\n");
   EXPECT_EQ(test::runProgram({bin + "/PendrelCLI", "project", "list"}).out, projects);
   EXPECT_NE(projects.find("Launch"), std::string::npos);
