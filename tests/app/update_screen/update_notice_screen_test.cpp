@@ -1,5 +1,6 @@
 // A packaged 1.0.0 finds 1.1.0 in its feed, prepares it behind the sidebar notice, and on the notice's click
-// quits, swaps and reopens as 1.1.0 over the same ledger; the GUI thread's answers are timed during the download.
+// quits, swaps and reopens as 1.1.0 over the same ledger, where Help → Check for Updates… finds it up to date; the
+// GUI thread's timer latency is logged during the download.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "tests/app/update/release_fixture.h"
@@ -18,6 +20,7 @@
 #include "tests/app/update_screen/installed_copies.h"
 #include "tests/support/http_server.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/screen_session.h"
 
 extern char** environ;
 
@@ -273,6 +276,46 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
   EXPECT_EQ(test::versionOf(install), "1.1.0\n");
   EXPECT_EQ(test::runProgram({bin + "/PendrelCLI", "project", "list"}).out, projects);
   EXPECT_NE(projects.find("Launch"), std::string::npos);
+
+  // Help, then its last item, "Check for Updates…": the new copy says it is up to date.
+  const auto otherWindow = [&](const std::vector<std::string>& known) {
+    return test::waitFor<std::string>(
+        [&]() -> std::optional<std::string> {
+          const test::ProgramRun shown =
+              test::runProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(updated->pid)});
+          std::istringstream lines(shown.out);
+          for (std::string id; std::getline(lines, id);) {
+            if (!id.empty() && std::find(known.begin(), known.end(), id) == known.end()) return id;
+          }
+          return std::nullopt;
+        },
+        30s);
+  };
+  const std::string main = std::to_string(updated->id);
+  ASSERT_EQ(test::runProgram({"xdotool", "mousemove", "--window", main, "161", "10", "click", "1"}).status, 0);
+  const auto menu = otherWindow({main});
+  ASSERT_TRUE(menu) << "the Help menu did not open";
+  std::this_thread::sleep_for(500ms);
+  const QImage help = QGuiApplication::primaryScreen()->grabWindow(std::stoul(*menu)).toImage();
+  test::ScreenSession::save(help, "update-notice-4-help-menu.png");
+  ASSERT_EQ(test::runProgram({"xdotool", "mousemove", "--window", *menu, std::to_string(help.width() / 2),
+                              std::to_string(help.height() - 14), "click", "1"})
+                .status,
+            0);
+  const auto alert = otherWindow({main, *menu});
+  ASSERT_TRUE(alert) << "no alert";
+  std::this_thread::sleep_for(1s);
+  const QImage upToDate = QGuiApplication::primaryScreen()->grabWindow(std::stoul(*alert)).toImage();
+  test::ScreenSession::save(upToDate, "update-notice-5-up-to-date.png");
+  // A warning alert: the yellow triangle.
+  bool warning = false;
+  for (int y = 0; y < upToDate.height() && !warning; ++y) {
+    for (int x = 0; x < std::min(upToDate.width(), 60) && !warning; ++x) {
+      const QColor pixel = upToDate.pixelColor(x, y);
+      warning = pixel.red() > 200 && pixel.green() > 180 && pixel.blue() < 80;
+    }
+  }
+  EXPECT_TRUE(warning);
 }
 
 }  // namespace
