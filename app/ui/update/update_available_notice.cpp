@@ -44,12 +44,17 @@ void UpdateAvailableNotice::follow() {
   const auto& feed = checker_.available();
   setVisible(feed.has_value());
   if (!feed) return;
-  look_ = UpdateNoticeLook::of(checker_.install(), feed->version);
-  version_ = QString::fromStdString(feed->version);
+  UpdateNoticeLook look = UpdateNoticeLook::of(checker_.install(), feed->version);
+  const QString version = QString::fromStdString(feed->version);
+  if (look == look_ && version == version_) return;
+  // A download reports many times a second: the layout is asked again only when the texts change.
+  const bool resized = look.title != look_.title || version != version_;
+  look_ = std::move(look);
+  version_ = version;
   spinner_->setVisible(look_.icon == UpdateNoticeLook::Icon::spinner);
   setToolTip(QString::fromStdString(look_.tooltip));
   setAccessibleName(QString::fromStdString(look_.accessibleName));
-  updateGeometry();
+  if (resized) updateGeometry();
   update();
 }
 

@@ -204,6 +204,8 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
   long slowest = 0;
   long gaps = 0;
   while (log >> second >> count >> median >> longest) {
+    std::cout << "  second ending " << second - downloadStart << " ms after the download began: " << count
+              << " gaps, median " << median << " us, longest " << longest << " us" << std::endl;
     if (second < downloadStart || second > downloadEnd + 1000) continue;
     medians.push_back(median);
     slowest = std::max(slowest, longest);
