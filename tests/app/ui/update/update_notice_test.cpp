@@ -24,7 +24,7 @@ struct Bar {
     column->setSpacing(8);
     notice = new UpdateAvailableNotice(checker, &widget);
     column->addWidget(notice);
-    auto* row = new QWidget(&widget);
+    row = new QWidget(&widget);
     row->setFixedHeight(26);
     column->addWidget(row);
     column->addStretch(1);
@@ -35,20 +35,23 @@ struct Bar {
 
   QWidget widget;
   UpdateAvailableNotice* notice;
+  QWidget* row;
 };
 
 TEST(UpdateNoticeTest, TheNoticeFollowsTheCheckerAndTakesNoSpaceWithoutAnUpdate) {
   test::UpdateRig rig;
   Bar bar(*rig.checker);
   EXPECT_FALSE(bar.notice->isVisible());
-  EXPECT_EQ(bar.notice->height() > 0 && bar.notice->isVisible(), false);
+  // The row below takes the top of the bar.
+  EXPECT_EQ(bar.row->y(), 10);
 
   ASSERT_TRUE(rig.automaticCheck(installableFeed("1.2.0")));
   ASSERT_TRUE(bar.notice->isVisible());
   EXPECT_EQ(bar.texts(), (std::vector<QString>{QString::fromUtf8("Getting update\u2026"), "1.2.0"}));
   EXPECT_EQ(bar.notice->accessibleName(), QString::fromUtf8("Getting update\u2026: Quillfen 1.2.0"));
-  // The whole width of the bar, inside its margins.
+  // The whole width of the bar, inside its margins, above the row.
   EXPECT_EQ(bar.notice->width(), 220 - 24);
+  EXPECT_EQ(bar.row->y(), 10 + bar.notice->height() + 8);
 
   rig.report(0.374);
   EXPECT_EQ(bar.texts(), (std::vector<QString>{"Downloading 37%", "1.2.0"}));
@@ -61,6 +64,7 @@ TEST(UpdateNoticeTest, TheNoticeFollowsTheCheckerAndTakesNoSpaceWithoutAnUpdate)
   // A check that finds nothing newer takes the notice away again.
   ASSERT_TRUE(rig.automaticCheck(installableFeed("1.0.0")));
   EXPECT_FALSE(bar.notice->isVisible());
+  EXPECT_EQ(bar.row->y(), 10);
 }
 
 TEST(UpdateNoticeTest, AClickRestartsWhenReadyAndOtherwiseOpensTheAlert) {
