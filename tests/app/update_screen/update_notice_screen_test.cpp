@@ -170,6 +170,12 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
   std::vector<std::string> command;
   if (root) command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   command.push_back(install + "/bin/Quillfen");
+  if (root) {
+    std::vector<std::string> version = command;
+    version.push_back("--version");
+    // A build tree in a folder only root may enter (a CI home) has libraries nobody cannot load.
+    if (test::runProgram(version).out != "1.0.0\n") GTEST_SKIP() << "nobody cannot run the installed copy here";
+  }
   std::vector<char*> commandArgv;
   for (auto& word : command) commandArgv.push_back(word.data());
   commandArgv.push_back(nullptr);
