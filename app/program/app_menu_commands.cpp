@@ -115,6 +115,10 @@ void AppMenuCommands::fillHelp(QMenu& menu) {
   link("Source Code on GitHub", SiteLinks::source);
   link("Report a Problem\u2026", SiteLinks::issues);
   link("Contact Support\u2026", SiteLinks::support);
+  if (actions_.checkForUpdates) {
+    menu.addSeparator();
+    menu.addAction(QString::fromUtf8("Check for Updates\u2026"), this, [this] { actions_.checkForUpdates(); });
+  }
 }
 
 void AppMenuCommands::openIntegrations() {

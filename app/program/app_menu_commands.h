@@ -25,6 +25,8 @@ class AppMenuCommands : public QObject {
     // Opens the settings window, or brings it to the front.
     std::function<void()> openSettings;
     std::function<void()> quit;
+    // The update check the user asks for; none in a build that does not update itself, which has no such item.
+    std::function<void()> checkForUpdates = {};
   };
 
   // Fills `menuBar`, which must be empty.

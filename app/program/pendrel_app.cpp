@@ -13,6 +13,7 @@
 #include "app/program/menu_bar_extra.h"
 #include "app/program/report_views.h"
 #include "app/program/rule_views.h"
+#include "app/program/update_views.h"
 #include "app/ui/settings/settings_window.h"
 #include "app/ui/settings/welcome_screen.h"
 #include "app/platform/file_reveal.h"
@@ -39,6 +40,7 @@ namespace pendrel {
 PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
     : QObject(parent),
       lifecycle_(lifecycle),
+      updates_(makeUpdateChecker([this] { quit(); }, [this] { return static_cast<QWidget*>(main_.get()); })),
       main_(std::make_unique<MainWindow>(lifecycle.recorder(), lifecycle.ledger(), dashboardViews())),
       settings_(std::make_unique<SettingsWindow>(lifecycle.recorder(), lifecycle.ledger(), nullptr, nullptr,
                                                  ProviderSheets{providerCredentialEditor, providerKeyEditor})) {
@@ -49,7 +51,9 @@ PendrelApp::PendrelApp(PendrelLifecycle& lifecycle, QObject* parent)
   const auto openMain = [this] { openWindow("main"); };
   const auto openSettings = [this] { this->openSettings(); };
   const auto quit = [this] { this->quit(); };
-  new AppMenuCommands(lifecycle_.recorder(), {openMain, openSettings, quit}, *main_->menuBar());
+  std::function<void()> checkForUpdates;
+  if (updates_) checkForUpdates = [this] { updates_->checkNow(); };
+  new AppMenuCommands(lifecycle_.recorder(), {openMain, openSettings, quit, checkForUpdates}, *main_->menuBar());
 
   // What Qt draws itself follows the appearance through the application palette; the theme colours are
   // resolved when painting, so for the rest a switch only needs every widget painted again.
@@ -105,6 +109,7 @@ DashboardViews PendrelApp::dashboardViews() {
   views.welcome = [](Dashboard& window, std::function<void(const std::string&)> onProjectCreated) -> QWidget* {
     return new WelcomeScreen(window.model(), window.recorder(), FileReveal::show, std::move(onProjectCreated));
   };
+  if (updates_) addUpdateViews(views, *updates_);
   return views;
 }
 

@@ -12,6 +12,7 @@ namespace pendrel {
 class MainWindow;
 class MenuBarExtra;
 class SettingsWindow;
+class UpdateChecker;
 
 // Every window gets the lifecycle's one recorder and one model. Nothing here
 // starts recording or loads the ledger. With a system tray the program keeps
@@ -33,12 +34,16 @@ class PendrelApp : public QObject {
   SettingsWindow& settingsWindow() { return *settings_; }
   // Nothing when the desktop has no system tray.
   MenuBarExtra* menuBarExtra() { return extra_.get(); }
+  // Nothing in a build that does not update itself.
+  UpdateChecker* updateChecker() { return updates_.get(); }
 
  private:
   // The views the main window's pages and sheets are made of.
   DashboardViews dashboardViews();
 
   PendrelLifecycle& lifecycle_;
+  // Made before the main window, whose sidebar shows it; nothing in a build that does not update itself.
+  std::unique_ptr<UpdateChecker> updates_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<SettingsWindow> settings_;
   std::unique_ptr<MenuBarExtra> extra_;

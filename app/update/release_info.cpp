@@ -46,13 +46,37 @@ const std::string& currentArchitecture() {
 }
 
 const std::string& feedAddress() {
-  static const std::string value = QUILLFEN_UPDATE_FEED_URL;
+  static const std::string value = testSetting("QUILLFEN_TEST_UPDATE_FEED").value_or(QUILLFEN_UPDATE_FEED_URL);
   return value;
 }
 
 const std::vector<std::string>& publicKeys() {
-  static const std::vector<std::string> value = splitKeys(QUILLFEN_UPDATE_PUBLIC_KEYS);
+  static const std::vector<std::string> value =
+      splitKeys(testSetting("QUILLFEN_TEST_UPDATE_KEYS").value_or(QUILLFEN_UPDATE_PUBLIC_KEYS));
   return value;
+}
+
+bool selfUpdate() { return !feedAddress().empty() && !publicKeys().empty(); }
+
+const std::optional<std::string>& certificates() {
+  static const std::optional<std::string> value = testSetting("QUILLFEN_TEST_UPDATE_CERTIFICATES");
+  return value;
+}
+
+std::chrono::milliseconds firstCheckDelay() {
+  const auto text = testSetting("QUILLFEN_TEST_UPDATE_FIRST_DELAY_MS");
+  if (text && text->find_first_not_of("0123456789") == std::string::npos && text->size() < 10) {
+    return std::chrono::milliseconds(std::stol(*text));
+  }
+  return std::chrono::seconds(10);
+}
+
+std::optional<std::string> testSetting([[maybe_unused]] const char* name) {
+#if QUILLFEN_UPDATE_TEST_HOOKS
+  const char* value = std::getenv(name);
+  if (value != nullptr && *value != '\0') return std::string(value);
+#endif
+  return std::nullopt;
 }
 
 std::string infoFile(const std::string& folder) { return folder + "/share/quillfen/release.json"; }

@@ -28,7 +28,7 @@ const LibCurl::Functions& curl() {
   try {
     return LibCurl::functions();
   } catch (const std::runtime_error& error) {
-    throw Failure(Failure::Kind::download, error.what());
+    throw TransferError(error.what());
   }
 }
 
@@ -51,6 +51,7 @@ struct Exchange {
   bool badStatus = false;
   bool stalled = false;
   bool sinkFailed = false;
+  bool stopped = false;
   curl_off_t lastCount = -1;
   Clock::time_point lastProgress = Clock::now();
   std::exception_ptr failure;
@@ -97,6 +98,10 @@ std::size_t onBody(char* buffer, std::size_t size, std::size_t count, void* user
 
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto& exchange = *static_cast<Exchange*>(user);
+  if (exchange.transfer->stop != nullptr && exchange.transfer->stop->load()) {
+    exchange.stopped = true;
+    return 1;
+  }
   const auto instant = Clock::now();
   if (now != exchange.lastCount) {
     exchange.lastCount = now;
@@ -119,7 +124,7 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 void perform(const std::string& address, const Transfer& transfer, std::function<bool(std::string_view)> sink,
              const Progress* progress) {
   std::unique_ptr<CURL, EasyCleanup> easy(curl().easyInit());
-  if (!easy) throw Failure(Failure::Kind::download, curl().easyStrerror(CURLE_OUT_OF_MEMORY));
+  if (!easy) throw TransferError(curl().easyStrerror(CURLE_OUT_OF_MEMORY));
   std::unique_ptr<curl_slist, ListCleanup> headers(curl().slistAppend(nullptr, "Cache-Control: no-cache"));
   Exchange exchange;
   exchange.sink = std::move(sink);
@@ -150,28 +155,24 @@ void perform(const std::string& address, const Transfer& transfer, std::function
   curl().easySetopt(handle, CURLOPT_XFERINFODATA, &exchange);
   const CURLcode code = curl().easyPerform(handle);
   if (exchange.failure) std::rethrow_exception(exchange.failure);
+  if (exchange.stopped) throw TransferError("The transfer was stopped.");
   if (exchange.badStatus || (code == CURLE_OK && !isSuccess(exchange.status))) {
-    throw Failure(Failure::Kind::download, "The server answered " + std::to_string(exchange.status) + ".");
+    throw TransferError("The server answered " + std::to_string(exchange.status) + ".", exchange.status);
   }
-  if (exchange.tooLarge) {
-    throw Failure(Failure::Kind::download,
-                  "The server sent more than " + std::to_string(transfer.limit) + " bytes.");
-  }
-  if (exchange.stalled || code == CURLE_OPERATION_TIMEDOUT) {
-    throw Failure(Failure::Kind::download, "The request timed out.");
-  }
-  if (exchange.sinkFailed) throw Failure(Failure::Kind::download, std::strerror(errno));
-  if (code != CURLE_OK) {
-    throw Failure(Failure::Kind::download, errorText[0] != '\0' ? errorText : curl().easyStrerror(code));
-  }
+  if (exchange.tooLarge) throw TransferError("The server sent more than " + std::to_string(transfer.limit) + " bytes.");
+  if (exchange.stalled || code == CURLE_OPERATION_TIMEDOUT) throw TransferError("The request timed out.");
+  if (exchange.sinkFailed) throw TransferError(std::strerror(errno));
+  if (code != CURLE_OK) throw TransferError(errorText[0] != '\0' ? errorText : curl().easyStrerror(code));
 }
 
 }  // namespace
 
-Transfer Transfer::feed() { return Transfer{std::chrono::seconds(20), 1u << 20, Release::userAgent(), std::nullopt}; }
+Transfer Transfer::feed() {
+  return Transfer{std::chrono::seconds(20), 1u << 20, Release::userAgent(), Release::certificates()};
+}
 
 Transfer Transfer::archive() {
-  return Transfer{std::chrono::seconds(60), std::uint64_t{1} << 30, Release::userAgent(), std::nullopt};
+  return Transfer{std::chrono::seconds(60), std::uint64_t{1} << 30, Release::userAgent(), Release::certificates()};
 }
 
 std::string fetch(const std::string& address, const Transfer& transfer) {
@@ -202,6 +203,9 @@ void download(const std::string& address, const std::string& destination, const 
     if (::fsync(file.get()) != 0 || ::rename(partial.c_str(), destination.c_str()) != 0) {
       throw Failure(Failure::Kind::download, std::strerror(errno));
     }
+  } catch (const TransferError& error) {
+    ::unlink(partial.c_str());
+    throw Failure(Failure::Kind::download, error.what());
   } catch (...) {
     ::unlink(partial.c_str());
     throw;

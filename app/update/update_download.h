@@ -1,10 +1,12 @@
 // Update transfers: the feed into memory and the release archive into a file, over https only, with idle time-outs and size caps.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace pendrel::UpdateInstaller {
@@ -20,6 +22,8 @@ struct Transfer {
   std::string userAgent;
   // A certificate file trusted instead of the system's (a test server's).
   std::optional<std::string> certificates;
+  // A transfer under way ends with a failure soon after this is set.
+  const std::atomic<bool>* stop = nullptr;
 
   // 20 s, 1 MiB.
   static Transfer feed();
@@ -27,12 +31,25 @@ struct Transfer {
   static Transfer archive();
 };
 
+// Why a transfer failed, in a sentence, and the server's status when it
+// answered outside 200 to 299.
+class TransferError : public std::runtime_error {
+ public:
+  TransferError(const std::string& reason, std::optional<int> status = std::nullopt)
+      : std::runtime_error(reason), status_(status) {}
+  std::optional<int> status() const { return status_; }
+
+ private:
+  std::optional<int> status_;
+};
+
 // The body of an https GET whose answer is 200 to 299. Redirects are followed
-// to https addresses only. Throws Failure (download) with the reason.
+// to https addresses only. Throws TransferError.
 std::string fetch(const std::string& address, const Transfer& transfer);
 
 // The same GET streamed into `destination` + ".part", which is renamed to
-// `destination` once complete and removed otherwise.
+// `destination` once complete and removed otherwise. Throws Failure
+// (download) with the reason.
 void download(const std::string& address, const std::string& destination, const Transfer& transfer,
               const Progress& progress);
 

@@ -273,7 +273,7 @@ Sidebar::Sidebar(Dashboard& dashboard, QWidget* parent)
   barColumn->setSpacing(8);
   const DashboardViews& views = dashboard_.views();
   if (views.updateNotice) {
-    if (QWidget* notice = views.updateNotice()) barColumn->addWidget(notice, 0, Qt::AlignHCenter);
+    if (QWidget* notice = views.updateNotice()) barColumn->addWidget(notice);
   }
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "app/ui/settings/activity_details_settings.h"
 #include "app/ui/settings/settings_blocks.h"
 #include "app/ui/settings/settings_heading.h"
+#include "app/update/release_info.h"
 
 namespace pendrel {
 
@@ -49,14 +50,19 @@ PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal rev
                      "remove them in Integrations. Quillfen never displays saved keys or includes them in the ledger "
                      "or CSV exports."),
       this));
-  outside->addWidget(SettingsBlocks::secondaryText(
-      QStringLiteral("Integrations describes what each provider receives and what Quillfen reads. Quillfen also "
-                     "downloads the public OpenRouter pricing catalog. Exports and connected MCP agents can receive "
-                     "ledger data when you use them."),
-      this));
+  outside->addWidget(SettingsBlocks::secondaryText(requestsText(Release::selfUpdate()), this));
 
   connect(&model_, &LedgerModel::snapshotChanged, this, &PrivacyPage::showPath);
   showPath();
+}
+
+QString PrivacyPage::requestsText(bool updateChecks) {
+  QString text = QStringLiteral(
+      "Integrations describes what each provider receives and what Quillfen reads. Quillfen also downloads the public "
+      "OpenRouter pricing catalog. Exports and connected MCP agents can receive ledger data when you use them.");
+  // The check sends the running version and this computer's address to the feed's server.
+  if (updateChecks) text += QStringLiteral(" Quillfen also asks its update feed for a newer version every six hours.");
+  return text;
 }
 
 void PrivacyPage::showPath() {

@@ -24,6 +24,10 @@ class PrivacyPage : public QWidget {
   // The ledger's path is the shown snapshot's, followed as the model shows others.
   PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal reveal, QWidget* parent = nullptr);
 
+  // The paragraph on what else leaves the computer; a build that updates
+  // itself also tells of its update checks.
+  static QString requestsText(bool updateChecks);
+
   QLabel* pathLabel() const { return path_; }
   SheetButton* revealButton() const { return reveal_; }
   ActivityDetailsSettings* details() const { return details_; }

@@ -158,6 +158,18 @@ TEST_F(AppMenuCommandsTest, IntegrationItemsOpenTheSettingsOnIntegrations) {
   EXPECT_EQ(AppRoute::shared().request(), std::nullopt);
 }
 
+TEST_F(AppMenuCommandsTest, CheckForUpdatesEndsTheHelpMenuOfABuildThatUpdatesItself) {
+  QMenuBar updating;
+  new AppMenuCommands(recorder, {[] {}, [] {}, [] {}, [this] { log << "check for updates"; }}, updating);
+  const QStringList help = entries(menu(updating, "Help"));
+  ASSERT_EQ(help.size(), entries(menu(bar, "Help")).size() + 2);
+  EXPECT_EQ(help.mid(help.size() - 3),
+            (QStringList{QString::fromUtf8("Contact Support\u2026"), "-", QString::fromUtf8("Check for Updates\u2026")}));
+  item(menu(updating, "Help"), QString::fromUtf8("Check for Updates\u2026")).trigger();
+  EXPECT_EQ(log, QStringList{"check for updates"});
+  EXPECT_FALSE(entries(menu(bar, "Help")).contains(QString::fromUtf8("Check for Updates\u2026")));
+}
+
 TEST_F(AppMenuCommandsTest, SettingsAndQuitCloseTheFileMenu) {
   item(menu(bar, "File"), QString::fromUtf8("Settings\u2026")).trigger();
   item(menu(bar, "File"), "Quit").trigger();

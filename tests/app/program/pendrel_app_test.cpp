@@ -60,6 +60,19 @@ TEST_F(PendrelAppTest, OpeningTheMainWindowTwiceRaisesTheOneThere) {
   EXPECT_NE(app.mainWindow().menuBar(), nullptr);
 }
 
+TEST_F(PendrelAppTest, ABuildWithoutAnUpdateFeedNeverChecksAndShowsNothingOfUpdates) {
+  PendrelApp app(lifecycle);
+  app.openWindow("main");
+  EXPECT_EQ(app.updateChecker(), nullptr);
+  EXPECT_EQ(app.mainWindow().findChild<QWidget*>("update-notice"), nullptr);
+  for (QAction* action : app.mainWindow().menuBar()->actions()) {
+    if (action->menu() == nullptr) continue;
+    for (QAction* item : action->menu()->actions()) {
+      EXPECT_FALSE(item->text().contains("Updates")) << item->text().toStdString();
+    }
+  }
+}
+
 TEST_F(PendrelAppTest, SettingsOpenOnTheRememberedPage) {
   PendrelApp app(lifecycle);
   app.openSettings();

@@ -232,8 +232,8 @@ TEST_F(UpdatePrepareTest, TheFeedIsFetchedOverHttpsWithinItsLimit) {
   try {
     UpdateInstaller::fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/latest.json", feedTransfer);
     ADD_FAILURE() << "fetched over http";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.kind(), Failure::Kind::download);
+  } catch (const UpdateInstaller::TransferError& error) {
+    EXPECT_EQ(error.status(), std::nullopt);
   }
   EXPECT_EQ(server.requests().size(), 1u);
 }

@@ -13,6 +13,7 @@
 
 #include "app/update/swap_script.h"
 #include "app/update/update_installer.h"
+#include "tests/app/update_screen/installed_copies.h"
 #include "tests/app/update/release_fixture.h"
 #include "tests/app/update/tls_front.h"
 #include "tests/support/http_server.h"
@@ -29,51 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct Window {
-  unsigned long id = 0;
-  pid_t pid = 0;
-};
-
-// The mapped window titled "Quillfen" of a process other than `previous`. (A
-// new client's window may well get the id its predecessor had.)
-std::optional<Window> quillfenWindow(pid_t previous) {
-  const test::ProgramRun search = test::runProgram({"xdotool", "search", "--onlyvisible", "--name", "^Quillfen$"});
-  if (search.status != 0 || search.out.empty()) return std::nullopt;
-  const std::string id = search.out.substr(0, search.out.find('\n'));
-  const test::ProgramRun info = test::runProgram({"xwininfo", "-id", id});
-  const test::ProgramRun owner = test::runProgram({"xdotool", "getwindowpid", id});
-  if (info.status != 0 || info.out.find("IsViewable") == std::string::npos || owner.status != 0) return std::nullopt;
-  const auto pid = static_cast<pid_t>(std::stol(owner.out));
-  if (pid == previous) return std::nullopt;
-  return Window{std::stoul(id), pid};
-}
-
-std::string versionOf(const std::string& install) {
-  const test::ProgramRun run = test::runProgram({install + "/bin/Quillfen", "--version"});
-  return run.status == 0 ? run.out : "failed: " + run.err;
-}
-
-// Saved once the window has drawn its dark sidebar: a window just mapped is still black.
-void screenshot(const Window& window, const std::string& name) {
-  const auto grab = [&] { return QGuiApplication::primaryScreen()->grabWindow(window.id).toImage(); };
-  const auto drawn = test::waitFor<QImage>(
-      [&]() -> std::optional<QImage> {
-        QImage image = grab();
-        if (image.isNull() || image.pixelColor(100, 400) != QColor("#111113")) return std::nullopt;
-        return image;
-      },
-      20s);
-  EXPECT_TRUE(drawn) << name << " was never drawn";
-  const QImage image = drawn.value_or(grab());
-  EXPECT_TRUE(image.save(QString::fromStdString(test::artefact(name))));
-}
-
-// Ends a reopened copy by its own process id and waits until it has gone.
-void quit(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  test::waitFor<bool>([&]() -> std::optional<bool> { return ::kill(pid, 0) != 0 ? std::optional(true) : std::nullopt; },
-                      30s);
-}
+using Window = test::QuillfenWindow;
+using test::quillfenWindow;
+using test::versionOf;
+using test::screenshot;
 
 TEST(UpdateEndToEndTest, APackagedCopyUpdatesItselfOrComesBackAsItWas) {
   const test::VirtualDisplay display("1280x800x24");
@@ -83,14 +43,7 @@ TEST(UpdateEndToEndTest, APackagedCopyUpdatesItselfOrComesBackAsItWas) {
   QGuiApplication grabber(argc, argv);
 
   test::TempFolder temp;
-  const std::string ledger = temp / "ledger.db";
-  test::ScopedVariable variables[] = {{"HOME", temp.path()},
-                                      {"XDG_CONFIG_HOME", temp / "config"},
-                                      {"XDG_DATA_HOME", temp / "data"},
-                                      {"XDG_CACHE_HOME", temp / "cache"},
-                                      {"XDG_RUNTIME_DIR", std::optional<std::string>()},
-                                      {"PENDREL_DB", ledger},
-                                      {"QUILLFEN_DEMO", std::optional<std::string>()}};
+  const test::CopyHome home(temp);
   const std::string bin = PENDREL_BIN_DIR;
   ASSERT_EQ(test::runProgram({bin + "/PendrelCLI", "init", "--timezone", "UTC"}).status, 0);
   ASSERT_EQ(test::runProgram({bin + "/PendrelCLI", "project", "add", "Launch", "--kind", "internal"}).status, 0);
@@ -156,13 +109,13 @@ TEST(UpdateEndToEndTest, APackagedCopyUpdatesItselfOrComesBackAsItWas) {
   EXPECT_EQ(reports, std::vector<double>{1.0});
   EXPECT_EQ(server.requests().size(), 1u);
   UpdateInstaller::scheduleSwap(again, install, true, "99.0.0", returned->pid);
-  quit(returned->pid);
+  test::quitCopy(returned->pid);
   auto updated = test::waitFor<Window>([&] { return quillfenWindow(returned->pid); }, 60s);
   ASSERT_TRUE(updated) << "the new copy did not open";
   screenshot(*updated, "update-3-updated.png");
   EXPECT_EQ(versionOf(install), "99.0.0\n");
   EXPECT_FALSE(fs::exists(temp / "apps/.Quillfen-update/99.0.0/Previous"));
-  quit(updated->pid);
+  test::quitCopy(updated->pid);
 }
 
 }  // namespace

@@ -54,6 +54,18 @@ class PrivacyPageTest : public test::SettingsFixture {
   }
 };
 
+TEST_F(PrivacyPageTest, TheUpdateCheckIsNamedOnlyWhenTheBuildChecks) {
+  const QString base = PrivacyPage::requestsText(false);
+  EXPECT_TRUE(base.endsWith("Exports and connected MCP agents can receive ledger data when you use them."));
+  EXPECT_EQ(PrivacyPage::requestsText(true),
+            base + " Quillfen also asks its update feed for a newer version every six hours.");
+  // The test build is given no feed: the page tells of no check.
+  QStringList texts;
+  for (auto* label : page().findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(base));
+  EXPECT_FALSE(texts.join("\n").contains("update feed"));
+}
+
 TEST_F(PrivacyPageTest, ThePathIsTheSnapshotsAsWrittenAndTheButtonRevealsIt) {
   showSnapshot("/home/ann/<b>ledgers</b>/ledger.sqlite3");
   QLabel* path = page().pathLabel();

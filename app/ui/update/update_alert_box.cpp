@@ -1,0 +1,51 @@
+// The alert's message box: warning icon, plain texts, buttons in order.
+#include "app/ui/update/update_alert_box.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include <vector>
+
+namespace pendrel::UpdateAlertBox {
+
+int ask(const UpdateAlert& alert, QWidget* window) {
+  QMessageBox box(window);
+  box.setIcon(QMessageBox::Warning);
+  box.setWindowTitle("Quillfen");
+  box.setText(QString::fromStdString(alert.message));
+  box.setInformativeText(QString::fromStdString(alert.informative));
+  // Release notes come from the feed: never read as markup. The message box
+  // gives its informative label the format only when it makes it, so both
+  // labels are set.
+  box.setTextFormat(Qt::PlainText);
+  for (auto* label : box.findChildren<QLabel*>()) {
+    if (label->text() == box.informativeText()) label->setTextFormat(Qt::PlainText);
+  }
+  std::vector<QAbstractButton*> buttons;
+  if (alert.buttons.empty()) {
+    buttons.push_back(box.addButton(QMessageBox::Ok));
+  } else {
+    for (const std::string& title : alert.buttons) {
+      const auto role = buttons.empty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+      buttons.push_back(box.addButton(QString::fromStdString(title), role));
+    }
+  }
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setEscapeButton(buttons.back());
+  if (window != nullptr) {
+    window->raise();
+    window->activateWindow();
+  }
+  box.show();
+  box.raise();
+  box.activateWindow();
+  box.exec();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    if (box.clickedButton() == buttons[index]) return static_cast<int>(index);
+  }
+  return -1;
+}
+
+}  // namespace pendrel::UpdateAlertBox
