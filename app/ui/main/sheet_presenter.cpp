@@ -2,6 +2,7 @@
 #include "app/ui/main/sheet_presenter.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace pendrel {
@@ -31,7 +32,22 @@ void SheetPresenter::present(const QString& id, QWidget* content) {
     dialog_ = nullptr;
     emit closed();
   });
-  dialog->open();
+  // Over a minimized window the sheet would stand alone on the desktop, and the window manager would keep the
+  // window iconic behind its modal sheet when asked to restore it: the sheet opens once the window is back.
+  QWidget* top = window_->window();
+  if (!top->isMinimized()) return dialog->open();
+  waiting_ = dialog;
+  top->installEventFilter(this);
+}
+
+bool SheetPresenter::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* top = window_->window();
+  if (watched == top && event->type() == QEvent::WindowStateChange && !top->isMinimized()) {
+    top->removeEventFilter(this);
+    if (waiting_ && waiting_ == dialog_) waiting_->open();
+    waiting_ = nullptr;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void SheetPresenter::dismiss() {

@@ -31,9 +31,14 @@ class SheetPresenter : public QObject {
  signals:
   void closed();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* window_;
   QPointer<QDialog> dialog_;
+  // Made while the window was minimized, opened when it is restored.
+  QPointer<QDialog> waiting_;
   QString id_;
 };
 

@@ -107,11 +107,12 @@ class LockFileWatch {
 // A test's own home, ledger and desktop, with a window of another program to record.
 class DesktopSession {
  public:
-  DesktopSession() {
+  // Without `welcomeSeen` the ledger's lack of projects brings the welcome screen over the main window.
+  explicit DesktopSession(bool welcomeSeen = true) {
     EXPECT_EQ(test::runProgram({program("PendrelCLI"), "init", "--timezone", "UTC"}).status, 0);
-    // The ledger has no project: the welcome screen would stand over the window these tests drive.
     std::filesystem::create_directories(home / "config/velmorrow");
-    std::ofstream(home / "config/velmorrow/Quillfen.conf") << "[General]\nhasSeenWelcome=true\n";
+    std::ofstream(home / "config/velmorrow/Quillfen.conf") << "[General]\nhasSeenWelcome=" << (welcomeSeen ? "true" : "false")
+                                                          << "\n";
     const auto announced = other_.readLine(20s);
     if (announced) otherWindow = announced->substr(0, announced->find(' '));
   }
@@ -215,7 +216,8 @@ TEST(RecoveryEndToEndTest, RecordingStartsWhenTheWindowIsShownAgainAfterTheLedge
 }
 
 TEST(RecoveryEndToEndTest, ASecondLaunchRaisesTheFirstWindowAndLeavesTheLedgerAlone) {
-  DesktopSession session;
+  // The window is minimized before the welcome screen comes: the screen waits for it, and the window comes back.
+  DesktopSession session(false);
   test::BackgroundProgram first({program("Quillfen")});
   const auto window = test::waitFor<std::string>(oneQuillfenWindow, 30s);
   ASSERT_TRUE(window) << "no window titled Quillfen";
@@ -230,6 +232,7 @@ TEST(RecoveryEndToEndTest, ASecondLaunchRaisesTheFirstWindowAndLeavesTheLedgerAl
   const test::ProgramRun second = test::runProgram({"timeout", "30", program("Quillfen")});
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(test::waitFor<std::string>(oneQuillfenWindow, 10s), window) << "the first window, raised";
+  EXPECT_TRUE(test::waitForWindow("Welcome to Quillfen", 10s)) << "the welcome screen, over the restored window";
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(quillfenWindows().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(other));

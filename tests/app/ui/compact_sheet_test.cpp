@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -85,6 +86,26 @@ TEST_F(CompactSheetTest, CancellingASheetInsideThePresenterClosesThePresentersSh
   sheet->cancelButton()->click();
   EXPECT_FALSE(presenter.shown());
   EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(CompactSheetTest, ASheetPresentedOverAMinimizedWindowOpensWhenTheWindowIsRestored) {
+  QWidget window;
+  auto* inside = new QWidget(&window);
+  window.showMinimized();
+  SheetPresenter presenter(inside);
+  presenter.present("welcome", new CompactSheet("Welcome", "Continue", 420));
+  ASSERT_TRUE(presenter.shown());
+  EXPECT_FALSE(presenter.dialog()->isVisible());
+  window.showNormal();
+  EXPECT_TRUE(presenter.dialog()->isVisible());
+  // Dismissed while still waiting, it never opens.
+  window.showMinimized();
+  presenter.present("other", new CompactSheet("Other", "Save", 420));
+  QPointer<QDialog> waiting = presenter.dialog();
+  presenter.dismiss();
+  window.showNormal();
+  EXPECT_TRUE(waiting.isNull() || !waiting->isVisible());
+  EXPECT_FALSE(presenter.shown());
 }
 
 TEST_F(CompactSheetTest, TrimmingMatchesTheToolkitsWhiteSpaceForEveryCharacter) {
