@@ -18,8 +18,8 @@ class CompactSheet;
 class LedgerModel;
 struct Project;
 
-// The provider sheets belong to the menu bar's views, a layer above the
-// settings: the program hands them in.
+// The provider sheets are the menu bar's own (the tray panel shows them too);
+// the program hands them in, so a window can be tested with sheets that record.
 struct ProviderSheets {
   // The credential, or nothing to disconnect.
   using CredentialSave = std::function<void(std::optional<std::string> credential)>;
