@@ -2,6 +2,7 @@
 // thread's timer runs during the first ten seconds.
 #include <benchmark/benchmark.h>
 #include <poll.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -109,6 +110,12 @@ void ColdStartToMappedWindow(benchmark::State& state) {
 }
 BENCHMARK(ColdStartToMappedWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+double threadCpuMillis() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The application built in this process as the program builds it, its window shown, and a 10-ms timer on the
 // GUI thread for ten seconds: how much later than due each tick came is how long the thread was held up.
 void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
@@ -128,6 +135,9 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
   int heldUp = 0;
   double longest = 0;
   double longestAt = 0;
+  // The most CPU the GUI thread itself used between two ticks: what the application computed, apart from waits
+  // for a CPU or for the display server.
+  double longestCpu = 0;
   for (auto _ : state) {
     PendrelLifecycle lifecycle;
     PendrelApp app(lifecycle);
@@ -136,8 +146,12 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
     tick.setInterval(period);
     auto last = Clock::now();
     const auto shown = last;
+    double lastCpu = threadCpuMillis();
     QObject::connect(&tick, &QTimer::timeout, [&] {
       const auto now = Clock::now();
+      const double cpu = threadCpuMillis();
+      longestCpu = std::max(longestCpu, cpu - lastCpu);
+      lastCpu = cpu;
       const double late = std::max(0.0, std::chrono::duration<double, std::micro>(now - last - period).count());
       lateness.push_back(late);
       if (late > 50'000) ++heldUp;
@@ -160,6 +174,7 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
   bench::reportPercentiles(state, std::move(lateness));
   state.counters["over_50ms"] = heldUp;
   state.counters["longest_at_ms"] = longestAt;
+  state.counters["longest_cpu_ms"] = longestCpu;
 }
 BENCHMARK(GuiThreadLatenessFirstTenSeconds)->Iterations(3)->Unit(benchmark::kSecond);
 

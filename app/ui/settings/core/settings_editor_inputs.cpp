@@ -19,10 +19,11 @@ bool openRouterConnected(bool modelConnected, const Snapshot* shown) {
 
 std::vector<TogglProject> togglSources(const std::vector<TogglProject>& loaded,
                                        const std::optional<TogglAccount>& account) {
-  const std::optional<std::int64_t> workspace = account ? account->workspaceId : std::nullopt;
+  const bool chosen = account && account->workspaceId;
+  const std::int64_t workspace = chosen ? *account->workspaceId : 0;
   std::vector<TogglProject> out;
-  std::copy_if(loaded.begin(), loaded.end(), std::back_inserter(out), [&workspace](const TogglProject& project) {
-    return !workspace || !project.workspaceId || *project.workspaceId == *workspace;
+  std::copy_if(loaded.begin(), loaded.end(), std::back_inserter(out), [chosen, workspace](const TogglProject& project) {
+    return !chosen || !project.workspaceId || *project.workspaceId == workspace;
   });
   return out;
 }

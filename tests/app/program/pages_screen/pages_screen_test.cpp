@@ -107,7 +107,9 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   test::ScreenSession::save(screen.grab(), "pages-project-settings.png");
   const int right = screen.grab().width();
   ASSERT_TRUE(screen.click(right - 92, *top + 270));
-  std::this_thread::sleep_for(2s);
+  // Typing goes to the dialog only once it has the focus, which takes a while on a loaded machine.
+  ASSERT_TRUE(screen.waitForOtherWindow(30s)) << "no folder dialog";
+  std::this_thread::sleep_for(1s);
 
   // The dialog's name field has the focus: the folder is typed first so that its listing is loaded, then both paths.
   ASSERT_TRUE(test::ScreenSession::type(work + "/", 20));
