@@ -291,6 +291,7 @@ TEST_F(PricingPageTest, TheSettingsWindowShowsThePageUnderPricing) {
   SettingsTab::shared().set("Pricing");
   model.display(shown());
   SettingsWindow window(recorder, model, nullptr, [](const std::string&) {});
+  window.open();
   ASSERT_NE(window.page(), nullptr);
   EXPECT_NE(qobject_cast<PricingPage*>(window.page()->content()), nullptr);
 }
