@@ -87,10 +87,6 @@ struct Shown {
   ~Shown() { Ledger::waitForAll(); }
 };
 
-double microsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_IntegrationsShownAndPainted(benchmark::State& state) {
   home();
   test::application();
@@ -104,7 +100,7 @@ void BM_IntegrationsShownAndPainted(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     SettingsTab::shared().set("Integrations");
     window.repaint();
-    micros.push_back(microsSince(start));
+    micros.push_back(bench::microsSince(start));
     state.PauseTiming();
     SettingsTab::shared().set("General");
     QCoreApplication::processEvents();

@@ -4,10 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
 namespace pendrel::bench {
+
+// Microseconds from `start` to now, as the samples below take them.
+inline double microsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Sets "p50_us", "p99_us" and "max_us" from one time per iteration, in microseconds.
 inline void reportPercentiles(benchmark::State& state, std::vector<double> micros) {

@@ -20,6 +20,7 @@
 #include "app/ui/settings/pricing_token_prices.h"
 #include "app/ui/settings/settings_window.h"
 #include "bench/percentiles.h"
+#include "bench/settings_window_openings.h"
 #include "tests/app/qt_application.h"
 
 namespace pendrel {
@@ -70,10 +71,6 @@ std::shared_ptr<Snapshot> largeLedger() {
   return snapshot;
 }
 
-double microsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 struct Shown {
   FocusRecorder recorder;
   ShownModel model;
@@ -86,19 +83,7 @@ struct Shown {
 
 void BM_PricingPageShown(benchmark::State& state) {
   Shown shown;
-  std::vector<double> micros;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    auto window = std::make_unique<SettingsWindow>(shown.recorder, shown.model);
-    window->open();
-    window->repaint();
-    micros.push_back(microsSince(start));
-    state.PauseTiming();
-    window.reset();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
-  bench::reportPercentiles(state, micros);
+  bench::reportPercentiles(state, bench::timeWindowOpenings(state, shown.recorder, shown.model));
 }
 BENCHMARK(BM_PricingPageShown)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +108,7 @@ void BM_ModelSearchKeystroke(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     search->setText(typed.left(length));
     window.repaint();
-    micros.push_back(microsSince(start));
+    micros.push_back(bench::microsSince(start));
   }
   bench::reportPercentiles(state, micros);
 }

@@ -16,6 +16,7 @@
 #include "app/ui/settings/settings_window.h"
 #include "bench/busy_snapshot.h"
 #include "bench/percentiles.h"
+#include "bench/settings_window_openings.h"
 #include "tests/app/qt_application.h"
 
 namespace pendrel {
@@ -37,27 +38,11 @@ QString page(int index) {
   return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
 }
 
-double microsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_SettingsOpenedAndPainted(benchmark::State& state) {
   test::application();
   Shown shown;
   SettingsTab::shared().set(page(static_cast<int>(state.range(0))));
-  std::vector<double> micros;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    auto window = std::make_unique<SettingsWindow>(shown.recorder, shown.model);
-    window->open();
-    window->repaint();
-    micros.push_back(microsSince(start));
-    state.PauseTiming();
-    window.reset();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
-  bench::reportPercentiles(state, micros);
+  bench::reportPercentiles(state, bench::timeWindowOpenings(state, shown.recorder, shown.model));
   state.SetLabel(page(static_cast<int>(state.range(0))).toStdString());
 }
 BENCHMARK(BM_SettingsOpenedAndPainted)->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -75,7 +60,7 @@ void BM_PageSwitchedAndPainted(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     SettingsTab::shared().set(page(target));
     window.repaint();
-    micros.push_back(microsSince(start));
+    micros.push_back(bench::microsSince(start));
     state.PauseTiming();
     SettingsTab::shared().set(page((target + 1) % 4));
     QCoreApplication::processEvents();

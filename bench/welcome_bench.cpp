@@ -56,10 +56,6 @@ struct Shown {
   }
 };
 
-double microsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_PermissionsStepShownAndPainted(benchmark::State& state) {
   test::application();
   Shown shown;
@@ -68,7 +64,7 @@ void BM_PermissionsStepShownAndPainted(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     shown.screen.setStep(WelcomeStep::permissions);
     shown.screen.repaint();
-    micros.push_back(microsSince(start));
+    micros.push_back(bench::microsSince(start));
     state.PauseTiming();
     shown.screen.setStep(WelcomeStep::welcome);
     QCoreApplication::processEvents();
@@ -89,7 +85,7 @@ void BM_WindowTitlePollTick(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     QMetaObject::invokeMethod(poll, "timeout", Qt::DirectConnection);
-    micros.push_back(microsSince(start));
+    micros.push_back(bench::microsSince(start));
   }
   bench::reportPercentiles(state, micros);
 }

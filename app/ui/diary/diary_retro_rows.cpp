@@ -17,9 +17,7 @@ namespace pendrel {
 namespace {
 
 ThemedLabel* plainLabel(const std::string& text, TextStyle style, ThemeColor color, QWidget* parent) {
-  auto* label = new ThemedLabel(QString::fromStdString(text), style, color, std::nullopt, parent);
-  label->setTextFormat(Qt::PlainText);
-  return label;
+  return ThemedLabel::plain(QString::fromStdString(text), style, color, std::nullopt, parent);
 }
 
 }  // namespace

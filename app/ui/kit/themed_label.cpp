@@ -13,6 +13,13 @@ ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color,
   connect(&AppearanceService::shared(), &AppearanceService::changed, this, &ThemedLabel::recolor);
 }
 
+ThemedLabel* ThemedLabel::plain(const QString& text, TextStyle style, ThemeColor color,
+                                std::optional<QFont::Weight> weight, QWidget* parent) {
+  auto* label = new ThemedLabel(text, style, color, weight, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
 void ThemedLabel::setColor(const QColor& color) {
   color_ = color;
   recolor();

@@ -15,6 +15,10 @@ class ThemedLabel : public QLabel {
   ThemedLabel(const QString& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight = std::nullopt,
               QWidget* parent = nullptr);
 
+  // One that shows `text` as written, never as rich text, whatever it holds.
+  static ThemedLabel* plain(const QString& text, TextStyle style, ThemeColor color,
+                            std::optional<QFont::Weight> weight = std::nullopt, QWidget* parent = nullptr);
+
   void setColor(const QColor& color);
 
  private:

@@ -20,17 +20,6 @@ namespace pendrel {
 
 using PricingTexts::qText;
 
-namespace {
-
-ThemedLabel* plainLabel(const QString& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight,
-                        QWidget* parent) {
-  auto* label = new ThemedLabel(text, style, color, weight, parent);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-}  // namespace
-
 SubscriptionsSection::SubscriptionsSection(LedgerModel& model, EditPlan editPlan, QWidget* parent)
     : QWidget(parent), model_(model), editPlan_(std::move(editPlan)) {
   setObjectName("subscriptions");
@@ -43,7 +32,7 @@ SubscriptionsSection::SubscriptionsSection(LedgerModel& model, EditPlan editPlan
   add_ = new SheetButton(QStringLiteral("Add subscription…"), SheetButton::Kind::secondary, this);
   header->addWidget(add_);
   column->addLayout(header);
-  total_ = plainLabel(QString(), TextStyle::callout, Theme::secondary, std::nullopt, this);
+  total_ = ThemedLabel::plain(QString(), TextStyle::callout, Theme::secondary, std::nullopt, this);
   total_->setFont(withTabularDigits(total_->font()));
   column->addWidget(total_);
   plans_ = new QWidget(this);
@@ -76,13 +65,13 @@ void SubscriptionsSection::showSnapshot() {
     auto* row = new QHBoxLayout;
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(plainLabel(qText(plan.name), TextStyle::body, Theme::text, QFont::Medium, plans_));
+    names->addWidget(ThemedLabel::plain(qText(plan.name), TextStyle::body, Theme::text, QFont::Medium, plans_));
     if (plan.provider) {
-      names->addWidget(plainLabel(qText(*plan.provider), TextStyle::caption, Theme::secondary, std::nullopt, plans_));
+      names->addWidget(ThemedLabel::plain(qText(*plan.provider), TextStyle::caption, Theme::secondary, std::nullopt, plans_));
     }
     row->addLayout(names);
     row->addStretch(1);
-    auto* fee = plainLabel(qText(costText(plan.monthly, currency, locale)), TextStyle::body, Theme::text,
+    auto* fee = ThemedLabel::plain(qText(costText(plan.monthly, currency, locale)), TextStyle::body, Theme::text,
                            std::nullopt, plans_);
     fee->setFont(withTabularDigits(fee->font()));
     row->addWidget(fee);

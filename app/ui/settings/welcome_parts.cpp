@@ -14,13 +14,6 @@ namespace pendrel {
 
 namespace {
 
-ThemedLabel* plainLabel(const QString& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight,
-                        QWidget* parent) {
-  auto* label = new ThemedLabel(text, style, color, weight, parent);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
 ThemedLabel* wrapping(ThemedLabel* label) {
   label->setWordWrap(true);
   return label;
@@ -40,12 +33,12 @@ namespace WelcomeParts {
 QWidget* heading(const QString& title, const QString& detail, QWidget* parent) {
   auto* block = new QWidget(parent);
   QVBoxLayout* layout = column(block, 7);
-  auto* titleLabel = plainLabel(title, TextStyle::body, Theme::text, std::nullopt, block);
+  auto* titleLabel = ThemedLabel::plain(title, TextStyle::body, Theme::text, std::nullopt, block);
   titleLabel->setFont(systemFont(30, QFont::DemiBold));
   titleLabel->setAccessibleName(title);
   titleLabel->setAccessibleDescription(QStringLiteral("heading"));
   layout->addWidget(titleLabel);
-  layout->addWidget(wrapping(plainLabel(detail, TextStyle::callout, Theme::secondary, std::nullopt, block)));
+  layout->addWidget(wrapping(ThemedLabel::plain(detail, TextStyle::callout, Theme::secondary, std::nullopt, block)));
   return block;
 }
 
@@ -59,7 +52,7 @@ QWidget* status(const QString& text, QWidget* parent) {
   auto* symbol = new QLabel(view);
   symbol->setPixmap(Symbols::pixmap("checkmark.circle.fill", ink.current(), side, view->devicePixelRatioF()));
   row->addWidget(symbol);
-  auto* label = plainLabel(text, TextStyle::caption, ink, std::nullopt, view);
+  auto* label = ThemedLabel::plain(text, TextStyle::caption, ink, std::nullopt, view);
   label->setObjectName(QStringLiteral("status"));
   row->addWidget(label);
   view->setAccessibleName(text);
@@ -67,7 +60,7 @@ QWidget* status(const QString& text, QWidget* parent) {
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {
-  return plainLabel(text, TextStyle::caption, Theme::secondary, std::nullopt, parent);
+  return ThemedLabel::plain(text, TextStyle::caption, Theme::secondary, std::nullopt, parent);
 }
 
 }  // namespace WelcomeParts
@@ -86,8 +79,8 @@ WelcomeRow::WelcomeRow(const QString& title, const QString& detail, const std::s
   row_->addWidget(symbol);
   auto* texts = new QWidget(this);
   QVBoxLayout* lines = column(texts, 3);
-  title_ = plainLabel(title, TextStyle::callout, Theme::text, QFont::DemiBold, texts);
-  detail_ = wrapping(plainLabel(detail, TextStyle::callout, Theme::secondary, std::nullopt, texts));
+  title_ = ThemedLabel::plain(title, TextStyle::callout, Theme::text, QFont::DemiBold, texts);
+  detail_ = wrapping(ThemedLabel::plain(detail, TextStyle::callout, Theme::secondary, std::nullopt, texts));
   lines->addWidget(title_);
   lines->addWidget(detail_);
   row_->addWidget(texts, 1);
@@ -110,7 +103,7 @@ void WelcomeRow::setTrailing(QWidget* view) {
 
 WelcomeField::WelcomeField(const QString& label, const QString& prompt, QWidget* parent) : QWidget(parent) {
   QVBoxLayout* layout = column(this, 4);
-  layout->addWidget(plainLabel(label, TextStyle::callout, Theme::text, QFont::DemiBold, this));
+  layout->addWidget(ThemedLabel::plain(label, TextStyle::callout, Theme::text, QFont::DemiBold, this));
   field_ = new SheetTextField(prompt, QString(), {}, this);
   field_->lineEdit()->setAccessibleName(label);
   layout->addWidget(field_);
