@@ -99,23 +99,24 @@ TEST(DiaryRetroScreen, TheMonthListShowsASubmittedRetrospectiveAndWriteNowRecord
   ASSERT_TRUE(test::ScreenSession::keys({"ctrl+3"}));
   ASSERT_TRUE(screen.waitUntil([](const QImage& image) { return test::amber(image) > 300; }, 30s, "diary-retro-page.png"))
       << "no agent pill";
-  // The filter pill, left of "Set up diary…": its last item is Atlas, whose own retrospectives the months then show.
-  // The page is built again as snapshots land, which can swallow a click: it is tried until the menu shows.
-  const auto filterMenu = test::waitFor<std::string>(
-      [&]() -> std::optional<std::string> {
-        screen.click(screen.grab().width() - 210, 115);
-        return screen.waitForPopup(5s);
-      },
-      40s);
-  ASSERT_TRUE(filterMenu) << "no filter menu";
-  ASSERT_TRUE(test::ScreenSession::keys({"Up", "Return"}));
-  ASSERT_TRUE(test::waitFor<bool>([&]() -> std::optional<bool> {
-    if (screen.shownWindows().size() == 1) return true;
-    return std::nullopt;
-  }, 10s)) << "the filter menu stayed open";
-  // "Months", the second segment of the scale picker below the title.
   std::optional<QImage> months;
   for (int attempt = 0; attempt < 3 && !months; ++attempt) {
+    // The filter pill, left of "Set up diary…": its last item is Atlas, whose own retrospectives the months then
+    // show. The page is built again as snapshots land, which can swallow a click or the keys that choose: the
+    // choice is made again until the months show Atlas's.
+    const auto filterMenu = test::waitFor<std::string>(
+        [&]() -> std::optional<std::string> {
+          screen.click(screen.grab().width() - 210, 115);
+          return screen.waitForPopup(5s);
+        },
+        40s);
+    ASSERT_TRUE(filterMenu) << "no filter menu";
+    ASSERT_TRUE(test::ScreenSession::keys({"Up", "Return"}));
+    ASSERT_TRUE(test::waitFor<bool>([&]() -> std::optional<bool> {
+      if (screen.shownWindows().size() == 1) return true;
+      return std::nullopt;
+    }, 10s)) << "the filter menu stayed open";
+    // "Months", the second segment of the scale picker below the title.
     ASSERT_TRUE(screen.click(384, 189));
     months = screen.waitUntil(
         [](const QImage& image) { return test::accentDots(image) == 1 && requestPill(image); }, 20s,
