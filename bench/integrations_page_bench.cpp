@@ -87,19 +87,25 @@ struct Shown {
   ~Shown() { Ledger::waitForAll(); }
 };
 
+// The settings window over `shown`, open on General and drawn, so that turning to Integrations makes the page anew.
+std::unique_ptr<SettingsWindow> openOnGeneral(Shown& shown) {
+  SettingsTab::shared().set("General");
+  auto window = std::make_unique<SettingsWindow>(shown.recorder, shown.model);
+  window->open();
+  QCoreApplication::processEvents();
+  return window;
+}
+
 void BM_IntegrationsShownAndPainted(benchmark::State& state) {
   home();
   test::application();
   Shown shown;
-  SettingsTab::shared().set("General");
-  SettingsWindow window(shown.recorder, shown.model);
-  window.open();
-  QCoreApplication::processEvents();
+  const auto window = openOnGeneral(shown);
   std::vector<double> micros;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     SettingsTab::shared().set("Integrations");
-    window.repaint();
+    window->repaint();
     micros.push_back(bench::microsSince(start));
     state.PauseTiming();
     SettingsTab::shared().set("General");
@@ -114,15 +120,12 @@ void BM_GuiWhileGitHubAnswers(benchmark::State& state) {
   home();
   test::application();
   Shown shown;
-  SettingsTab::shared().set("General");
-  SettingsWindow window(shown.recorder, shown.model);
-  window.open();
-  QCoreApplication::processEvents();
+  const auto window = openOnGeneral(shown);
   std::vector<double> stalls;
   for (auto _ : state) {
     // The page is made and drawn first (gh takes a second); the watch covers only the wait for its answer.
     SettingsTab::shared().set("Integrations");
-    window.repaint();
+    window->repaint();
     QCoreApplication::processEvents();
     bench::GuiStall watch;
     bench::waitFor([&] { return shown.model.gitHubStatus() == GitHubStatus::connected; });
