@@ -33,6 +33,12 @@ struct Bar {
 
   std::vector<QString> texts() const { return {QString::fromStdString(notice->look().title), notice->version()}; }
 
+  // The row's top once the layout has answered the notice's last show or hide, which it does on a posted event.
+  int rowTop() {
+    widget.layout()->activate();
+    return row->y();
+  }
+
   QWidget widget;
   UpdateAvailableNotice* notice;
   QWidget* row;
@@ -43,7 +49,7 @@ TEST(UpdateNoticeTest, TheNoticeFollowsTheCheckerAndTakesNoSpaceWithoutAnUpdate)
   Bar bar(*rig.checker);
   EXPECT_FALSE(bar.notice->isVisible());
   // The row below takes the top of the bar.
-  EXPECT_EQ(bar.row->y(), 10);
+  EXPECT_EQ(bar.rowTop(), 10);
 
   ASSERT_TRUE(rig.automaticCheck(installableFeed("1.2.0")));
   ASSERT_TRUE(bar.notice->isVisible());
@@ -51,7 +57,7 @@ TEST(UpdateNoticeTest, TheNoticeFollowsTheCheckerAndTakesNoSpaceWithoutAnUpdate)
   EXPECT_EQ(bar.notice->accessibleName(), QString::fromUtf8("Getting update\u2026: Quillfen 1.2.0"));
   // The whole width of the bar, inside its margins, above the row.
   EXPECT_EQ(bar.notice->width(), 220 - 24);
-  EXPECT_EQ(bar.row->y(), 10 + bar.notice->height() + 8);
+  EXPECT_EQ(bar.rowTop(), 10 + bar.notice->height() + 8);
 
   rig.report(0.374);
   EXPECT_EQ(bar.texts(), (std::vector<QString>{"Downloading 37%", "1.2.0"}));
@@ -64,7 +70,7 @@ TEST(UpdateNoticeTest, TheNoticeFollowsTheCheckerAndTakesNoSpaceWithoutAnUpdate)
   // A check that finds nothing newer takes the notice away again.
   ASSERT_TRUE(rig.automaticCheck(installableFeed("1.0.0")));
   EXPECT_FALSE(bar.notice->isVisible());
-  EXPECT_EQ(bar.row->y(), 10);
+  EXPECT_EQ(bar.rowTop(), 10);
 }
 
 TEST(UpdateNoticeTest, AClickRestartsWhenReadyAndOtherwiseOpensTheAlert) {

@@ -137,6 +137,9 @@ class UpdateRig {
     checker = std::make_unique<UpdateChecker>(std::move(services));
   }
 
+  // The checker's workers write to the members below; they must have ended before those go.
+  ~UpdateRig() { checker.reset(); }
+
   // The versions prepare was called with, in order.
   std::vector<std::string> prepared() const {
     std::lock_guard lock(mutex_);
