@@ -159,6 +159,21 @@ class ScreenSession {
                .status == 0;
   }
 
+  // Clicks the point of the main window until `happened` holds, looking for a while after each click: a click
+  // that came before the window took input, or while a page was being rebuilt, does nothing. False once patience
+  // runs out.
+  bool clickUntil(int x, int y, const std::function<bool()>& happened, std::chrono::milliseconds patience) const {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    do {
+      if (!click(x, y)) return false;
+      const auto seen = waitFor<bool>(
+          [&]() -> std::optional<bool> { return happened() ? std::optional(true) : std::nullopt; },
+          std::chrono::seconds(3));
+      if (seen) return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
+
   // The window that has the focus when it is another than the main window (a dialog, a menu), waiting for one.
   std::optional<std::string> waitForOtherWindow(std::chrono::milliseconds patience) const {
     return waitFor<std::string>(

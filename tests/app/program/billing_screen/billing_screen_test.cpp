@@ -16,16 +16,8 @@ using namespace std::chrono_literals;
 
 const QColor chrome("#111113");
 
-// The sidebar's rows: 28 high, 30 apart, 8 below its top; a group header 26 high 8 below the seven pages.
+// The middle of the sidebar's first group header, 8 below the seven pages.
 constexpr int groupHeader = 8 + 7 * 30 + 8 + 13;
-constexpr int firstProjectRow = 8 + 7 * 30 + 8 + 26 + 14;
-
-std::optional<int> sidebarTop(const QImage& image) {
-  for (int y = 0; y < image.height() / 2; ++y) {
-    if (image.pixelColor(100, y) == chrome) return y;
-  }
-  return std::nullopt;
-}
 
 // Acme's stored terms, once it has an hourly rate.
 std::optional<JSON> acmeTerms() {
@@ -59,7 +51,7 @@ TEST(BillingScreen, AClientsTermsAreSavedFromItsSheetAndItsProjectShowsThemAsPla
 
   // The sidebar shows Acme's group once the first snapshot is in.
   std::this_thread::sleep_for(5s);
-  const std::optional<int> top = sidebarTop(screen.grab());
+  const std::optional<int> top = test::sidebarTop(screen.grab());
   ASSERT_TRUE(top);
 
   // Acme's page from its group's menu, then "Billing…" among the page's actions.
@@ -95,7 +87,7 @@ TEST(BillingScreen, AClientsTermsAreSavedFromItsSheetAndItsProjectShowsThemAsPla
 
   // Site's sidebar menu: "Billing rates…" opens the project's sheet over Acme's rate.
   std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(screen.click(57, *top + firstProjectRow, 3));
+  ASSERT_TRUE(screen.click(57, *top + test::sidebarProjectRow(0), 3));
   std::this_thread::sleep_for(800ms);
   ASSERT_TRUE(screen.keys({"Down", "Down", "Return"}));
   ASSERT_TRUE(sheetShown(true, *top)) << "the project's billing sheet did not open";

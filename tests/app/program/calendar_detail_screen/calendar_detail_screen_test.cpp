@@ -29,25 +29,31 @@ std::string isoDay(std::int64_t millis) {
   return text;
 }
 
-// The calendar's now line, one pixel high: the first long run of the accent
-// colour from the top, from the first track (your time) to the last.
+// The calendar's now line, one pixel high: the first row from the top with long runs of the accent colour,
+// from the first track (your time) to the last. A toast can lie over its middle, so the line reaches from the
+// first long run's start to the last one's end.
 std::optional<QRect> nowLine(const QImage& image) {
   const QColor accent(0x5856D6);
+  const auto near = [&](const QColor& pixel) {
+    return std::abs(pixel.red() - accent.red()) < 24 && std::abs(pixel.green() - accent.green()) < 24 &&
+           std::abs(pixel.blue() - accent.blue()) < 24;
+  };
   for (int y = 0; y < image.height(); ++y) {
+    std::optional<int> left;
+    int right = 0;
     int run = 0;
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor pixel = image.pixelColor(x, y);
-      const bool near = std::abs(pixel.red() - accent.red()) < 24 && std::abs(pixel.green() - accent.green()) < 24 &&
-                        std::abs(pixel.blue() - accent.blue()) < 24;
-      if (near) {
+    for (int x = 0; x <= image.width(); ++x) {
+      if (x < image.width() && near(image.pixelColor(x, y))) {
         ++run;
-      } else if (run >= 80) {
-        return QRect(x - run, y, run, 1);
-      } else {
-        run = 0;
+        continue;
       }
+      if (run >= 80) {
+        if (!left) left = x - run;
+        right = x;
+      }
+      run = 0;
     }
-    if (run >= 80) return QRect(image.width() - run, y, run, 1);
+    if (left) return QRect(*left, y, right - *left, 1);
   }
   return std::nullopt;
 }

@@ -21,18 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QColor chrome("#111113");
 const QColor accent("#5856D6");
 
-// The sidebar's rows: 28 high, 30 apart, 8 below its top; a group header 26 high 8 below the seven pages.
-constexpr int siteRow = 8 + 7 * 30 + 8 + 26 + 14;
-
-std::optional<int> sidebarTop(const QImage& image) {
-  for (int y = 0; y < image.height() / 2; ++y) {
-    if (image.pixelColor(100, y) == chrome) return y;
-  }
-  return std::nullopt;
-}
 
 // A run of accent pixels at most 6 high and at least 4 wide: a share bar, not the week strip's selected day.
 bool hasAccentBar(const QImage& image) {
@@ -96,19 +86,25 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   // The Overview, once the synced snapshot shows: codex's share bar in the accent colour.
   const auto overview = screen.waitUntil(hasAccentBar, 60s, "pages-overview.png");
   ASSERT_TRUE(overview) << "no share bar in the accent colour";
-  const std::optional<int> top = sidebarTop(*overview);
+  const std::optional<int> top = test::sidebarTop(*overview);
   ASSERT_TRUE(top);
 
-  // The project's page, its Settings tab, and "Add folder…".
-  ASSERT_TRUE(screen.click(57, *top + siteRow));
-  std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(screen.click(394, *top + 166));
-  std::this_thread::sleep_for(1500ms);
+  // The project's page (its title replaces the Overview's), its Settings tab (the lighter, chosen segment), and
+  // "Add folder…" (the folder dialog takes the focus, which takes a while on a loaded machine).
+  const QRect title(250, *top + 66, 400, 40);
+  const QImage before = overview->copy(title);
+  ASSERT_TRUE(screen.clickUntil(57, *top + test::sidebarProjectRow(0), [&] { return screen.grab().copy(title) != before; }, 60s))
+      << "no project page";
+  const auto settingsChosen = [&] {
+    const QImage image = screen.grab();
+    return image.pixelColor(360, *top + 163).lightness() > image.pixelColor(275, *top + 163).lightness();
+  };
+  ASSERT_TRUE(screen.clickUntil(394, *top + 166, settingsChosen, 60s)) << "no Settings tab";
   test::ScreenSession::save(screen.grab(), "pages-project-settings.png");
   const int right = screen.grab().width();
-  ASSERT_TRUE(screen.click(right - 92, *top + 270));
-  // Typing goes to the dialog only once it has the focus, which takes a while on a loaded machine.
-  ASSERT_TRUE(screen.waitForOtherWindow(30s)) << "no folder dialog";
+  ASSERT_TRUE(screen.clickUntil(right - 92, *top + 270, [&] { return screen.waitForOtherWindow(1s).has_value(); },
+                                60s))
+      << "no folder dialog";
   std::this_thread::sleep_for(1s);
 
   // The dialog's name field has the focus: the folder is typed first so that its listing is loaded, then both paths.

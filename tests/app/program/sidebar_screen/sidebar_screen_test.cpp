@@ -32,21 +32,13 @@ const QColor coloured("#FF2D55");
 
 int rowCentre(int top, int row) { return top + listTop + row * rowPitch + rowHeight / 2; }
 
-// The top of the sidebar: the first line below the menu bar drawn in the chrome colour at the sidebar's middle.
-std::optional<int> sidebarTop(const QImage& image) {
-  for (int y = 0; y < image.height() / 2; ++y) {
-    if (image.pixelColor(100, y) == chrome) return y;
-  }
-  return std::nullopt;
-}
-
 // Waits until the snapshot is shown, which the project's coloured dot in the sidebar's first group tells; the
 // sidebar's top then.
 std::optional<int> waitLoaded(const test::ScreenSession& screen, const char* artefact) {
   std::optional<int> top;
   const auto loaded = screen.waitUntil(
       [&](const QImage& image) {
-        top = sidebarTop(image);
+        top = test::sidebarTop(image);
         if (!top) return false;
         const int site = *top + listTop + 7 * rowPitch + groupTop + groupHeader + rowHeight / 2;
         return image.pixelColor(dotX, site) == coloured;
