@@ -1,5 +1,7 @@
-// A sheet's save held while the model is busy.
+// A sheet's save, or a control, held while the model is busy.
 #include "app/ui/editors/busy_hold.h"
+
+#include <QWidget>
 
 #include "app/model/ledger_model.h"
 #include "app/ui/kit/compact_sheet.h"
@@ -21,5 +23,10 @@ void hold(Sheet& sheet, LedgerModel& model) {
 void holdSaveWhileBusy(CompactSheet& sheet, LedgerModel& model) { hold(sheet, model); }
 
 void holdSaveWhileBusy(SheetFrame& sheet, LedgerModel& model) { hold(sheet, model); }
+
+void holdWhileBusy(QWidget& widget, LedgerModel& model) {
+  widget.setEnabled(!model.busy());
+  QObject::connect(&model, &LedgerModel::busyChanged, &widget, [&widget, &model] { widget.setEnabled(!model.busy()); });
+}
 
 }  // namespace pendrel

@@ -11,7 +11,6 @@
 #include "app/platform/url_opener.h"
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/editors/core/credential_texts.h"
-#include "app/ui/editors/held_button.h"
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/sheet_button.h"
 
@@ -71,7 +70,7 @@ CompactSheet* credentialEditor(LedgerModel& model, const CredentialTexts& texts,
     SheetButton* disconnect = sheet->addDestructive("Disconnect");
     disconnect->setToolTip(QString::fromStdString(texts.disconnectHelp));
     QObject::connect(disconnect, &SheetButton::clicked, sheet, [save] { save(std::nullopt); });
-    holdButtonWhileBusy(*disconnect, model);
+    holdWhileBusy(*disconnect, model);
   }
   holdSaveWhileBusy(*sheet, model);
   return sheet;

@@ -8,7 +8,6 @@
 
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/editors/core/plan_forms.h"
-#include "app/ui/editors/held_button.h"
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/sheet_button.h"
 
@@ -72,7 +71,7 @@ CompactSheet* subscriptionEditor(LedgerModel& model, const std::optional<Subscri
     // Removal asks for no confirmation: a plan is quickly added again.
     SheetButton* remove = sheet->addDestructive("Remove");
     QObject::connect(remove, &SheetButton::clicked, sheet, [form, handBack] { handBack(form->removal()); });
-    holdButtonWhileBusy(*remove, model);
+    holdWhileBusy(*remove, model);
   }
   holdSaveWhileBusy(*sheet, model);
   return sheet;

@@ -9,6 +9,7 @@
 #include "app/model/core/display_format.h"
 #include "app/navigation/billing_texts.h"
 #include "app/navigation/settings_keys.h"
+#include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/sheet_button.h"
@@ -116,7 +117,7 @@ QWidget* billingSection(Dashboard& dashboard, const BillingSummary& billing, con
   if (edit) {
     auto* rates = new SheetButton(QString::fromUtf8("Billing rates\u2026"), SheetButton::Kind::secondary, section);
     rates->setObjectName("billing-rates");
-    rates->setEnabled(!dashboard.model().busy());
+    holdWhileBusy(*rates, dashboard.model());
     QObject::connect(rates, &SheetButton::clicked, &dashboard, [&dashboard, sheet = *edit] { dashboard.setSheet(sheet); });
     heading->addWidget(rates);
   }

@@ -9,6 +9,7 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/navigation/project_totals.h"
+#include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/main/billing_section.h"
@@ -27,7 +28,7 @@ SheetButton* newProjectButton(Dashboard& dashboard, const std::string& client, S
   auto* button = new SheetButton(QString::fromUtf8("New project\u2026"), kind, parent);
   button->setObjectName("new-project");
   button->setSymbol("plus");
-  button->setEnabled(!dashboard.model().busy());
+  holdWhileBusy(*button, dashboard.model());
   QObject::connect(button, &SheetButton::clicked, &dashboard, [&dashboard, client] {
     dashboard.setSheet(Sheet{Sheet::ProjectEditor{std::nullopt, std::nullopt, client}});
   });

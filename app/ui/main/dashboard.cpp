@@ -151,8 +151,12 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, DashboardViews
       checkWelcome();
     }
   });
+  // A page's controls follow the busy state live; only the card without a snapshot and a page waiting for its
+  // period show it in what they hold, so only they are built again.
   for (auto changed : {&LedgerModel::busyChanged, &LedgerModel::loadingPeriodChanged}) {
-    connect(&model_, changed, this, &Dashboard::route);
+    connect(&model_, changed, this, [this] {
+      if (!model_.snapshot() || waitsForPeriod(*this)) route();
+    });
   }
   connect(&model_, &LedgerModel::periodChanged, this, [this] {
     route();

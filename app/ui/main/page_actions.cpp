@@ -8,6 +8,7 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_keys.h"
+#include "app/ui/editors/busy_hold.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/kit/symbol_pill.h"
 
@@ -128,7 +129,7 @@ QWidget* pageActions(Dashboard& dashboard, const Snapshot& snapshot) {
     case Page::Kind::diary:
     case Page::Kind::review: return nullptr;
   }
-  if (actions) actions->setEnabled(!dashboard.model().busy());
+  if (actions) holdWhileBusy(*actions, dashboard.model());
   return actions;
 }
 

@@ -113,6 +113,7 @@ QWidget* scrollingContent(Dashboard& dashboard, const Snapshot& snapshot) {
   const std::optional<Page>& page = dashboard.page();
   const bool timeline = page == Page::timeline();
   const bool current = dashboard.model().showingSelectedPeriod();
+  const bool waits = waitsForPeriod(dashboard);
 
   auto* scroll = new QScrollArea;
   scroll->setObjectName("pendrel-content");
@@ -135,7 +136,7 @@ QWidget* scrollingContent(Dashboard& dashboard, const Snapshot& snapshot) {
   row->addStretch(0);
   auto* stack = column(content, 22, {28, 24, 28, 24});
 
-  QWidget* body = timeline || current ? pageBody(dashboard, snapshot) : waitingBody(dashboard);
+  QWidget* body = waits ? waitingBody(dashboard) : pageBody(dashboard, snapshot);
   // The Timeline brings its own header; an empty slot still shows the page's.
   if (!timeline || !body) {
     auto* top = new QVBoxLayout;
@@ -170,6 +171,10 @@ QWidget* reportsContent(Dashboard& dashboard, const Snapshot& snapshot) {
 }
 
 }  // namespace
+
+bool waitsForPeriod(Dashboard& dashboard) {
+  return dashboard.page() != Page::timeline() && !dashboard.model().showingSelectedPeriod();
+}
 
 QWidget* pageContent(Dashboard& dashboard, const Snapshot& snapshot) {
   const std::optional<Page>& page = dashboard.page();

@@ -13,4 +13,7 @@ struct Snapshot;
 // while the period loads, "Loading time range…". The Timeline never waits.
 QWidget* pageContent(Dashboard& dashboard, const Snapshot& snapshot);
 
+// Whether a scrolling page shows the waiting body, which alone follows whether the period loads.
+bool waitsForPeriod(Dashboard& dashboard);
+
 }  // namespace pendrel

@@ -6,6 +6,7 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/navigation/period_texts.h"
+#include "app/ui/editors/busy_hold.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/kit/symbol_pill.h"
 
@@ -29,7 +30,7 @@ QWidget* periodMenu(Dashboard& dashboard) {
   auto* button = new SymbolPill(text(PeriodTexts::periodTitle(model.period(), model.snapshot().get())),
                                 "chevron.down", SymbolPill::Place::trailing);
   button->setObjectName("period-menu");
-  button->setEnabled(!model.busy());
+  holdWhileBusy(*button, model);
   auto* menu = new QMenu(button);
   menu->setObjectName("period-menu-items");
   QObject::connect(button, &SymbolPill::clicked, button, [button, menu, &dashboard] {

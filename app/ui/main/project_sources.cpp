@@ -9,6 +9,7 @@
 
 #include "app/model/core/activity_records.h"
 #include "app/navigation/project_folders.h"
+#include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/main/dashboard.h"
@@ -33,15 +34,14 @@ std::optional<QStringList> chooseInDialog(QWidget* parent, const QString& projec
   return dialog.selectedFiles();
 }
 
-SheetButton* smallButton(const QString& text, const char* name, bool busy, QWidget* parent) {
+SheetButton* smallButton(Dashboard& dashboard, const QString& text, const char* name, QWidget* parent) {
   auto* button = new SheetButton(text, SheetButton::Kind::secondary, parent);
   button->setObjectName(name);
-  button->setEnabled(!busy);
+  holdWhileBusy(*button, dashboard.model());
   return button;
 }
 
 QWidget* folderRow(Dashboard& dashboard, const Project& project, const FolderSource& source) {
-  const bool busy = dashboard.model().busy().has_value();
   auto* row = new QWidget;
   row->setObjectName("folder-row");
   auto* layout = new QHBoxLayout(row);
@@ -80,7 +80,7 @@ QWidget* folderRow(Dashboard& dashboard, const Project& project, const FolderSou
       break;
     }
     case ProjectFolders::RepositoryPart::offer: {
-      SheetButton* link = smallButton("Link " + repo, "link-folder-repo", busy, row);
+      SheetButton* link = smallButton(dashboard, "Link " + repo, "link-folder-repo", row);
       link->setToolTip("Use this folder's GitHub repository for pull request matching");
       QObject::connect(link, &SheetButton::clicked, &dashboard, [&dashboard, project, repo = *source.repo] {
         dashboard.model().updateRepository(project, repo, dashboard.recorder());
@@ -93,7 +93,7 @@ QWidget* folderRow(Dashboard& dashboard, const Project& project, const FolderSou
   auto* remove = new SymbolButton("minus.circle", qText("Remove folder " + source.path), row);
   remove->setObjectName("remove-folder");
   remove->setToolTip(qText("Stop sending this folder's work to " + project.name));
-  remove->setEnabled(!busy);
+  holdWhileBusy(*remove, dashboard.model());
   QObject::connect(remove, &SymbolButton::clicked, &dashboard, [&dashboard, project, path = source.path] {
     dashboard.model().removeFolder(project, path);
   });
@@ -116,7 +116,7 @@ QWidget* gitHubRow(Dashboard& dashboard, const Project& project) {
   layout->addWidget(textLabel(qText(ProjectFolders::gitHubTitle(project)), TextStyle::body, Theme::text, QFont::Medium, row));
   layout->addStretch(1);
   SheetButton* manage =
-      smallButton(qText(ProjectFolders::gitHubButton(project)), "manage-github", dashboard.model().busy().has_value(), row);
+      smallButton(dashboard, qText(ProjectFolders::gitHubButton(project)), "manage-github", row);
   QObject::connect(manage, &SheetButton::clicked, &dashboard,
                    [&dashboard, project] { dashboard.setSheet(Sheet{Sheet::Repository{project}}); });
   layout->addWidget(manage);
@@ -133,7 +133,7 @@ QWidget* projectSources(Dashboard& dashboard, const Project& project) {
   auto* header = new QHBoxLayout;
   header->addWidget(textLabel("Folders", TextStyle::body, Theme::text, QFont::Medium, list));
   header->addStretch(1);
-  SheetButton* add = smallButton(QString::fromUtf8("Add folder\u2026"), "add-folder", dashboard.model().busy().has_value(), list);
+  SheetButton* add = smallButton(dashboard, QString::fromUtf8("Add folder\u2026"), "add-folder", list);
   QObject::connect(add, &SheetButton::clicked, &dashboard, [&dashboard, project] { addFolder(dashboard, project); });
   header->addWidget(add);
   column->addLayout(header);

@@ -14,6 +14,7 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/navigation/project_groups.h"
+#include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/surfaces.h"
@@ -278,6 +279,8 @@ Sidebar::Sidebar(Dashboard& dashboard, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 0, 0, 0);
   add_ = new AddButton(bar);
+  // Rows stay active while the model is busy; only adding waits.
+  holdWhileBusy(*add_, dashboard_.model());
   addMenu_ = new QMenu(this);
   addMenu_->addAction(QString::fromUtf8("New project\u2026"), this,
                       [this] { dashboard_.setSheet(Sheet{Sheet::ProjectEditor{}}); });
@@ -318,8 +321,6 @@ void Sidebar::refresh() {
     row->setSelected(row->page() == current);
     if (row->page() == Page::review()) row->setCount(snapshot ? unassignedCount(*snapshot) : 0);
   }
-  // Rows stay active while the model is busy; only adding waits.
-  add_->setEnabled(!dashboard_.model().busy());
 
   auto outline = std::make_unique<Outline>();
   if (snapshot) outline->source = projectGroups(*snapshot);

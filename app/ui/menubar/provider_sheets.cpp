@@ -10,7 +10,6 @@
 #include "app/model/core/snapshot.h"
 #include "app/platform/url_opener.h"
 #include "app/ui/editors/busy_hold.h"
-#include "app/ui/editors/held_button.h"
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_menu.h"
@@ -85,7 +84,7 @@ CompactSheet* providerCredentialEditor(LedgerModel& model, AIProvider provider, 
   if (connected) {
     SheetButton* disconnect = sheet->addDestructive("Disconnect");
     QObject::connect(disconnect, &SheetButton::clicked, sheet, [save] { save(std::nullopt); });
-    holdButtonWhileBusy(*disconnect, model);
+    holdWhileBusy(*disconnect, model);
   }
   holdSaveWhileBusy(*sheet, model);
   return sheet;

@@ -322,6 +322,22 @@ TEST_F(PagesTest, TheSelfClientsPageHasNoBillAndAnotherShowsItsOwn) {
   for (const SheetButton* button : busy->findChildren<SheetButton*>("new-project")) EXPECT_FALSE(button->isEnabled());
   EXPECT_FALSE(busy->findChild<SheetButton*>("billing-rates")->isEnabled());
   model.setBusy(std::nullopt);
+  // A page built before follows the busy state live.
+  const auto enabled = [](const QWidget& page) {
+    QList<bool> states;
+    for (const SheetButton* button : page.findChildren<SheetButton*>()) {
+      if (button->objectName() == "new-project" || button->objectName() == "billing-rates") {
+        states.append(button->isEnabled());
+      }
+    }
+    return states;
+  };
+  ASSERT_EQ(enabled(*acme).size(), 2);
+  EXPECT_EQ(enabled(*acme), (QList<bool>{true, true}));
+  model.setBusy("Saving\u2026");
+  EXPECT_EQ(enabled(*acme), (QList<bool>{false, false}));
+  model.setBusy(std::nullopt);
+  EXPECT_EQ(enabled(*acme), (QList<bool>{true, true}));
 
   std::unique_ptr<QWidget> unknown(clientPage(dashboard, "Gone", *snapshot));
   EXPECT_TRUE(texts(unknown.get()).contains("Create the first project for Gone."));

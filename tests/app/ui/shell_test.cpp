@@ -166,9 +166,16 @@ TEST_F(ShellTest, TheCardLoadsFailsOrShowsThePage) {
   EXPECT_EQ(dashboard.content()->objectName(), "pendrel-content");
   EXPECT_EQ(headerTitle(dashboard), "Overview");
   EXPECT_EQ(made.back(), "overview");
-  // Busy with a snapshot shown keeps the page.
+  // Busy or loading with the selected period's snapshot shown keeps the page as it was built: its controls
+  // follow the busy state themselves.
+  const QWidget* shown = dashboard.content();
+  made.clear();
   model.setBusy("Loading usage\u2026");
+  model.setLoadingPeriod(true);
+  model.setLoadingPeriod(false);
   EXPECT_EQ(dashboard.cardState(), Dashboard::CardState::pages);
+  EXPECT_EQ(dashboard.content(), shown);
+  EXPECT_TRUE(made.empty());
 }
 
 TEST_F(ShellTest, TryAgainStartsTheModelAgain) {
