@@ -58,7 +58,10 @@ DiaryRowTexts rowTexts(const DiaryTimeline::Row& row, const DiaryTimelineView::I
 // Everything a row shows besides its entries: its texts and its cards' copied states.
 std::string lookOf(const DiaryTimeline::Row& row, const DiaryRowTexts& texts, const std::optional<std::string>& copied) {
   std::string look = texts.date + '\n' + texts.detail + '\n' + (texts.today ? '1' : '0');
-  for (const DiaryEntry& entry : row.entries) look += copied == DiaryPageTexts::copyKey(entry) ? '1' : '0';
+  // The entries' projects in order, their "Early" chip and their cards' copied states; not what the cards say.
+  for (const DiaryEntry& entry : row.entries) {
+    look += '\n' + entry.project + (entry.early() ? "\t1" : "\t0") + (copied == DiaryPageTexts::copyKey(entry) ? '1' : '0');
+  }
   return look;
 }
 
@@ -71,7 +74,8 @@ struct DiaryTimelineView::Shown {
   QVBoxLayout* cards;
   DiaryStickyColumn* column;
   DiaryRail* rail;
-  std::size_t made = 0;
+  // The made cards, in the entries' order.
+  std::vector<DiaryEntryCard*> made;
 };
 
 DiaryRail::DiaryRail(bool content, bool last, QWidget* parent) : QWidget(parent), content_(content), last_(last) {
@@ -171,10 +175,13 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
     const DiaryRowTexts texts = rowTexts(rows[i], inputs_);
     std::string look = lookOf(rows[i], texts, inputs_.copied);
     std::unique_ptr<Shown> shown;
-    if (const auto kept = before.find(rows[i].id());
-        kept != before.end() && kept->second->row == rows[i] && kept->second->look == look) {
+    if (const auto kept = before.find(rows[i].id()); kept != before.end() && kept->second->look == look) {
       shown = std::move(kept->second);
       before.erase(kept);
+      for (std::size_t card = 0; card < shown->made.size(); ++card) {
+        if (shown->row.entries[card] != rows[i].entries[card]) remake(*shown, card, rows[i].entries[card]);
+      }
+      shown->row = std::move(rows[i]);
     } else {
       shown = row(std::move(rows[i]), texts, std::move(look));
     }
@@ -192,7 +199,9 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
 }
 
 void DiaryTimelineView::advance() {
-  while (building_ < rows_.size() && rows_[building_]->made == rows_[building_]->row.entries.size()) ++building_;
+  while (building_ < rows_.size() && rows_[building_]->made.size() == rows_[building_]->row.entries.size()) {
+    ++building_;
+  }
 }
 
 void DiaryTimelineView::scheduleSlice() {
@@ -230,11 +239,9 @@ void DiaryTimelineView::buildCards(int budget) {
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(column->spacing());
     do {
-      const DiaryEntry& entry = shown.row.entries[shown.made++];
-      DiaryEntryCard::Options options = inputs_.card;
-      options.copied = inputs_.copied == DiaryPageTexts::copyKey(entry);
-      cards->addItem(new NarrowedCard(new DiaryEntryCard(entry, options, group)));
-    } while (shown.made < shown.row.entries.size() && clock.elapsed() < budget);
+      shown.made.push_back(card(shown.row.entries[shown.made.size()], group));
+      cards->addItem(new NarrowedCard(shown.made.back()));
+    } while (shown.made.size() < shown.row.entries.size() && clock.elapsed() < budget);
     // Measured and sized here, the texts keep their heights for the layout that follows.
     if (width > 0) group->resize(width, group->heightForWidth(width));
     group->show();
@@ -243,6 +250,31 @@ void DiaryTimelineView::buildCards(int budget) {
     grow(column->parentWidget());
     advance();
   } while (!complete() && clock.elapsed() < budget);
+}
+
+DiaryEntryCard* DiaryTimelineView::card(const DiaryEntry& entry, QWidget* group) const {
+  DiaryEntryCard::Options options = inputs_.card;
+  options.copied = inputs_.copied == DiaryPageTexts::copyKey(entry);
+  return new DiaryEntryCard(entry, options, group);
+}
+
+void DiaryTimelineView::remake(Shown& shown, std::size_t index, const DiaryEntry& entry) {
+  DiaryEntryCard* old = shown.made[index];
+  QWidget* group = old->parentWidget();
+  auto* cards = static_cast<QVBoxLayout*>(group->layout());
+  const int place = cards->indexOf(old);
+  delete cards->takeAt(place);
+  shown.made[index] = card(entry, group);
+  cards->insertItem(place, new NarrowedCard(shown.made[index]));
+  shown.made[index]->show();
+  // Deleted later, as a retired row's cards are: its own button may be what led here.
+  old->hide();
+  old->setParent(nullptr);
+  retiring_.emplace_back(old);
+  deleteCards(old);
+  const int width = measuredWidth();
+  if (width > 0) group->resize(width, group->heightForWidth(width));
+  grow(group);
 }
 
 void DiaryTimelineView::grow(QWidget* holder) {

@@ -75,8 +75,9 @@ class DiaryStickyColumn : public QWidget {
 // long timeline never holds the window up; rows, dates and rails are there
 // from the start. Once it follows a scroll area, cards are made only a few
 // screens ahead of what it shows, and more as it scrolls: every card added
-// makes the next layout pass longer. New rows keep each row whose entries
-// and texts did not change, with its cards: a reload mostly changes nothing.
+// makes the next layout pass longer. New rows keep each row whose dates and
+// projects did not change, with the cards of the entries that did not
+// change: a reload mostly changes nothing.
 class DiaryTimelineView : public QWidget {
   Q_OBJECT
 
@@ -114,9 +115,10 @@ class DiaryTimelineView : public QWidget {
   void retire();
   // Whether `update` can show these inputs: their cards look as the shown ones do.
   bool keeps(const Inputs& inputs) const;
-  // Shows the inputs' rows in their order: a row equal to a shown one, with
-  // the same texts, stays as it is; the others are made, and rows no longer
-  // shown are deleted a slice at a time. Only for inputs it `keeps`.
+  // Shows the inputs' rows in their order: a shown row with the same texts
+  // and projects stays, only the cards of its changed entries made anew; the
+  // other rows are made, and rows no longer shown are deleted a slice at a
+  // time. Only for inputs it `keeps`.
   void update(Inputs inputs);
 
  signals:
@@ -138,6 +140,10 @@ class DiaryTimelineView : public QWidget {
   void grow(QWidget* holder);
   // The height of the rows whose cards are all made, and of the row being made, at a width.
   int builtHeight(int width) const;
+  // A card for the entry in a row's group of cards.
+  DiaryEntryCard* card(const DiaryEntry& entry, QWidget* group) const;
+  // Puts a card for the entry in place of the row's card at `index`, which goes.
+  void remake(Shown& shown, std::size_t index, const DiaryEntry& entry);
   // Takes a row off the screen and deletes it, its cards first, a slice at a time.
   void discard(QWidget* row);
   // Deletes the holder's cards a slice at a time, then what else waits.

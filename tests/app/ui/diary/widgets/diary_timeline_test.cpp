@@ -131,14 +131,15 @@ TEST_F(DiaryTimelineTest, AFollowedTimelineMakesCardsOnlyAFewScreensAheadOfWhatI
   EXPECT_GT(shown->findChildren<DiaryEntryCard*>().size(), made);
 }
 
-TEST_F(DiaryTimelineTest, AnUpdateKeepsTheUnchangedRowsAndShowsTheChangedOnes) {
+TEST_F(DiaryTimelineTest, AnUpdateKeepsTheUnchangedCardsAndShowsTheChangedOnes) {
   auto view = timeline();
   DiaryTimelineView* shown = view.get();
   shown->fill(1000000);
   const QPointer<DiaryEntryCard> unchanged(card(*shown, "2026-03-09 Project 0"));
+  const QPointer<DiaryEntryCard> neighbour(card(*shown, "2026-03-10 Project 4"));
   const QPointer<DiaryEntryCard> reworded(card(*shown, "2026-03-10 Project 3"));
   const QPointer<DiaryEntryCard> dropped(card(*shown, "2026-03-08 Project 5"));
-  ASSERT_TRUE(unchanged && reworded && dropped);
+  ASSERT_TRUE(unchanged && neighbour && reworded && dropped);
 
   // A headline reworded on the newest day, and the oldest day's entries gone: it turns quiet.
   entries[3].content.headline = std::string("Rewritten");
@@ -148,6 +149,7 @@ TEST_F(DiaryTimelineTest, AnUpdateKeepsTheUnchangedRowsAndShowsTheChangedOnes) {
   shown->fill(1000000);
 
   EXPECT_EQ(card(*shown, "2026-03-09 Project 0"), unchanged.data());
+  EXPECT_EQ(card(*shown, "2026-03-10 Project 4"), neighbour.data());
   EXPECT_EQ(card(*shown, "2026-03-10 Project 3"), nullptr);
   EXPECT_NE(card(*shown, "Rewritten"), nullptr);
   EXPECT_EQ(card(*shown, "2026-03-08 Project 5"), nullptr);
@@ -156,7 +158,7 @@ TEST_F(DiaryTimelineTest, AnUpdateKeepsTheUnchangedRowsAndShowsTheChangedOnes) {
   EXPECT_TRUE(shown->rails()[2]->last());
   EXPECT_FALSE(shown->rails()[1]->last());
   ASSERT_TRUE(test::processEventsUntil([&] { return reworded.isNull() && dropped.isNull(); }));
-  EXPECT_FALSE(unchanged.isNull());
+  EXPECT_FALSE(unchanged.isNull() || neighbour.isNull());
 
   // Laid out, the cards stand in the entries' order.
   std::vector<std::string> expected;
