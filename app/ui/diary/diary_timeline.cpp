@@ -389,7 +389,7 @@ std::unique_ptr<DiaryTimelineView::Shown> DiaryTimelineView::row(DiaryTimeline::
   // The gap after the row belongs to it, so the rail's line crosses it.
   cards->addSpacing(day ? 22 : 20);
   layout->addWidget(content, 1);
-  return std::make_unique<Shown>(Shown{std::move(row), std::move(look), widget, cards, column, rail});
+  return std::make_unique<Shown>(Shown{std::move(row), std::move(look), widget, cards, column, rail, {}});
 }
 
 QWidget* DiaryTimelineView::when(const DiaryTimeline::Row& row, const DiaryRowTexts& texts) {
