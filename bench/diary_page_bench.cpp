@@ -1,5 +1,6 @@
 // The Diary page offscreen over a generated ledger of 20 projects with an entry every day for two years, at 14 and 70
-// days: the time from a reload, or from making the page, until its first screen of cards is laid out and painted;
+// days: the time from a reload (of the same entries, or after one changed), or from making the page, until its first
+// screen of cards is laid out and painted;
 // the time until the cards a few screens ahead are made; the GUI thread's longest stall meanwhile, the old timeline's deletion included;
 // and the time to scroll by one step and paint.
 #include <benchmark/benchmark.h>
@@ -107,9 +108,10 @@ struct Page {
 // Times one change of what the page shows: until the first screen, until the cards a few screens ahead, and the
 // longest stall from the change until the old cards are gone too.
 template <class Change>
-void measure(benchmark::State& state, Page& page, Change change) {
+void measure(benchmark::State& state, Page& page, Change change, const std::function<void()>& before = {}) {
   std::vector<double> shown, built, stalls, own;
   for (auto _ : state) {
+    if (before) before();
     bench::GuiStall watch;
     QElapsedTimer timer;
     timer.start();
@@ -141,6 +143,21 @@ void reloadShowsCards(benchmark::State& state) {
   measure(state, page, [&] { page.model.reload(); });
 }
 BENCHMARK(reloadShowsCards)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A reload after an agent rewrote one project's entry of the newest day, written before the reload is timed.
+void reloadAfterAnEntryChanged(benchmark::State& state) {
+  Page page(static_cast<int>(state.range(0)));
+  spinUntil([&] { return page.quiet(); });
+  const std::string newest = Day::local(Values::nowMillis(), TimeZone::utc()).adding(-1).iso();
+  int revision = 0;
+  const auto rewrite = [&] {
+    Database db(ledger().path);
+    db.execute("UPDATE diary_entries SET content = json_set(content, '$.headline', 'Shipped the importer, take " +
+               std::to_string(++revision) + "') WHERE project = 'Project 0' AND work_date = '" + newest + "'");
+  };
+  measure(state, page, [&] { page.model.reload(); }, rewrite);
+}
+BENCHMARK(reloadAfterAnEntryChanged)->Arg(14)->Arg(70)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The window makes the page again for each new snapshot, over the loaded state.
 void newPageShowsCards(benchmark::State& state) {

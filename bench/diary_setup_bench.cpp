@@ -71,6 +71,24 @@ std::optional<std::string> found(DiaryAgent agent) {
 
 bool settled(const DiarySetupSheet& sheet) { return !sheet.busy() && !sheet.locating(); }
 
+// Runs the event loop for a while, so that the layout and painting a change posted are done before the next step is
+// timed: the condition above holds as soon as a result lands, before what it changed is laid out and drawn.
+void drawn() {
+  QElapsedTimer idle;
+  idle.start();
+  test::processEventsUntil([&] { return idle.elapsed() >= 100; });
+}
+
+// The first project's sheet shown and loaded, in a mode, and drawn.
+std::unique_ptr<DiarySetupSheet> shownIn(DiarySetupMode mode) {
+  auto opened = sheet(0, found);
+  opened->show();
+  test::processEventsUntil([&] { return settled(*opened); });
+  opened->setMode(mode);
+  drawn();
+  return opened;
+}
+
 // The GUI thread's longest stall over the iterations: as timed, and less its waits for a CPU (bench/gui_stall.h).
 struct Stalls {
   double wall = 0;
@@ -82,14 +100,14 @@ struct Stalls {
 };
 
 // Starts the work and spins the event loop until it is done: the time taken is the iteration's, and `stall` keeps
-// the GUI thread's longest stall. False when the work did not end within 20 s.
+// the GUI thread's longest stall. False when the work did not end within `limit` milliseconds.
 bool timed(benchmark::State& state, Stalls& stall, const std::function<void()>& start,
-           const std::function<bool()>& done) {
+           const std::function<bool()>& done, int limit = 20000) {
   bench::GuiStall watch;
   QElapsedTimer since;
   since.start();
   start();
-  const bool ended = test::processEventsUntil(done);
+  const bool ended = test::processEventsUntil(done, limit);
   state.SetIterationTime(since.nsecsElapsed() / 1e9);
   stall.wall = std::max(stall.wall, watch.longest());
   stall.own = std::max(stall.own, watch.longestOwn());
@@ -123,10 +141,9 @@ void BM_ScheduledSave(benchmark::State& state) {
   Stalls stall;
   double saveCall = 0;
   for (auto _ : state) {
-    auto opened = sheet(0, found);
-    opened->show();
-    test::processEventsUntil([&] { return settled(*opened); });
-    opened->setMode(DiarySetupMode::quillfen);
+    // The scheduled steps are laid out and drawn as they would be long before anyone presses "Turn on"; choosing
+    // the mode is timed on its own below.
+    auto opened = shownIn(DiarySetupMode::quillfen);
     QElapsedTimer call;
     const auto save = [&] {
       call.start();
@@ -140,6 +157,19 @@ void BM_ScheduledSave(benchmark::State& state) {
   state.counters["save_call_ms"] = saveCall;
 }
 BENCHMARK(BM_ScheduledSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// One iteration: the scheduled mode chosen on a loaded sheet, its steps laid out and drawn; the time is the 100 ms
+// watched, the figure the GUI thread's longest stall.
+void BM_ChooseScheduledMode(benchmark::State& state) {
+  home();
+  Stalls stall;
+  for (auto _ : state) {
+    auto opened = shownIn(DiarySetupMode::prompt);
+    timed(state, stall, [&] { opened->setMode(DiarySetupMode::quillfen); }, [] { return false; }, 100);
+  }
+  stall.report(state);
+}
+BENCHMARK(BM_ChooseScheduledMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // One iteration: another agent chosen, sought through the account's login shell and its slow profile, until found;
 // on a project the saves leave without a job, whose tool would be taken without a search.

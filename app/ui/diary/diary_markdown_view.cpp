@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
 
 #include "app/platform/url_opener.h"
 #include "app/ui/diary/core/diary_markdown.h"
@@ -51,7 +52,13 @@ DiaryMarkdownView::DiaryMarkdownView(const std::string& text, int size, QWidget*
 }
 
 int DiaryMarkdownView::measure(int size) {
-  return static_cast<int>(std::round(QFontMetricsF(systemFont(size)).horizontalAdvance(QLatin1Char('0')) * 65));
+  // Asked at each reload; a font no widget holds is looked up anew each time.
+  static std::map<int, int> widths;
+  const auto known = widths.find(size);
+  if (known != widths.end()) return known->second;
+  const int width = static_cast<int>(std::round(QFontMetricsF(systemFont(size)).horizontalAdvance(QLatin1Char('0')) * 65));
+  widths.emplace(size, width);
+  return width;
 }
 
 }  // namespace pendrel

@@ -212,7 +212,7 @@ void DiaryPage::openEditor(DiaryEditSheet* editor) {
 
 void DiaryPage::refresh() {
   const DiaryPageModel& model = *model_;
-  const DateTexts texts("en_US", model.zone());
+  const DateTexts& texts = dates();
   header_->setSubtitle(text(
       DiaryPageTexts::status(model.client(), model.project(), model.shown(), model.clock(), texts, model.now())));
   pill_->show(DiaryPageTexts::pill(model.presence(), model.now(), texts));
@@ -253,15 +253,22 @@ void DiaryPage::refreshFilterMenu() {
 
 void DiaryPage::rebuildContent() {
   const int scrolled = scroll_->verticalScrollBar()->value();
-  if (timeline_) {
-    content_->removeWidget(timeline_);
+  const DiaryPageModel& model = *model_;
+  const bool days = !model.error() && model.currentDay() && model.oldest() && !model.kind();
+  std::optional<DiaryTimelineView::Inputs> timeline;
+  if (days) timeline = timelineInputs();
+  if (timeline_) content_->removeWidget(timeline_);
+  // The shown timeline stays, with every row that did not change; the rest of the content is made anew.
+  if (timeline_ && timeline && timeline_->keeps(*timeline)) {
+    timeline_->update(std::move(*timeline));
+    timeline.reset();
+  } else if (timeline_) {
     timeline_->retire();
+    timeline_ = nullptr;
   }
   clearLayoutLater(content_);
-  timeline_ = nullptr;
   retroList_ = nullptr;
   retroScroll_.reset();
-  const DiaryPageModel& model = *model_;
   if (model.error()) {
     content_->addWidget(errorState());
   } else if (!model.currentDay()) {
@@ -271,15 +278,7 @@ void DiaryPage::rebuildContent() {
   } else if (model.kind()) {
     addRetroContent(scrolled);
   } else {
-    DiaryEntryCard::Options card;
-    card.showProject = !model.project();
-    card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
-    card.copy = [this](const DiaryEntry& entry) { copyStandup(entry); };
-    card.edit = [this](const DiaryEntry& entry) { editEntry(entry); };
-    const QMargins margins = content_->contentsMargins();
-    timeline_ = new DiaryTimelineView({model.rows(), model.currentDay(), DateTexts("en_US", model.zone()), model.now(),
-                                       card, model.copied(),
-                                       std::min(scroll_->viewport()->width(), pageWidth) - margins.left() - margins.right()});
+    if (!timeline_) timeline_ = new DiaryTimelineView(std::move(*timeline));
     content_->addWidget(timeline_);
     if (model.hasEarlierDays()) {
       auto* earlier = new PillButton("Show earlier days");
@@ -305,6 +304,24 @@ void DiaryPage::rebuildContent() {
       timeline_->follow(scroll_->viewport());
     });
   }
+}
+
+DiaryTimelineView::Inputs DiaryPage::timelineInputs() {
+  const DiaryPageModel& model = *model_;
+  DiaryEntryCard::Options card;
+  card.showProject = !model.project();
+  card.maximumWidth = DiaryMarkdownView::measure(14) + 32;
+  card.copy = [this](const DiaryEntry& entry) { copyStandup(entry); };
+  card.edit = [this](const DiaryEntry& entry) { editEntry(entry); };
+  const QMargins margins = content_->contentsMargins();
+  return {model.rows(), model.currentDay(), dates(), model.now(), card, model.copied(),
+          std::min(scroll_->viewport()->width(), pageWidth) - margins.left() - margins.right()};
+}
+
+const DateTexts& DiaryPage::dates() {
+  const TimeZone zone = model_->zone();
+  if (!dates_ || !(dates_->zone() == zone)) dates_.emplace("en_US", zone);
+  return *dates_;
 }
 
 void DiaryPage::addRetroContent(int scrolled) {

@@ -11,6 +11,7 @@
 #include "app/ui/diary/diary_edit_sheet.h"
 #include "app/ui/diary/diary_page_model.h"
 #include "app/ui/diary/diary_setup_sheet.h"
+#include "app/ui/diary/diary_timeline.h"
 
 class QMenu;
 class QScrollArea;
@@ -20,7 +21,6 @@ namespace pendrel {
 
 class DiaryAgentPill;
 class DiaryRetroRowsView;
-class DiaryTimelineView;
 class PageHeader;
 class SheetSegments;
 class SymbolPill;
@@ -70,6 +70,11 @@ class DiaryPage : public QWidget {
   void refresh();
   void refreshFilterMenu();
   void rebuildContent();
+  // What the timeline is to show now.
+  DiaryTimelineView::Inputs timelineInputs();
+  // The page's date texts in the diary's zone: made again only for another
+  // zone, so its formatters are made once, not at each reload.
+  const DateTexts& dates();
   QWidget* emptyState();
   QWidget* errorState();
   // The list, with the place the view had in the content before (in pixels from its top).
@@ -98,6 +103,7 @@ class DiaryPage : public QWidget {
   // Where a remade list is to be scrolled once made that far.
   std::optional<int> retroScroll_;
   QTimer presenceTimer_;
+  std::optional<DateTexts> dates_;
 };
 
 }  // namespace pendrel

@@ -19,7 +19,10 @@ TimeZone DiaryPageModel::zone() const {
   return TimeZone::named(inputs_.timezone).value_or(TimeZone::current());
 }
 
-std::vector<DiaryEntry> DiaryPageModel::shown() const { return DiaryPageData(entries_, client_, project_).entries; }
+const std::vector<DiaryEntry>& DiaryPageModel::shown() const {
+  if (!shown_) shown_ = DiaryPageData(entries_, client_, project_).entries;
+  return *shown_;
+}
 
 std::vector<DiaryTimeline::Row> DiaryPageModel::rows() const {
   if (!currentDay_) return {};
@@ -65,21 +68,24 @@ void DiaryPageModel::reload() {
       this, [request = std::move(request)] { return DiaryPageLoad::load(request); },
       [this, ticket](DiaryPageLoad::Loaded loaded) {
         --pending_;
-        if (ticket == loads_) apply(loaded);
+        if (ticket == loads_) apply(std::move(loaded));
         emit changed();
       });
 }
 
-void DiaryPageModel::apply(const DiaryPageLoad::Loaded& loaded) {
-  if (loaded.clock) clock_ = loaded.clock;
-  if (loaded.currentDay) currentDay_ = loaded.currentDay;
-  if (loaded.oldest) oldest_ = *loaded.oldest;
-  if (loaded.entries) entries_ = *loaded.entries;
-  if (loaded.retros) retros_ = *loaded.retros;
-  if (loaded.entryDays) entryDays_ = *loaded.entryDays;
-  if (loaded.retroStats) retroStats_ = *loaded.retroStats;
-  if (loaded.presence) presence_ = *loaded.presence;
-  error_ = loaded.error;
+void DiaryPageModel::apply(DiaryPageLoad::Loaded loaded) {
+  if (loaded.clock) clock_ = std::move(loaded.clock);
+  if (loaded.currentDay) currentDay_ = std::move(loaded.currentDay);
+  if (loaded.oldest) oldest_ = std::move(*loaded.oldest);
+  if (loaded.entries) {
+    entries_ = std::move(*loaded.entries);
+    shown_.reset();
+  }
+  if (loaded.retros) retros_ = std::move(*loaded.retros);
+  if (loaded.entryDays) entryDays_ = std::move(*loaded.entryDays);
+  if (loaded.retroStats) retroStats_ = std::move(*loaded.retroStats);
+  if (loaded.presence) presence_ = std::move(*loaded.presence);
+  error_ = std::move(loaded.error);
 }
 
 void DiaryPageModel::loadPresence() {
@@ -111,18 +117,21 @@ void DiaryPageModel::setClient(const std::optional<std::string>& client) {
   if (client == client_) return;
   client_ = client;
   project_ = DiaryPageTexts::projectAfterClientChange(inputs_.projects, client_, project_);
+  shown_.reset();
   reload();
 }
 
 void DiaryPageModel::setProject(const std::optional<std::string>& project) {
   if (project == project_) return;
   project_ = project;
+  shown_.reset();
   reload();
 }
 
 void DiaryPageModel::didChange(const std::string& project) {
   client_ = DiaryPageTexts::clientOf(inputs_.projects, project);
   project_ = project;
+  shown_.reset();
   reload();
 }
 

@@ -69,8 +69,8 @@ class DiaryPageModel : public QObject {
 
   // The loaded clock's zone, else the snapshot's, else the system's.
   TimeZone zone() const;
-  // The entries under the filters, newest first.
-  std::vector<DiaryEntry> shown() const;
+  // The entries under the filters, newest first; kept until the entries or filters change.
+  const std::vector<DiaryEntry>& shown() const;
   // The timeline's rows over the shown days; none before a current day is known.
   std::vector<DiaryTimeline::Row> rows() const;
   // Whether entries lie before the shown days.
@@ -103,11 +103,13 @@ class DiaryPageModel : public QObject {
   void changed();
 
  private:
-  void apply(const DiaryPageLoad::Loaded& loaded);
+  void apply(DiaryPageLoad::Loaded loaded);
 
   Inputs inputs_;
   int span_ = 14;
   std::vector<DiaryEntry> entries_;
+  // The shown entries, once asked for since the entries or filters changed.
+  mutable std::optional<std::vector<DiaryEntry>> shown_;
   std::optional<std::string> oldest_;
   std::optional<std::string> currentDay_;
   std::optional<DiaryClock> clock_;

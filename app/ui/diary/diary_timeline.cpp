@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "app/ui/diary/core/diary_page_texts.h"
 #include "app/ui/kit/chip.h"
@@ -39,12 +41,53 @@ class NarrowedCard : public QWidgetItem {
   }
 };
 
+DiaryRowTexts rowTexts(const DiaryTimeline::Row& row, const DiaryTimelineView::Inputs& inputs) {
+  const bool day = row.kind == DiaryTimeline::Row::Kind::day;
+  DiaryRowTexts texts;
+  texts.today = inputs.currentDay && (day ? row.day : row.to) == *inputs.currentDay;
+  if (day) {
+    texts.date = DiaryPageTexts::dayAndMonth(row.day, inputs.texts, inputs.now);
+    texts.detail = DiaryPageTexts::weekday(row.day, inputs.texts, inputs.now);
+  } else {
+    texts.date = DiaryPageTexts::quietRange(row.from, row.to, inputs.texts, inputs.now);
+    texts.detail = DiaryPageTexts::quietText(row.from, row.to, inputs.currentDay);
+  }
+  return texts;
+}
+
+// Everything a row shows besides its entries: its texts and its cards' copied states.
+std::string lookOf(const DiaryTimeline::Row& row, const DiaryRowTexts& texts, const std::optional<std::string>& copied) {
+  std::string look = texts.date + '\n' + texts.detail + '\n' + (texts.today ? '1' : '0');
+  // The entries' projects in order, their "Early" chip and their cards' copied states; not what the cards say.
+  for (const DiaryEntry& entry : row.entries) {
+    look += '\n' + entry.project + (entry.early() ? "\t1" : "\t0") + (copied == DiaryPageTexts::copyKey(entry) ? '1' : '0');
+  }
+  return look;
+}
+
 }  // namespace
+
+struct DiaryTimelineView::Shown {
+  DiaryTimeline::Row row;
+  std::string look;
+  QWidget* widget;
+  QVBoxLayout* cards;
+  DiaryStickyColumn* column;
+  DiaryRail* rail;
+  // The made cards, in the entries' order.
+  std::vector<DiaryEntryCard*> made;
+};
 
 DiaryRail::DiaryRail(bool content, bool last, QWidget* parent) : QWidget(parent), content_(content), last_(last) {
   setFixedWidth(28);
   setAccessibleName(QString());
   setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DiaryRail::setLast(bool last) {
+  if (last == last_) return;
+  last_ = last;
+  update();
 }
 
 QRectF DiaryRail::dotRect() const {
@@ -95,11 +138,70 @@ DiaryTimelineView::DiaryTimelineView(Inputs inputs, QWidget* parent) : QWidget(p
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  for (std::size_t i = 0; i < inputs_.rows.size(); ++i) {
-    const auto& entry = inputs_.rows[i];
-    layout->addWidget(row(entry, i + 1 == inputs_.rows.size()));
+  place(std::exchange(inputs_.rows, {}));
+}
+
+DiaryTimelineView::~DiaryTimelineView() {
+  // Rows taken off the timeline have no parent to delete them.
+  while (!retiring_.empty()) {
+    delete retiring_.back().data();
+    retiring_.pop_back();
   }
+}
+
+bool DiaryTimelineView::keeps(const Inputs& inputs) const {
+  return !retired_ && inputs.card.showProject == inputs_.card.showProject &&
+         inputs.card.maximumWidth == inputs_.card.maximumWidth;
+}
+
+void DiaryTimelineView::update(Inputs inputs) {
+  std::vector<DiaryTimeline::Row> rows = std::exchange(inputs.rows, {});
+  inputs_ = std::move(inputs);
+  place(std::move(rows));
+}
+
+void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
+  std::map<std::string, std::unique_ptr<Shown>> before;
+  for (auto& shown : rows_) {
+    const std::string id = shown->row.id();
+    before.emplace(id, std::move(shown));
+  }
+  rows_.clear();
+  columns_.clear();
+  rails_.clear();
+  // The kept rows go back in their new order, between the new ones.
+  while (QLayoutItem* item = layout()->takeAt(0)) delete item;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const DiaryRowTexts texts = rowTexts(rows[i], inputs_);
+    std::string look = lookOf(rows[i], texts, inputs_.copied);
+    std::unique_ptr<Shown> shown;
+    if (const auto kept = before.find(rows[i].id()); kept != before.end() && kept->second->look == look) {
+      shown = std::move(kept->second);
+      before.erase(kept);
+      for (std::size_t card = 0; card < shown->made.size(); ++card) {
+        if (shown->row.entries[card] != rows[i].entries[card]) remake(*shown, card, rows[i].entries[card]);
+      }
+      shown->row = std::move(rows[i]);
+    } else {
+      shown = row(std::move(rows[i]), texts, std::move(look));
+    }
+    shown->rail->setLast(i + 1 == rows.size());
+    layout()->addWidget(shown->widget);
+    columns_.push_back(shown->column);
+    rails_.push_back(shown->rail);
+    rows_.push_back(std::move(shown));
+  }
+  for (auto& [id, gone] : before) discard(gone->widget);
+  building_ = 0;
+  advance();
+  if (area_) follow(area_);
   scheduleSlice();
+}
+
+void DiaryTimelineView::advance() {
+  while (building_ < rows_.size() && rows_[building_]->made.size() == rows_[building_]->row.entries.size()) {
+    ++building_;
+  }
 }
 
 void DiaryTimelineView::scheduleSlice() {
@@ -111,7 +213,7 @@ void DiaryTimelineView::scheduleSlice() {
 
 bool DiaryTimelineView::wanted() const {
   if (!area_) return true;
-  const QWidget* building = pending_[next_].column->parentWidget()->parentWidget();
+  const QWidget* building = rows_[building_]->widget;
   const int reach = area_->mapTo(window(), QPoint(0, 3 * area_->height())).y();
   return building->mapTo(window(), QPoint(0, 0)).y() < reach;
 }
@@ -130,24 +232,49 @@ void DiaryTimelineView::buildCards(int budget) {
     // before it joins the row: showing a widget that is in a layout lays out
     // every layout above it, so showing each card would lay the page out
     // once per card.
-    QVBoxLayout* column = pending_[next_].column;
+    Shown& shown = *rows_[building_];
+    QVBoxLayout* column = shown.cards;
     auto* group = new QWidget(column->parentWidget());
     auto* cards = new QVBoxLayout(group);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(column->spacing());
     do {
-      const Pending& pending = pending_[next_++];
-      DiaryEntryCard::Options options = inputs_.card;
-      options.copied = inputs_.copied == DiaryPageTexts::copyKey(*pending.entry);
-      cards->addItem(new NarrowedCard(new DiaryEntryCard(*pending.entry, options, group)));
-    } while (!complete() && pending_[next_].column == column && clock.elapsed() < budget);
+      shown.made.push_back(card(shown.row.entries[shown.made.size()], group));
+      cards->addItem(new NarrowedCard(shown.made.back()));
+    } while (shown.made.size() < shown.row.entries.size() && clock.elapsed() < budget);
     // Measured and sized here, the texts keep their heights for the layout that follows.
     if (width > 0) group->resize(width, group->heightForWidth(width));
     group->show();
     // Before the row's stretch and the gap after it.
     column->insertWidget(column->count() - 2, group);
     grow(column->parentWidget());
+    advance();
   } while (!complete() && clock.elapsed() < budget);
+}
+
+DiaryEntryCard* DiaryTimelineView::card(const DiaryEntry& entry, QWidget* group) const {
+  DiaryEntryCard::Options options = inputs_.card;
+  options.copied = inputs_.copied == DiaryPageTexts::copyKey(entry);
+  return new DiaryEntryCard(entry, options, group);
+}
+
+void DiaryTimelineView::remake(Shown& shown, std::size_t index, const DiaryEntry& entry) {
+  DiaryEntryCard* old = shown.made[index];
+  QWidget* group = old->parentWidget();
+  auto* cards = static_cast<QVBoxLayout*>(group->layout());
+  const int place = cards->indexOf(old);
+  delete cards->takeAt(place);
+  shown.made[index] = card(entry, group);
+  cards->insertItem(place, new NarrowedCard(shown.made[index]));
+  shown.made[index]->show();
+  // Deleted later, as a retired row's cards are: its own button may be what led here.
+  old->hide();
+  old->setParent(nullptr);
+  retiring_.emplace_back(old);
+  deleteCards(old);
+  const int width = measuredWidth();
+  if (width > 0) group->resize(width, group->heightForWidth(width));
+  grow(group);
 }
 
 void DiaryTimelineView::grow(QWidget* holder) {
@@ -172,7 +299,7 @@ void DiaryTimelineView::buildSlice() {
 
 int DiaryTimelineView::builtHeight(int width) const {
   // The rows down to the one whose cards are being made; the rows below have none yet.
-  const QWidget* building = complete() ? nullptr : pending_[next_].column->parentWidget()->parentWidget();
+  const QWidget* building = complete() ? nullptr : rows_[building_]->widget;
   int height = 0;
   for (int i = 0; i < layout()->count(); ++i) {
     const QWidget* row = layout()->itemAt(i)->widget();
@@ -193,8 +320,24 @@ void DiaryTimelineView::fill(int height) {
 void DiaryTimelineView::retire() {
   hide();
   setParent(nullptr);
-  next_ = pending_.size();
-  for (DiaryEntryCard* card : findChildren<DiaryEntryCard*>()) retiring_.emplace_back(card);
+  retired_ = true;
+  building_ = rows_.size();
+  deleteCards(this);
+}
+
+void DiaryTimelineView::discard(QWidget* row) {
+  row->hide();
+  // Off the timeline at once, as a retired timeline is off the page.
+  row->setParent(nullptr);
+  // Deleted after its cards: the list is deleted from its end.
+  retiring_.emplace_back(row);
+  deleteCards(row);
+}
+
+void DiaryTimelineView::deleteCards(QWidget* holder) {
+  for (DiaryEntryCard* card : holder->findChildren<DiaryEntryCard*>()) retiring_.emplace_back(card);
+  if (deleting_) return;
+  deleting_ = true;
   // Not now: a card's own button may be what led here.
   QTimer::singleShot(0, this, &DiaryTimelineView::deleteSlice);
 }
@@ -206,11 +349,12 @@ void DiaryTimelineView::deleteSlice() {
     delete retiring_.back().data();
     retiring_.pop_back();
   }
-  if (retiring_.empty()) {
-    deleteLater();
-  } else {
+  if (!retiring_.empty()) {
     QTimer::singleShot(1, Qt::PreciseTimer, this, &DiaryTimelineView::deleteSlice);
+    return;
   }
+  deleting_ = false;
+  if (retired_) deleteLater();
 }
 
 void DiaryTimelineView::follow(const QWidget* area) {
@@ -219,29 +363,25 @@ void DiaryTimelineView::follow(const QWidget* area) {
   scheduleSlice();
 }
 
-QWidget* DiaryTimelineView::row(const DiaryTimeline::Row& row, bool last) {
+std::unique_ptr<DiaryTimelineView::Shown> DiaryTimelineView::row(DiaryTimeline::Row row, const DiaryRowTexts& texts,
+                                                                 std::string look) {
   const bool day = row.kind == DiaryTimeline::Row::Kind::day;
   auto* widget = new QWidget(this);
   widget->setObjectName(QString::fromStdString("diary-row/" + row.id()));
   auto* layout = new QHBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* column = new DiaryStickyColumn(when(row), day ? 22 : 20, widget);
-  columns_.push_back(column);
+  auto* column = new DiaryStickyColumn(when(row, texts), day ? 22 : 20, widget);
   layout->addWidget(column);
-  auto* rail = new DiaryRail(day, last, widget);
-  rails_.push_back(rail);
+  auto* rail = new DiaryRail(day, false, widget);
   layout->addWidget(rail);
   auto* content = new QWidget(widget);
   auto* cards = new QVBoxLayout(content);
   cards->setContentsMargins(0, day ? 0 : 1, 0, 0);
   cards->setSpacing(10);
-  if (day) {
-    for (const auto& entry : row.entries) pending_.push_back({cards, &entry});
-  } else {
-    auto* text = new ThemedLabel(
-        QString::fromStdString(DiaryPageTexts::quietText(row.from, row.to, inputs_.currentDay)), TextStyle::callout,
-        Theme::secondary, std::nullopt, content);
+  if (!day) {
+    auto* text = new ThemedLabel(QString::fromStdString(texts.detail), TextStyle::callout,
+                                 Theme::secondary, std::nullopt, content);
     text->setTextFormat(Qt::PlainText);
     cards->addWidget(text);
   }
@@ -249,10 +389,10 @@ QWidget* DiaryTimelineView::row(const DiaryTimeline::Row& row, bool last) {
   // The gap after the row belongs to it, so the rail's line crosses it.
   cards->addSpacing(day ? 22 : 20);
   layout->addWidget(content, 1);
-  return widget;
+  return std::make_unique<Shown>(Shown{std::move(row), std::move(look), widget, cards, column, rail, {}});
 }
 
-QWidget* DiaryTimelineView::when(const DiaryTimeline::Row& row) {
+QWidget* DiaryTimelineView::when(const DiaryTimeline::Row& row, const DiaryRowTexts& texts) {
   const bool day = row.kind == DiaryTimeline::Row::Kind::day;
   auto* column = new QWidget;
   auto* layout = new QVBoxLayout(column);
@@ -264,23 +404,20 @@ QWidget* DiaryTimelineView::when(const DiaryTimeline::Row& row) {
     layout->addWidget(made);
     return made;
   };
-  const bool today = inputs_.currentDay && (day ? row.day : row.to) == *inputs_.currentDay;
   if (day) {
-    label(DiaryPageTexts::dayAndMonth(row.day, inputs_.texts, inputs_.now), TextStyle::body, Theme::text, std::nullopt)
-        ->setFont(withTabularDigits(systemFont(15, QFont::DemiBold)));
-    label(DiaryPageTexts::weekday(row.day, inputs_.texts, inputs_.now), TextStyle::caption, Theme::secondary,
-          std::nullopt);
+    label(texts.date, TextStyle::body, Theme::text, std::nullopt)->setFont(withTabularDigits(systemFont(15, QFont::DemiBold)));
+    label(texts.detail, TextStyle::caption, Theme::secondary, std::nullopt);
   } else {
-    label(DiaryPageTexts::quietRange(row.from, row.to, inputs_.texts, inputs_.now), TextStyle::callout,
-          Theme::secondary, std::nullopt)
+    label(texts.date, TextStyle::callout, Theme::secondary, std::nullopt)
         ->setFont(withTabularDigits(textFont(TextStyle::callout)));
   }
   const bool early = day && std::any_of(row.entries.begin(), row.entries.end(), [](const DiaryEntry& e) { return e.early(); });
-  if (today || early) {
+  if (texts.today || early) {
     layout->addSpacing(3);
-    auto* chip = new Chip(today ? "Today" : "Early", today ? Theme::Tint::purple : Theme::Tint::amber, std::nullopt, column);
-    chip->setObjectName(today ? "diary-today" : "diary-early");
-    if (!today) chip->setToolTip("This workday has not yet been refreshed through its cutoff.");
+    auto* chip = new Chip(texts.today ? "Today" : "Early", texts.today ? Theme::Tint::purple : Theme::Tint::amber,
+                          std::nullopt, column);
+    chip->setObjectName(texts.today ? "diary-today" : "diary-early");
+    if (!texts.today) chip->setToolTip("This workday has not yet been refreshed through its cutoff.");
     layout->addWidget(chip, 0, Qt::AlignLeft);
   }
   return column;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,14 @@ class QVBoxLayout;
 
 namespace pendrel {
 
+// What a timeline row says besides its cards, from the timeline's clock: the
+// date column's two lines for a day, its range and sentence for a quiet row.
+struct DiaryRowTexts {
+  std::string date;
+  std::string detail;
+  bool today = false;
+};
+
 // The dot and the line between a row's date and its content.
 class DiaryRail : public QWidget {
   Q_OBJECT
@@ -26,6 +35,7 @@ class DiaryRail : public QWidget {
 
   bool content() const { return content_; }
   bool last() const { return last_; }
+  void setLast(bool last);
   // Where the dot is drawn.
   QRectF dotRect() const;
 
@@ -65,7 +75,9 @@ class DiaryStickyColumn : public QWidget {
 // long timeline never holds the window up; rows, dates and rails are there
 // from the start. Once it follows a scroll area, cards are made only a few
 // screens ahead of what it shows, and more as it scrolls: every card added
-// makes the next layout pass longer.
+// makes the next layout pass longer. New rows keep each row whose dates and
+// projects did not change, with the cards of the entries that did not
+// change: a reload mostly changes nothing.
 class DiaryTimelineView : public QWidget {
   Q_OBJECT
 
@@ -84,6 +96,7 @@ class DiaryTimelineView : public QWidget {
   };
 
   explicit DiaryTimelineView(Inputs inputs, QWidget* parent = nullptr);
+  ~DiaryTimelineView() override;
 
   const std::vector<DiaryStickyColumn*>& dateColumns() const { return columns_; }
   const std::vector<DiaryRail*>& rails() const { return rails_; }
@@ -91,7 +104,7 @@ class DiaryTimelineView : public QWidget {
   // few of its screens ahead.
   void follow(const QWidget* area);
   // Whether every card is made.
-  bool complete() const { return next_ == pending_.size(); }
+  bool complete() const { return building_ == rows_.size(); }
   // Whether cards are being made in slices; not once those within reach are made.
   bool making() const { return slicing_; }
   // Makes cards now, in order, until those made reach `height` down the
@@ -100,17 +113,25 @@ class DiaryTimelineView : public QWidget {
   // Leaves the screen and its parent, and deletes its cards a slice at a
   // time, then itself.
   void retire();
+  // Whether `update` can show these inputs: their cards look as the shown ones do.
+  bool keeps(const Inputs& inputs) const;
+  // Shows the inputs' rows in their order: a shown row with the same texts
+  // and projects stays, only the cards of its changed entries made anew; the
+  // other rows are made, and rows no longer shown are deleted a slice at a
+  // time. Only for inputs it `keeps`.
+  void update(Inputs inputs);
 
  signals:
   // Cards were added; the last time the timeline is complete.
   void grown();
 
  private:
-  struct Pending {
-    QVBoxLayout* column;
-    const DiaryEntry* entry;
-  };
+  // A row as shown, and how many of its cards are made.
+  struct Shown;
 
+  void place(std::vector<DiaryTimeline::Row> rows);
+  // The next row with cards to make, from `building_` on.
+  void advance();
   void buildSlice();
   // Whether the next card to make lies within the reach of the followed area.
   bool wanted() const;
@@ -119,19 +140,30 @@ class DiaryTimelineView : public QWidget {
   void grow(QWidget* holder);
   // The height of the rows whose cards are all made, and of the row being made, at a width.
   int builtHeight(int width) const;
+  // A card for the entry in a row's group of cards.
+  DiaryEntryCard* card(const DiaryEntry& entry, QWidget* group) const;
+  // Puts a card for the entry in place of the row's card at `index`, which goes.
+  void remake(Shown& shown, std::size_t index, const DiaryEntry& entry);
+  // Takes a row off the screen and deletes it, its cards first, a slice at a time.
+  void discard(QWidget* row);
+  // Deletes the holder's cards a slice at a time, then what else waits.
+  void deleteCards(QWidget* holder);
   void deleteSlice();
   int measuredWidth() const;
-  QWidget* row(const DiaryTimeline::Row& row, bool last);
-  QWidget* when(const DiaryTimeline::Row& row);
+  std::unique_ptr<Shown> row(DiaryTimeline::Row row, const DiaryRowTexts& texts, std::string look);
+  QWidget* when(const DiaryTimeline::Row& row, const DiaryRowTexts& texts);
 
   Inputs inputs_;
+  std::vector<std::unique_ptr<Shown>> rows_;
   std::vector<DiaryStickyColumn*> columns_;
   std::vector<DiaryRail*> rails_;
-  std::vector<Pending> pending_;
-  std::size_t next_ = 0;
+  // The first row whose cards are not all made.
+  std::size_t building_ = 0;
   std::vector<QPointer<QWidget>> retiring_;
   QPointer<const QWidget> area_;
   bool slicing_ = false;
+  bool deleting_ = false;
+  bool retired_ = false;
 };
 
 }  // namespace pendrel

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -122,6 +123,36 @@ TEST_F(DiaryTimelinePageTest, TheTimelineShowsDaysWithCardsAndQuietRanges) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Yesterday I fixed the parser. Today I test it.");
   EXPECT_EQ(page.model().copied(), "2026-03-12/Atlas");
   EXPECT_EQ(named<QToolButton>(page, "diary-copy-standup")->text(), "Copied");
+}
+
+TEST_F(DiaryTimelinePageTest, AReloadKeepsTheUnchangedCardsAndShowsTheChangedEntry) {
+  add("2026-03-12", content);
+  add("2026-03-10", R"({"headline": "Planned the importer", "summary": "s"})");
+  DiaryPage page(setup(true), model(setup(true)), nullptr);
+  page.resize(1100, 800);
+  page.show();
+  ASSERT_TRUE(loaded(page));
+  const auto headline = [&](const QString& text) -> DiaryTextBlock* {
+    for (auto* block : page.findChildren<DiaryTextBlock*>("diary-headline")) {
+      if (block->text() == text) return block;
+    }
+    return nullptr;
+  };
+  const QPointer<DiaryTextBlock> kept(headline("Planned the importer"));
+  const QPointer<DiaryTextBlock> changed(headline("Shipped the <b>parser</b>"));
+  ASSERT_TRUE(kept && changed);
+
+  Schema::open(ledger).execute(
+      R"(UPDATE diary_entries SET content = '{"headline": "Shipped the parser twice", "summary": "s"}' )"
+      "WHERE work_date = '2026-03-12'");
+  page.model().reload();
+  ASSERT_TRUE(loaded(page));
+  EXPECT_EQ(headline("Planned the importer"), kept.data());
+  EXPECT_EQ(headline("Shipped the <b>parser</b>"), nullptr);
+  EXPECT_NE(headline("Shipped the parser twice"), nullptr);
+  // The changed entry lost its standup, so its card has no copy button.
+  EXPECT_EQ(named<QToolButton>(page, "diary-copy-standup"), nullptr);
+  ASSERT_TRUE(test::processEventsUntil([&] { return changed.isNull(); }));
 }
 
 TEST_F(DiaryTimelinePageTest, ADayStaysInViewWhileItsRowScrollsPast) {

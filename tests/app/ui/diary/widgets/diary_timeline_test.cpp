@@ -36,13 +36,23 @@ class DiaryTimelineTest : public ::testing::Test {
       }
     }
   }
-  std::unique_ptr<DiaryTimelineView> timeline(int width = 900) {
+  DiaryTimelineView::Inputs inputs(int width = 900, bool showProject = true) const {
     DiaryEntryCard::Options card;
     card.maximumWidth = 600;
-    return std::make_unique<DiaryTimelineView>(DiaryTimelineView::Inputs{
-        DiaryTimeline::rows(entries, Day::parse("2026-03-08"), Day::parse("2026-03-10")), "2026-03-10",
-        DateTexts("en_US", TimeZone::utc()), Day::parse("2026-03-10").midnight(TimeZone::utc()), card, std::nullopt,
-        width});
+    card.showProject = showProject;
+    return {DiaryTimeline::rows(entries, Day::parse("2026-03-08"), Day::parse("2026-03-10")), "2026-03-10",
+            DateTexts("en_US", TimeZone::utc()), Day::parse("2026-03-10").midnight(TimeZone::utc()), card, std::nullopt,
+            width};
+  }
+  std::unique_ptr<DiaryTimelineView> timeline(int width = 900) {
+    return std::make_unique<DiaryTimelineView>(inputs(width));
+  }
+  // The card showing the headline, if any.
+  static DiaryEntryCard* card(DiaryTimelineView& view, const std::string& headline) {
+    for (auto* text : view.findChildren<DiaryTextBlock*>("diary-headline")) {
+      if (text->text().toStdString() == headline) return static_cast<DiaryEntryCard*>(text->parentWidget());
+    }
+    return nullptr;
   }
   // The headlines of the cards from top to bottom, as laid out.
   static std::vector<std::string> headlines(DiaryTimelineView& view) {
@@ -119,6 +129,50 @@ TEST_F(DiaryTimelineTest, AFollowedTimelineMakesCardsOnlyAFewScreensAheadOfWhatI
       },
       60000));
   EXPECT_GT(shown->findChildren<DiaryEntryCard*>().size(), made);
+}
+
+TEST_F(DiaryTimelineTest, AnUpdateKeepsTheUnchangedCardsAndShowsTheChangedOnes) {
+  auto view = timeline();
+  DiaryTimelineView* shown = view.get();
+  shown->fill(1000000);
+  const QPointer<DiaryEntryCard> unchanged(card(*shown, "2026-03-09 Project 0"));
+  const QPointer<DiaryEntryCard> neighbour(card(*shown, "2026-03-10 Project 4"));
+  const QPointer<DiaryEntryCard> reworded(card(*shown, "2026-03-10 Project 3"));
+  const QPointer<DiaryEntryCard> dropped(card(*shown, "2026-03-08 Project 5"));
+  ASSERT_TRUE(unchanged && neighbour && reworded && dropped);
+
+  // A headline reworded on the newest day, and the oldest day's entries gone: it turns quiet.
+  entries[3].content.headline = std::string("Rewritten");
+  entries.erase(entries.begin() + 16, entries.end());
+  ASSERT_TRUE(shown->keeps(inputs()));
+  shown->update(inputs());
+  shown->fill(1000000);
+
+  EXPECT_EQ(card(*shown, "2026-03-09 Project 0"), unchanged.data());
+  EXPECT_EQ(card(*shown, "2026-03-10 Project 4"), neighbour.data());
+  EXPECT_EQ(card(*shown, "2026-03-10 Project 3"), nullptr);
+  EXPECT_NE(card(*shown, "Rewritten"), nullptr);
+  EXPECT_EQ(card(*shown, "2026-03-08 Project 5"), nullptr);
+  ASSERT_EQ(shown->rails().size(), 3u);
+  EXPECT_FALSE(shown->rails()[2]->content());
+  EXPECT_TRUE(shown->rails()[2]->last());
+  EXPECT_FALSE(shown->rails()[1]->last());
+  ASSERT_TRUE(test::processEventsUntil([&] { return reworded.isNull() && dropped.isNull(); }));
+  EXPECT_FALSE(unchanged.isNull() || neighbour.isNull());
+
+  // Laid out, the cards stand in the entries' order.
+  std::vector<std::string> expected;
+  for (const auto& entry : entries) expected.push_back(entry.headline());
+  shown->resize(900, shown->heightForWidth(900));
+  shown->show();
+  test::processEventsUntil([&] { return headlines(*shown) == expected; });
+  EXPECT_EQ(headlines(*shown), expected);
+}
+
+TEST_F(DiaryTimelineTest, CardsOfAnotherLookNeedANewTimeline) {
+  auto view = timeline();
+  EXPECT_TRUE(view->keeps(inputs(700)));
+  EXPECT_FALSE(view->keeps(inputs(900, false)));
 }
 
 TEST_F(DiaryTimelineTest, ARetiredTimelineDeletesItsCardsAndThenItself) {
