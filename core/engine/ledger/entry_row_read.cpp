@@ -125,7 +125,12 @@ unsigned EntryRowRead::sides() {
 void EntryRowRead::makeSlots() {
   std::vector<Entry> list;
   LargePages::reserve(list, count_ + room_);
-  list.resize(count_);
+  {
+    // The kernel clears the pages of the rows' places meanwhile; the room
+    // after them is only touched by what the caller adds.
+    const LargePages::Prefault prefault(list.data(), count_ * sizeof(Entry));
+    list.resize(count_);
+  }
   list_ = std::move(list);
 }
 
