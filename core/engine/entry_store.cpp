@@ -396,7 +396,7 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   // The ledger rows are read in order of time, on side connections where
   // worthwhile, straight into the list, while blocks and Toggl time are
   // read; these then go before the first row of a later time. An entry is
-  // large: the list has room for all from the start.
+  // large: a large read's list has room for all from the start.
   EntryRowRead rows(db, since, until, humanTimeRoom(db));
   std::deque<HumanTime> human = readHumanTime(db, since, until);
   std::vector<Entry> list = rows.entries();

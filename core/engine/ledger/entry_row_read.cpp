@@ -57,7 +57,7 @@ void EntryRowRead::planBeside() {
     plan(planner->db);
     putBack(std::move(planner));
     if (pieces_.size() < 2) return;
-    makeSlots();
+    makeSlots(room_);
     std::vector<std::uint64_t> costs;
     for (const Piece& piece : pieces_) costs.push_back(std::max<std::size_t>(piece.rows, 1));
     const std::uint64_t all = std::accumulate(costs.begin(), costs.end(), std::uint64_t{0});
@@ -122,9 +122,9 @@ unsigned EntryRowRead::sides() {
   return sides_;
 }
 
-void EntryRowRead::makeSlots() {
+void EntryRowRead::makeSlots(std::size_t room) {
   std::vector<Entry> list;
-  LargePages::reserve(list, count_ + room_);
+  LargePages::reserve(list, count_ + room);
   {
     // The kernel clears the pages of the rows' places meanwhile; the room
     // after them is only touched by what the caller adds.
@@ -182,7 +182,8 @@ std::vector<Entry> EntryRowRead::readWhole() {
 
 std::vector<Entry> EntryRowRead::entries() {
   planned();
-  if (!pool_) makeSlots();
+  // A read `db` makes alone is small: what the caller adds may move it.
+  if (!pool_) makeSlots(0);
   for (const Piece& piece : pieces_) {
     Entry* into = list_.data() + piece.first;
     if (pool_) {

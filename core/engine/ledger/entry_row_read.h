@@ -29,8 +29,9 @@ namespace pendrel {
 // errors are thrown.
 class EntryRowRead {
  public:
-  // The list keeps room for `room` entries after the rows, which the caller
-  // adds: a year's list is hundreds of megabytes, too large to copy.
+  // A list read beside keeps room for `room` entries after the rows, which
+  // the caller adds: a year's list is hundreds of megabytes, too large to
+  // copy; a list `db` reads alone is small and keeps none.
   EntryRowRead(Database& db, std::int64_t since, std::int64_t until, std::size_t room = 0);
   ~EntryRowRead();
   EntryRowRead(const EntryRowRead&) = delete;
@@ -40,7 +41,7 @@ class EntryRowRead {
   std::size_t count();
   // The side connections that read pieces; 0 when `db` reads alone.
   unsigned sides();
-  // Every row's entry in order, in a list with the room asked for. Call once.
+  // Every row's entry in order, in a list with the room kept (see above). Call once.
   std::vector<Entry> entries();
 
   // Reads of fewer rows than this are not cut.
@@ -63,7 +64,7 @@ class EntryRowRead {
   void planBeside();
   void plan(Database& db);
   void planned();
-  void makeSlots();
+  void makeSlots(std::size_t room);
   static std::size_t read(Database& db, EntryRows& rows, const Piece& piece, Entry* into);
   std::unique_ptr<Side> side();
   void putBack(std::unique_ptr<Side> side);

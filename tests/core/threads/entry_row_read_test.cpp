@@ -86,8 +86,10 @@ TEST_F(EntryRowReadTest, PiecesReadBesideGiveThePlainReadInOrder) {
     EXPECT_EQ(read.sides() > 0, c.beside) << c.name;
     const std::vector<Entry> entries = read.entries();
     EXPECT_EQ(signatures(entries), expected) << c.name;
-    // The caller's entries go after the rows without moving them.
-    EXPECT_GE(entries.capacity(), entries.size() + room) << c.name;
+    // The caller's entries go after a large read's rows without moving them.
+    if (c.beside) {
+      EXPECT_GE(entries.capacity(), entries.size() + room) << c.name;
+    }
     if (c.inReadTransaction) db.script("COMMIT");
   }
 }
