@@ -25,6 +25,8 @@ function(pendrel_tests target)
   add_executable(${target} ${sources} ${support})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The bus helpers of tests/support call sd-bus directly; the programs load it only to notify.
+  target_link_libraries(${target} PRIVATE PkgConfig::SYSTEMD)
   target_compile_definitions(${target} PRIVATE
     PENDREL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     PENDREL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const auto environment = pendrel::Values::processEnvironment();
   // The MCP server first: it answers nothing for any other command.
-  if (const auto status = pendrel::MCP::run(arguments, environment, pendrel::Core::mcpServices())) return *status;
+  if (const auto status = pendrel::MCP::run(arguments, environment, &pendrel::Core::mcpServices)) return *status;
   // The output goes out as it is made; a write that fails (a full disk, a
   // reader that has gone) is reported with its reason instead of lost
   // without a word, and what the command did stays done.

@@ -122,7 +122,7 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments,
 }
 
 std::optional<int> run(const std::vector<std::string>& arguments, const Values::Environment& environment,
-                       const Services& services) {
+                       Services (*services)()) {
   std::optional<Options> options;
   try {
     options = parseCommand(arguments, environment);
@@ -132,7 +132,7 @@ std::optional<int> run(const std::vector<std::string>& arguments, const Values::
   }
   if (!options) return std::nullopt;
   // A client that has gone away ends its connection as closing the input does.
-  if (const int error = serve(std::move(*options), services); error != 0 && error != EPIPE) {
+  if (const int error = serve(std::move(*options), services()); error != 0 && error != EPIPE) {
     writeAll(STDERR_FILENO, writeFailure(error) + "\n");
     return 1;
   }

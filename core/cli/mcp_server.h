@@ -28,9 +28,10 @@ std::optional<Options> parseCommand(const std::vector<std::string>& arguments, c
 // tries its other commands); 2 after writing a refusal to standard error; 1
 // after writing why an answer could not be written to standard output (a
 // full disk, say); 0 once the server has served to the end of its input or
-// its client has stopped reading.
+// its client has stopped reading. The services are made only for an mcp
+// command: a short command does not pay for the tool tables.
 std::optional<int> run(const std::vector<std::string>& arguments, const Values::Environment& environment,
-                       const Services& services);
+                       Services (*services)());
 
 // Serves one connection on standard input and output until the input ends:
 // watches the program's own file for updates, keeps the connection's

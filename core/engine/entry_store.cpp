@@ -18,7 +18,6 @@
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/toggl_intervals.h"
-#include "core/platform/large_pages.h"
 
 namespace pendrel::EntryStore {
 namespace {
@@ -360,34 +359,49 @@ class Completion {
   const std::vector<std::string> noRepos_;
 };
 
-std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t until,
-                               const RepoLookup& worktreeRepos) {
-  Completion completion(db, worktreeRepos);
-  // The ledger rows are read in order of time, on side connections where
-  // worthwhile, while blocks and Toggl time are read and put in order of
-  // time; each row's entry then goes after the human time that starts
-  // before it. An entry is large: the list has room for all from the start.
-  EntryRowRead rows(db, since, until);
-  std::deque<HumanTime> human = readHumanTime(db, since, until);
+// At least the blocks and Toggl intervals the range can have, found without
+// reading them: the rowids count up from 1 as rows are added. Were rows
+// given rowids of their own, a list short of room grows, which costs a copy.
+std::size_t humanTimeRoom(Database& db) {
+  const auto largest = db.first(
+      "SELECT (SELECT ifnull(max(rowid), 0) FROM focus_blocks) + (SELECT ifnull(max(rowid), 0) FROM toggl_time)");
+  return static_cast<std::size_t>(std::max<std::int64_t>(largest ? (*largest)[0].intValue().value_or(0) : 0, 0));
+}
+
+// Moves the human time into the list of ledger rows, from the back, so that
+// each entry moves once: each goes before the rows of a later time.
+void mergeHumanTime(std::vector<Entry>& list, std::deque<HumanTime>& human) {
   // Sorted by time, then position read: the order of a stable sort by time,
   // from keys that sit side by side.
   std::vector<std::pair<std::int64_t, std::uint32_t>> humanOrder(human.size());
   for (std::uint32_t i = 0; i < humanOrder.size(); ++i) humanOrder[i] = {human[i].at, i};
   std::sort(humanOrder.begin(), humanOrder.end());
-  std::vector<Entry> list;
-  LargePages::reserve(list, rows.count() + human.size());
-  const LargePages::Prefault prefault(list.data(), list.capacity() * sizeof(Entry));
-  auto next = humanOrder.begin();
-  const auto placeNextHumanTime = [&] {
-    Entry& entry = list.emplace_back();
-    place(entry, std::move(human[next++->second]));
-    completion.complete(entry);
-  };
-  rows.forEach([&](Entry& row) {
-    while (next != humanOrder.end() && next->first < row.at) placeNextHumanTime();
-    completion.complete(list.emplace_back(std::move(row)));
-  });
-  while (next != humanOrder.end()) placeNextHumanTime();
+  std::size_t row = list.size();
+  list.resize(list.size() + human.size());
+  std::size_t next = humanOrder.size();
+  for (std::size_t at = list.size(); next > 0;) {
+    Entry& entry = list[--at];
+    if (row > 0 && list[row - 1].at > humanOrder[next - 1].first) {
+      entry = std::move(list[--row]);
+    } else {
+      entry = Entry();
+      place(entry, std::move(human[humanOrder[--next].second]));
+    }
+  }
+}
+
+std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t until,
+                               const RepoLookup& worktreeRepos) {
+  Completion completion(db, worktreeRepos);
+  // The ledger rows are read in order of time, on side connections where
+  // worthwhile, straight into the list, while blocks and Toggl time are
+  // read; these then go before the first row of a later time. An entry is
+  // large: a large read's list has room for all from the start.
+  EntryRowRead rows(db, since, until, humanTimeRoom(db));
+  std::deque<HumanTime> human = readHumanTime(db, since, until);
+  std::vector<Entry> list = rows.entries();
+  mergeHumanTime(list, human);
+  for (Entry& entry : list) completion.complete(entry);
   orderWithinTimes(list);
   return list;
 }

@@ -1,11 +1,42 @@
-// Notify: the notification names and sending their signals with sd-bus.
+// Notify: the notification names and sending their signals with sd-bus, loaded when the first is sent.
 #include "core/platform/notify.h"
 
+#include <dlfcn.h>
 #include <systemd/sd-bus.h>
 
 #include <string>
 
 namespace pendrel::Notify {
+namespace {
+
+// libsystemd and the libraries it needs take a good part of a short
+// command's start-up, and most commands send no notification.
+struct Bus {
+  decltype(&::sd_bus_open_user) openUser = nullptr;
+  decltype(&::sd_bus_emit_signal) emitSignal = nullptr;
+  decltype(&::sd_bus_flush) flush = nullptr;
+  decltype(&::sd_bus_flush_close_unref) flushCloseUnref = nullptr;
+};
+
+template <class Function>
+bool bind(void* library, const char* name, Function& into) {
+  into = reinterpret_cast<Function>(dlsym(library, name));
+  return into != nullptr;
+}
+
+// The functions of the system's libsystemd (soname libsystemd.so.0), or
+// nothing when it cannot be loaded. Never closed: a later notification uses it.
+const Bus* load() {
+  static Bus bus;
+  void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  const bool bound = bind(library, "sd_bus_open_user", bus.openUser) &&
+                     bind(library, "sd_bus_emit_signal", bus.emitSignal) && bind(library, "sd_bus_flush", bus.flush) &&
+                     bind(library, "sd_bus_flush_close_unref", bus.flushCloseUnref);
+  return bound ? &bus : nullptr;
+}
+
+}  // namespace
 
 std::string_view name(Notification notification) {
   switch (notification) {
@@ -28,14 +59,17 @@ std::string_view member(Notification notification) {
 }
 
 bool post(Notification notification) {
+  static const Bus* const functions = load();
+  if (!functions) return false;
   sd_bus* bus = nullptr;
   // Without DBUS_SESSION_BUS_ADDRESS or a bus socket in XDG_RUNTIME_DIR this
   // fails at once: a terminal over SSH or a CI run has no session bus.
-  if (sd_bus_open_user(&bus) < 0) return false;
+  if (functions->openUser(&bus) < 0) return false;
   const std::string path(objectPath), interfaceName(interface), signal(member(notification));
-  const bool sent = sd_bus_emit_signal(bus, path.c_str(), interfaceName.c_str(), signal.c_str(), nullptr) >= 0 &&
-                    sd_bus_flush(bus) >= 0;
-  sd_bus_flush_close_unref(bus);
+  const bool sent =
+      functions->emitSignal(bus, path.c_str(), interfaceName.c_str(), signal.c_str(), nullptr) >= 0 &&
+      functions->flush(bus) >= 0;
+  functions->flushCloseUnref(bus);
   return sent;
 }
 

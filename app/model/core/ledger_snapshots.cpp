@@ -6,6 +6,7 @@
 #include "app/model/core/ledger.h"
 #include "core/engine/ledger/settings.h"
 #include "core/platform/folders.h"
+#include "core/platform/free_memory.h"
 
 namespace pendrel {
 
@@ -110,6 +111,11 @@ void LedgerSnapshots::runBuild(const std::shared_ptr<Shared>& shared, const std:
     waiters = std::move(build.pending->waiters);
   }
   for (const Done& done : waiters) done(outcome);
+  // A build of a busy period frees far more than its snapshot keeps, and
+  // the pool thread's heap would hold on to it; its callers have their
+  // answer by now.
+  output.reset();
+  FreeMemory::release();
 }
 
 }  // namespace pendrel

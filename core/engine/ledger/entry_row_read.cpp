@@ -2,9 +2,11 @@
 #include "core/engine/ledger/entry_row_read.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "core/platform/cores.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel {
 namespace {
@@ -14,11 +16,6 @@ constexpr std::string_view selectRows = "SELECT * FROM entries WHERE at >= ? AND
 // Each side connection holds its own schema and page cache; past this many
 // the pieces come faster than the caller takes them.
 constexpr unsigned mostSides = 8;
-
-// The pieces read ahead of the caller hold at most this many bytes of
-// entries: enough for the sides to read a year while the caller reads its
-// other tables, bounded for longer ranges.
-constexpr std::size_t aheadBytes = std::size_t{256} << 20;
 
 // A side connection that finds the file locked gives up at once: the
 // writer holding the lock waits for `db`'s read to end, so waiting could
@@ -33,8 +30,8 @@ unsigned sidesFor(std::size_t pieces) {
 
 }  // namespace
 
-EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until)
-    : db_(db), since_(since), until_(until) {
+EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until, std::size_t room)
+    : db_(db), since_(since), until_(until), room_(room) {
   // A walk of one piece's worth of the index spares a small read the
   // threads and side connections.
   const bool pieces = db_.first("SELECT 1 FROM entries WHERE at >= ? AND at < ? ORDER BY at LIMIT 1 OFFSET ?",
@@ -51,21 +48,24 @@ EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until)
 
 EntryRowRead::~EntryRowRead() = default;
 
-// On the planner thread: the plan on a side connection, then the sides that
-// read the pieces, when there is more than one.
+// On the planner thread: the plan on a side connection, then the list and
+// the sides that read the pieces into it, when there is more than one. The
+// list already holds every piece, so all may be read ahead of the caller.
 void EntryRowRead::planBeside() {
   try {
     std::unique_ptr<Side> planner = side();
     plan(planner->db);
     putBack(std::move(planner));
     if (pieces_.size() < 2) return;
+    makeSlots(room_);
     std::vector<std::uint64_t> costs;
     for (const Piece& piece : pieces_) costs.push_back(std::max<std::size_t>(piece.rows, 1));
+    const std::uint64_t all = std::accumulate(costs.begin(), costs.end(), std::uint64_t{0});
     sides_ = sidesFor(pieces_.size());
     pool_.emplace(
-        pieces_.size(), sides_, aheadBytes / sizeof(Entry),
+        pieces_.size(), sides_, all,
         [this](std::size_t index, const std::atomic<bool>& stop) {
-          return stop ? std::vector<Entry>() : readBeside(pieces_[index]);
+          return stop ? std::size_t{0} : readBeside(pieces_[index]);
         },
         std::move(costs));
   } catch (...) {
@@ -87,14 +87,14 @@ void EntryRowRead::plan(Database& db) {
                     [&](const SQLCursor& cursor) {
                       const std::int64_t at = cursor.intValue(0).value_or(0);
                       if (row - first >= rowsPerPiece && previous && at != *previous && at > from) {
-                        pieces_.push_back({from, at, row - first});
+                        pieces_.push_back({from, at, row - first, first});
                         from = at;
                         first = row;
                       }
                       previous = at;
                       ++row;
                     });
-  pieces_.push_back({from, until_, row - first});
+  pieces_.push_back({from, until_, row - first, first});
   count_ = row;
 }
 
@@ -122,11 +122,26 @@ unsigned EntryRowRead::sides() {
   return sides_;
 }
 
-std::vector<Entry> EntryRowRead::read(Database& db, EntryRows& rows, const Piece& piece) {
-  std::vector<Entry> read;
-  read.reserve(piece.rows);
-  db.forEachInPlace(selectRows, {piece.since, piece.until},
-                    [&](const SQLCursor& cursor) { rows.read(read.emplace_back(), cursor); });
+void EntryRowRead::makeSlots(std::size_t room) {
+  std::vector<Entry> list;
+  LargePages::reserve(list, count_ + room);
+  {
+    // The kernel clears the pages of the rows' places meanwhile; the room
+    // after them is only touched by what the caller adds.
+    const LargePages::Prefault prefault(list.data(), count_ * sizeof(Entry));
+    list.resize(count_);
+  }
+  list_ = std::move(list);
+}
+
+// Fills the piece's places from `into` on, and gives the rows the range
+// holds now; none past the piece's places are written.
+std::size_t EntryRowRead::read(Database& db, EntryRows& rows, const Piece& piece, Entry* into) {
+  std::size_t read = 0;
+  db.forEachInPlace(selectRows, {piece.since, piece.until}, [&](const SQLCursor& cursor) {
+    if (read < piece.rows) rows.read(into[read], cursor);
+    ++read;
+  });
   return read;
 }
 
@@ -147,28 +162,41 @@ void EntryRowRead::putBack(std::unique_ptr<Side> side) {
   idle_.push_back(std::move(side));
 }
 
-std::vector<Entry> EntryRowRead::readBeside(const Piece& piece) {
+std::size_t EntryRowRead::readBeside(const Piece& piece) {
   std::unique_ptr<Side> reader = side();
-  std::vector<Entry> read = EntryRowRead::read(reader->db, reader->rows, piece);
+  const std::size_t read = EntryRowRead::read(reader->db, reader->rows, piece, list_.data() + piece.first);
   putBack(std::move(reader));
   return read;
 }
 
-void EntryRowRead::forEach(const std::function<void(Entry&)>& take) {
+// One statement over the whole range into a list of its own: for a ledger
+// that changed between the plan and the read, which only a read outside a
+// transaction sees.
+std::vector<Entry> EntryRowRead::readWhole() {
+  std::vector<Entry> list;
+  list.reserve(count_ + room_);
+  EntryRows rows;
+  db_.forEachInPlace(selectRows, {since_, until_}, [&](const SQLCursor& cursor) { rows.read(list.emplace_back(), cursor); });
+  return list;
+}
+
+std::vector<Entry> EntryRowRead::entries() {
   planned();
+  // A read `db` makes alone is small: what the caller adds may move it.
+  if (!pool_) makeSlots(0);
   for (const Piece& piece : pieces_) {
-    std::vector<Entry> read;
-    if (!pool_) {
-      read = EntryRowRead::read(db_, rows_, piece);
-    } else {
+    Entry* into = list_.data() + piece.first;
+    if (pool_) {
       try {
-        read = std::move(*pool_->next());
+        if (*pool_->next() == piece.rows) continue;
       } catch (const SQLiteError&) {
-        read = EntryRowRead::read(db_, rows_, piece);
       }
+      // A side read that failed part way leaves entries behind.
+      std::fill_n(into, piece.rows, Entry());
     }
-    for (Entry& entry : read) take(entry);
+    if (EntryRowRead::read(db_, rows_, piece, into) != piece.rows) return readWhole();
   }
+  return std::move(list_);
 }
 
 }  // namespace pendrel

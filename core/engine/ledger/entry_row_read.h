@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,13 +22,17 @@ namespace pendrel {
 // large read is cut into pieces of about equal size. While `db` holds a read
 // transaction that other connections read alike (Database::fileReadAlike),
 // read-only side connections plan the pieces and read them on worker threads
-// from the start, each into a list of its own, while the caller does other
-// work on `db`; otherwise `db` plans and reads them as they are taken. Where
-// a side connection fails to read (a writer waiting to commit bars new
-// readers), `db` reads instead, and its errors are thrown.
+// from the start, each straight into its place in the one list of entries,
+// while the caller does other work on `db`; otherwise `db` plans and reads
+// them when the entries are asked for. Where a side connection fails to read
+// (a writer waiting to commit bars new readers), `db` reads instead, and its
+// errors are thrown.
 class EntryRowRead {
  public:
-  EntryRowRead(Database& db, std::int64_t since, std::int64_t until);
+  // A list read beside keeps room for `room` entries after the rows, which
+  // the caller adds: a year's list is hundreds of megabytes, too large to
+  // copy; a list `db` reads alone is small and keeps none.
+  EntryRowRead(Database& db, std::int64_t since, std::int64_t until, std::size_t room = 0);
   ~EntryRowRead();
   EntryRowRead(const EntryRowRead&) = delete;
   EntryRowRead& operator=(const EntryRowRead&) = delete;
@@ -38,9 +41,8 @@ class EntryRowRead {
   std::size_t count();
   // The side connections that read pieces; 0 when `db` reads alone.
   unsigned sides();
-  // Hands every row's entry to `take` in order; `take` may move from it.
-  // Call once.
-  void forEach(const std::function<void(Entry&)>& take);
+  // Every row's entry in order, in a list with the room kept (see above). Call once.
+  std::vector<Entry> entries();
 
   // Reads of fewer rows than this are not cut.
   static constexpr std::size_t rowsPerPiece = 4096;
@@ -50,6 +52,8 @@ class EntryRowRead {
     std::int64_t since;
     std::int64_t until;
     std::size_t rows;
+    // The place of its first row in the list.
+    std::size_t first;
   };
   // A side connection, and its reading of rows, kept for its next piece.
   struct Side {
@@ -60,14 +64,17 @@ class EntryRowRead {
   void planBeside();
   void plan(Database& db);
   void planned();
-  static std::vector<Entry> read(Database& db, EntryRows& rows, const Piece& piece);
+  void makeSlots(std::size_t room);
+  static std::size_t read(Database& db, EntryRows& rows, const Piece& piece, Entry* into);
   std::unique_ptr<Side> side();
   void putBack(std::unique_ptr<Side> side);
-  std::vector<Entry> readBeside(const Piece& piece);
+  std::size_t readBeside(const Piece& piece);
+  std::vector<Entry> readWhole();
 
   Database& db_;
   const std::int64_t since_;
   const std::int64_t until_;
+  const std::size_t room_;
   std::vector<Piece> pieces_;
   std::size_t count_ = 0;
   unsigned sides_ = 0;
@@ -75,7 +82,10 @@ class EntryRowRead {
   std::string file_;
   std::mutex idleLock_;
   std::vector<std::unique_ptr<Side>> idle_;
-  std::optional<OrderedPool<std::vector<Entry>>> pool_;
+  // A default entry in every row's place, which its piece's read fills.
+  std::vector<Entry> list_;
+  // Each piece's job gives the rows it read into the list.
+  std::optional<OrderedPool<std::size_t>> pool_;
   std::exception_ptr planError_;
   // Last, so that it ends before the pool and the connections it sets up go.
   std::jthread planner_;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "core/engine/base/day.h"
 #include "core/engine/ledger/settings.h"
@@ -207,6 +209,45 @@ TEST_F(EntryStoreTest, LongBlocksLateRowsAndEqualKeysKeepTheirPlaces) {
             R"(["focus:short", 1709636400000, 60000, "B", "Globex", "internal"], )"
             R"(["toggl:4:5", 1709636400000, 0, null, null, null], )"
             R"(["toggl:4:5", 1709636400000, 3600000, "Solo", "Me", "personal"]])");
+}
+
+// A read large enough for side connections puts the blocks and Toggl time
+// between its rows as a small read does: each entry once, by time, id and
+// source, with its own values.
+TEST_F(EntryStoreTest, ALargeReadPlacesHumanTimeAmongItsRows) {
+  const std::int64_t since = day0;
+  const std::int64_t until = day0 + 24 * hour;
+  db.script(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 11999) "
+      "INSERT INTO entries (id, kind, at, millis) SELECT printf('r%05d', (i * 7919) % 12000), 'usage', " +
+      std::to_string(since) + " + (i % 600) * 60000, i FROM n");
+  db.script(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+      "INSERT INTO focus_blocks SELECT printf('b%03d', i), 'app', 'X', " +
+      std::to_string(since) + " + i * 150000, " + std::to_string(since) + " + i * 150000 + 500, 1, 'A', 0 FROM n");
+  db.execute("INSERT INTO toggl_time VALUES (5, 4, 1, 'Solo', ?, ?), (6, 4, 1, 'Solo', ?, ?)",
+             {since - hour, since + hour, since + 300000, since + 400000});
+  // (at, id, source, millis) of every entry, in the order the list must have.
+  std::vector<std::tuple<std::int64_t, std::string, int, std::int64_t>> expected;
+  for (const Row& row : db.query("SELECT at, id, millis FROM entries")) {
+    expected.emplace_back(*row["at"].intValue(), *row["id"].text(), 0, *row["millis"].intValue());
+  }
+  for (int i = 0; i < 300; ++i) {
+    expected.emplace_back(since + i * 150000, "focus:b" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") +
+                                                  std::to_string(i), 1, 500);
+  }
+  expected.emplace_back(since, "toggl:4:5", 2, hour);
+  expected.emplace_back(since + 300000, "toggl:4:6", 2, 100000);
+  std::sort(expected.begin(), expected.end());
+  const std::vector<Entry> list = entries(since, until);
+  ASSERT_EQ(list.size(), expected.size());
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    const auto& [at, id, source, millis] = expected[n];
+    ASSERT_EQ(std::tie(list[n].at, list[n].id, list[n].millis), std::tie(at, id, millis)) << n;
+    EXPECT_EQ(static_cast<int>(list[n].source), source) << id;
+    EXPECT_EQ(list[n].kind, source == 0 ? "usage" : "human") << id;
+    EXPECT_EQ(list[n].client, source == 0 ? SharedText() : SharedText(source == 1 ? "Acme" : "Me")) << id;
+  }
 }
 
 // Ledger rows are held in their typed fields; only a row whose values do not

@@ -53,9 +53,9 @@ class EntryRowReadTest : public ::testing::Test {
     return read;
   }
 
-  static std::vector<std::string> taken(EntryRowRead& read) {
+  static std::vector<std::string> signatures(const std::vector<Entry>& list) {
     std::vector<std::string> entries;
-    read.forEach([&](Entry& entry) { entries.push_back(signature(entry)); });
+    for (const Entry& entry : list) entries.push_back(signature(entry));
     return entries;
   }
 
@@ -80,10 +80,16 @@ TEST_F(EntryRowReadTest, PiecesReadBesideGiveThePlainReadInOrder) {
       db.script("BEGIN");
       db.query("SELECT count(*) FROM projects");
     }
-    EntryRowRead read(db, since, c.until);
+    constexpr std::size_t room = 100;
+    EntryRowRead read(db, since, c.until, room);
     EXPECT_EQ(read.count(), expected.size()) << c.name;
     EXPECT_EQ(read.sides() > 0, c.beside) << c.name;
-    EXPECT_EQ(taken(read), expected) << c.name;
+    const std::vector<Entry> entries = read.entries();
+    EXPECT_EQ(signatures(entries), expected) << c.name;
+    // The caller's entries go after a large read's rows without moving them.
+    if (c.beside) {
+      EXPECT_GE(entries.capacity(), entries.size() + room) << c.name;
+    }
     if (c.inReadTransaction) db.script("COMMIT");
   }
 }
@@ -118,7 +124,7 @@ TEST_F(EntryRowReadTest, AWriterWaitingToCommitLeavesTheReadToTheCaller) {
   {
     EntryRowRead read(db, since, until);
     EXPECT_EQ(read.sides(), 0u);
-    EXPECT_EQ(taken(read), before);
+    EXPECT_EQ(signatures(read.entries()), before);
   }
   db.script("COMMIT");
   committer.join();
