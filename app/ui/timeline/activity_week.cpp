@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <future>
 
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/symbols.h"
@@ -102,30 +103,44 @@ const std::vector<ActivityWeek::Mark>& WeekColumn::marks() const {
   return marks_;
 }
 
-const QPixmap& WeekColumn::canvas() const {
-  const QColor line = Theme::secondary.current();
-  const QColor outline = palette().color(QPalette::Window);
-  const CanvasKey key{width(), devicePixelRatioF(), line.rgba(), outline.rgba(),
-                      resolve(RowValues::calendarTint(TimeSource::automatic)).rgba(),
-                      resolve(RowValues::calendarTint(TimeSource::toggl)).rgba()};
-  if (key == canvasKey_ && !canvas_.isNull()) return canvas_;
+WeekColumn::CanvasKey WeekColumn::canvasKey() const {
+  return {width(),
+          devicePixelRatioF(),
+          Theme::secondary.current().rgba(),
+          palette().color(QPalette::Window).rgba(),
+          resolve(RowValues::calendarTint(TimeSource::automatic)).rgba(),
+          resolve(RowValues::calendarTint(TimeSource::toggl)).rgba()};
+}
+
+void WeekColumn::keepCanvas(const CanvasKey& key, QImage canvas) const {
   canvasKey_ = key;
-  canvas_ = QPixmap(QSize(width(), int(ActivityWeek::gridHeight)) * key.ratio);
-  canvas_.setDevicePixelRatio(key.ratio);
-  canvas_.fill(Qt::transparent);
-  QPainter painter(&canvas_);
+  canvas_ = std::move(canvas);
+}
+
+QImage WeekColumn::drawCanvas(const CanvasKey& key, const std::vector<ActivityWeek::Mark>& marks) {
+  QImage canvas(QSize(key.width, int(ActivityWeek::gridHeight)) * key.ratio, QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(key.ratio);
+  canvas.fill(Qt::transparent);
+  QPainter painter(&canvas);
   painter.setRenderHint(QPainter::Antialiasing);
+  const QColor line = QColor::fromRgba(key.line);
   QColor faint = line;
   faint.setAlphaF(0.25);
   painter.setPen(QPen(faint, 1));
-  for (double y : ActivityWeek::hourLines(ActivityWeek::gridHeight)) painter.drawLine(QPointF(0, y), QPointF(width(), y));
-  painter.setPen(QPen(outline, 1));
-  for (const ActivityWeek::Mark& mark : marks()) {
+  for (double y : ActivityWeek::hourLines(ActivityWeek::gridHeight)) painter.drawLine(QPointF(0, y), QPointF(key.width, y));
+  painter.setPen(QPen(QColor::fromRgba(key.outline), 1));
+  for (const ActivityWeek::Mark& mark : marks) {
     QColor fill = mark.ignored ? line : QColor::fromRgba(mark.source == TimeSource::toggl ? key.toggl : key.automatic);
     fill.setAlphaF(mark.ignored ? 0.33 : 0.78);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(mark.x, mark.y, mark.width, mark.height), 2, 2);
   }
+  return canvas;
+}
+
+const QImage& WeekColumn::canvas() const {
+  const CanvasKey key = canvasKey();
+  if (!canvasIsCurrent(key)) keepCanvas(key, drawCanvas(key, marks()));
   return canvas_;
 }
 
@@ -150,7 +165,7 @@ void WeekColumn::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(0, top + weekdayMetrics.height() + 1, width(), dayMetrics.height()),
                    Qt::AlignHCenter | Qt::AlignVCenter, dayNumber_);
 
-  painter.drawPixmap(QPointF(0, ActivityWeek::headerHeight), canvas());
+  painter.drawImage(QPointF(0, ActivityWeek::headerHeight), canvas());
   painter.setOpacity(1);
   painter.fillRect(QRectF(0, 0, 1, height()), Theme::separator.current());
 }
@@ -194,6 +209,28 @@ ActivityWeekView::ActivityWeekView(const std::vector<DayActivity>& days, DateTex
     empty->setObjectName("timeline-week-empty");
     stack->addWidget(empty);
   }
+}
+
+void ActivityWeekView::paintEvent(QPaintEvent*) {
+  struct Stale {
+    WeekColumn* column;
+    WeekColumn::CanvasKey key;
+    std::future<QImage> canvas;
+  };
+  std::vector<Stale> stale;
+  for (WeekColumn* column : columns_) {
+    const WeekColumn::CanvasKey key = column->canvasKey();
+    if (column->isVisible() && !column->canvasIsCurrent(key)) stale.push_back({column, key, {}});
+  }
+  if (stale.size() < 2) return;
+  // The first is drawn here while the others draw beside it.
+  for (std::size_t i = 1; i < stale.size(); ++i) {
+    stale[i].canvas =
+        std::async(std::launch::async, &WeekColumn::drawCanvas, stale[i].key, std::cref(stale[i].column->marks()));
+  }
+  const Stale& first = stale.front();
+  first.column->keepCanvas(first.key, WeekColumn::drawCanvas(first.key, first.column->marks()));
+  for (std::size_t i = 1; i < stale.size(); ++i) stale[i].column->keepCanvas(stale[i].key, stale[i].canvas.get());
 }
 
 }  // namespace pendrel

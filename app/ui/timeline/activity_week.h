@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -34,6 +34,7 @@ class WeekColumn : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  friend class ActivityWeekView;
   // What the kept picture was drawn for.
   struct CanvasKey {
     int width = -1;
@@ -44,8 +45,12 @@ class WeekColumn : public QAbstractButton {
     QRgb toggl = 0;
     friend bool operator==(const CanvasKey&, const CanvasKey&) = default;
   };
-  // The hour lines and the marks, below the header.
-  const QPixmap& canvas() const;
+  CanvasKey canvasKey() const;
+  bool canvasIsCurrent(const CanvasKey& key) const { return key == canvasKey_ && !canvas_.isNull(); }
+  void keepCanvas(const CanvasKey& key, QImage canvas) const;
+  // The hour lines and the marks, below the header; painting only, so any thread may draw it.
+  static QImage drawCanvas(const CanvasKey& key, const std::vector<ActivityWeek::Mark>& marks);
+  const QImage& canvas() const;
 
   const DayActivity& day_;
   DateTexts texts_;
@@ -55,7 +60,7 @@ class WeekColumn : public QAbstractButton {
   mutable double marksWidth_ = -1;
   mutable std::vector<ActivityWeek::Mark> marks_;
   mutable CanvasKey canvasKey_;
-  mutable QPixmap canvas_;
+  mutable QImage canvas_;
 };
 
 class ActivityWeekView : public QWidget {
@@ -67,6 +72,10 @@ class ActivityWeekView : public QWidget {
                    std::function<void(double)> openDay, QWidget* parent = nullptr);
 
   const std::vector<WeekColumn*>& columns() const { return columns_; }
+
+ protected:
+  // Before the columns paint: draws every column's stale picture at once, one thread each.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   std::vector<WeekColumn*> columns_;

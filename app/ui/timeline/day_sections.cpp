@@ -22,12 +22,16 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-QFrame* divider() {
-  auto* line = new QFrame;
-  line->setFixedHeight(1);
-  line->setStyleSheet("background: " + Theme::separator.current().name(QColor::HexArgb));
-  return line;
-}
+// A line of the separator colour, painted rather than styled: a day may have a hundred.
+class Divider : public QWidget {
+ public:
+  Divider() { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::separator.current()); }
+};
+
+QWidget* divider() { return new Divider; }
 
 // An address label that keeps the start and the end of a long address, cutting its middle.
 class MiddleElidedLabel : public QLabel {
