@@ -150,7 +150,13 @@ std::string hoursText(const std::optional<std::string>& hours) {
 
 std::string costText(std::string_view amount, std::string_view currency, std::string_view locale) {
   const auto value = plainDecimal(amount);
-  return value ? CurrencyFormat(locale, currency).text(*value) : std::string(noValue);
+  if (!value) return std::string(noValue);
+  // Made once per thread for a locale and a currency, as the number formatters above.
+  thread_local std::map<std::pair<std::string, std::string>, CurrencyFormat> made;
+  std::pair<std::string, std::string> key{std::string(locale), std::string(currency)};
+  auto found = made.find(key);
+  if (found == made.end()) found = made.emplace(std::move(key), CurrencyFormat(locale, currency)).first;
+  return found->second.text(*value);
 }
 
 }  // namespace pendrel

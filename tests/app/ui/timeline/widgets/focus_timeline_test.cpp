@@ -150,18 +150,47 @@ TEST_F(TimelinePageTest, ADayLoadsWithHumanTimeAndShowsItsSections) {
   EXPECT_EQ(runner.calls.size(), 1u);
 }
 
-// The calendar is built again only for a new day, saving state, locale or zone: a filter change leaves it be.
-TEST_F(TimelinePageTest, AFilterChangeKeepsTheDaysCalendar) {
+// The calendar is built again only for a new day, saving state, locale or zone, and the header and sentence only
+// for a new state of the page: a filter change or an opened group rebuilds the entries alone.
+TEST_F(TimelinePageTest, AFilterChangeOrAnOpenedGroupKeepsTheDaysCalendarAndHeader) {
   runner.answer(timeline("2025-03-14"), dayDocument("2025-03-14", 2));
   open();
   ASSERT_TRUE(settled());
   ASSERT_TRUE(view->calendar());
   ASSERT_FALSE(view->calendar()->tracks().empty());
   const QPointer<CalendarTrack> track = view->calendar()->tracks().front();
+  std::vector<QPointer<QWidget>> kept;
+  for (const char* name : {"timeline-heading", "timeline-strip", "timeline-sentence"}) {
+    kept.emplace_back(find<QWidget>(name));
+  }
+  const auto allKept = [&] {
+    return std::all_of(kept.begin(), kept.end(), [&](const QPointer<QWidget>& widget) {
+      return widget && widget->isVisibleTo(view.get());
+    });
+  };
+  ASSERT_TRUE(allKept());
   page->setFilter(FocusTimeline::FocusFilter::assigned);
   QCoreApplication::processEvents();
   EXPECT_TRUE(track) << "the calendar was built again";
   EXPECT_TRUE(find<QWidget>("timeline-entries-empty")) << "both rows have no project";
+  EXPECT_FALSE(find<EntriesList>("timeline-entries-list"));
+  EXPECT_TRUE(allKept());
+
+  page->setFilter(FocusTimeline::FocusFilter::tracked);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(find<QWidget>("timeline-entries-empty"));
+  auto* list = find<EntriesList>("timeline-entries-list");
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->isVisibleTo(view.get()));
+  ASSERT_EQ(list->entries().rowCount(), 1);
+  page->toggle(list->entries().groups().front().id);
+  QCoreApplication::processEvents();
+  list = find<EntriesList>("timeline-entries-list");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->entries().rowCount(), 3) << "the group and its two entries";
+  EXPECT_EQ(view->findChildren<EntriesList*>().size(), 1u);
+  EXPECT_TRUE(track);
+  EXPECT_TRUE(allKept());
 }
 
 TEST_F(TimelinePageTest, OnlyTheNewestLoadShowsItsResultOrError) {
