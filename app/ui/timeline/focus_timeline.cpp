@@ -177,7 +177,7 @@ void FocusTimelineView::refreshEntries() {
 void FocusTimelineView::refresh() {
   while (QLayoutItem* item = stack_->takeAt(0)) {
     // Gone from the page at once; deleted once the click that may have led here has ended.
-    if (QWidget* widget = item->widget(); widget && widget != calendar_) {
+    if (QWidget* widget = item->widget(); widget && widget != calendar_ && widget != agents_) {
       widget->setParent(nullptr);
       widget->deleteLater();
     }
@@ -185,6 +185,7 @@ void FocusTimelineView::refresh() {
   }
   entries_ = nullptr;
   if (calendar_) calendar_->hide();
+  if (agents_) agents_->hide();
   const TimelineState& state = page_.state();
   const DateTexts& texts = this->texts();
   stack_->addWidget(timelineHeading(page_, texts));
@@ -214,7 +215,12 @@ void FocusTimelineView::refresh() {
       } else if (!state.error() && !threads) {
         stack_->addWidget(emptyDay(state.periodIsCurrent()));
       }
-      if (!day->agents.empty()) stack_->addWidget(agentTotals(day->agents));
+      if (!day->agents.empty()) {
+        if (!agents_) agents_ = new AgentTotals;
+        agents_->setAgents(day->agents);
+        agents_->show();
+        stack_->addWidget(agents_);
+      }
       break;
     }
   }

@@ -11,6 +11,7 @@ class QVBoxLayout;
 
 namespace pendrel {
 
+class AgentTotals;
 class DayCalendarView;
 class Inspector;
 class TimelinePage;
@@ -47,6 +48,7 @@ class FocusTimelineView : public QWidget {
   DayCalendarView* calendar_ = nullptr;
   DateTexts texts_{"", TimeZone::utc()};
   QWidget* entries_ = nullptr;
+  AgentTotals* agents_ = nullptr;
   std::shared_ptr<const DayActivity> calendarDay_;
   bool calendarSaving_ = false;
 };

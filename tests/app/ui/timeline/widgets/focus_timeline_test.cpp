@@ -21,6 +21,9 @@
 #include "app/ui/timeline/editor_controls.h"
 #include "app/ui/timeline/session_editor_view.h"
 #include "app/ui/timeline/day_calendar_view.h"
+#include "app/ui/timeline/day_sections.h"
+#include "app/ui/timeline/core/timeline_texts.h"
+#include "app/ui/kit/themed_label.h"
 #include "app/ui/timeline/entries_list.h"
 #include "app/ui/timeline/focus_timeline.h"
 #include "app/ui/timeline/timeline_page.h"
@@ -191,6 +194,51 @@ TEST_F(TimelinePageTest, AFilterChangeOrAnOpenedGroupKeepsTheDaysCalendarAndHead
   EXPECT_EQ(view->findChildren<EntriesList*>().size(), 1u);
   EXPECT_TRUE(track);
   EXPECT_TRUE(allKept());
+}
+
+// The agent totals stay from day to day: their lines take the new day's texts, the ones left over are hidden.
+TEST_F(TimelinePageTest, ADaySwitchShowsTheNewDaysAgentLinesInTheKeptTotals) {
+  const auto withAgents = [](std::string document, const std::string& agents) {
+    const std::string none = R"("agents":[])";
+    return document.replace(document.find(none), none.size(), R"("agents":[)" + agents + "]");
+  };
+  runner.answer(timeline("2025-03-14"),
+                withAgents(dayDocument("2025-03-14", 1),
+                           R"({"provider":"codex","project":"Site","client":"Acme","tokens":1500,)"
+                           R"("runtime_millis":60000,"runtime_method":"turn elapsed"},)"
+                           R"({"provider":"claude","folder":"/work/tools","tokens":12})"));
+  runner.answer(timeline("2025-03-13"),
+                withAgents(dayDocument("2025-03-13", 1), R"({"provider":"claude","project":"Docs","tokens":2000000})"));
+  open();
+  ASSERT_TRUE(settled());
+  // The shown lines' texts, each line's labels in order.
+  const auto shownLines = [&] {
+    std::vector<std::string> texts;
+    auto* totals = find<AgentTotals>("timeline-agents");
+    if (!totals || !totals->isVisibleTo(view.get())) return texts;
+    for (auto* label : totals->findChildren<ThemedLabel*>()) {
+      if (label->parentWidget() != totals && label->isVisibleTo(view.get())) texts.push_back(label->text().toStdString());
+    }
+    return texts;
+  };
+  const auto expected = [](std::vector<DayAgent> agents) {
+    std::vector<std::string> texts;
+    for (const DayAgent& agent : agents) {
+      const FocusTimeline::AgentLine line = FocusTimeline::agentLine(agent, QLocale().name().toStdString());
+      for (const std::string& text : {line.provider, line.destination, line.tokens}) texts.push_back(text);
+      if (line.runtime) texts.push_back(*line.runtime);
+    }
+    return texts;
+  };
+  EXPECT_EQ(shownLines(), expected({{.provider = "codex", .project = "Site", .client = "Acme", .tokens = 1500,
+                                     .runtimeMillis = 60000, .runtimeMethod = "turn elapsed"},
+                                    {.provider = "claude", .folder = "/work/tools", .tokens = 12}}));
+  const QPointer<AgentTotals> totals = find<AgentTotals>("timeline-agents");
+  find<CircleButton>("timeline-previous")->click();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(page->state().loadedRange(), "Day-2025-03-13");
+  EXPECT_EQ(find<AgentTotals>("timeline-agents"), totals.data());
+  EXPECT_EQ(shownLines(), expected({{.provider = "claude", .project = "Docs", .tokens = 2000000}}));
 }
 
 TEST_F(TimelinePageTest, OnlyTheNewestLoadShowsItsResultOrError) {
