@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/model/core/timeline_records.h"
@@ -48,8 +50,12 @@ class WeekColumn : public QAbstractButton {
   CanvasKey canvasKey() const;
   bool canvasIsCurrent(const CanvasKey& key) const { return key == canvasKey_ && !canvas_.isNull(); }
   void keepCanvas(const CanvasKey& key, QImage canvas) const;
-  // The hour lines and the marks, below the header; painting only, so any thread may draw it.
-  static QImage drawCanvas(const CanvasKey& key, const std::vector<ActivityWeek::Mark>& marks);
+  // The picture's size, cleared.
+  static QImage blankCanvas(const CanvasKey& key);
+  // The hour lines and the marks, below the header, onto a blank picture; only the rows from `top` to `bottom`
+  // when given. Painting only, so any thread may draw, and threads may share a picture drawing apart rows.
+  static void drawCanvas(QImage& canvas, const CanvasKey& key, const std::vector<ActivityWeek::Mark>& marks,
+                         std::optional<std::pair<int, int>> rows = std::nullopt);
   const QImage& canvas() const;
 
   const DayActivity& day_;
@@ -74,7 +80,7 @@ class ActivityWeekView : public QWidget {
   const std::vector<WeekColumn*>& columns() const { return columns_; }
 
  protected:
-  // Before the columns paint: draws every column's stale picture at once, one thread each.
+  // Before the columns paint: draws every column's stale picture at once, in bands of rows on several threads.
   void paintEvent(QPaintEvent* event) override;
 
  private:
