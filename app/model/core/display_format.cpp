@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <utility>
 
 #include "app/model/core/currency_format.h"
@@ -73,8 +75,20 @@ std::string utf8(const number::FormattedNumber& formatted, UErrorCode& status) {
   return out;
 }
 
-number::LocalizedNumberFormatter formatter(std::string_view locale) {
-  return number::NumberFormatter::withLocale(icu::Locale(std::string(locale).c_str()));
+// A formatter of the locale, rounding half-even to at most the fraction digits when given; each thread makes one
+// once and reuses it, as making one costs far more than formatting with it.
+const number::LocalizedNumberFormatter& formatter(std::string_view locale, std::optional<int> fractionDigits = {}) {
+  thread_local std::map<std::pair<std::string, int>, number::LocalizedNumberFormatter> made;
+  const std::pair<std::string, int> key{std::string(locale), fractionDigits.value_or(-1)};
+  auto found = made.find(key);
+  if (found == made.end()) {
+    auto plain = number::NumberFormatter::withLocale(icu::Locale(key.first.c_str()));
+    found = made.emplace(key, fractionDigits ? plain.precision(number::Precision::minMaxFraction(0, *fractionDigits))
+                                                   .roundingMode(UNUM_ROUND_HALFEVEN)
+                                             : plain)
+                .first;
+  }
+  return found->second;
 }
 
 // count ÷ 10^places as exact decimal text: 1050, 3 → "1.050".
@@ -88,9 +102,7 @@ std::string scaled(std::int64_t count, int places, int fractionDigits, std::stri
                    std::string_view locale) {
   UErrorCode status = U_ZERO_ERROR;
   const std::string decimal = quotientText(count, places);
-  const auto formatted = formatter(locale)
-                             .precision(number::Precision::minMaxFraction(0, fractionDigits))
-                             .roundingMode(UNUM_ROUND_HALFEVEN)
+  const auto formatted = formatter(locale, fractionDigits)
                              .formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())),
                                             status);
   std::string text = utf8(formatted, status);
@@ -138,7 +150,13 @@ std::string hoursText(const std::optional<std::string>& hours) {
 
 std::string costText(std::string_view amount, std::string_view currency, std::string_view locale) {
   const auto value = plainDecimal(amount);
-  return value ? CurrencyFormat(locale, currency).text(*value) : std::string(noValue);
+  if (!value) return std::string(noValue);
+  // Made once per thread for a locale and a currency, as the number formatters above.
+  thread_local std::map<std::pair<std::string, std::string>, CurrencyFormat> made;
+  std::pair<std::string, std::string> key{std::string(locale), std::string(currency)};
+  auto found = made.find(key);
+  if (found == made.end()) found = made.emplace(std::move(key), CurrencyFormat(locale, currency)).first;
+  return found->second.text(*value);
 }
 
 }  // namespace pendrel

@@ -6,6 +6,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <future>
+#include <thread>
 
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/symbols.h"
@@ -102,29 +107,59 @@ const std::vector<ActivityWeek::Mark>& WeekColumn::marks() const {
   return marks_;
 }
 
-const QPixmap& WeekColumn::canvas() const {
-  const QColor line = Theme::secondary.current();
-  const QColor outline = palette().color(QPalette::Window);
-  const CanvasKey key{width(), devicePixelRatioF(), line.rgba(), outline.rgba(),
-                      resolve(RowValues::calendarTint(TimeSource::automatic)).rgba(),
-                      resolve(RowValues::calendarTint(TimeSource::toggl)).rgba()};
-  if (key == canvasKey_ && !canvas_.isNull()) return canvas_;
+WeekColumn::CanvasKey WeekColumn::canvasKey() const {
+  return {width(),
+          devicePixelRatioF(),
+          Theme::secondary.current().rgba(),
+          palette().color(QPalette::Window).rgba(),
+          resolve(RowValues::calendarTint(TimeSource::automatic)).rgba(),
+          resolve(RowValues::calendarTint(TimeSource::toggl)).rgba()};
+}
+
+void WeekColumn::keepCanvas(const CanvasKey& key, QImage canvas) const {
   canvasKey_ = key;
-  canvas_ = QPixmap(QSize(width(), int(ActivityWeek::gridHeight)) * key.ratio);
-  canvas_.setDevicePixelRatio(key.ratio);
-  canvas_.fill(Qt::transparent);
-  QPainter painter(&canvas_);
+  canvas_ = std::move(canvas);
+}
+
+QImage WeekColumn::blankCanvas(const CanvasKey& key) {
+  QImage canvas(QSize(key.width, int(ActivityWeek::gridHeight)) * key.ratio, QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(key.ratio);
+  canvas.fill(Qt::transparent);
+  return canvas;
+}
+
+void WeekColumn::drawCanvas(QImage& canvas, const CanvasKey& key, const std::vector<ActivityWeek::Mark>& marks,
+                            std::optional<std::pair<int, int>> rows) {
+  QPainter painter(&canvas);
   painter.setRenderHint(QPainter::Antialiasing);
+  if (rows) painter.setClipRect(QRect(0, rows->first, key.width, rows->second - rows->first));
+  // A mark's outline and its smoothed edges reach a pixel beyond it.
+  const auto touchesRows = [&](double top, double bottom) {
+    return !rows || (bottom + 2 > rows->first && top - 2 < rows->second);
+  };
+  const QColor line = QColor::fromRgba(key.line);
   QColor faint = line;
   faint.setAlphaF(0.25);
   painter.setPen(QPen(faint, 1));
-  for (double y : ActivityWeek::hourLines(ActivityWeek::gridHeight)) painter.drawLine(QPointF(0, y), QPointF(width(), y));
-  painter.setPen(QPen(outline, 1));
-  for (const ActivityWeek::Mark& mark : marks()) {
+  for (double y : ActivityWeek::hourLines(ActivityWeek::gridHeight)) {
+    if (touchesRows(y, y)) painter.drawLine(QPointF(0, y), QPointF(key.width, y));
+  }
+  painter.setPen(QPen(QColor::fromRgba(key.outline), 1));
+  for (const ActivityWeek::Mark& mark : marks) {
+    if (!touchesRows(mark.y, mark.y + mark.height)) continue;
     QColor fill = mark.ignored ? line : QColor::fromRgba(mark.source == TimeSource::toggl ? key.toggl : key.automatic);
     fill.setAlphaF(mark.ignored ? 0.33 : 0.78);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(mark.x, mark.y, mark.width, mark.height), 2, 2);
+  }
+}
+
+const QImage& WeekColumn::canvas() const {
+  const CanvasKey key = canvasKey();
+  if (!canvasIsCurrent(key)) {
+    QImage drawn = blankCanvas(key);
+    drawCanvas(drawn, key, marks());
+    keepCanvas(key, std::move(drawn));
   }
   return canvas_;
 }
@@ -150,7 +185,7 @@ void WeekColumn::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(0, top + weekdayMetrics.height() + 1, width(), dayMetrics.height()),
                    Qt::AlignHCenter | Qt::AlignVCenter, dayNumber_);
 
-  painter.drawPixmap(QPointF(0, ActivityWeek::headerHeight), canvas());
+  painter.drawImage(QPointF(0, ActivityWeek::headerHeight), canvas());
   painter.setOpacity(1);
   painter.fillRect(QRectF(0, 0, 1, height()), Theme::separator.current());
 }
@@ -194,6 +229,58 @@ ActivityWeekView::ActivityWeekView(const std::vector<DayActivity>& days, DateTex
     empty->setObjectName("timeline-week-empty");
     stack->addWidget(empty);
   }
+}
+
+void ActivityWeekView::paintEvent(QPaintEvent*) {
+  struct Stale {
+    WeekColumn* column;
+    WeekColumn::CanvasKey key;
+    const std::vector<ActivityWeek::Mark>* marks;
+    QImage canvas;
+    uchar* pixels;
+  };
+  std::vector<Stale> stale;
+  for (WeekColumn* column : columns_) {
+    const WeekColumn::CanvasKey key = column->canvasKey();
+    if (!column->isVisible() || column->canvasIsCurrent(key)) continue;
+    QImage canvas = WeekColumn::blankCanvas(key);
+    uchar* pixels = canvas.bits();
+    stale.push_back({column, key, &column->marks(), std::move(canvas), pixels});
+  }
+  if (stale.size() < 2) return;
+  // Bands of whole pixels at whole-number scales; at others each picture is drawn by one thread.
+  struct Band {
+    const Stale* picture;
+    std::optional<std::pair<int, int>> rows;
+  };
+  constexpr int bandsPerColumn = 4;
+  const int bandHeight = int(ActivityWeek::gridHeight) / bandsPerColumn;
+  std::vector<Band> bands;
+  for (const Stale& each : stale) {
+    if (each.key.ratio != std::floor(each.key.ratio)) {
+      bands.push_back({&each, std::nullopt});
+      continue;
+    }
+    for (int i = 0; i < bandsPerColumn; ++i) bands.push_back({&each, std::pair(i * bandHeight, (i + 1) * bandHeight)});
+  }
+  // Each band draws through its own picture over the column's pixels, writing only its rows.
+  std::atomic<std::size_t> next = 0;
+  const auto drawBands = [&] {
+    for (std::size_t i = next++; i < bands.size(); i = next++) {
+      const Stale& picture = *bands[i].picture;
+      QImage rows(picture.pixels, picture.canvas.width(), picture.canvas.height(), picture.canvas.bytesPerLine(),
+                  picture.canvas.format());
+      rows.setDevicePixelRatio(picture.key.ratio);
+      WeekColumn::drawCanvas(rows, picture.key, *picture.marks, bands[i].rows);
+    }
+  };
+  const std::size_t threads = std::max(2u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min(bands.size(), threads) - 1;
+  std::vector<std::future<void>> drawing;
+  for (std::size_t i = 0; i < helpers; ++i) drawing.push_back(std::async(std::launch::async, drawBands));
+  drawBands();
+  for (std::future<void>& each : drawing) each.get();
+  for (Stale& each : stale) each.column->keepCanvas(each.key, std::move(each.canvas));
 }
 
 }  // namespace pendrel

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/model/core/timeline_records.h"
@@ -34,6 +36,7 @@ class WeekColumn : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  friend class ActivityWeekView;
   // What the kept picture was drawn for.
   struct CanvasKey {
     int width = -1;
@@ -44,8 +47,16 @@ class WeekColumn : public QAbstractButton {
     QRgb toggl = 0;
     friend bool operator==(const CanvasKey&, const CanvasKey&) = default;
   };
-  // The hour lines and the marks, below the header.
-  const QPixmap& canvas() const;
+  CanvasKey canvasKey() const;
+  bool canvasIsCurrent(const CanvasKey& key) const { return key == canvasKey_ && !canvas_.isNull(); }
+  void keepCanvas(const CanvasKey& key, QImage canvas) const;
+  // The picture's size, cleared.
+  static QImage blankCanvas(const CanvasKey& key);
+  // The hour lines and the marks, below the header, onto a blank picture; only the rows from `top` to `bottom`
+  // when given. Painting only, so any thread may draw, and threads may share a picture drawing apart rows.
+  static void drawCanvas(QImage& canvas, const CanvasKey& key, const std::vector<ActivityWeek::Mark>& marks,
+                         std::optional<std::pair<int, int>> rows = std::nullopt);
+  const QImage& canvas() const;
 
   const DayActivity& day_;
   DateTexts texts_;
@@ -55,7 +66,7 @@ class WeekColumn : public QAbstractButton {
   mutable double marksWidth_ = -1;
   mutable std::vector<ActivityWeek::Mark> marks_;
   mutable CanvasKey canvasKey_;
-  mutable QPixmap canvas_;
+  mutable QImage canvas_;
 };
 
 class ActivityWeekView : public QWidget {
@@ -67,6 +78,10 @@ class ActivityWeekView : public QWidget {
                    std::function<void(double)> openDay, QWidget* parent = nullptr);
 
   const std::vector<WeekColumn*>& columns() const { return columns_; }
+
+ protected:
+  // Before the columns paint: draws every column's stale picture at once, in bands of rows on several threads.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   std::vector<WeekColumn*> columns_;

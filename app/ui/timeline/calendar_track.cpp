@@ -45,6 +45,8 @@ CalendarTrack::CalendarTrack(std::shared_ptr<const DayCalendar::Model> calendar,
     placements_.push_back(found == placements.end() ? Placement{} : found->second);
     looks_.push_back(calendar_->appearance(item));
   }
+  titles_.resize(looks_.size());
+  subtitles_.resize(looks_.size());
   PaintedAccessibility::install();
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   setFixedHeight(int(DayCalendar::contentHeight(range_)));
@@ -152,16 +154,23 @@ void CalendarTrack::paintBlock(QPainter& painter, std::size_t index, bool select
   painter.setPen(Theme::text.current());
   const QRectF titleRect(content.left() + 11, lineY, std::max(0.0, content.width() - 11), titleHeight);
   painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   titleMetrics.elidedText(QString::fromStdString(look.title), Qt::ElideRight, titleRect.width()));
+                   elided(titles_[index], look.title, titleMetrics, titleRect.width()));
   if (face == Face::full) {
     painter.setFont(subtitleFont_);
     painter.setPen(Theme::secondary.current());
     const QRectF subtitleRect(titleRect.left(), titleRect.bottom() + 1, titleRect.width(), subtitleMetrics_.height());
     painter.drawText(subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     subtitleMetrics_.elidedText(QString::fromStdString(look.subtitle), Qt::ElideRight,
-                                                 subtitleRect.width()));
+                     elided(subtitles_[index], look.subtitle, subtitleMetrics_, subtitleRect.width()));
   }
   painter.restore();
+}
+
+const QString& CalendarTrack::elided(Elided& kept, const std::string& text, const QFontMetricsF& metrics,
+                                     double width) const {
+  if (kept.width != width || kept.metrics != &metrics) {
+    kept = {width, &metrics, metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, width)};
+  }
+  return kept.text;
 }
 
 void CalendarTrack::mouseReleaseEvent(QMouseEvent* event) {

@@ -49,7 +49,14 @@ class CalendarTrack : public QWidget, public PaintedParts {
   bool event(QEvent* event) override;
 
  private:
+  // A block's text cut to fit, kept until the width or the font it was cut for changes.
+  struct Elided {
+    double width = -1;
+    const QFontMetricsF* metrics = nullptr;
+    QString text;
+  };
   void paintBlock(QPainter& painter, std::size_t index, bool selected) const;
+  const QString& elided(Elided& kept, const std::string& text, const QFontMetricsF& metrics, double width) const;
 
   std::shared_ptr<const DayCalendar::Model> calendar_;
   DayCalendar::Column column_;
@@ -68,6 +75,8 @@ class CalendarTrack : public QWidget, public PaintedParts {
   QFontMetricsF smallTitleMetrics_;
   QFontMetricsF titleMetrics_;
   QFontMetricsF subtitleMetrics_;
+  mutable std::vector<Elided> titles_;
+  mutable std::vector<Elided> subtitles_;
 };
 
 }  // namespace pendrel

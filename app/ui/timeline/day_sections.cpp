@@ -22,12 +22,16 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-QFrame* divider() {
-  auto* line = new QFrame;
-  line->setFixedHeight(1);
-  line->setStyleSheet("background: " + Theme::separator.current().name(QColor::HexArgb));
-  return line;
-}
+// A line of the separator colour, painted rather than styled: a day may have a hundred.
+class Divider : public QWidget {
+ public:
+  Divider() { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::separator.current()); }
+};
+
+QWidget* divider() { return new Divider; }
 
 // An address label that keeps the start and the end of a long address, cutting its middle.
 class MiddleElidedLabel : public QLabel {
@@ -62,47 +66,65 @@ class PromptRow : public QWidget {
 
 }  // namespace
 
-QWidget* agentTotals(const std::vector<DayAgent>& agents) {
-  auto* section = new QWidget;
-  section->setObjectName("timeline-agents");
-  auto* stack = new QVBoxLayout(section);
+AgentTotals::AgentTotals() {
+  setObjectName("timeline-agents");
+  auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(9);
   stack->addWidget(new HeadingLabel("Agent totals", 20));
   stack->addWidget(new ThemedLabel("Run time and tokens per project from Codex, Claude Code and OpenCode history.",
                                    TextStyle::callout, Theme::secondary));
-  auto* lines = new QVBoxLayout;
-  lines->setSpacing(0);
-  lines->addWidget(divider());
+  lines_ = new QVBoxLayout;
+  lines_->setSpacing(0);
+  lines_->addWidget(divider());
+  stack->addLayout(lines_);
+}
+
+AgentTotals::Line AgentTotals::addLine() {
+  auto* widget = new QWidget;
+  auto* stack = new QVBoxLayout(widget);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(0);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 9, 0, 9);
+  row->setSpacing(12);
+  auto* left = new QVBoxLayout;
+  left->setSpacing(3);
+  Line line{widget, new ThemedLabel({}, TextStyle::body, Theme::text, QFont::Medium),
+            new ThemedLabel({}, TextStyle::caption, Theme::secondary), new ThemedLabel({}, TextStyle::body, Theme::text),
+            new ThemedLabel({}, TextStyle::caption, Theme::secondary)};
+  left->addWidget(line.provider);
+  left->addWidget(line.destination);
+  row->addLayout(left);
+  row->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right->setSpacing(3);
+  line.tokens->setFont(withTabularDigits(line.tokens->font()));
+  line.tokens->setAlignment(Qt::AlignRight);
+  right->addWidget(line.tokens);
+  line.runtime->setAlignment(Qt::AlignRight);
+  right->addWidget(line.runtime);
+  row->addLayout(right);
+  stack->addLayout(row);
+  stack->addWidget(divider());
+  lines_->addWidget(widget);
+  return line;
+}
+
+void AgentTotals::setAgents(const std::vector<DayAgent>& agents) {
   const std::string locale = QLocale().name().toStdString();
-  for (const DayAgent& agent : agents) {
-    const FocusTimeline::AgentLine texts = FocusTimeline::agentLine(agent, locale);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 9, 0, 9);
-    row->setSpacing(12);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(3);
-    left->addWidget(new ThemedLabel(qt(texts.provider), TextStyle::body, Theme::text, QFont::Medium));
-    left->addWidget(new ThemedLabel(qt(texts.destination), TextStyle::caption, Theme::secondary));
-    row->addLayout(left);
-    row->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(3);
-    auto* tokens = new ThemedLabel(qt(texts.tokens), TextStyle::body, Theme::text);
-    tokens->setFont(withTabularDigits(tokens->font()));
-    tokens->setAlignment(Qt::AlignRight);
-    right->addWidget(tokens);
-    if (texts.runtime) {
-      auto* runtime = new ThemedLabel(qt(*texts.runtime), TextStyle::caption, Theme::secondary);
-      runtime->setAlignment(Qt::AlignRight);
-      right->addWidget(runtime);
-    }
-    row->addLayout(right);
-    lines->addLayout(row);
-    lines->addWidget(divider());
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    if (i == shown_.size()) shown_.push_back(addLine());
+    const FocusTimeline::AgentLine texts = FocusTimeline::agentLine(agents[i], locale);
+    const Line& line = shown_[i];
+    line.provider->setText(qt(texts.provider));
+    line.destination->setText(qt(texts.destination));
+    line.tokens->setText(qt(texts.tokens));
+    line.runtime->setText(texts.runtime ? qt(*texts.runtime) : QString());
+    line.runtime->setVisible(texts.runtime.has_value());
+    line.widget->show();
   }
-  stack->addLayout(lines);
-  return section;
+  for (std::size_t i = agents.size(); i < shown_.size(); ++i) shown_[i].widget->hide();
 }
 
 QWidget* tabPrompt(TimelinePage& page, const ChromeObservation& tab, ChromeObservation::RulePrompt prompt) {

@@ -62,6 +62,7 @@ FocusTimelineView::FocusTimelineView(TimelinePage& page, Inspector* inspector, Q
   stack_->setContentsMargins(0, 0, 0, 0);
   stack_->setSpacing(21);
   connect(&page_, &TimelinePage::changed, this, &FocusTimelineView::refresh);
+  connect(&page_, &TimelinePage::entriesChanged, this, &FocusTimelineView::refreshEntries);
   // The window drops the state when it leaves the Timeline; a view left over goes with it.
   connect(&page_, &QObject::destroyed, this, [this] {
     disconnect();
@@ -118,7 +119,7 @@ QWidget* FocusTimelineView::emptyDay(bool periodIsCurrent) {
 
 void FocusTimelineView::placeCalendar(const std::shared_ptr<const DayActivity>& day) {
   if (!calendar_) {
-    calendar_ = new DayCalendarView(inspector_, calendarTexts_, this);
+    calendar_ = new DayCalendarView(inspector_, texts(), this);
     calendar_->setObjectName("timeline-calendar");
     calendar_->setDetailProvider([this](const DayCalendar::Item& item, const DayCalendar::Model& model) {
       QWidget* detail = calendarDetail(item, model, calendar_->dateTexts(), page_.recorder(), *inspector_, calendar_);
@@ -130,12 +131,9 @@ void FocusTimelineView::placeCalendar(const std::shared_ptr<const DayActivity>& 
     });
   }
   const TimelineState& state = page_.state();
-  // New texts rebuild the calendar, so only a new locale or zone sets them.
-  const std::string locale = QLocale().name().toStdString();
-  const TimeZone zone = state.period().zone;
-  if (locale != calendarTexts_.locale() || zone != calendarTexts_.zone()) {
-    calendarTexts_ = DateTexts(locale, zone);
-    calendar_->setDateTexts(calendarTexts_);
+  // New texts rebuild the calendar, so only new ones are set.
+  if (calendar_->dateTexts().locale() != texts().locale() || calendar_->dateTexts().zone() != texts().zone()) {
+    calendar_->setDateTexts(texts());
   }
   // A new model only for a new day or a new saving state, which the calendar's editors follow live.
   if (day != calendarDay_ || state.saving() != calendarSaving_ || !calendar_->calendar()) {
@@ -155,19 +153,41 @@ void FocusTimelineView::placeCalendar(const std::shared_ptr<const DayActivity>& 
   stack_->addWidget(calendar_);
 }
 
+const DateTexts& FocusTimelineView::texts() {
+  const std::string locale = QLocale().name().toStdString();
+  const TimeZone zone = page_.state().period().zone;
+  if (locale != texts_.locale() || zone != texts_.zone()) texts_ = DateTexts(locale, zone);
+  return texts_;
+}
+
+void FocusTimelineView::refreshEntries() {
+  const TimelineState& state = page_.state();
+  if (!entries_ || state.content() != TimelineState::Content::day) {
+    refresh();
+    return;
+  }
+  QWidget* fresh = entriesSection(page_, state.firstDay(), texts());
+  delete stack_->replaceWidget(entries_, fresh);
+  // Deleted once the click that may have led here has ended.
+  entries_->setParent(nullptr);
+  entries_->deleteLater();
+  entries_ = fresh;
+}
+
 void FocusTimelineView::refresh() {
   while (QLayoutItem* item = stack_->takeAt(0)) {
     // Gone from the page at once; deleted once the click that may have led here has ended.
-    if (QWidget* widget = item->widget(); widget && widget != calendar_) {
+    if (QWidget* widget = item->widget(); widget && widget != calendar_ && widget != agents_) {
       widget->setParent(nullptr);
       widget->deleteLater();
     }
     delete item;
   }
+  entries_ = nullptr;
   if (calendar_) calendar_->hide();
+  if (agents_) agents_->hide();
   const TimelineState& state = page_.state();
-  const FocusTimeline::Period period = state.period();
-  const DateTexts texts(QLocale().name().toStdString(), period.zone);
+  const DateTexts& texts = this->texts();
   stack_->addWidget(timelineHeading(page_, texts));
 
   const auto& tab = page_.recorder().lastChromeTab();
@@ -190,11 +210,17 @@ void FocusTimelineView::refresh() {
       const bool threads = day->agentThreads && !day->agentThreads->empty();
       if (!day->blocks.empty() || threads) placeCalendar(day);
       if (!day->blocks.empty()) {
-        stack_->addWidget(entriesSection(page_, day, texts));
+        entries_ = entriesSection(page_, day, texts);
+        stack_->addWidget(entries_);
       } else if (!state.error() && !threads) {
         stack_->addWidget(emptyDay(state.periodIsCurrent()));
       }
-      if (!day->agents.empty()) stack_->addWidget(agentTotals(day->agents));
+      if (!day->agents.empty()) {
+        if (!agents_) agents_ = new AgentTotals;
+        agents_->setAgents(day->agents);
+        agents_->show();
+        stack_->addWidget(agents_);
+      }
       break;
     }
   }

@@ -11,6 +11,7 @@ class QVBoxLayout;
 
 namespace pendrel {
 
+class AgentTotals;
 class DayCalendarView;
 class Inspector;
 class TimelinePage;
@@ -33,6 +34,10 @@ class FocusTimelineView : public QWidget {
 
  private:
   void refresh();
+  // Only the entries section follows a filter or a group opened or closed.
+  void refreshEntries();
+  // The texts of the shown locale and the period's zone, made again only when either changes.
+  const DateTexts& texts();
   QWidget* errorRow(const QString& message);
   QWidget* emptyDay(bool periodIsCurrent);
   void placeCalendar(const std::shared_ptr<const DayActivity>& day);
@@ -41,7 +46,9 @@ class FocusTimelineView : public QWidget {
   Inspector* inspector_;
   QVBoxLayout* stack_;
   DayCalendarView* calendar_ = nullptr;
-  DateTexts calendarTexts_{"", TimeZone::utc()};
+  DateTexts texts_{"", TimeZone::utc()};
+  QWidget* entries_ = nullptr;
+  AgentTotals* agents_ = nullptr;
   std::shared_ptr<const DayActivity> calendarDay_;
   bool calendarSaving_ = false;
 };

@@ -115,12 +115,12 @@ void TimelinePage::setSpan(ActivitySpan span) {
 
 void TimelinePage::setFilter(FocusTimeline::FocusFilter filter) {
   state_.setFilter(filter);
-  emit changed();
+  emit entriesChanged();
 }
 
 void TimelinePage::toggle(const FocusTimeline::FocusEntryGroup::Key& key) {
   state_.toggle(key);
-  emit changed();
+  emit entriesChanged();
 }
 
 void TimelinePage::retry() {

@@ -90,6 +90,8 @@ class TimelinePage : public QObject {
  signals:
   // Anything the page shows changed.
   void changed();
+  // Only the filter or the opened groups changed.
+  void entriesChanged();
   // A classify started or ended; the calendar's editors follow it live.
   void savingChanged(bool saving);
 

@@ -21,6 +21,9 @@
 #include "app/ui/timeline/editor_controls.h"
 #include "app/ui/timeline/session_editor_view.h"
 #include "app/ui/timeline/day_calendar_view.h"
+#include "app/ui/timeline/day_sections.h"
+#include "app/ui/timeline/core/timeline_texts.h"
+#include "app/ui/kit/themed_label.h"
 #include "app/ui/timeline/entries_list.h"
 #include "app/ui/timeline/focus_timeline.h"
 #include "app/ui/timeline/timeline_page.h"
@@ -150,18 +153,92 @@ TEST_F(TimelinePageTest, ADayLoadsWithHumanTimeAndShowsItsSections) {
   EXPECT_EQ(runner.calls.size(), 1u);
 }
 
-// The calendar is built again only for a new day, saving state, locale or zone: a filter change leaves it be.
-TEST_F(TimelinePageTest, AFilterChangeKeepsTheDaysCalendar) {
+// The calendar is built again only for a new day, saving state, locale or zone, and the header and sentence only
+// for a new state of the page: a filter change or an opened group rebuilds the entries alone.
+TEST_F(TimelinePageTest, AFilterChangeOrAnOpenedGroupKeepsTheDaysCalendarAndHeader) {
   runner.answer(timeline("2025-03-14"), dayDocument("2025-03-14", 2));
   open();
   ASSERT_TRUE(settled());
   ASSERT_TRUE(view->calendar());
   ASSERT_FALSE(view->calendar()->tracks().empty());
   const QPointer<CalendarTrack> track = view->calendar()->tracks().front();
+  std::vector<QPointer<QWidget>> kept;
+  for (const char* name : {"timeline-heading", "timeline-strip", "timeline-sentence"}) {
+    kept.emplace_back(find<QWidget>(name));
+  }
+  const auto allKept = [&] {
+    return std::all_of(kept.begin(), kept.end(), [&](const QPointer<QWidget>& widget) {
+      return widget && widget->isVisibleTo(view.get());
+    });
+  };
+  ASSERT_TRUE(allKept());
   page->setFilter(FocusTimeline::FocusFilter::assigned);
   QCoreApplication::processEvents();
   EXPECT_TRUE(track) << "the calendar was built again";
   EXPECT_TRUE(find<QWidget>("timeline-entries-empty")) << "both rows have no project";
+  EXPECT_FALSE(find<EntriesList>("timeline-entries-list"));
+  EXPECT_TRUE(allKept());
+
+  page->setFilter(FocusTimeline::FocusFilter::tracked);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(find<QWidget>("timeline-entries-empty"));
+  auto* list = find<EntriesList>("timeline-entries-list");
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->isVisibleTo(view.get()));
+  ASSERT_EQ(list->entries().rowCount(), 1);
+  page->toggle(list->entries().groups().front().id);
+  QCoreApplication::processEvents();
+  list = find<EntriesList>("timeline-entries-list");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->entries().rowCount(), 3) << "the group and its two entries";
+  EXPECT_EQ(view->findChildren<EntriesList*>().size(), 1u);
+  EXPECT_TRUE(track);
+  EXPECT_TRUE(allKept());
+}
+
+// The agent totals stay from day to day: their lines take the new day's texts, the ones left over are hidden.
+TEST_F(TimelinePageTest, ADaySwitchShowsTheNewDaysAgentLinesInTheKeptTotals) {
+  const auto withAgents = [](std::string document, const std::string& agents) {
+    const std::string none = R"("agents":[])";
+    return document.replace(document.find(none), none.size(), R"("agents":[)" + agents + "]");
+  };
+  runner.answer(timeline("2025-03-14"),
+                withAgents(dayDocument("2025-03-14", 1),
+                           R"({"provider":"codex","project":"Site","client":"Acme","tokens":1500,)"
+                           R"("runtime_millis":60000,"runtime_method":"turn elapsed"},)"
+                           R"({"provider":"claude","folder":"/work/tools","tokens":12})"));
+  runner.answer(timeline("2025-03-13"),
+                withAgents(dayDocument("2025-03-13", 1), R"({"provider":"claude","project":"Docs","tokens":2000000})"));
+  open();
+  ASSERT_TRUE(settled());
+  // The shown lines' texts, each line's labels in order.
+  const auto shownLines = [&] {
+    std::vector<std::string> texts;
+    auto* totals = find<AgentTotals>("timeline-agents");
+    if (!totals || !totals->isVisibleTo(view.get())) return texts;
+    for (auto* label : totals->findChildren<ThemedLabel*>()) {
+      if (label->parentWidget() != totals && label->isVisibleTo(view.get())) texts.push_back(label->text().toStdString());
+    }
+    return texts;
+  };
+  const auto expected = [](std::vector<DayAgent> agents) {
+    std::vector<std::string> texts;
+    for (const DayAgent& agent : agents) {
+      const FocusTimeline::AgentLine line = FocusTimeline::agentLine(agent, QLocale().name().toStdString());
+      for (const std::string& text : {line.provider, line.destination, line.tokens}) texts.push_back(text);
+      if (line.runtime) texts.push_back(*line.runtime);
+    }
+    return texts;
+  };
+  EXPECT_EQ(shownLines(), expected({{.provider = "codex", .project = "Site", .client = "Acme", .tokens = 1500,
+                                     .runtimeMillis = 60000, .runtimeMethod = "turn elapsed"},
+                                    {.provider = "claude", .folder = "/work/tools", .tokens = 12}}));
+  const QPointer<AgentTotals> totals = find<AgentTotals>("timeline-agents");
+  find<CircleButton>("timeline-previous")->click();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(page->state().loadedRange(), "Day-2025-03-13");
+  EXPECT_EQ(find<AgentTotals>("timeline-agents"), totals.data());
+  EXPECT_EQ(shownLines(), expected({{.provider = "claude", .project = "Docs", .tokens = 2000000}}));
 }
 
 TEST_F(TimelinePageTest, OnlyTheNewestLoadShowsItsResultOrError) {
