@@ -254,6 +254,7 @@ void ActivityWeekView::paintEvent(QPaintEvent*) {
     std::optional<std::pair<int, int>> rows;
   };
   constexpr int bandsPerColumn = 4;
+  static_assert(int(ActivityWeek::gridHeight) % bandsPerColumn == 0, "the bands cover every row");
   const int bandHeight = int(ActivityWeek::gridHeight) / bandsPerColumn;
   std::vector<Band> bands;
   for (const Stale& each : stale) {
