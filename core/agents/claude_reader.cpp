@@ -103,7 +103,7 @@ class Contexts {
   // The context of the last base() with this model.
   std::shared_ptr<const Activity::Context> context(const std::string& session, const std::optional<std::string>& model) {
     if (!context_ || context_->model != model) {
-      context_ = std::make_shared<const Activity::Context>(Activity::Context{session, model, *base_});
+      context_ = std::make_shared<const Activity::Context>(Activity::Context{session, model, base_});
     }
     return context_;
   }
@@ -183,8 +183,9 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   std::vector<Activity> activities;
   Contexts contexts;
   std::unordered_map<std::string, std::int64_t> requestStarts;
-  std::vector<std::string> requestOrder;
+  // The requests in the order first seen: map nodes stay where they are as the map grows.
   std::unordered_map<std::string, Request> requests;
+  std::vector<const std::pair<const std::string, Request>*> requestOrder;
   std::vector<std::string> advisorOrder;
   std::unordered_map<std::string, ImportRow> advisors;
   ImportRow::Builder row;
@@ -237,11 +238,11 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     }
     const ClaudeDetail detail = claudeDetail(usage, record);
 
-    if (const auto known = requests.find(*key); known != requests.end()) {
+    if (auto [known, fresh] = requests.try_emplace(*key); !fresh) {
       mergeRequest(known->second, counts, detail, start, *at, replica);
     } else {
       const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
-      Request request;
+      Request& request = known->second;
       request.base = base;
       request.counts = counts;
       request.detail = detail;
@@ -251,8 +252,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       request.replica = replica;
       request.start = start;
       request.end = *at;
-      requestOrder.push_back(*key);
-      requests.emplace(*key, std::move(request));
+      requestOrder.push_back(&*known);
     }
 
     if (const JSON::Array* iterations = usage["iterations"].arrayValue()) {
@@ -287,7 +287,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       if (!span.activity.context) continue;
       const Activity::Context& context = *span.activity.context;
       row.clear();
-      row.set(context.fields);
+      row.set(*context.fields);
       Log::setTokens(row, {});
       row.set(entryColumn("id"), "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime");
       row.set(entryColumn("kind"), "runtime");
@@ -298,8 +298,8 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       items.push_back(ImportItem::entry(row.row()));
     }
   }
-  for (const std::string& key : requestOrder) {
-    const Request& request = requests.at(key);
+  for (const auto* known : requestOrder) {
+    const auto& [key, request] = *known;
     usageRow(row, request, key);
     ImportRow usage = row.row();
     if (request.start && *request.start < request.end) {
