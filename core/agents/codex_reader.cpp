@@ -39,7 +39,8 @@ bool isEmptyObject(const JSON& value) { return value.pairs() == nullptr || value
 JSON* member(JSON& object, std::string_view key) {
   JSON::Object* members = object.mutablePairs();
   if (members == nullptr) return nullptr;
-  const auto found = std::find_if(members->begin(), members->end(), [&](const JSON::Pair& pair) { return pair.first == key; });
+  const auto found =
+      std::find_if(members->begin(), members->end(), [&](const JSON::Pair& pair) { return pair.first == key; });
   return found != members->end() ? &found->second : nullptr;
 }
 
