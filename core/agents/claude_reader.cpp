@@ -87,23 +87,23 @@ void usageRow(ImportRow::Builder& row, const Request& request, const std::string
 // not build the same columns once per record.
 class Contexts {
  public:
-  const std::shared_ptr<const Log::Columns>& base(const std::string& session,
-                                                  const std::optional<std::string>& folder,
-                                                  const std::optional<std::string>& branch) {
+  // Views into the record: copied only when they differ from the record before.
+  const std::shared_ptr<const Log::Columns>& base(std::string_view session, std::optional<std::string_view> folder,
+                                                  std::optional<std::string_view> branch) {
     if (!base_ || session != session_ || folder != folder_ || branch != branch_) {
-      base_ = std::make_shared<const Log::Columns>(Log::metadata(provider, session, folder, branch));
       session_ = session;
       folder_ = folder;
       branch_ = branch;
+      base_ = std::make_shared<const Log::Columns>(Log::metadata(provider, session_, folder_, branch_));
       context_.reset();
     }
     return base_;
   }
 
   // The context of the last base() with this model.
-  std::shared_ptr<const Activity::Context> context(const std::string& session, const std::optional<std::string>& model) {
+  std::shared_ptr<const Activity::Context> context(const std::optional<std::string>& model) {
     if (!context_ || context_->model != model) {
-      context_ = std::make_shared<const Activity::Context>(Activity::Context{session, model, base_});
+      context_ = std::make_shared<const Activity::Context>(Activity::Context{session_, model, base_});
     }
     return context_;
   }
@@ -192,9 +192,9 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
 
   while (const auto found = records.next()) {
     const JSON& record = *found;
-    const auto type = record["type"].stringValue();
+    const std::string* type = record["type"].string();
     const auto at = Values::parseAt(record["timestamp"]);
-    if (!type || !at) continue;
+    if (type == nullptr || !at) continue;
     if (*type == "user") {
       if (!record["isSidechain"].isTruthy()) activities.push_back({*at, humanPrompt(record), nullptr});
       continue;
@@ -211,7 +211,8 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     } else if (*type == "progress") {
       holder = &Log::obj(Log::obj(record["data"])["message"]);
       message = &Log::obj((*holder)["message"]);
-      if ((*message)["role"].stringValue() != "assistant") continue;
+      const std::string* role = (*message)["role"].string();
+      if (role == nullptr || *role != "assistant") continue;
     } else {
       continue;
     }
@@ -228,10 +229,10 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     const Log::TokenCounts counts = Log::normalizedUsage(usage, provider);
     if (allZero(counts)) continue;
 
-    const std::string session = Log::text(record["sessionId"]).value_or(fileID);
-    const auto& base = contexts.base(session, Log::text(record["cwd"]), Log::text(record["gitBranch"]));
+    const std::string_view session = Log::textView(record["sessionId"]).value_or(fileID);
+    const auto& base = contexts.base(session, Log::textView(record["cwd"]), Log::textView(record["gitBranch"]));
     const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
-    if (!replica) activities.push_back({*at, false, contexts.context(session, model)});
+    if (!replica) activities.push_back({*at, false, contexts.context(model)});
     std::optional<std::int64_t> start;
     if (const auto ref = Log::text(record["requestRef"])) {
       if (const auto seen = requestStarts.find(*ref); seen != requestStarts.end()) start = seen->second;
