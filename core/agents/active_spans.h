@@ -20,7 +20,8 @@ struct Activity {
   struct Context {
     std::string session;
     std::optional<std::string> model;
-    Log::Columns fields;
+    // Shared with the records' other contexts of the same columns.
+    std::shared_ptr<const Log::Columns> fields;
   };
 
   std::int64_t at = 0;

@@ -87,23 +87,23 @@ void usageRow(ImportRow::Builder& row, const Request& request, const std::string
 // not build the same columns once per record.
 class Contexts {
  public:
-  const std::shared_ptr<const Log::Columns>& base(const std::string& session,
-                                                  const std::optional<std::string>& folder,
-                                                  const std::optional<std::string>& branch) {
+  // Views into the record: copied only when they differ from the record before.
+  const std::shared_ptr<const Log::Columns>& base(std::string_view session, std::optional<std::string_view> folder,
+                                                  std::optional<std::string_view> branch) {
     if (!base_ || session != session_ || folder != folder_ || branch != branch_) {
-      base_ = std::make_shared<const Log::Columns>(Log::metadata(provider, session, folder, branch));
       session_ = session;
       folder_ = folder;
       branch_ = branch;
+      base_ = std::make_shared<const Log::Columns>(Log::metadata(provider, session_, folder_, branch_));
       context_.reset();
     }
     return base_;
   }
 
   // The context of the last base() with this model.
-  std::shared_ptr<const Activity::Context> context(const std::string& session, const std::optional<std::string>& model) {
+  std::shared_ptr<const Activity::Context> context(const std::optional<std::string>& model) {
     if (!context_ || context_->model != model) {
-      context_ = std::make_shared<const Activity::Context>(Activity::Context{session, model, *base_});
+      context_ = std::make_shared<const Activity::Context>(Activity::Context{session_, model, base_});
     }
     return context_;
   }
@@ -183,17 +183,18 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   std::vector<Activity> activities;
   Contexts contexts;
   std::unordered_map<std::string, std::int64_t> requestStarts;
-  std::vector<std::string> requestOrder;
+  // The requests in the order first seen: map nodes stay where they are as the map grows.
   std::unordered_map<std::string, Request> requests;
+  std::vector<const std::pair<const std::string, Request>*> requestOrder;
   std::vector<std::string> advisorOrder;
   std::unordered_map<std::string, ImportRow> advisors;
   ImportRow::Builder row;
 
   while (const auto found = records.next()) {
     const JSON& record = *found;
-    const auto type = record["type"].stringValue();
+    const std::string* type = record["type"].string();
     const auto at = Values::parseAt(record["timestamp"]);
-    if (!type || !at) continue;
+    if (type == nullptr || !at) continue;
     if (*type == "user") {
       if (!record["isSidechain"].isTruthy()) activities.push_back({*at, humanPrompt(record), nullptr});
       continue;
@@ -210,7 +211,8 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     } else if (*type == "progress") {
       holder = &Log::obj(Log::obj(record["data"])["message"]);
       message = &Log::obj((*holder)["message"]);
-      if ((*message)["role"].stringValue() != "assistant") continue;
+      const std::string* role = (*message)["role"].string();
+      if (role == nullptr || *role != "assistant") continue;
     } else {
       continue;
     }
@@ -227,21 +229,21 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     const Log::TokenCounts counts = Log::normalizedUsage(usage, provider);
     if (allZero(counts)) continue;
 
-    const std::string session = Log::text(record["sessionId"]).value_or(fileID);
-    const auto& base = contexts.base(session, Log::text(record["cwd"]), Log::text(record["gitBranch"]));
+    const std::string_view session = Log::textView(record["sessionId"]).value_or(fileID);
+    const auto& base = contexts.base(session, Log::textView(record["cwd"]), Log::textView(record["gitBranch"]));
     const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
-    if (!replica) activities.push_back({*at, false, contexts.context(session, model)});
+    if (!replica) activities.push_back({*at, false, contexts.context(model)});
     std::optional<std::int64_t> start;
     if (const auto ref = Log::text(record["requestRef"])) {
       if (const auto seen = requestStarts.find(*ref); seen != requestStarts.end()) start = seen->second;
     }
     const ClaudeDetail detail = claudeDetail(usage, record);
 
-    if (const auto known = requests.find(*key); known != requests.end()) {
+    if (auto [known, fresh] = requests.try_emplace(*key); !fresh) {
       mergeRequest(known->second, counts, detail, start, *at, replica);
     } else {
       const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
-      Request request;
+      Request& request = known->second;
       request.base = base;
       request.counts = counts;
       request.detail = detail;
@@ -251,8 +253,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       request.replica = replica;
       request.start = start;
       request.end = *at;
-      requestOrder.push_back(*key);
-      requests.emplace(*key, std::move(request));
+      requestOrder.push_back(&*known);
     }
 
     if (const JSON::Array* iterations = usage["iterations"].arrayValue()) {
@@ -287,7 +288,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       if (!span.activity.context) continue;
       const Activity::Context& context = *span.activity.context;
       row.clear();
-      row.set(context.fields);
+      row.set(*context.fields);
       Log::setTokens(row, {});
       row.set(entryColumn("id"), "claude:" + context.session + ":" + std::to_string(span.start) + ":runtime");
       row.set(entryColumn("kind"), "runtime");
@@ -298,8 +299,8 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       items.push_back(ImportItem::entry(row.row()));
     }
   }
-  for (const std::string& key : requestOrder) {
-    const Request& request = requests.at(key);
+  for (const auto* known : requestOrder) {
+    const auto& [key, request] = *known;
     usageRow(row, request, key);
     ImportRow usage = row.row();
     if (request.start && *request.start < request.end) {

@@ -35,14 +35,31 @@ bool hasMember(const JSON& object, std::string_view key) {
 
 bool isEmptyObject(const JSON& value) { return value.pairs() == nullptr || value.pairs()->empty(); }
 
+// The value of the object's first member with the key, as operator[] finds it; nullptr when none.
+JSON* member(JSON& object, std::string_view key) {
+  JSON::Object* members = object.mutablePairs();
+  if (members == nullptr) return nullptr;
+  const auto found =
+      std::find_if(members->begin(), members->end(), [&](const JSON::Pair& pair) { return pair.first == key; });
+  return found != members->end() ? &found->second : nullptr;
+}
+
+// The member's value when it is an object, else an empty one, as Log::obj
+// gives it; moved out, since a record is read once and then dropped.
+JSON takenObject(JSON& object, std::string_view key) {
+  JSON* value = member(object, key);
+  return value != nullptr && value->kind() == JSON::Kind::object ? std::move(*value) : JSON::object();
+}
+
 class Reader {
  public:
   explicit Reader(const std::string& fileID) : session_(fileID) {}
 
-  void take(const JSON& record) {
+  // The record's values are moved out of it, not copied.
+  void take(JSON& record) {
     const auto type = record["type"].stringValue();
     if (!type) return;
-    const JSON& payload = Log::obj(record["payload"]);
+    JSON payload = takenObject(record, "payload");
     const auto at = Values::parseAt(record["timestamp"]);
     if (*type == "session_meta") sessionMeta(payload, at);
     else if (*type == "turn_context") turnContext(payload);
@@ -91,9 +108,9 @@ class Reader {
     return {at, std::move(model), folder_, branch_, std::move(raw), tier_, std::nullopt};
   }
 
-  void responseObservation(const JSON& payload, std::optional<std::int64_t> at) {
+  void responseObservation(JSON& payload, std::optional<std::int64_t> at) {
     const auto response = Log::text(payload["response_id"]);
-    const JSON& usage = Log::obj(payload["usage"]);
+    JSON usage = takenObject(payload, "usage");
     if (!response || isEmptyObject(usage)) return;
     const auto when = at ? at : turnStart_;
     if (!when) return;
@@ -102,12 +119,12 @@ class Reader {
     if (!model) model = model_;
     noteTurn(turn);
     if (!responsesSeen_[turn].insert(*response).second) return;
-    Observation observation = observe(*when, model, usage);
+    Observation observation = observe(*when, model, std::move(usage));
     observation.responseID = response;
     responses_[turn].push_back(std::move(observation));
   }
 
-  void event(const JSON& payload, std::optional<std::int64_t> at) {
+  void event(JSON& payload, std::optional<std::int64_t> at) {
     const auto kind = payload["type"].stringValue();
     if (!kind) return;
     if (*kind == "thread_settings_applied") {
@@ -161,25 +178,25 @@ class Reader {
     currentTurn_.reset();
   }
 
-  void tokenCount(const JSON& payload, std::optional<std::int64_t> at) {
-    const JSON& limits = payload["rate_limits"];
-    if (limits.kind() == JSON::Kind::object && at) {
-      latestLimits_ = limits;
+  void tokenCount(JSON& payload, std::optional<std::int64_t> at) {
+    JSON* limits = member(payload, "rate_limits");
+    if (limits != nullptr && limits->kind() == JSON::Kind::object && at) {
+      latestLimits_ = std::move(*limits);
       latestLimits_->set("observed_at", *at);
     }
-    const JSON& info = Log::obj(payload["info"]);
-    const JSON& total = Log::obj(info["total_token_usage"]);
-    JSON last = Log::obj(info["last_token_usage"]);
+    JSON info = takenObject(payload, "info");
+    JSON total = takenObject(info, "total_token_usage");
+    JSON last = takenObject(info, "last_token_usage");
     if (!isEmptyObject(total) && previousTotal_ && total == *previousTotal_) return;
     if (!isEmptyObject(last)) {
-      if (!isEmptyObject(total)) previousTotal_ = total;
+      if (!isEmptyObject(total)) previousTotal_ = std::move(total);
     } else if (!isEmptyObject(total)) {
       if (previousTotal_) {
         for (const auto& [name, value] : *total.pairs()) {
           last.set(name, std::max<std::int64_t>(0, Log::number(value) - Log::number((*previousTotal_)[name])));
         }
       }
-      previousTotal_ = total;
+      previousTotal_ = std::move(total);
     }
     const bool counts = forkTime_ ? at && std::llabs(*at - *forkTime_) > forkWindowMillis : at.has_value();
     if (!counts || isEmptyObject(last)) return;
@@ -332,7 +349,7 @@ bool realTurn(const std::string& turn) { return !turn.empty() && turn != "sessio
 
 std::vector<ImportItem> codexEntries(Log::Records& records, const std::string& fileID) {
   Reader reader(fileID);
-  while (const auto record = records.next()) reader.take(*record);
+  while (auto record = records.next()) reader.take(*record);
   return reader.items();
 }
 

@@ -37,6 +37,12 @@ const JSON& obj(const JSON& value) {
 }
 
 std::optional<std::string> text(const JSON& value) {
+  const auto view = textView(value);
+  if (!view) return std::nullopt;
+  return std::string(*view);
+}
+
+std::optional<std::string_view> textView(const JSON& value) {
   const std::string* string = value.string();
   if (string == nullptr || pythonBlank(*string)) return std::nullopt;
   return *string;

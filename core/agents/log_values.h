@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/agents/import_row.h"
 #include "core/engine/base/json.h"
@@ -27,6 +28,8 @@ inline constexpr std::array<const char*, 4> tokenFields = {"input", "cached", "c
 const JSON& obj(const JSON& value);
 // The untrimmed string of a string value that is not blank after trimming.
 std::optional<std::string> text(const JSON& value);
+// The same without a copy: valid as long as the value.
+std::optional<std::string_view> textView(const JSON& value);
 // A JSON integer from 0 to 10^12 inclusive; anything else is 0.
 std::int64_t number(const JSON& value);
 

@@ -92,14 +92,10 @@ __attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const 
   __m128i previous = _mm_setzero_si128();
   __m128i incomplete = _mm_setzero_si128();
   __m128i faults = _mm_setzero_si128();
+  // Every block goes through the look-ups, ASCII or not: text that mixes
+  // the two makes a test for ASCII blocks a branch mispredicted at random.
   const auto take = [&](__m128i input) __attribute__((target("ssse3"))) {
-    // An ASCII block is right unless the block before ended inside a sequence.
-    if (_mm_movemask_epi8(input) == 0) {
-      faults = _mm_or_si128(faults, incomplete);
-      incomplete = _mm_setzero_si128();
-    } else {
-      faults = _mm_or_si128(faults, blockFaults(input, previous, incomplete));
-    }
+    faults = _mm_or_si128(faults, blockFaults(input, previous, incomplete));
     previous = input;
   };
   for (; end - p >= 16; p += 16) take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
