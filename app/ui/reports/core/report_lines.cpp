@@ -31,6 +31,7 @@ void collect(std::vector<std::string>& names, std::string_view name) {
 }
 
 std::vector<std::string> nameSorted(std::vector<std::string> names) {
+  if (names.size() < 2) return names;
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return namePrecedes(a, b); });
   return names;
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/ui/reports/core/report_builder.h"
+#include "app/ui/reports/core/run_merge_sort.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::ReportBuilder {
@@ -68,34 +69,50 @@ DimensionView coordinate(Dimension::Kind kind, const ReportRow& row, WhoView who
   return d;
 }
 
-bool whoPrecedes(const WhoView& a, const WhoView& b) {
-  if (a.kind != b.kind) return a.kind < b.kind;
-  return a.kind == WhoClass::Kind::provider && namePrecedes(a.name, b.name);
+template <typename T>
+int order(const T& a, const T& b) {
+  return a < b ? -1 : b < a ? 1 : 0;
 }
 
-bool precedes(const DimensionView& a, const DimensionView& b) {
-  if (a.kind != b.kind) return a.kind < b.kind;
+// −1, 0 or 1 as the names sort; 0 also for different texts of one name.
+int nameOrder(std::string_view a, std::string_view b) {
+  return namePrecedes(a, b) ? -1 : namePrecedes(b, a) ? 1 : 0;
+}
+
+int order(const WhoView& a, const WhoView& b) {
+  if (a.kind != b.kind) return order(a.kind, b.kind);
+  return a.kind == WhoClass::Kind::provider ? nameOrder(a.name, b.name) : 0;
+}
+
+// −1, 0 or 1 as `a` sorts before, level with or after `b`. Names composed
+// two ways are level, and the next member decides, so that the order stays
+// strict and weak. Entries compare their ids last, so most comparisons never
+// read them.
+int order(const DimensionView& a, const DimensionView& b) {
+  if (a.kind != b.kind) return order(a.kind, b.kind);
   switch (a.kind) {
     case Dimension::Kind::project:
-      return namePrecedes(a.project, b.project);
+      return nameOrder(a.project, b.project);
     case Dimension::Kind::day:
-      return a.date < b.date;
+      return order(a.date, b.date);
     case Dimension::Kind::task:
-      if (a.project != b.project) return namePrecedes(a.project, b.project);
-      if (!a.task || !b.task) return a.task && !b.task;
-      return namePrecedes(*a.task, *b.task);
+      if (const int byProject = nameOrder(a.project, b.project)) return byProject;
+      if (!a.task || !b.task) return a.task ? -1 : b.task ? 1 : 0;
+      return nameOrder(*a.task, *b.task);
     case Dimension::Kind::who:
-      return whoPrecedes(a.who, b.who);
+      return order(a.who, b.who);
     case Dimension::Kind::entry:
-      if (a.date != b.date) return a.date < b.date;
+      if (const int byDate = order(a.date, b.date)) return byDate;
       if (a.start != b.start) {
-        if (!a.start || !b.start) return a.start && !b.start;
-        return *a.start < *b.start;
+        if (!a.start || !b.start) return a.start ? -1 : 1;
+        return order(*a.start, *b.start);
       }
-      return a.id < b.id;
+      return order(a.id, b.id);
   }
-  return false;
+  return 0;
 }
+
+bool precedes(const DimensionView& a, const DimensionView& b) { return order(a, b) < 0; }
 
 std::size_t hashOf(const WhoView& who) {
   return mixed(static_cast<std::size_t>(who.kind), std::hash<std::string_view>()(who.name));
@@ -144,11 +161,10 @@ struct SlotEqual {
   }
 };
 
+// By dimension, then by who class.
 bool slotPrecedes(Dimension::Kind kind, const Slot& a, const Slot& b) {
-  const DimensionView left = a.dimension(kind);
-  const DimensionView right = b.dimension(kind);
-  if (left == right) return whoPrecedes(a.who, b.who);
-  return precedes(left, right);
+  if (const int byDimension = order(a.dimension(kind), b.dimension(kind))) return byDimension < 0;
+  return order(a.who, b.who) < 0;
 }
 
 using SlotIndex = std::unordered_map<Slot, std::size_t, SlotHash, SlotEqual>;
@@ -217,7 +233,8 @@ struct Partition {
 
 // One pass through the rows puts each in its group and line, in first-seen
 // order; the groups and each group's lines are then sorted once, stably, so
-// equal keys keep that order.
+// equal keys keep that order. The lines come in runs of the table's order
+// (each kind's rows by time), which the line sort takes as they are.
 Partition partitioned(std::span<const PricedRow> rows, Dimension::Kind lineKind,
                       std::optional<Dimension::Kind> groupKind, ReportGroupBy grouping, const Names& names) {
   Partition out;
@@ -251,7 +268,7 @@ Partition partitioned(std::span<const PricedRow> rows, Dimension::Kind lineKind,
   }
   std::size_t next = 0;
   for (Partition::Group& group : out.groups) {
-    std::stable_sort(group.lines.begin(), group.lines.end(), [&](std::size_t a, std::size_t b) {
+    runMergeSort(group.lines, [&](std::size_t a, std::size_t b) {
       return slotPrecedes(lineKind, out.lines[a].key, out.lines[b].key);
     });
     group.begin = next;
