@@ -143,21 +143,22 @@ struct Slot {
   std::size_t group = 0;
   const ReportRow* row = nullptr;
   WhoView who;
+  // Worked out once: the map compares it before it reads the rows.
+  std::size_t hash = 0;
 
+  Slot(Dimension::Kind kind, std::size_t group, const ReportRow& row, WhoView who)
+      : group(group), row(&row), who(who), hash(mixed(mixed(group, hashOf(dimension(kind))), hashOf(who))) {}
   DimensionView dimension(Dimension::Kind kind) const { return coordinate(kind, *row, who); }
 };
 
 struct SlotHash {
-  Dimension::Kind kind;
-  std::size_t operator()(const Slot& slot) const {
-    return mixed(mixed(slot.group, hashOf(slot.dimension(kind))), hashOf(slot.who));
-  }
+  std::size_t operator()(const Slot& slot) const { return slot.hash; }
 };
 
 struct SlotEqual {
   Dimension::Kind kind;
   bool operator()(const Slot& a, const Slot& b) const {
-    return a.group == b.group && a.who == b.who && a.dimension(kind) == b.dimension(kind);
+    return a.hash == b.hash && a.group == b.group && a.who == b.who && a.dimension(kind) == b.dimension(kind);
   }
 };
 
@@ -238,8 +239,8 @@ struct Partition {
 Partition partitioned(std::span<const PricedRow> rows, Dimension::Kind lineKind,
                       std::optional<Dimension::Kind> groupKind, ReportGroupBy grouping, const Names& names) {
   Partition out;
-  SlotIndex groupIndex(8, SlotHash{groupKind.value_or(lineKind)}, SlotEqual{groupKind.value_or(lineKind)});
-  SlotIndex lineIndex(rows.size(), SlotHash{lineKind}, SlotEqual{lineKind});
+  SlotIndex groupIndex(8, SlotHash{}, SlotEqual{groupKind.value_or(lineKind)});
+  SlotIndex lineIndex(rows.size(), SlotHash{}, SlotEqual{lineKind});
   std::vector<std::size_t> lineOf;
   lineOf.reserve(rows.size());
   for (const PricedRow& priced : rows) {
@@ -248,12 +249,13 @@ Partition partitioned(std::span<const PricedRow> rows, Dimension::Kind lineKind,
     if (!groupKind) {
       if (out.groups.empty()) out.groups.emplace_back();
     } else {
-      const Slot key{0, &row, groupWho(row, grouping, names)};
+      const Slot key(*groupKind, 0, row, groupWho(row, grouping, names));
       const auto [at, added] = groupIndex.try_emplace(key, out.groups.size());
       if (added) out.groups.push_back({key, {}});
       group = at->second;
     }
-    const auto [at, added] = lineIndex.try_emplace(Slot{group, &row, lineWho(row, grouping, names)}, out.lines.size());
+    const auto [at, added] = lineIndex.try_emplace(Slot(lineKind, group, row, lineWho(row, grouping, names)),
+                                                   out.lines.size());
     if (added) {
       out.lines.push_back({at->first});
       out.groups[group].lines.push_back(at->second);
