@@ -37,6 +37,9 @@ std::optional<Wide> scaledWithinPrecision(Wide value, std::int64_t shift) {
 }
 
 PyDecimal toDecimal(bool negative, Wide magnitude, std::int64_t exponent) {
+  if (magnitude <= ~std::uint64_t{0}) {
+    return PyDecimal(negative, BigUInt(static_cast<std::uint64_t>(magnitude)), exponent);
+  }
   // The magnitude has at most 28 digits: two 64-bit halves in base 10^18.
   const Wide split = powersOfTen[18];
   BigUInt coefficient = BigUInt(static_cast<std::uint64_t>(magnitude / split)).timesPow10(18) +
@@ -46,45 +49,51 @@ PyDecimal toDecimal(bool negative, Wide magnitude, std::int64_t exponent) {
 
 }  // namespace
 
-void DecimalSum::add(const PyDecimal& term) {
+DecimalSum::Term DecimalSum::term(const PyDecimal& value) {
+  const std::optional<std::uint64_t> small = value.coefficient.uint64();
+  return {&value, small.value_or(0), value.exponent, value.negative, small.has_value()};
+}
+
+void DecimalSum::add(const Term& term) {
+  if (!term.value) return;
   if (state_ == State::spilled) {
-    spilled_ += term;
+    spilled_ += *term.value;
     return;
   }
-  const std::optional<std::uint64_t> small = term.coefficient.uint64();
-  if (!small) return spill(term);
+  if (!term.fits) return spill(*term.value);
+  const std::uint64_t small = term.coefficient;
   if (state_ == State::empty) {
     state_ = State::small;
     negative_ = term.negative;
-    magnitude_ = *small;
+    magnitude_ = small;
     exponent_ = term.exponent;
     return;
   }
   const std::int64_t e = std::min(exponent_, term.exponent);
-  if (magnitude_ == 0 && *small == 0) {
+  if (magnitude_ == 0 && small == 0) {
     negative_ = negative_ && term.negative;
     exponent_ = e;
     return;
   }
-  if (magnitude_ == 0 || *small == 0) {
+  if (magnitude_ == 0 || small == 0) {
     // A zero only lends its exponent, and never more than one digit past the precision.
-    const bool termIsZero = *small == 0;
+    const bool termIsZero = small == 0;
     const bool negative = termIsZero ? negative_ : term.negative;
-    const Wide value = termIsZero ? magnitude_ : Wide(*small);
+    const Wide value = termIsZero ? magnitude_ : Wide(small);
     const std::int64_t valueExponent = termIsZero ? exponent_ : term.exponent;
     const std::int64_t exponent = std::max(e, valueExponent - PyDecimal::precision - 1);
     const auto scaled = scaledWithinPrecision(value, valueExponent - exponent);
-    if (!scaled) return spill(term);
+    if (!scaled) return spill(*term.value);
     negative_ = negative;
     magnitude_ = *scaled;
     exponent_ = exponent;
     return;
   }
   const auto a = scaledWithinPrecision(magnitude_, exponent_ - e);
-  const auto b = scaledWithinPrecision(*small, term.exponent - e);
-  if (!a || !b) return spill(term);
+  const auto b = scaledWithinPrecision(small, term.exponent - e);
+  if (!a || !b) return spill(*term.value);
   if (negative_ == term.negative) {
-    if (digits(*a + *b) > maxDigits) return spill(term);
+    if (digits(*a + *b) > maxDigits) return spill(*term.value);
     magnitude_ = *a + *b;
   } else if (*a == *b) {
     negative_ = false;

@@ -19,7 +19,21 @@ class DecimalSum {
   DecimalSum() = default;
   explicit DecimalSum(const PyDecimal& start) { add(start); }
 
-  void add(const PyDecimal& term);
+  // A decimal read once for adding it to many sums: its coefficient when that
+  // fits in 64 bits. It refers to the decimal, which must outlive it; an
+  // absent decimal gives a term that adds nothing.
+  struct Term {
+    const PyDecimal* value = nullptr;
+    std::uint64_t coefficient = 0;
+    std::int64_t exponent = 0;
+    bool negative = false;
+    bool fits = false;
+  };
+  static Term term(const PyDecimal& value);
+  static Term term(const std::optional<PyDecimal>& value) { return value ? term(*value) : Term{}; }
+
+  void add(const Term& term);
+  void add(const PyDecimal& term) { add(DecimalSum::term(term)); }
   void add(const std::optional<PyDecimal>& term) {
     if (term) add(*term);
   }

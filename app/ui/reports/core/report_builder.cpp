@@ -12,9 +12,9 @@ namespace {
 
 // The rows a report shows, by whose they are, each list in the rows' order.
 struct Selection {
-  RowRefs you;
-  RowRefs agents;
-  RowRefs expenses;
+  PricedRows you;
+  PricedRows agents;
+  PricedRows expenses;
 };
 
 Selection select(const ReportData& data, const ReportOptions& options) {
@@ -26,16 +26,16 @@ Selection select(const ReportData& data, const ReportOptions& options) {
       case ReportRowKind::agent:
         if (!row.project || (options.billableOnly && !row.isBillable())) break;
         if (row.kind() == ReportRowKind::you) {
-          if (options.who != ReportWho::agents) out.you.push_back(&row);
+          if (options.who != ReportWho::agents) out.you.push_back(priced(row));
         } else if (options.who != ReportWho::you) {
-          out.agents.push_back(&row);
+          out.agents.push_back(priced(row));
         }
         break;
       case ReportRowKind::expense:
         if (money && options.expenses != ReportExpenses::none &&
             (options.expenses == ReportExpenses::all || row.reimbursable) &&
             (!options.billableOnly || !row.project || row.isBillable())) {
-          out.expenses.push_back(&row);
+          out.expenses.push_back(priced(row));
         }
         break;
       case ReportRowKind::other:
@@ -45,17 +45,15 @@ Selection select(const ReportData& data, const ReportOptions& options) {
   return out;
 }
 
-// Expenses come in the entry order of the work tables: by date, timed first, start, id.
-bool expenseRowPrecedes(const ReportRow* a, const ReportRow* b) {
-  return dimensionPrecedes(Dimension::ofEntry(a->id, a->date, a->startedAt),
-                           Dimension::ofEntry(b->id, b->date, b->startedAt));
-}
+// Expenses come in the entry order of the work tables.
+bool expenseRowPrecedes(const PricedRow& a, const PricedRow& b) { return entryPrecedes(*a.row, *b.row); }
 
-ReportSection expenseSection(const RowRefs& rows, const Names& names) {
+ReportSection expenseSection(const PricedRows& rows, const Names& names) {
   ReportGroup group;
-  for (const ReportRow* row : stableSorted(rows, expenseRowPrecedes)) {
-    group.lines.push_back(
-        merge(RowRefs{row}, ReportLabels::Entry{row->description, row->project, row->task}, false, true, names));
+  for (const PricedRow& row : stableSorted(rows, expenseRowPrecedes)) {
+    group.lines.push_back(merge(std::span(&row, 1),
+                                ReportLabels::Entry{row.row->description, row.row->project, row.row->task}, false,
+                                true, names));
   }
   ReportSection section;
   section.kind = ReportSectionKind::expenses;
@@ -65,15 +63,15 @@ ReportSection expenseSection(const RowRefs& rows, const Names& names) {
   return section;
 }
 
-std::int64_t reportMillis(const RowRefs& rows) {
+std::int64_t reportMillis(const PricedRows& rows) {
   std::int64_t sum = 0;
-  for (const ReportRow* row : rows) sum += row->reportMillis();
+  for (const PricedRow& row : rows) sum += row.row->reportMillis();
   return sum;
 }
 
 // The user's (`you`) or the agents' shown hours: their group lines' shares,
 // or, without work tables, their rows' billed time rounded once.
-ReportShownHours shownHours(const std::vector<ReportSection>& sections, bool you, const RowRefs& rows) {
+ReportShownHours shownHours(const std::vector<ReportSection>& sections, bool you, const PricedRows& rows) {
   bool tables = false;
   DecimalSum hours(PyDecimal::zero());
   std::int64_t minutes = 0;
@@ -93,23 +91,24 @@ ReportShownHours shownHours(const std::vector<ReportSection>& sections, bool you
   return {hoursOfHundredths(roundedHundredths(millis)), roundedMinutes(millis)};
 }
 
-bool hasUsagePricing(const RowRefs& agents) {
-  return std::any_of(agents.begin(), agents.end(),
-                     [](const ReportRow* row) { return row->agentMode == "usage" || row->agentMode == "hybrid"; });
+bool hasUsagePricing(const PricedRows& agents) {
+  return std::any_of(agents.begin(), agents.end(), [](const PricedRow& row) {
+    return row.row->agentMode == "usage" || row.row->agentMode == "hybrid";
+  });
 }
 
 std::vector<ReportSummaryItem> summary(const ReportData& data, const ReportOptions& options, const Selection& rows) {
   const bool money = options.showsMoney();
   std::vector<ReportSummaryItem> out;
-  const auto amountOf = [&](const RowRefs& list) { return money ? sumAmounts(list) : std::nullopt; };
+  const auto amountOf = [&](const PricedRows& list) { return money ? sumAmounts(list) : std::nullopt; };
   if (!rows.you.empty()) out.emplace_back(ReportSummaryItems::You{reportMillis(rows.you), amountOf(rows.you)});
   if (!rows.agents.empty()) {
     out.emplace_back(ReportSummaryItems::Agents{reportMillis(rows.agents), amountOf(rows.agents)});
     std::int64_t tokens = 0;
     DecimalSum usd;
-    for (const ReportRow* row : rows.agents) {
-      tokens += row->tokens.total();
-      usd.add(row->apiUsd);
+    for (const PricedRow& row : rows.agents) {
+      tokens += row.row->tokens.total();
+      usd.add(row.apiUsd);
     }
     if (options.columns.contains(ReportOptionalColumn::tokens) && tokens > 0) {
       out.emplace_back(ReportSummaryItems::Tokens{tokens});
@@ -120,8 +119,8 @@ std::vector<ReportSummaryItem> summary(const ReportData& data, const ReportOptio
     }
   }
   DecimalSum total(PyDecimal::zero());
-  for (const RowRefs* list : {&rows.you, &rows.agents}) {
-    for (const ReportRow* row : *list) total.add(row->amount);
+  for (const PricedRows* list : {&rows.you, &rows.agents}) {
+    for (const PricedRow& row : *list) total.add(row.amount);
   }
   if (money && options.who != ReportWho::you) {
     for (const ReportAdjustment& adjustment : data.adjustments) {
@@ -142,13 +141,13 @@ std::vector<ReportWarning> warnings(const ReportData& data, const ReportOptions&
   const bool money = options.showsMoney();
   const bool usagePricing = hasUsagePricing(rows.agents);
   std::vector<ReportWarning> out;
-  const bool unratedWork = std::any_of(rows.you.begin(), rows.you.end(), [](const ReportRow* row) {
-    return row->isBillable() && !row->rate && row->reportMillis() > 0;
+  const bool unratedWork = std::any_of(rows.you.begin(), rows.you.end(), [](const PricedRow& row) {
+    return row.row->isBillable() && !row.row->rate && row.row->reportMillis() > 0;
   });
   if (money && data.missingHumanRate && unratedWork) out.emplace_back(ReportWarnings::MissingHumanRate{});
   if (money && data.needsExchangeRate && usagePricing) out.emplace_back(ReportWarnings::NeedsExchangeRate{});
   std::int64_t unpriced = 0;
-  for (const ReportRow* row : rows.agents) unpriced += row->tokensWithoutApiPrice;
+  for (const PricedRow& row : rows.agents) unpriced += row.row->tokensWithoutApiPrice;
   if (unpriced > 0 && ((money && usagePricing) || options.columns.contains(ReportOptionalColumn::aiCost))) {
     out.emplace_back(ReportWarnings::TokensWithoutPrice{unpriced});
   }
@@ -188,19 +187,21 @@ ReportDocument build(const ReportData& data, const ReportOptions& options, std::
   document.header = header(data, options, generatedAt);
   document.options = options;
   if (options.detail != ReportDetail::totals) {
-    std::vector<std::pair<ReportSectionKind, RowRefs>> tables;
+    std::vector<std::pair<ReportSectionKind, std::span<const PricedRow>>> tables;
+    PricedRows all;
     if (options.separateAgents) {
       tables = {{ReportSectionKind::you, rows.you}, {ReportSectionKind::agents, rows.agents}};
     } else {
-      RowRefs all = rows.you;
+      all.reserve(rows.you.size() + rows.agents.size());
+      all.insert(all.end(), rows.you.begin(), rows.you.end());
       all.insert(all.end(), rows.agents.begin(), rows.agents.end());
       const ReportSectionKind kind = options.who == ReportWho::agents ? ReportSectionKind::agents
                                      : options.who == ReportWho::you  ? ReportSectionKind::you
                                                                       : ReportSectionKind::work;
-      tables = {{kind, std::move(all)}};
+      tables = {{kind, all}};
     }
     for (const auto& [kind, list] : tables) {
-      if (!list.empty()) document.sections.push_back(workSection(kind, list, options, names));
+      if (!list.empty()) document.sections.push_back(pricedWorkSection(kind, list, options, names));
     }
     if (!rows.expenses.empty()) document.sections.push_back(expenseSection(rows.expenses, names));
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "app/ui/reports/core/report_document.h"
 #include "app/ui/reports/core/report_options.h"
 #include "core/engine/base/decimal.h"
+#include "core/engine/base/decimal_sum.h"
 
 namespace pendrel::ReportBuilder {
 
@@ -21,6 +23,19 @@ using Names = std::unordered_map<std::string, std::string>;
 // Rows handed around without copying them; they stay owned by the ReportData.
 using RowRefs = std::vector<const ReportRow*>;
 
+// A row with its decimals read once, for the line, subtotal, total and
+// summary sums that each take it.
+struct PricedRow {
+  const ReportRow* row = nullptr;
+  DecimalSum::Term timeAmount;
+  DecimalSum::Term usageAmount;
+  DecimalSum::Term apiUsd;
+  DecimalSum::Term amount;
+};
+using PricedRows = std::vector<PricedRow>;
+PricedRow priced(const ReportRow& row);
+PricedRows priced(std::span<const ReportRow* const> rows);
+
 // --- Lines ------------------------------------------------------------------
 
 // Name order of projects, tasks, agents and models: case-folded text first,
@@ -28,15 +43,15 @@ using RowRefs = std::vector<const ReportRow*>;
 bool namePrecedes(std::string_view a, std::string_view b);
 
 // The rows' amounts added up exactly; absent when none is present.
-std::optional<PyDecimal> sumAmounts(const RowRefs& rows);
+std::optional<PyDecimal> sumAmounts(std::span<const PricedRow> rows);
 // "" without a provider, else its display name, else the identifier itself.
-std::string providerLabel(const ReportRow& row, const Names& names);
+std::string_view providerLabel(const ReportRow& row, const Names& names);
 
 // The rows folded, in order, into one line; `entry` keeps the first row's
 // start and end. Shown hours stay absent.
-ReportLine merge(const RowRefs& rows, const ReportLabel& label, bool isTotal, bool entry, const Names& names);
-ReportLine merge(const std::vector<ReportRow>& rows, const ReportLabel& label, bool isTotal, bool entry,
-                 const Names& names);
+ReportLine merge(std::span<const PricedRow> rows, ReportLabel label, bool isTotal, bool entry, const Names& names);
+ReportLine merge(const RowRefs& rows, ReportLabel label, bool isTotal, bool entry, const Names& names);
+ReportLine merge(const std::vector<ReportRow>& rows, ReportLabel label, bool isTotal, bool entry, const Names& names);
 
 // --- Shown hours --------------------------------------------------------------
 
@@ -87,15 +102,10 @@ struct Dimension {
   friend bool operator==(const Dimension&, const Dimension&) = default;
 };
 
-// The identity of one line inside its group.
-struct LineKey {
-  Dimension detail;
-  WhoClass who;
-  friend bool operator==(const LineKey&, const LineKey&) = default;
-};
-
 // True when `a` sorts strictly before `b`.
 bool dimensionPrecedes(const Dimension& a, const Dimension& b);
+// The order of entries, read from their rows: by date, timed first, start, id.
+bool entryPrecedes(const ReportRow& a, const ReportRow& b);
 // The label of one line; `groupBy` is the table's effective grouping.
 ReportLabel lineLabel(const Dimension& dimension, const RowRefs& rows, ReportGroupBy groupBy);
 // The grouping actually used: none when it names the detail's own level, or
@@ -103,6 +113,8 @@ ReportLabel lineLabel(const Dimension& dimension, const RowRefs& rows, ReportGro
 ReportGroupBy effectiveGrouping(ReportSectionKind kind, const ReportOptions& options);
 // One work table of the user's and agents' rows: groups, lines, subtotals,
 // total, columns and shown hours.
+ReportSection pricedWorkSection(ReportSectionKind kind, std::span<const PricedRow> rows,
+                                const ReportOptions& options, const Names& names);
 ReportSection workSection(ReportSectionKind kind, const RowRefs& rows, const ReportOptions& options,
                           const Names& names);
 

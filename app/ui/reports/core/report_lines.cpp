@@ -31,16 +31,9 @@ void collect(std::vector<std::string>& names, std::string_view name) {
 }
 
 std::vector<std::string> nameSorted(std::vector<std::string> names) {
+  if (names.size() < 2) return names;
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return namePrecedes(a, b); });
   return names;
-}
-
-// Exact addition of the present values; absent when none is present.
-template <typename Value>
-std::optional<PyDecimal> sumOf(const RowRefs& rows, Value value) {
-  DecimalSum sum;
-  for (const ReportRow* row : rows) sum.add(value(*row));
-  return sum.value();
 }
 
 }  // namespace
@@ -61,63 +54,91 @@ bool namePrecedes(std::string_view a, std::string_view b) {
   return composedA < composedB;
 }
 
-std::optional<PyDecimal> sumAmounts(const RowRefs& rows) {
-  return sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.amount; });
+PricedRow priced(const ReportRow& row) {
+  return {&row, DecimalSum::term(row.timeAmount), DecimalSum::term(row.usageAmount), DecimalSum::term(row.apiUsd),
+          DecimalSum::term(row.amount)};
 }
 
-std::string providerLabel(const ReportRow& row, const Names& names) {
+PricedRows priced(std::span<const ReportRow* const> rows) {
+  PricedRows out;
+  out.reserve(rows.size());
+  for (const ReportRow* row : rows) out.push_back(priced(*row));
+  return out;
+}
+
+std::optional<PyDecimal> sumAmounts(std::span<const PricedRow> rows) {
+  DecimalSum sum;
+  for (const PricedRow& row : rows) sum.add(row.amount);
+  return sum.value();
+}
+
+std::string_view providerLabel(const ReportRow& row, const Names& names) {
   if (!row.provider) return "";
   const auto found = names.find(*row.provider);
-  return found == names.end() ? *row.provider : found->second;
+  return found == names.end() ? std::string_view(*row.provider) : std::string_view(found->second);
 }
 
-ReportLine merge(const RowRefs& rows, const ReportLabel& label, bool isTotal, bool entry, const Names& names) {
+ReportLine merge(std::span<const PricedRow> rows, ReportLabel label, bool isTotal, bool entry, const Names& names) {
   ReportLine line;
-  line.label = label;
+  line.label = std::move(label);
   line.isTotal = isTotal;
   std::vector<std::string> agents;
   std::vector<std::string> models;
-  std::optional<std::string> date;
+  const std::string* date = nullptr;
   bool manyDates = false;
   bool ratesDiffer = false;
-  for (const ReportRow* row : rows) {
-    line.billedMillis += row->billedMillis;
-    line.workedMillis += row->millis;
-    line.tokens += row->tokens.total();
-    const ReportRowKind kind = row->kind();
+  DecimalSum timeAmount;
+  DecimalSum usageAmount;
+  DecimalSum apiUsd;
+  DecimalSum amount;
+  const ReportRow* first = rows.empty() ? nullptr : rows.front().row;
+  for (const PricedRow& priced : rows) {
+    const ReportRow& row = *priced.row;
+    line.billedMillis += row.billedMillis;
+    line.workedMillis += row.millis;
+    line.tokens += row.tokens.total();
+    const ReportRowKind kind = row.kind();
     if (kind == ReportRowKind::you) line.who.you = true;
-    if (kind == ReportRowKind::agent && row->provider) collect(agents, providerLabel(*row, names));
-    for (const std::string& model : row->models) collect(models, model);
+    if (kind == ReportRowKind::agent && row.provider) collect(agents, providerLabel(row, names));
+    for (const std::string& model : row.models) collect(models, model);
     if (!date) {
-      date = row->date;
-    } else if (*date != row->date) {
+      date = &row.date;
+    } else if (*date != row.date) {
       manyDates = true;
     }
-    ratesDiffer = ratesDiffer || row->rate != rows.front()->rate;
+    // A row's rate always equals itself, so the first row is not compared.
+    ratesDiffer = ratesDiffer || (&row != first && row.rate != first->rate);
+    timeAmount.add(priced.timeAmount);
+    usageAmount.add(priced.usageAmount);
+    apiUsd.add(priced.apiUsd);
+    amount.add(priced.amount);
   }
-  if (!manyDates) line.date = date;
-  if (entry && !rows.empty()) {
-    line.startedAt = rows.front()->startedAt;
-    line.endedAt = rows.front()->endedAt;
+  if (!manyDates && date) line.date = *date;
+  if (entry && first) {
+    line.startedAt = first->startedAt;
+    line.endedAt = first->endedAt;
   }
   line.who.agents = nameSorted(std::move(agents));
-  if (!ratesDiffer && !rows.empty()) line.rate = rows.front()->rate;
-  line.timeAmount = sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.timeAmount; });
-  line.usageAmount =
-      sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.usageAmount; });
-  line.apiUsd = sumOf(rows, [](const ReportRow& row) -> const std::optional<PyDecimal>& { return row.apiUsd; });
-  line.amount = sumAmounts(rows);
+  if (!ratesDiffer && first) line.rate = first->rate;
+  line.timeAmount = timeAmount.value();
+  line.usageAmount = usageAmount.value();
+  line.apiUsd = apiUsd.value();
+  line.amount = amount.value();
   line.models = nameSorted(std::move(models));
   line.rowCount = static_cast<std::int64_t>(rows.size());
   return line;
 }
 
-ReportLine merge(const std::vector<ReportRow>& rows, const ReportLabel& label, bool isTotal, bool entry,
+ReportLine merge(const RowRefs& rows, ReportLabel label, bool isTotal, bool entry, const Names& names) {
+  return merge(priced(rows), std::move(label), isTotal, entry, names);
+}
+
+ReportLine merge(const std::vector<ReportRow>& rows, ReportLabel label, bool isTotal, bool entry,
                  const Names& names) {
   RowRefs refs;
   refs.reserve(rows.size());
   for (const ReportRow& row : rows) refs.push_back(&row);
-  return merge(refs, label, isTotal, entry, names);
+  return merge(refs, std::move(label), isTotal, entry, names);
 }
 
 }  // namespace pendrel::ReportBuilder

@@ -1,9 +1,11 @@
 // ReportBuilder's work sections: rows partitioned into groups and lines, ordered, labelled, folded, with their columns.
 #include <algorithm>
 #include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/ui/reports/core/report_builder.h"
-#include "core/engine/base/ordered.h"
+#include "app/ui/reports/core/run_merge_sort.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::ReportBuilder {
@@ -11,139 +13,330 @@ namespace {
 
 std::size_t mixed(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
 
-struct WhoHash {
-  std::size_t operator()(const WhoClass& who) const {
-    return mixed(static_cast<std::size_t>(who.kind), std::hash<std::string>()(who.name));
+// A WhoClass and a Dimension that refer to the strings of a row, a name
+// table or a Dimension instead of copying them: the partition reads every
+// row's keys, and only the lines it makes need strings of their own.
+struct WhoView {
+  WhoClass::Kind kind = WhoClass::Kind::you;
+  std::string_view name;
+  friend bool operator==(const WhoView&, const WhoView&) = default;
+};
+
+struct DimensionView {
+  Dimension::Kind kind = Dimension::Kind::project;
+  std::string_view project;
+  std::optional<std::string_view> task;
+  std::string_view date;
+  WhoView who;
+  std::string_view id;
+  std::optional<std::int64_t> start;
+  friend bool operator==(const DimensionView&, const DimensionView&) = default;
+};
+
+WhoView viewOf(const WhoClass& who) { return {who.kind, who.name}; }
+
+DimensionView viewOf(const Dimension& d) {
+  return {d.kind, d.project, d.task ? std::optional<std::string_view>(*d.task) : std::nullopt, d.date, viewOf(d.who),
+          d.id, d.start};
+}
+
+std::string_view projectOf(const ReportRow& row) { return row.project ? std::string_view(*row.project) : ""; }
+
+// The row's coordinate of one kind; `who` only counts for the who kind.
+DimensionView coordinate(Dimension::Kind kind, const ReportRow& row, WhoView who) {
+  DimensionView d;
+  d.kind = kind;
+  switch (kind) {
+    case Dimension::Kind::project:
+      d.project = projectOf(row);
+      break;
+    case Dimension::Kind::day:
+      d.date = row.date;
+      break;
+    case Dimension::Kind::task:
+      d.project = projectOf(row);
+      if (row.task) d.task = *row.task;
+      break;
+    case Dimension::Kind::who:
+      d.who = who;
+      break;
+    case Dimension::Kind::entry:
+      d.id = row.id;
+      d.date = row.date;
+      d.start = row.startedAt;
+      break;
+  }
+  return d;
+}
+
+template <typename T>
+int order(const T& a, const T& b) {
+  return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// −1, 0 or 1 as the names sort; 0 also for different texts of one name.
+int nameOrder(std::string_view a, std::string_view b) {
+  return namePrecedes(a, b) ? -1 : namePrecedes(b, a) ? 1 : 0;
+}
+
+int order(const WhoView& a, const WhoView& b) {
+  if (a.kind != b.kind) return order(a.kind, b.kind);
+  return a.kind == WhoClass::Kind::provider ? nameOrder(a.name, b.name) : 0;
+}
+
+// −1, 0 or 1 as `a` sorts before, level with or after `b`. Names composed
+// two ways are level, and the next member decides, so that the order stays
+// strict and weak. Entries compare their ids last, so most comparisons never
+// read them.
+int order(const DimensionView& a, const DimensionView& b) {
+  if (a.kind != b.kind) return order(a.kind, b.kind);
+  switch (a.kind) {
+    case Dimension::Kind::project:
+      return nameOrder(a.project, b.project);
+    case Dimension::Kind::day:
+      return order(a.date, b.date);
+    case Dimension::Kind::task:
+      if (const int byProject = nameOrder(a.project, b.project)) return byProject;
+      if (!a.task || !b.task) return a.task ? -1 : b.task ? 1 : 0;
+      return nameOrder(*a.task, *b.task);
+    case Dimension::Kind::who:
+      return order(a.who, b.who);
+    case Dimension::Kind::entry:
+      if (const int byDate = order(a.date, b.date)) return byDate;
+      if (a.start != b.start) {
+        if (!a.start || !b.start) return a.start ? -1 : 1;
+        return order(*a.start, *b.start);
+      }
+      return order(a.id, b.id);
+  }
+  return 0;
+}
+
+bool precedes(const DimensionView& a, const DimensionView& b) { return order(a, b) < 0; }
+
+std::size_t hashOf(const WhoView& who) {
+  return mixed(static_cast<std::size_t>(who.kind), std::hash<std::string_view>()(who.name));
+}
+
+std::size_t hashOf(const DimensionView& d) {
+  std::size_t seed = static_cast<std::size_t>(d.kind);
+  switch (d.kind) {
+    case Dimension::Kind::project:
+      return mixed(seed, std::hash<std::string_view>()(d.project));
+    case Dimension::Kind::day:
+      return mixed(seed, std::hash<std::string_view>()(d.date));
+    case Dimension::Kind::task:
+      seed = mixed(seed, std::hash<std::string_view>()(d.project));
+      return mixed(seed, d.task ? std::hash<std::string_view>()(*d.task) : 1);
+    case Dimension::Kind::who:
+      return mixed(seed, hashOf(d.who));
+    case Dimension::Kind::entry:
+      return mixed(seed, std::hash<std::string_view>()(d.id));
+  }
+  return seed;
+}
+
+// A group's or a line's key, read from the first row that has it: the row's
+// coordinate of the map's kind and its who class, inside one group. Group
+// keys hold the who class only for the who kind.
+struct Slot {
+  std::size_t group = 0;
+  const ReportRow* row = nullptr;
+  WhoView who;
+  // Worked out once: the map compares it before it reads the rows.
+  std::size_t hash = 0;
+
+  Slot(Dimension::Kind kind, std::size_t group, const ReportRow& row, WhoView who)
+      : group(group), row(&row), who(who), hash(mixed(mixed(group, hashOf(dimension(kind))), hashOf(who))) {}
+  DimensionView dimension(Dimension::Kind kind) const { return coordinate(kind, *row, who); }
+};
+
+struct SlotHash {
+  std::size_t operator()(const Slot& slot) const { return slot.hash; }
+};
+
+struct SlotEqual {
+  Dimension::Kind kind;
+  bool operator()(const Slot& a, const Slot& b) const {
+    return a.hash == b.hash && a.group == b.group && a.who == b.who && a.dimension(kind) == b.dimension(kind);
   }
 };
 
-struct DimensionHash {
-  std::size_t operator()(const Dimension& d) const {
-    std::size_t seed = static_cast<std::size_t>(d.kind);
-    switch (d.kind) {
-      case Dimension::Kind::project:
-        return mixed(seed, std::hash<std::string>()(d.project));
-      case Dimension::Kind::day:
-        return mixed(seed, std::hash<std::string>()(d.date));
-      case Dimension::Kind::task:
-        seed = mixed(seed, std::hash<std::string>()(d.project));
-        return mixed(seed, d.task ? std::hash<std::string>()(*d.task) : 1);
-      case Dimension::Kind::who:
-        return mixed(seed, WhoHash()(d.who));
-      case Dimension::Kind::entry:
-        return mixed(seed, std::hash<std::string>()(d.id));
-    }
-    return seed;
+// By dimension, then by who class.
+bool slotPrecedes(Dimension::Kind kind, const Slot& a, const Slot& b) {
+  if (const int byDimension = order(a.dimension(kind), b.dimension(kind))) return byDimension < 0;
+  return order(a.who, b.who) < 0;
+}
+
+using SlotIndex = std::unordered_map<Slot, std::size_t, SlotHash, SlotEqual>;
+
+Dimension::Kind kindOf(ReportDetail detail) {
+  switch (detail) {
+    case ReportDetail::totals:
+    case ReportDetail::project:
+      return Dimension::Kind::project;
+    case ReportDetail::day:
+      return Dimension::Kind::day;
+    case ReportDetail::task:
+      return Dimension::Kind::task;
+    case ReportDetail::entry:
+      return Dimension::Kind::entry;
   }
-};
-
-struct LineKeyHash {
-  std::size_t operator()(const LineKey& key) const { return mixed(DimensionHash()(key.detail), WhoHash()(key.who)); }
-};
-
-// The missing key of an ungrouped table sorts after every real key.
-struct GroupKeyHash {
-  std::size_t operator()(const std::optional<Dimension>& key) const { return key ? DimensionHash()(*key) : 7; }
-};
-
-using Lines = Ordered<LineKey, RowRefs, LineKeyHash>;
-using Groups = Ordered<std::optional<Dimension>, Lines, GroupKeyHash>;
-
-bool whoPrecedes(const WhoClass& a, const WhoClass& b) {
-  if (a.kind != b.kind) return a.kind < b.kind;
-  return a.kind == WhoClass::Kind::provider && namePrecedes(a.name, b.name);
+  return Dimension::Kind::project;
 }
 
-bool groupKeyPrecedes(const std::optional<Dimension>* a, const std::optional<Dimension>* b) {
-  if (!*a || !*b) return *a && !*b;
-  return dimensionPrecedes(**a, **b);
-}
-
-bool lineKeyPrecedes(const LineKey* a, const LineKey* b) {
-  if (a->detail == b->detail) return whoPrecedes(a->who, b->who);
-  return dimensionPrecedes(a->detail, b->detail);
-}
-
-// The map's keys in the order `before` gives, without copying them.
-template <typename Key, typename Before>
-std::vector<const Key*> sortedKeys(const std::vector<Key>& keys, Before before) {
-  std::vector<const Key*> out;
-  out.reserve(keys.size());
-  for (const Key& key : keys) out.push_back(&key);
-  std::stable_sort(out.begin(), out.end(), before);
-  return out;
-}
-
-const std::string& projectOf(const ReportRow& row) {
-  static const std::string none;
-  return row.project ? *row.project : none;
-}
-
-std::optional<Dimension> groupKey(const ReportRow& row, ReportGroupBy grouping, const Names& names) {
+std::optional<Dimension::Kind> kindOf(ReportGroupBy grouping) {
   switch (grouping) {
     case ReportGroupBy::none:
       return std::nullopt;
     case ReportGroupBy::project:
-      return Dimension::ofProject(projectOf(row));
+      return Dimension::Kind::project;
     case ReportGroupBy::day:
-      return Dimension::ofDay(row.date);
+      return Dimension::Kind::day;
     case ReportGroupBy::task:
-      return Dimension::ofTask(projectOf(row), row.task);
+      return Dimension::Kind::task;
     case ReportGroupBy::who:
-      return Dimension::ofWho(row.kind() == ReportRowKind::you
-                                  ? WhoClass{WhoClass::Kind::you, ""}
-                                  : WhoClass{WhoClass::Kind::provider, providerLabel(row, names)});
+      return Dimension::Kind::who;
   }
   return std::nullopt;
 }
 
-LineKey lineKey(const ReportRow& row, ReportDetail detail, ReportGroupBy grouping, const Names& names) {
-  LineKey key;
-  switch (detail) {
-    case ReportDetail::totals:
-    case ReportDetail::project:
-      key.detail = Dimension::ofProject(projectOf(row));
-      break;
-    case ReportDetail::day:
-      key.detail = Dimension::ofDay(row.date);
-      break;
-    case ReportDetail::task:
-      key.detail = Dimension::ofTask(projectOf(row), row.task);
-      break;
-    case ReportDetail::entry:
-      key.detail = Dimension::ofEntry(row.id, row.date, row.startedAt);
-      break;
-  }
-  if (row.kind() == ReportRowKind::you) {
-    key.who = {WhoClass::Kind::you, ""};
-  } else if (grouping == ReportGroupBy::who) {
-    key.who = {WhoClass::Kind::provider, providerLabel(row, names)};
-  } else {
-    key.who = {WhoClass::Kind::agents, ""};
-  }
-  return key;
+WhoView groupWho(const ReportRow& row, ReportGroupBy grouping, const Names& names) {
+  if (grouping != ReportGroupBy::who || row.kind() == ReportRowKind::you) return {};
+  return {WhoClass::Kind::provider, providerLabel(row, names)};
 }
 
-ReportWhoValue whoValue(const WhoClass& who) {
+WhoView lineWho(const ReportRow& row, ReportGroupBy grouping, const Names& names) {
+  if (row.kind() == ReportRowKind::you) return {WhoClass::Kind::you, ""};
+  if (grouping == ReportGroupBy::who) return {WhoClass::Kind::provider, providerLabel(row, names)};
+  return {WhoClass::Kind::agents, ""};
+}
+
+// A table's rows laid out group by group and line by line, both in report
+// order, each line's rows in table order: every line and every group is one
+// stretch of `rows`.
+struct Partition {
+  struct Line {
+    Slot key;
+    std::size_t begin = 0;
+    std::size_t count = 0;
+  };
+  struct Group {
+    std::optional<Slot> key;
+    std::vector<std::size_t> lines;
+    std::size_t begin = 0;
+    std::size_t count = 0;
+  };
+  std::vector<Group> groups;
+  std::vector<Line> lines;
+  PricedRows rows;
+};
+
+// One pass through the rows puts each in its group and line, in first-seen
+// order; the groups and each group's lines are then sorted once, stably, so
+// equal keys keep that order. The lines come in runs of the table's order
+// (each kind's rows by time), which the line sort takes as they are.
+Partition partitioned(std::span<const PricedRow> rows, Dimension::Kind lineKind,
+                      std::optional<Dimension::Kind> groupKind, ReportGroupBy grouping, const Names& names) {
+  Partition out;
+  SlotIndex groupIndex(8, SlotHash{}, SlotEqual{groupKind.value_or(lineKind)});
+  SlotIndex lineIndex(rows.size(), SlotHash{}, SlotEqual{lineKind});
+  std::vector<std::size_t> lineOf;
+  lineOf.reserve(rows.size());
+  for (const PricedRow& priced : rows) {
+    const ReportRow& row = *priced.row;
+    std::size_t group = 0;
+    if (!groupKind) {
+      if (out.groups.empty()) out.groups.emplace_back();
+    } else {
+      const Slot key(*groupKind, 0, row, groupWho(row, grouping, names));
+      const auto [at, added] = groupIndex.try_emplace(key, out.groups.size());
+      if (added) out.groups.push_back({key, {}});
+      group = at->second;
+    }
+    const auto [at, added] = lineIndex.try_emplace(Slot(lineKind, group, row, lineWho(row, grouping, names)),
+                                                   out.lines.size());
+    if (added) {
+      out.lines.push_back({at->first});
+      out.groups[group].lines.push_back(at->second);
+    }
+    ++out.lines[at->second].count;
+    lineOf.push_back(at->second);
+  }
+  if (groupKind) {
+    std::stable_sort(out.groups.begin(), out.groups.end(), [&](const Partition::Group& a, const Partition::Group& b) {
+      return slotPrecedes(*groupKind, *a.key, *b.key);
+    });
+  }
+  std::size_t next = 0;
+  for (Partition::Group& group : out.groups) {
+    runMergeSort(group.lines, [&](std::size_t a, std::size_t b) {
+      return slotPrecedes(lineKind, out.lines[a].key, out.lines[b].key);
+    });
+    group.begin = next;
+    for (std::size_t index : group.lines) {
+      out.lines[index].begin = next;
+      next += out.lines[index].count;
+    }
+    group.count = next - group.begin;
+  }
+  std::vector<std::size_t> cursor(out.lines.size());
+  for (std::size_t index = 0; index < out.lines.size(); ++index) cursor[index] = out.lines[index].begin;
+  out.rows.resize(rows.size());
+  for (std::size_t index = 0; index < rows.size(); ++index) out.rows[cursor[lineOf[index]]++] = rows[index];
+  return out;
+}
+
+ReportWhoValue whoValue(const WhoView& who) {
   ReportWhoValue value;
   value.you = who.kind == WhoClass::Kind::you;
-  if (who.kind == WhoClass::Kind::provider) value.agents = {who.name};
+  if (who.kind == WhoClass::Kind::provider) value.agents = {std::string(who.name)};
   return value;
 }
 
-ReportLabel groupTitle(const Dimension& key) {
+std::optional<std::string> owned(std::optional<std::string_view> text) {
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+ReportLabel groupTitle(const DimensionView& key) {
   switch (key.kind) {
     case Dimension::Kind::project:
-      return ReportLabels::Project{key.project};
+      return ReportLabels::Project{std::string(key.project)};
     case Dimension::Kind::day:
-      return ReportLabels::Day{key.date};
+      return ReportLabels::Day{std::string(key.date)};
     case Dimension::Kind::task:
-      return ReportLabels::Task{key.project, key.task};
+      return ReportLabels::Task{std::string(key.project), owned(key.task)};
     case Dimension::Kind::who:
     case Dimension::Kind::entry:
       break;
   }
   return ReportLabels::Who{whoValue(key.who)};
+}
+
+// The label of a line whose first row is `first` (none for a line without rows).
+ReportLabel labelOf(const DimensionView& dimension, const ReportRow* first, ReportGroupBy groupBy) {
+  const bool projectGrouped = groupBy == ReportGroupBy::project || groupBy == ReportGroupBy::task;
+  switch (dimension.kind) {
+    case Dimension::Kind::project:
+      return ReportLabels::Project{std::string(dimension.project)};
+    case Dimension::Kind::day:
+      return ReportLabels::Day{std::string(dimension.date)};
+    case Dimension::Kind::task:
+      return ReportLabels::Task{projectGrouped ? std::nullopt : std::optional<std::string>(dimension.project),
+                                owned(dimension.task)};
+    case Dimension::Kind::who:
+      return ReportLabels::Who{whoValue(dimension.who)};
+    case Dimension::Kind::entry:
+      break;
+  }
+  if (!first) return ReportLabels::Entry{"", std::nullopt, std::nullopt};
+  std::optional<std::string> project = projectGrouped ? std::nullopt : first->project;
+  std::optional<std::string> task = groupBy == ReportGroupBy::task ? std::nullopt : first->task;
+  if (first->kind() == ReportRowKind::agent &&
+      unicode::trimmed(first->description, unicode::isSpaceOrNewline).empty()) {
+    return ReportLabels::AgentSession{std::move(project), std::move(task)};
+  }
+  return ReportLabels::Entry{first->description, std::move(project), std::move(task)};
 }
 
 bool holds(const ReportOptions& options, ReportOptionalColumn column) { return options.columns.contains(column); }
@@ -223,52 +416,14 @@ Dimension Dimension::ofEntry(std::string id, std::string date, std::optional<std
   return d;
 }
 
-bool dimensionPrecedes(const Dimension& a, const Dimension& b) {
-  if (a.kind != b.kind) return a.kind < b.kind;
-  switch (a.kind) {
-    case Dimension::Kind::project:
-      return namePrecedes(a.project, b.project);
-    case Dimension::Kind::day:
-      return a.date < b.date;
-    case Dimension::Kind::task:
-      if (a.project != b.project) return namePrecedes(a.project, b.project);
-      if (!a.task || !b.task) return a.task && !b.task;
-      return namePrecedes(*a.task, *b.task);
-    case Dimension::Kind::who:
-      return whoPrecedes(a.who, b.who);
-    case Dimension::Kind::entry:
-      if (a.date != b.date) return a.date < b.date;
-      if (a.start != b.start) {
-        if (!a.start || !b.start) return a.start && !b.start;
-        return *a.start < *b.start;
-      }
-      return a.id < b.id;
-  }
-  return false;
+bool dimensionPrecedes(const Dimension& a, const Dimension& b) { return precedes(viewOf(a), viewOf(b)); }
+
+bool entryPrecedes(const ReportRow& a, const ReportRow& b) {
+  return precedes(coordinate(Dimension::Kind::entry, a, {}), coordinate(Dimension::Kind::entry, b, {}));
 }
 
 ReportLabel lineLabel(const Dimension& dimension, const RowRefs& rows, ReportGroupBy groupBy) {
-  const bool projectGrouped = groupBy == ReportGroupBy::project || groupBy == ReportGroupBy::task;
-  switch (dimension.kind) {
-    case Dimension::Kind::project:
-      return ReportLabels::Project{dimension.project};
-    case Dimension::Kind::day:
-      return ReportLabels::Day{dimension.date};
-    case Dimension::Kind::task:
-      return ReportLabels::Task{projectGrouped ? std::nullopt : std::optional(dimension.project), dimension.task};
-    case Dimension::Kind::who:
-      return ReportLabels::Who{whoValue(dimension.who)};
-    case Dimension::Kind::entry:
-      break;
-  }
-  if (rows.empty()) return ReportLabels::Entry{"", std::nullopt, std::nullopt};
-  const ReportRow& first = *rows.front();
-  const std::optional<std::string> project = projectGrouped ? std::nullopt : first.project;
-  const std::optional<std::string> task = groupBy == ReportGroupBy::task ? std::nullopt : first.task;
-  if (first.kind() == ReportRowKind::agent && unicode::trimmed(first.description, unicode::isSpaceOrNewline).empty()) {
-    return ReportLabels::AgentSession{project, task};
-  }
-  return ReportLabels::Entry{first.description, project, task};
+  return labelOf(viewOf(dimension), rows.empty() ? nullptr : rows.front(), groupBy);
 }
 
 ReportGroupBy effectiveGrouping(ReportSectionKind kind, const ReportOptions& options) {
@@ -280,30 +435,28 @@ ReportGroupBy effectiveGrouping(ReportSectionKind kind, const ReportOptions& opt
   return groupBy;
 }
 
-ReportSection workSection(ReportSectionKind kind, const RowRefs& rows, const ReportOptions& options,
-                          const Names& names) {
+ReportSection pricedWorkSection(ReportSectionKind kind, std::span<const PricedRow> rows,
+                                const ReportOptions& options, const Names& names) {
   const ReportGroupBy grouping = effectiveGrouping(kind, options);
-  Groups partition;
-  for (const ReportRow* row : rows) {
-    partition[groupKey(*row, grouping, names)].append(row, lineKey(*row, options.detail, grouping, names));
-  }
+  const Dimension::Kind lineKind = kindOf(options.detail);
+  const std::optional<Dimension::Kind> groupKind = kindOf(grouping);
+  const Partition partition = partitioned(rows, lineKind, groupKind, grouping, names);
+  const std::span<const PricedRow> laidOut(partition.rows);
+  const bool entry = options.detail == ReportDetail::entry;
   ReportSection section;
   section.kind = kind;
-  for (const std::optional<Dimension>* groupKeyRef : sortedKeys(partition.keys(), groupKeyPrecedes)) {
-    const std::optional<Dimension>& key = *groupKeyRef;
-    const Lines& lines = *partition.find(key);
+  section.groups.reserve(partition.groups.size());
+  for (const Partition::Group& part : partition.groups) {
     ReportGroup group;
-    RowRefs groupRows;
-    for (const LineKey* lineKeyRef : sortedKeys(lines.keys(), lineKeyPrecedes)) {
-      const LineKey& line = *lineKeyRef;
-      const RowRefs& lineRows = *lines.find(line);
-      group.lines.push_back(merge(lineRows, lineLabel(line.detail, lineRows, grouping), false,
-                                  options.detail == ReportDetail::entry, names));
-      if (key) groupRows.insert(groupRows.end(), lineRows.begin(), lineRows.end());
+    group.lines.reserve(part.lines.size());
+    for (std::size_t index : part.lines) {
+      const Partition::Line& line = partition.lines[index];
+      group.lines.push_back(merge(laidOut.subspan(line.begin, line.count),
+                                  labelOf(line.key.dimension(lineKind), line.key.row, grouping), false, entry, names));
     }
-    if (key) {
-      group.title = groupTitle(*key);
-      group.subtotal = merge(groupRows, ReportLabels::Subtotal{}, true, false, names);
+    if (part.key) {
+      group.title = groupTitle(part.key->dimension(*groupKind));
+      group.subtotal = merge(laidOut.subspan(part.begin, part.count), ReportLabels::Subtotal{}, true, false, names);
     }
     section.groups.push_back(std::move(group));
   }
@@ -311,6 +464,11 @@ ReportSection workSection(ReportSectionKind kind, const RowRefs& rows, const Rep
   section.total = merge(rows, ReportLabels::Total{}, true, false, names);
   shareShownHours(section);
   return section;
+}
+
+ReportSection workSection(ReportSectionKind kind, const RowRefs& rows, const ReportOptions& options,
+                          const Names& names) {
+  return pricedWorkSection(kind, priced(rows), options, names);
 }
 
 }  // namespace pendrel::ReportBuilder
