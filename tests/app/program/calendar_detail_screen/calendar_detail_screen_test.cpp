@@ -77,10 +77,23 @@ TEST(CalendarDetailScreen, TheBlockEditorAssignsTodaysBlockAndWithTheTickLastWee
   ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
   ASSERT_TRUE(test::ScreenSession::keys({"ctrl+2"}));
 
+  // The page opens on the working hours: a now line outside them, or too near an edge for the block above it, is
+  // brought in with the wheel over the calendar, up before noon and down after.
+  const bool afternoon = now % day >= 12 * 60 * minute;
+  const auto wheel = [&](bool down) {
+    test::ScreenSession::xdotool({"mousemove", "--window", screen.window(), "600", "600", "click", down ? "5" : "4"});
+  };
   const auto line = test::waitFor<std::pair<QImage, QRect>>([&]() -> std::optional<std::pair<QImage, QRect>> {
     QImage image = screen.grab();
     const auto found = nowLine(image);
-    if (!found) return std::nullopt;
+    if (!found) {
+      wheel(afternoon);
+      return std::nullopt;
+    }
+    if (found->y() < 450 || found->y() > image.height() - 40) {
+      wheel(found->y() > image.height() - 40);
+      return std::nullopt;
+    }
     return std::pair(image, *found);
   }, 60s);
   if (!line) {
