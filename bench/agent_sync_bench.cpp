@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -105,6 +106,13 @@ double cpuSeconds() { return cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDRE
 
 // The calling thread's CPU time: in a sync, the writer's.
 double threadCPUSeconds() { return cpuSeconds(RUSAGE_THREAD); }
+
+// The same from the thread's clock, to the nanosecond.
+double threadClockSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // The CPU time of this process's ended children: the decoders of compressed transcripts.
 double childrenCPUSeconds() { return cpuSeconds(RUSAGE_CHILDREN); }
@@ -334,6 +342,8 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
   state.counters["writer_idle_share"] = median(idle);
   state.counters["writer_cpu_s"] = median(writer);
   state.counters["cpu_s_per_GB"] = median(cpu);
+  // The process's peak so far: the floors' copies and every sync before.
+  state.counters["peak_MB"] = peakMegabytes();
 }
 
 // A full sync and the floor alternated: the sync's ratio to the floor.
@@ -453,32 +463,37 @@ void BM_ListSmallTree(benchmark::State& state) {
 
 // One reader on one thread over its files, records parsed as the sync parses
 // them. Its rate is per second of the reading thread's CPU, which a busy
-// machine barely changes; the decoders' CPU is counted apart.
+// machine barely changes; the decoders' CPU is counted apart. Each round
+// reads every file once; the counters are the rounds' medians, since even
+// a thread's own CPU time varies with what shares its core.
 template <class Reader>
 void readerRate(benchmark::State& state, const std::string& folder, Reader reader, const JSONFilter& keys) {
   static std::map<std::string, std::uint64_t> sizes;
   if (!sizes.contains(folder)) sizes[folder] = decodedBytes(folder);
   const std::vector<std::string> files = Log::transcriptFiles({folder});
-  double readerCPU = 0;
-  double decoderCPU = 0;
+  const double gigabytes = static_cast<double>(sizes[folder]) / 1e9;
+  std::vector<double> readerCPU;
+  std::vector<double> decoderCPU;
   for (auto _ : state) {
-    const double before = threadCPUSeconds();
-    const double decodersBefore = childrenCPUSeconds();
-    std::size_t items = 0;
-    for (const std::string& path : files) {
-      ImportStats stats;
-      auto records = Log::records(path, stats, &keys);
-      items += reader(records, Log::transcriptID(path)).size();
+    for (std::size_t round = 0; round < rounds(); ++round) {
+      const double before = threadClockSeconds();
+      const double decodersBefore = childrenCPUSeconds();
+      std::size_t items = 0;
+      for (const std::string& path : files) {
+        ImportStats stats;
+        auto records = Log::records(path, stats, &keys);
+        items += reader(records, Log::transcriptID(path)).size();
+      }
+      benchmark::DoNotOptimize(items);
+      readerCPU.push_back((threadClockSeconds() - before) / gigabytes);
+      decoderCPU.push_back((childrenCPUSeconds() - decodersBefore) / gigabytes);
     }
-    benchmark::DoNotOptimize(items);
-    readerCPU += threadCPUSeconds() - before;
-    decoderCPU += childrenCPUSeconds() - decodersBefore;
   }
-  const double gigabytes = static_cast<double>(sizes[folder]) / 1e9 * static_cast<double>(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(sizes[folder] * state.iterations()));
-  state.counters["GB_per_cpu_s"] = gigabytes / readerCPU;
-  state.counters["cpu_s_per_GB"] = readerCPU / gigabytes;
-  state.counters["decoder_cpu_s_per_GB"] = decoderCPU / gigabytes;
+  state.SetBytesProcessed(static_cast<std::int64_t>(sizes[folder] * rounds() * state.iterations()));
+  state.counters["GB_per_cpu_s"] = 1 / median(readerCPU);
+  state.counters["cpu_s_per_GB"] = median(readerCPU);
+  state.counters["decoder_cpu_s_per_GB"] = median(decoderCPU);
+  state.counters["GB"] = gigabytes;
 }
 
 void BM_CodexReader(benchmark::State& state) {

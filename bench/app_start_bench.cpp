@@ -18,6 +18,7 @@
 #include "app/program/pendrel_app.h"
 #include "app/program/pendrel_lifecycle.h"
 #include "app/ui/main/main_window.h"
+#include "bench/gui_stall.h"
 #include "bench/percentiles.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_variable.h"
@@ -138,6 +139,10 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
   // The most CPU the GUI thread itself used between two ticks: what the application computed, apart from waits
   // for a CPU or for the display server.
   double longestCpu = 0;
+  // The longest lateness less the time the GUI thread waited for a CPU meanwhile: the hold the application
+  // decides, on a machine that other processes load.
+  double longestOwn = 0;
+  const bench::RunQueueWait runQueue;
   for (auto _ : state) {
     PendrelLifecycle lifecycle;
     PendrelApp app(lifecycle);
@@ -147,12 +152,16 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
     auto last = Clock::now();
     const auto shown = last;
     double lastCpu = threadCpuMillis();
+    long long lastWait = runQueue.nanoseconds();
     QObject::connect(&tick, &QTimer::timeout, [&] {
       const auto now = Clock::now();
       const double cpu = threadCpuMillis();
       longestCpu = std::max(longestCpu, cpu - lastCpu);
       lastCpu = cpu;
+      const long long waited = runQueue.nanoseconds();
       const double late = std::max(0.0, std::chrono::duration<double, std::micro>(now - last - period).count());
+      longestOwn = std::max(longestOwn, late / 1e3 - double(waited - lastWait) / 1e6);
+      lastWait = waited;
       lateness.push_back(late);
       if (late > 50'000) ++heldUp;
       if (late > longest) {
@@ -175,6 +184,7 @@ void GuiThreadLatenessFirstTenSeconds(benchmark::State& state) {
   state.counters["over_50ms"] = heldUp;
   state.counters["longest_at_ms"] = longestAt;
   state.counters["longest_cpu_ms"] = longestCpu;
+  state.counters["longest_own_ms"] = longestOwn;
 }
 BENCHMARK(GuiThreadLatenessFirstTenSeconds)->Iterations(3)->Unit(benchmark::kSecond);
 

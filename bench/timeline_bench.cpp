@@ -1,6 +1,7 @@
 // The Timeline page over the year of bench/make_year.py --reports (150,000 blocks), offscreen in a 1100 × 750
 // window: a switch to the busiest week and to the busiest day (command, decoding, layout and the first paint; and the
-// same with the command's bytes at hand), the week grid's first paint and its repaints, and a filter change.
+// same with the command's bytes at hand), the command alone, the week grid's first paint and its repaints, and a
+// filter change.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using bench::TimelineWindow;
+using bench::TimelineYear;
 using bench::timelineYear;
 using FocusTimeline::ActivitySpan;
 
@@ -49,6 +51,27 @@ BENCHMARK(BM_WeekSwitch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMill
 
 void BM_DaySwitch(benchmark::State& state) { switchTo(state, ActivitySpan::day, timelineYear().busiestDay()); }
 BENCHMARK(BM_DaySwitch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page's command alone, as its runner calls it on a pool thread: the busiest day (0) or week (1), its bytes.
+void BM_Command(benchmark::State& state) {
+  const TimelineYear& year = timelineYear();
+  const bool week = state.range(0) == 1;
+  const auto arguments =
+      FocusTimeline::Period{week ? ActivitySpan::week : ActivitySpan::day,
+                            bench::noon(week ? year.busiestWeek() : year.busiestDay()), bench::berlin()}
+          .loadArguments();
+  std::vector<double> micros;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    bytes = Ledger::runCommand(arguments, std::nullopt, std::nullopt).size();
+    micros.push_back(bench::microsSince(start));
+  }
+  bench::reportPercentiles(state, std::move(micros));
+  state.counters["bytes"] = double(bytes);
+  state.SetLabel(week ? "week" : "day");
+}
+BENCHMARK(BM_Command)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The busiest week's grid alone in a window of the page's width; not shown yet.
 struct WeekGrid {

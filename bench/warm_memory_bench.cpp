@@ -12,6 +12,7 @@
 #include "app/model/core/ledger.h"
 #include "app/model/core/ledger_snapshots.h"
 #include "bench/report_year.h"
+#include "core/platform/free_memory.h"
 
 namespace pendrel {
 namespace {
@@ -37,9 +38,10 @@ double statusMB(const std::string& field) {
 
 // Each preset built in process by the cache on a thread of its own, as the
 // runner's pools do, one after another; the cache alone holds the
-// snapshots afterwards. The resident size is the process's: the figure
-// follows the one run.
+// snapshots afterwards. The heaps are set as the app sets them. The resident
+// size is the process's: the figure follows the one run.
 void BM_ResidentAfterWarming(benchmark::State& state) {
+  FreeMemory::keepHeapEndsSmall();
   const std::string ledger = year().path();
   test::TempFolder cache;
   for (auto _ : state) {

@@ -1,4 +1,4 @@
-// Fuzz target: parsing through a filter must fail exactly where the whole parse fails, with its message, and otherwise give the whole value cut down by the filter.
+// Fuzz target: parsing through a filter must fail exactly where the whole parse fails, with its message, and otherwise give the whole value cut down by the filter; the check alone must agree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string whole = outcome([&] { return pendrel::filtered(pendrel::JSON::parse(text), record); });
   if (outcome([&] { return pendrel::parseFiltered(text, record); }) != whole) std::abort();
+  // The check that builds nothing passes and fails the same texts.
+  if (pendrel::JSON::isValid(text) == whole.starts_with("error: ")) std::abort();
   return 0;
 }

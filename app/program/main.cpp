@@ -13,6 +13,7 @@
 #include "app/program/single_instance.h"
 #include "app/ui/kit/app_icon.h"
 #include "app/update/release_info.h"
+#include "core/platform/free_memory.h"
 
 int main(int argc, char** argv) {
   // Answered before Qt starts, so no display is needed.
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", pendrel::GraphicalSession::missingMessage.data());
     return 1;
   }
+  // Snapshot builds free hundreds of MB on pool threads now and then.
+  pendrel::FreeMemory::keepHeapEndsSmall();
   QApplication application(argc, argv);
   QApplication::setOrganizationName("velmorrow");
   QApplication::setApplicationName("Quillfen");

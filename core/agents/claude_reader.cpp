@@ -38,6 +38,9 @@ SQLValue recordedUSD(const JSON& cost) {
   return SQLValue();
 }
 
+// Whether a request's start was seen before its last record: it then gets a runtime row.
+bool hasWindow(const Request& request) { return request.start && *request.start < request.end; }
+
 std::int64_t promptOf(const Log::TokenCounts& counts) { return counts[0] + counts[1] + counts[2]; }
 
 bool allZero(const Log::TokenCounts& counts) {
@@ -283,6 +286,11 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   }
 
   std::vector<ImportItem> items;
+  // Sized for the request rows at once: a long transcript's list would
+  // otherwise be moved over and over as it grows.
+  const auto windows = std::count_if(requestOrder.begin(), requestOrder.end(),
+                                     [](const auto* known) { return hasWindow(known->second); });
+  items.reserve(requestOrder.size() + static_cast<std::size_t>(windows) + advisorOrder.size());
   if (requestStarts.empty()) {
     for (const Span& span : activeSpans(std::move(activities))) {
       if (!span.activity.context) continue;
@@ -303,7 +311,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     const auto& [key, request] = *known;
     usageRow(row, request, key);
     ImportRow usage = row.row();
-    if (request.start && *request.start < request.end) {
+    if (hasWindow(request)) {
       // The usage row with its tokens and detail reset.
       Log::setTokens(row, {});
       row.set(noDetail());

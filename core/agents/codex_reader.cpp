@@ -57,14 +57,19 @@ class Reader {
 
   // The record's values are moved out of it, not copied.
   void take(JSON& record) {
-    const auto type = record["type"].stringValue();
-    if (!type) return;
+    const std::string* type = record["type"].string();
+    if (type == nullptr) return;
     JSON payload = takenObject(record, "payload");
+    if (*type == "turn_context") {
+      turnContext(payload);
+      return;
+    }
+    // Most records are none of these: their time is never read.
+    if (*type != "session_meta" && *type != "token_usage_record" && *type != "event_msg") return;
     const auto at = Values::parseAt(record["timestamp"]);
     if (*type == "session_meta") sessionMeta(payload, at);
-    else if (*type == "turn_context") turnContext(payload);
     else if (*type == "token_usage_record") responseObservation(payload, at);
-    else if (*type == "event_msg") event(payload, at);
+    else event(payload, at);
   }
 
   std::vector<ImportItem> items() {

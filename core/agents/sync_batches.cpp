@@ -19,32 +19,27 @@ Batches::Batches(Database& db, std::chrono::milliseconds span)
     : db_(db), span_(span), joined_(db.inTransaction()), interrupted_(Store::setting(db, interruptedKey).has_value()) {}
 
 Batches::~Batches() {
-  if (!sizes_) return;
+  if (!cacheSize_) return;
   try {
-    db_.script("PRAGMA cache_size = " + std::to_string(sizes_->first));
-    db_.script("PRAGMA mmap_size = " + std::to_string(sizes_->second));
+    db_.script("PRAGMA cache_size = " + std::to_string(*cacheSize_));
   } catch (const SQLiteError&) {
-    // A destructor must not throw; the connection then keeps the import's cache and map, which costs only speed or memory.
+    // A destructor must not throw; the connection then keeps the import's cache, which costs only memory.
   }
 }
 
-void Batches::useImportSizes() {
-  // Only an import that writes changes them: a sync with nothing to write
-  // keeps the connection's memory map, and with it the pages mapped already.
-  if (sizes_) return;
+void Batches::useImportCache() {
+  // Only an import that writes changes it: a sync with nothing to write keeps the connection's cache as it is.
+  if (cacheSize_) return;
   const std::int64_t cacheSize = pragma(db_, "cache_size", -2000);
-  sizes_.emplace(cacheSize, pragma(db_, "mmap_size", 0));
+  cacheSize_ = cacheSize;
   // A negative size is in KiB, a positive one in pages of 4 KiB; a larger cache the caller chose is kept.
   const std::int64_t own = cacheSize < 0 ? -cacheSize : cacheSize * 4;
   if (own < importCacheKiB) db_.script("PRAGMA cache_size = " + std::to_string(-importCacheKiB));
-  // The import reads pages through its cache alone: a memory map would add
-  // every page it touches, up to the whole ledger, to the process's memory.
-  db_.script("PRAGMA mmap_size = 0");
 }
 
 Database& Batches::open() {
   if (!opened_) {
-    useImportSizes();
+    useImportCache();
     // Another writer waiting for the lock retries at least every
     // `Database::busyRetry`: leave it a few times that after each batch, or
     // it could miss every gap between them and time out.

@@ -17,7 +17,7 @@ inline constexpr const char* interruptedKey = "agent_import_interrupted";
 
 // The page cache of an import, in KiB: the entries indexes take keys in no
 // order, and a cache smaller than their hot pages makes every insert spill
-// and read pages back (and grow the file's memory map at each spill).
+// and read pages back.
 inline constexpr std::int64_t importCacheKiB = 48 << 10;
 
 // The batches of one import. A batch opens at its first write and ends once
@@ -30,7 +30,7 @@ class Batches {
   using Clock = std::chrono::steady_clock;
 
   Batches(Database& db, std::chrono::milliseconds span);
-  // Gives the connection back its own page cache and memory map sizes, when a write changed them.
+  // Gives the connection back its own page cache size, when a write changed it.
   ~Batches();
   Batches(const Batches&) = delete;
   Batches& operator=(const Batches&) = delete;
@@ -62,11 +62,11 @@ class Batches {
   bool wroteEntries_ = false;
   std::optional<Clock::time_point> opened_;
   std::optional<Clock::time_point> ended_;
-  // The connection's own page cache and memory map sizes, once the first write has set the import's.
-  std::optional<std::pair<std::int64_t, std::int64_t>> sizes_;
+  // The connection's own page cache size, once the first write has set the import's.
+  std::optional<std::int64_t> cacheSize_;
 
-  // Sets the import's page cache and memory map sizes before its first write.
-  void useImportSizes();
+  // Sets the import's page cache size before its first write.
+  void useImportCache();
   void end();
 };
 

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "core/billing/hash_fields.h"
+#include "core/billing/optional_view.h"
 #include "core/billing/text_list.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/decimal.h"
 #include "core/engine/base/hash_slots.h"
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_text.h"
+#include "core/engine/base/optional_int.h"
 #include "core/engine/base/time_zones.h"
 #include "core/engine/entry_store.h"
 #include "core/engine/external/catalog.h"
@@ -44,19 +46,19 @@ struct Line {
   Day day;
   // The entry that names the line: its id is who, the date (not for
   // expenses) and this entry's id, joined by ':'. Absent, the id is null.
-  Text idEntry;
+  OptionalView idEntry;
   std::optional<std::int64_t> startedAt;
   std::optional<std::int64_t> endedAt;
-  Text client;
-  Text project;
-  Text projectKind;
-  Text task;
+  OptionalView client;
+  OptionalView project;
+  OptionalView projectKind;
+  OptionalView task;
   TextList tags;
   // A view of an entry's text, or of `joined`.
   std::string_view description;
-  Text provider;
+  OptionalView provider;
   TextList models;
-  Text thread;
+  OptionalView thread;
   std::int64_t millis = 0;
   std::int64_t billedMillis = 0;
   // Input, cached input, cache-write and output tokens.
@@ -66,10 +68,10 @@ struct Line {
   std::int64_t tokensWithoutAPIPrice = 0;
   std::optional<std::string> agentMode;
   // Cents.
-  std::optional<std::int64_t> rate;
-  std::optional<std::int64_t> timeAmount;
-  std::optional<std::int64_t> usageAmount;
-  std::optional<std::int64_t> amount;
+  OptionalInt rate;
+  OptionalInt timeAmount;
+  OptionalInt usageAmount;
+  OptionalInt amount;
   bool reimbursable = false;
   // The description's own text when it joins several texts; copies share it.
   SharedText joined;

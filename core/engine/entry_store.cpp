@@ -118,9 +118,12 @@ class BlockIndex {
 // Hands each row of a side table of blocks (block id first) to `visit`
 // with the block it belongs to, for the blocks read. A table much larger
 // than the blocks read is asked block by block; otherwise it is read whole,
-// as a scan costs a small part of a look-up per row.
+// as a scan costs a small part of a look-up per row. The index of the
+// blocks by id is made for the first table read whole and kept for the
+// next: a year's is megabytes, each page of which costs a fault.
 void readBlockSides(Database& db, const std::string& table, const std::string& columns,
-                    std::deque<HumanTime>& blocks, const std::function<void(HumanTime&, const SQLCursor&)>& visit) {
+                    std::deque<HumanTime>& blocks, std::optional<BlockIndex>& byID,
+                    const std::function<void(HumanTime&, const SQLCursor&)>& visit) {
   static constexpr std::size_t scanWhenRowsPerBlock = 8;
   if (blocks.empty()) return;
   const std::string select = "SELECT block_id, " + columns + " FROM " + table;
@@ -134,10 +137,10 @@ void readBlockSides(Database& db, const std::string& table, const std::string& c
     }
     return;
   }
-  const BlockIndex byID(blocks);
+  if (!byID) byID.emplace(blocks);
   db.forEachInPlace(select, {}, [&](const SQLCursor& cursor) {
     if (const auto id = cursor.text(0)) {
-      if (HumanTime* block = byID.find(*id)) visit(*block, cursor);
+      if (HumanTime* block = byID->find(*id)) visit(*block, cursor);
     }
   });
 }
@@ -163,9 +166,10 @@ std::deque<HumanTime> readHumanTime(Database& db, std::int64_t since, std::int64
                         std::string(blockPrefix).append(cursor.text(0).value_or("")), textOf(texts, cursor, 3),
                         textOf(texts, cursor, 4), std::nullopt, std::nullopt, std::nullopt});
       });
-  readBlockSides(db, "focus_matches", "tag", read,
+  std::optional<BlockIndex> byID;
+  readBlockSides(db, "focus_matches", "tag", read, byID,
                  [&](HumanTime& block, const SQLCursor& cursor) { block.tag = textOf(texts, cursor, 1); });
-  readBlockSides(db, "focus_github", "repo, number", read, [&](HumanTime& block, const SQLCursor& cursor) {
+  readBlockSides(db, "focus_github", "repo, number", read, byID, [&](HumanTime& block, const SQLCursor& cursor) {
     block.githubRepo = textOf(texts, cursor, 1);
     block.githubPR = cursor.intValue(2);
   });

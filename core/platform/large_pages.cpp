@@ -1,11 +1,15 @@
 // LargePages: madvise(MADV_HUGEPAGE) over the aligned middle of a buffer; MADV_POPULATE_WRITE on a thread.
 #include "core/platform/large_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace pendrel::LargePages {
 
@@ -15,6 +19,26 @@ void prefer(const void* start, std::size_t bytes) {
   const std::uintptr_t from = (begin + huge - 1) & ~(huge - 1);
   const std::uintptr_t to = (begin + bytes) & ~(huge - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+void preferForHeap(std::size_t bytes) {
+  if (bytes > INT_MAX) bytes = INT_MAX;
+  // The heap grows by this pad beyond a request and keeps it when trimmed.
+  if (mallopt(M_TOP_PAD, static_cast<int>(bytes)) == 0) return;
+  const void* const before = sbrk(0);
+  // Requests under the mmap threshold come from the heap: the first that
+  // finds its top short grows it by the pad.
+  constexpr std::size_t step = std::size_t{64} << 10;
+  std::vector<void*> taken;
+  taken.reserve(64);
+  while (taken.size() < taken.capacity() && sbrk(0) == before) {
+    void* const block = std::malloc(step);
+    if (block == nullptr) break;
+    taken.push_back(block);
+  }
+  for (void* const block : taken) std::free(block);
+  const void* const after = sbrk(0);
+  if (after > before) prefer(before, static_cast<std::size_t>(static_cast<const char*>(after) - static_cast<const char*>(before)));
 }
 
 Prefault::Prefault(void* start, std::size_t bytes) {

@@ -13,6 +13,14 @@ namespace pendrel::LargePages {
 // kernel declines it or the range holds no whole huge page.
 void prefer(const void* start, std::size_t bytes);
 
+// Lets the main heap grow into huge pages over its next `bytes`: sets the
+// heap that much ahead of its use at once (address space only; pages are
+// still taken as they are touched) and hints that range. A short-lived
+// program that reads hundreds of megabytes of small records calls it first:
+// otherwise every 4 KiB of them costs a page fault. The heap then keeps that
+// room when memory is freed, so a long-lived program does not call it.
+void preferForHeap(std::size_t bytes);
+
 // Room for `count` items in a list (a vector or a string) not yet written,
 // backed by huge pages where the kernel allows.
 template <typename List>

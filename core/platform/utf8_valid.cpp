@@ -1,8 +1,7 @@
-// unicode::isValidUTF8: sixteen bytes at a time where the processor can shuffle bytes, a scalar at a time elsewhere.
+// unicode::isValidUTF8: thirty-two or sixteen bytes at a time where the processor can shuffle bytes, a scalar at a time elsewhere.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #include "core/platform/unicode.h"
 
@@ -43,59 +42,51 @@ constexpr std::uint8_t twoContinuations = 1 << 7;
 // The faults whose bytes the low half of the first byte does not tell apart.
 constexpr std::uint8_t carry = tooShort | tooLong | twoContinuations;
 
-__m128i bytes16(std::initializer_list<std::uint8_t> values) {
-  alignas(16) std::uint8_t table[16];
-  std::copy(values.begin(), values.end(), table);
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
+// The look-up tables: by the first byte's high and low half, and by the second byte's high half.
+alignas(16) constexpr std::uint8_t firstHighs[16] = {
+    tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, twoContinuations, twoContinuations,
+    twoContinuations, twoContinuations, tooShort | overlong2, tooShort, tooShort | overlong3 | surrogate,
+    tooShort | tooLarge | tooLarge1000 | overlong4};
+alignas(16) constexpr std::uint8_t firstLows[16] = {
+    carry | overlong3 | overlong2 | overlong4, carry | overlong2, carry, carry, carry | tooLarge,
+    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000 | surrogate,
+    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000};
+alignas(16) constexpr std::uint8_t secondHighs[16] = {
+    tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
+    tooLong | overlong2 | twoContinuations | overlong3 | tooLarge1000 | overlong4,
+    tooLong | overlong2 | twoContinuations | overlong3 | tooLarge,
+    tooLong | overlong2 | twoContinuations | surrogate | tooLarge,
+    tooLong | overlong2 | twoContinuations | surrogate | tooLarge, tooShort, tooShort, tooShort, tooShort};
+
+__attribute__((target("ssse3"))) __m128i table(const std::uint8_t (&entries)[16]) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(entries));
 }
 
-// One block's faults given the block before it. A block ends inside a
-// sequence when its last byte is a lead, the one before a lead of three or
-// four bytes, or the one before that a lead of four: `incomplete` marks these
-// for the next block to judge.
-__attribute__((target("ssse3"))) __m128i blockFaults(__m128i input, __m128i previous, __m128i& incomplete) {
-  const __m128i firstHighs = bytes16({tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong,
-                                      twoContinuations, twoContinuations, twoContinuations, twoContinuations,
-                                      tooShort | overlong2, tooShort, tooShort | overlong3 | surrogate,
-                                      tooShort | tooLarge | tooLarge1000 | overlong4});
-  const __m128i firstLows = bytes16({carry | overlong3 | overlong2 | overlong4, carry | overlong2, carry, carry,
-                                     carry | tooLarge, carry | tooLarge | tooLarge1000,
-                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
-                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
-                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
-                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000 | surrogate,
-                                     carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000});
-  const __m128i secondHighs =
-      bytes16({tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
-               tooLong | overlong2 | twoContinuations | overlong3 | tooLarge1000 | overlong4,
-               tooLong | overlong2 | twoContinuations | overlong3 | tooLarge,
-               tooLong | overlong2 | twoContinuations | surrogate | tooLarge,
-               tooLong | overlong2 | twoContinuations | surrogate | tooLarge, tooShort, tooShort, tooShort, tooShort});
-  const __m128i lastMaxima =
-      bytes16({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1});
+// One block's faults given the block before it.
+__attribute__((target("ssse3"))) __m128i blockFaults(__m128i input, __m128i previous) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i before1 = _mm_alignr_epi8(input, previous, 15);
-  const __m128i firstHigh = _mm_shuffle_epi8(firstHighs, _mm_and_si128(_mm_srli_epi16(before1, 4), nibble));
-  const __m128i firstLow = _mm_shuffle_epi8(firstLows, _mm_and_si128(before1, nibble));
-  const __m128i secondHigh = _mm_shuffle_epi8(secondHighs, _mm_and_si128(_mm_srli_epi16(input, 4), nibble));
+  const __m128i firstHigh = _mm_shuffle_epi8(table(firstHighs), _mm_and_si128(_mm_srli_epi16(before1, 4), nibble));
+  const __m128i firstLow = _mm_shuffle_epi8(table(firstLows), _mm_and_si128(before1, nibble));
+  const __m128i secondHigh = _mm_shuffle_epi8(table(secondHighs), _mm_and_si128(_mm_srli_epi16(input, 4), nibble));
   const __m128i special = _mm_and_si128(_mm_and_si128(firstHigh, firstLow), secondHigh);
   // Where a third or fourth byte is due, the top bit: a lead of E0 and up two
   // bytes back, or of F0 and up three bytes back.
   const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 14), _mm_set1_epi8(0xE0 - 0x80));
   const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 13), _mm_set1_epi8(0xF0 - 0x80));
   const __m128i due = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
-  incomplete = _mm_subs_epu8(input, lastMaxima);
   return _mm_xor_si128(due, special);
 }
 
 __attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const unsigned char* end) {
   __m128i previous = _mm_setzero_si128();
-  __m128i incomplete = _mm_setzero_si128();
   __m128i faults = _mm_setzero_si128();
   // Every block goes through the look-ups, ASCII or not: text that mixes
   // the two makes a test for ASCII blocks a branch mispredicted at random.
   const auto take = [&](__m128i input) __attribute__((target("ssse3"))) {
-    faults = _mm_or_si128(faults, blockFaults(input, previous, incomplete));
+    faults = _mm_or_si128(faults, blockFaults(input, previous));
     previous = input;
   };
   for (; end - p >= 16; p += 16) take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
@@ -107,6 +98,42 @@ __attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const 
   return _mm_movemask_epi8(_mm_cmpeq_epi8(faults, _mm_setzero_si128())) == 0xFFFF;
 }
 
+__attribute__((target("avx2"))) __m256i wideTable(const std::uint8_t (&entries)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
+}
+
+// The same for 32 bytes: each half of the registers shifts in the bytes
+// before it from the half below, or from the block before.
+__attribute__((target("avx2"))) __m256i wideBlockFaults(__m256i input, __m256i previous) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i below = _mm256_permute2x128_si256(previous, input, 0x21);
+  const __m256i before1 = _mm256_alignr_epi8(input, below, 15);
+  const __m256i firstHigh =
+      _mm256_shuffle_epi8(wideTable(firstHighs), _mm256_and_si256(_mm256_srli_epi16(before1, 4), nibble));
+  const __m256i firstLow = _mm256_shuffle_epi8(wideTable(firstLows), _mm256_and_si256(before1, nibble));
+  const __m256i secondHigh =
+      _mm256_shuffle_epi8(wideTable(secondHighs), _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
+  const __m256i special = _mm256_and_si256(_mm256_and_si256(firstHigh, firstLow), secondHigh);
+  const __m256i third = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 14), _mm256_set1_epi8(0xE0 - 0x80));
+  const __m256i fourth = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 13), _mm256_set1_epi8(0xF0 - 0x80));
+  const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  return _mm256_xor_si256(due, special);
+}
+
+__attribute__((target("avx2"))) bool wideValidBlocks(const unsigned char* p, const unsigned char* end) {
+  __m256i previous = _mm256_setzero_si256();
+  __m256i faults = _mm256_setzero_si256();
+  const auto take = [&](__m256i input) __attribute__((target("avx2"))) {
+    faults = _mm256_or_si256(faults, wideBlockFaults(input, previous));
+    previous = input;
+  };
+  for (; end - p >= 32; p += 32) take(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  alignas(32) unsigned char last[32] = {};
+  std::memcpy(last, p, static_cast<std::size_t>(end - p));
+  take(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
+  return _mm256_testz_si256(faults, faults) != 0;
+}
+
 #endif
 
 }  // namespace
@@ -116,11 +143,13 @@ bool isValidUTF8(std::string_view bytes) {
 #if defined(__x86_64__)
   // The processor's features are read here, not trusted to a constructor
   // that may not have run yet when a static object is built with a check.
-  static const bool shuffles = [] {
+  static const int shuffles = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
+    if (__builtin_cpu_supports("avx2") != 0) return 32;
+    return __builtin_cpu_supports("ssse3") != 0 ? 16 : 0;
   }();
-  if (shuffles) return validBlocks(p, p + bytes.size());
+  if (shuffles == 32) return wideValidBlocks(p, p + bytes.size());
+  if (shuffles == 16) return validBlocks(p, p + bytes.size());
 #endif
   return validScalars(p, p + bytes.size());
 }

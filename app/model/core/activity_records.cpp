@@ -69,7 +69,9 @@ std::string AgentChat::menuTitle(std::string_view lastAtText) const {
 std::string Activity::folderName() const { return folder ? lastPathComponent(*folder) : "Unknown folder"; }
 
 std::string Activity::displayTitle() const {
-  if (sessions && sessions->size() == 1 && sessions->front().title) return *sessions->front().title;
+  if (sessions && sessions->size() == 1) {
+    if (auto title = sessions->front().title) return *std::move(title);
+  }
   return folderName();
 }
 
@@ -164,7 +166,7 @@ void read(const Decoding::Value& value, Activity& out) {
   out.branch = fields.optional<std::string>("branch");
   out.project = fields.optional<std::string>("project");
   out.task = fields.optional<std::string>("task");
-  out.sessions = fields.optional<std::vector<AgentChat>>("sessions");
+  out.sessions = fields.optional<AgentChats>("sessions");
   out.firstAt = fields.optional<double>("firstAt");
   out.lastAt = fields.required<double>("lastAt");
   out.endedAt = fields.optional<double>("endedAt");

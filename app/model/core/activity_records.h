@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +72,77 @@ struct AgentChat {
   std::string menuTitle(std::string_view lastAtText) const;
 };
 
+// The chats of one group, packed, as a busy year holds hundreds of
+// thousands: the ids side by side in one text, and the details the chat
+// metadata gives only for the chats that have any. A chat reads out as an
+// AgentChat value.
+class AgentChats {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = AgentChat;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = AgentChat;
+
+    Iterator() = default;
+    AgentChat operator*() const { return chats_->at(index_); }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    friend bool operator==(const Iterator&, const Iterator&) = default;
+
+   private:
+    friend class AgentChats;
+    Iterator(const AgentChats* chats, std::size_t index) : chats_(chats), index_(index) {}
+    const AgentChats* chats_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  AgentChats() = default;
+  // Implicit, as the list of chats it packs stands for it.
+  AgentChats(const std::vector<AgentChat>& chats);
+
+  // Adds the chat at the end; throws std::length_error past 4 Gi chats or 4 GiB of ids.
+  void push_back(const AgentChat& chat);
+  std::size_t size() const { return lastAt_.size(); }
+  bool empty() const { return lastAt_.empty(); }
+  std::string_view id(std::size_t index) const;
+  // The chat at the index; throws std::out_of_range past the end.
+  AgentChat at(std::size_t index) const;
+  AgentChat front() const { return at(0); }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+  // Replaces the three details of the chat at the index; throws std::out_of_range past the end.
+  void setDetails(std::size_t index, std::optional<std::string> title, std::optional<std::string> sourceContext,
+                  std::optional<std::string> claudeDesktopID);
+  // Gives back what the lists reserved beyond their chats.
+  void shrinkToFit();
+
+ private:
+  struct Details {
+    std::uint32_t index = 0;
+    std::optional<std::string> title{};
+    std::optional<std::string> sourceContext{};
+    std::optional<std::string> claudeDesktopID{};
+  };
+  std::vector<Details>::const_iterator detailsAt(std::size_t index) const;
+
+  std::string ids_;
+  // Where each id ends in ids_.
+  std::vector<std::uint32_t> ends_;
+  std::vector<double> lastAt_;
+  // By chat index, only the chats with a detail.
+  std::vector<Details> details_;
+};
+
 // A pull request; its url was checked to be an absolute URL with a host.
 struct PullRequest {
   std::int64_t number = 0;
@@ -109,7 +182,7 @@ struct Activity {
   std::optional<std::string> branch{};
   std::optional<std::string> project{};
   std::optional<std::string> task{};
-  std::optional<std::vector<AgentChat>> sessions{};
+  std::optional<AgentChats> sessions{};
   std::optional<double> firstAt{};
   double lastAt = 0;
   std::optional<double> endedAt{};
@@ -144,6 +217,7 @@ void read(const Decoding::Value& value, Tokens& out);
 void read(const Decoding::Value& value, AgentUsage& out);
 void read(const Decoding::Value& value, Summary& out);
 void read(const Decoding::Value& value, AgentChat& out);
+void read(const Decoding::Value& value, AgentChats& out);
 // Fails unless the url is an absolute URL with a host.
 void read(const Decoding::Value& value, PullRequest& out);
 void read(const Decoding::Value& value, FolderSource& out);

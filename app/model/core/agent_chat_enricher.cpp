@@ -14,7 +14,7 @@ ChatIDs chatIDs(const std::vector<Activity>& activities, std::string_view provid
   ChatIDs ids;
   for (const Activity& activity : activities) {
     if (activity.provider != provider || !activity.sessions) continue;
-    for (const AgentChat& chat : *activity.sessions) ids.insert(chat.id);
+    for (std::size_t i = 0; i < activity.sessions->size(); ++i) ids.emplace(activity.sessions->id(i));
   }
   return ids;
 }
@@ -42,14 +42,14 @@ void enrichFrom(std::vector<Activity>& activities, const ChatSources& sources) {
   for (Activity& activity : activities) {
     if (!activity.sessions) continue;
     const DetailsByChat& known = activity.provider == "codex" ? codex : claude;
-    for (AgentChat& chat : *activity.sessions) {
-      const auto found = known.find(chat.id);
+    AgentChats& chats = *activity.sessions;
+    for (std::size_t i = 0; i < chats.size(); ++i) {
+      const auto found = known.find(std::string(chats.id(i)));
       static const Details none;
       const Details& details = found == known.end() ? none : found->second;
       std::string title = details.title ? collapsedWhiteSpace(*details.title) : std::string();
-      chat.title = title.empty() ? std::nullopt : std::optional(std::move(title));
-      chat.sourceContext = details.context;
-      chat.claudeDesktopID = details.claudeDesktopID;
+      chats.setDetails(i, title.empty() ? std::nullopt : std::optional(std::move(title)), details.context,
+                       details.claudeDesktopID);
     }
   }
 }

@@ -92,6 +92,9 @@ DiaryPage::DiaryPage(DiarySetupSheet::Inputs setup, DiaryPageModel& model, QWidg
   content_->setSpacing(22);
   auto* holder = centred(column, nullptr);
   holder->setAutoFillBackground(false);
+  // Growing as the timeline's cards come, they repaint only what they gained, not every card in view.
+  column->setAttribute(Qt::WA_StaticContents);
+  holder->setAttribute(Qt::WA_StaticContents);
   scroll_->setWidget(holder);
   frame->addWidget(scroll_, 1);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {

@@ -77,7 +77,8 @@ void DiaryPageModel::apply(DiaryPageLoad::Loaded loaded) {
   if (loaded.clock) clock_ = std::move(loaded.clock);
   if (loaded.currentDay) currentDay_ = std::move(loaded.currentDay);
   if (loaded.oldest) oldest_ = std::move(*loaded.oldest);
-  if (loaded.entries) {
+  // A reload mostly reads the same entries again: those shown are then still the ones to show.
+  if (loaded.entries && *loaded.entries != entries_) {
     entries_ = std::move(*loaded.entries);
     shown_.reset();
   }

@@ -20,9 +20,9 @@ namespace pendrel {
 
 namespace {
 
-// Milliseconds of card making or deleting at a time: with the layout that
-// follows, a slice stays within one frame.
-constexpr qint64 sliceBudget = 3;
+// Nanoseconds of making or deleting at a time: with the layout and painting
+// that may follow in the same turn, a slice stays within one frame.
+constexpr qint64 sliceBudget = 2'500'000;
 // The date column and the rail before the cards.
 constexpr int cardsInset = 78 + 28;
 
@@ -69,13 +69,15 @@ std::string lookOf(const DiaryTimeline::Row& row, const DiaryRowTexts& texts, co
 
 struct DiaryTimelineView::Shown {
   DiaryTimeline::Row row;
+  DiaryRowTexts texts;
   std::string look;
-  QWidget* widget;
-  QVBoxLayout* cards;
-  DiaryStickyColumn* column;
-  DiaryRail* rail;
+  // The row's widgets, once it is made.
+  QWidget* widget = nullptr;
+  QVBoxLayout* cards = nullptr;
+  DiaryStickyColumn* column = nullptr;
+  DiaryRail* rail = nullptr;
   // The made cards, in the entries' order.
-  std::vector<DiaryEntryCard*> made;
+  std::vector<DiaryEntryCard*> made{};
 };
 
 DiaryRail::DiaryRail(bool content, bool last, QWidget* parent) : QWidget(parent), content_(content), last_(last) {
@@ -114,6 +116,7 @@ void DiaryRail::paintEvent(QPaintEvent*) {
 DiaryStickyColumn::DiaryStickyColumn(QWidget* label, int gap, QWidget* parent)
     : QWidget(parent), label_(label), gap_(gap) {
   label_->setParent(this);
+  setAttribute(Qt::WA_StaticContents);
   setFixedWidth(78);
 }
 
@@ -135,6 +138,7 @@ void DiaryStickyColumn::follow(const QWidget* area) {
 
 DiaryTimelineView::DiaryTimelineView(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
   setObjectName("diary-timeline");
+  setAttribute(Qt::WA_StaticContents);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -169,10 +173,10 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
   rows_.clear();
   columns_.clear();
   rails_.clear();
-  // The kept rows go back in their new order, between the new ones.
+  // The kept rows go back in their new order; the new ones are made as the made rows reach them.
   while (QLayoutItem* item = layout()->takeAt(0)) delete item;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const DiaryRowTexts texts = rowTexts(rows[i], inputs_);
+    DiaryRowTexts texts = rowTexts(rows[i], inputs_);
     std::string look = lookOf(rows[i], texts, inputs_.copied);
     std::unique_ptr<Shown> shown;
     if (const auto kept = before.find(rows[i].id()); kept != before.end() && kept->second->look == look) {
@@ -183,15 +187,19 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
       }
       shown->row = std::move(rows[i]);
     } else {
-      shown = row(std::move(rows[i]), texts, std::move(look));
+      shown = std::make_unique<Shown>(Shown{.row = std::move(rows[i]), .texts = std::move(texts), .look = std::move(look)});
     }
-    shown->rail->setLast(i + 1 == rows.size());
-    layout()->addWidget(shown->widget);
-    columns_.push_back(shown->column);
-    rails_.push_back(shown->rail);
+    if (shown->widget) {
+      shown->rail->setLast(i + 1 == rows.size());
+      layout()->addWidget(shown->widget);
+      columns_.push_back(shown->column);
+      rails_.push_back(shown->rail);
+    }
     rows_.push_back(std::move(shown));
   }
-  for (auto& [id, gone] : before) discard(gone->widget);
+  for (auto& [id, gone] : before) {
+    if (gone->widget) discard(gone->widget);
+  }
   building_ = 0;
   advance();
   if (area_) follow(area_);
@@ -199,7 +207,8 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
 }
 
 void DiaryTimelineView::advance() {
-  while (building_ < rows_.size() && rows_[building_]->made.size() == rows_[building_]->row.entries.size()) {
+  while (building_ < rows_.size() && rows_[building_]->widget &&
+         rows_[building_]->made.size() == rows_[building_]->row.entries.size()) {
     ++building_;
   }
 }
@@ -213,9 +222,14 @@ void DiaryTimelineView::scheduleSlice() {
 
 bool DiaryTimelineView::wanted() const {
   if (!area_) return true;
-  const QWidget* building = rows_[building_]->widget;
   const int reach = area_->mapTo(window(), QPoint(0, 3 * area_->height())).y();
-  return building->mapTo(window(), QPoint(0, 0)).y() < reach;
+  return mapTo(window(), QPoint(0, buildingTop())).y() < reach;
+}
+
+int DiaryTimelineView::buildingTop() const {
+  // The rows above the one being made are all made.
+  if (const QWidget* building = rows_[building_]->widget) return building->y();
+  return building_ == 0 ? 0 : rows_[building_ - 1]->widget->geometry().bottom() + 1;
 }
 
 int DiaryTimelineView::measuredWidth() const {
@@ -223,11 +237,16 @@ int DiaryTimelineView::measuredWidth() const {
   return width - cardsInset;
 }
 
-void DiaryTimelineView::buildCards(int budget) {
+void DiaryTimelineView::makeSome(qint64 budget) {
   QElapsedTimer clock;
   clock.start();
   const int width = measuredWidth();
   do {
+    if (!rows_[building_]->widget) {
+      makeRow(building_);
+      advance();
+      continue;
+    }
     // The cards a slice makes for one row share a holder, shown once and
     // before it joins the row: showing a widget that is in a layout lays out
     // every layout above it, so showing each card would lay the page out
@@ -235,21 +254,30 @@ void DiaryTimelineView::buildCards(int budget) {
     Shown& shown = *rows_[building_];
     QVBoxLayout* column = shown.cards;
     auto* group = new QWidget(column->parentWidget());
+    group->setAttribute(Qt::WA_StaticContents);
     auto* cards = new QVBoxLayout(group);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(column->spacing());
     do {
-      shown.made.push_back(card(shown.row.entries[shown.made.size()], group));
-      cards->addItem(new NarrowedCard(shown.made.back()));
-    } while (shown.made.size() < shown.row.entries.size() && clock.elapsed() < budget);
+      DiaryEntryCard* made = card(shown.row.entries[shown.made.size()], group);
+      shown.made.push_back(made);
+      auto* item = new NarrowedCard(made);
+      cards->addItem(item);
+      // Polished and measured as it is made, so that the slice's budget counts what showing it costs.
+      made->ensurePolished();
+      if (width > 0) item->heightForWidth(width);
+    } while (shown.made.size() < shown.row.entries.size() && clock.nsecsElapsed() < budget);
     // Measured and sized here, the texts keep their heights for the layout that follows.
     if (width > 0) group->resize(width, group->heightForWidth(width));
+    // Shown below the row's content, out of sight until the layout puts it in place: shown over the cards
+    // before it, it would repaint them.
+    group->move(0, column->parentWidget()->height());
     group->show();
     // Before the row's stretch and the gap after it.
     column->insertWidget(column->count() - 2, group);
     grow(column->parentWidget());
     advance();
-  } while (!complete() && clock.elapsed() < budget);
+  } while (!complete() && clock.nsecsElapsed() < budget);
 }
 
 DiaryEntryCard* DiaryTimelineView::card(const DiaryEntry& entry, QWidget* group) const {
@@ -292,28 +320,26 @@ void DiaryTimelineView::grow(QWidget* holder) {
 void DiaryTimelineView::buildSlice() {
   slicing_ = false;
   if (complete() || !wanted()) return;
-  buildCards(sliceBudget);
+  makeSome(sliceBudget);
   scheduleSlice();
   emit grown();
 }
 
 int DiaryTimelineView::builtHeight(int width) const {
-  // The rows down to the one whose cards are being made; the rows below have none yet.
-  const QWidget* building = complete() ? nullptr : rows_[building_]->widget;
+  // The rows down to the one being made; the rows below have no cards yet.
   int height = 0;
-  for (int i = 0; i < layout()->count(); ++i) {
-    const QWidget* row = layout()->itemAt(i)->widget();
-    height += row->heightForWidth(width);
-    if (row == building) break;
+  for (std::size_t i = 0; i < rows_.size() && i <= building_; ++i) {
+    if (const QWidget* row = rows_[i]->widget) height += row->heightForWidth(width);
   }
   return height;
 }
 
 void DiaryTimelineView::fill(int height) {
+  // Without room for cards, as before the page is laid out, the texts would be measured at widths they never get.
+  if (measuredWidth() <= 0) return;
   const int width = measuredWidth() + cardsInset;
-  if (width <= 0) return;
   // A card at a time, so that no more are made now than the height needs.
-  while (!complete() && builtHeight(width) < height) buildCards(0);
+  while (!complete() && builtHeight(width) < height) makeSome(0);
   emit grown();
 }
 
@@ -345,7 +371,7 @@ void DiaryTimelineView::deleteCards(QWidget* holder) {
 void DiaryTimelineView::deleteSlice() {
   QElapsedTimer clock;
   clock.start();
-  while (!retiring_.empty() && clock.elapsed() < sliceBudget) {
+  while (!retiring_.empty() && clock.nsecsElapsed() < sliceBudget) {
     delete retiring_.back().data();
     retiring_.pop_back();
   }
@@ -363,24 +389,27 @@ void DiaryTimelineView::follow(const QWidget* area) {
   scheduleSlice();
 }
 
-std::unique_ptr<DiaryTimelineView::Shown> DiaryTimelineView::row(DiaryTimeline::Row row, const DiaryRowTexts& texts,
-                                                                 std::string look) {
+void DiaryTimelineView::makeRow(std::size_t index) {
+  Shown& shown = *rows_[index];
+  const DiaryTimeline::Row& row = shown.row;
   const bool day = row.kind == DiaryTimeline::Row::Kind::day;
   auto* widget = new QWidget(this);
+  widget->setAttribute(Qt::WA_StaticContents);
   widget->setObjectName(QString::fromStdString("diary-row/" + row.id()));
   auto* layout = new QHBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* column = new DiaryStickyColumn(when(row, texts), day ? 22 : 20, widget);
+  auto* column = new DiaryStickyColumn(when(row, shown.texts), day ? 22 : 20, widget);
   layout->addWidget(column);
   auto* rail = new DiaryRail(day, false, widget);
   layout->addWidget(rail);
   auto* content = new QWidget(widget);
+  content->setAttribute(Qt::WA_StaticContents);
   auto* cards = new QVBoxLayout(content);
   cards->setContentsMargins(0, day ? 0 : 1, 0, 0);
   cards->setSpacing(10);
   if (!day) {
-    auto* text = new ThemedLabel(QString::fromStdString(texts.detail), TextStyle::callout,
+    auto* text = new ThemedLabel(QString::fromStdString(shown.texts.detail), TextStyle::callout,
                                  Theme::secondary, std::nullopt, content);
     text->setTextFormat(Qt::PlainText);
     cards->addWidget(text);
@@ -389,7 +418,26 @@ std::unique_ptr<DiaryTimelineView::Shown> DiaryTimelineView::row(DiaryTimeline::
   // The gap after the row belongs to it, so the rail's line crosses it.
   cards->addSpacing(day ? 22 : 20);
   layout->addWidget(content, 1);
-  return std::make_unique<Shown>(Shown{std::move(row), std::move(look), widget, cards, column, rail, {}});
+  rail->setLast(index + 1 == rows_.size());
+  shown.widget = widget;
+  shown.cards = cards;
+  shown.column = column;
+  shown.rail = rail;
+  // After the made rows above it.
+  const auto place = std::count_if(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(index),
+                                   [](const std::unique_ptr<Shown>& above) { return above->widget != nullptr; });
+  columns_.insert(columns_.begin() + place, column);
+  rails_.insert(rails_.begin() + place, rail);
+  // Shown at once, below what is made and out of sight until the layout puts it in place, so that it is polished
+  // within this slice and repaints nothing above it; shown in a layout, it would be shown with every other row
+  // made meanwhile, all at once, later.
+  const int width = measuredWidth() + cardsInset;
+  if (width > cardsInset) widget->resize(width, widget->heightForWidth(width));
+  widget->move(0, height());
+  widget->show();
+  static_cast<QVBoxLayout*>(this->layout())->insertWidget(static_cast<int>(place), widget);
+  if (area_) column->follow(area_);
+  grow(this);
 }
 
 QWidget* DiaryTimelineView::when(const DiaryTimeline::Row& row, const DiaryRowTexts& texts) {

@@ -71,13 +71,13 @@ class DiaryStickyColumn : public QWidget {
   const QWidget* area_ = nullptr;
 };
 
-// Its cards are made in slices of a few milliseconds, top first, so that a
-// long timeline never holds the window up; rows, dates and rails are there
-// from the start. Once it follows a scroll area, cards are made only a few
-// screens ahead of what it shows, and more as it scrolls: every card added
-// makes the next layout pass longer. New rows keep each row whose dates and
-// projects did not change, with the cards of the entries that did not
-// change: a reload mostly changes nothing.
+// Its rows, and their cards, are made in slices of a few milliseconds, top
+// first, so that a long timeline never holds the window up. Once it follows
+// a scroll area, rows and cards are made only a few screens ahead of what it
+// shows, and more as it scrolls: every widget added makes the next layout
+// pass longer. New rows keep each row whose dates and projects did not
+// change, with the cards of the entries that did not change: a reload mostly
+// changes nothing.
 class DiaryTimelineView : public QWidget {
   Q_OBJECT
 
@@ -98,17 +98,18 @@ class DiaryTimelineView : public QWidget {
   explicit DiaryTimelineView(Inputs inputs, QWidget* parent = nullptr);
   ~DiaryTimelineView() override;
 
+  // Those of the rows made so far, from the top.
   const std::vector<DiaryStickyColumn*>& dateColumns() const { return columns_; }
   const std::vector<DiaryRail*>& rails() const { return rails_; }
-  // Keeps every date label in view as `area` scrolls, and the cards made a
-  // few of its screens ahead.
+  // Keeps every date label in view as `area` scrolls, and the rows and cards
+  // made a few of its screens ahead.
   void follow(const QWidget* area);
-  // Whether every card is made.
+  // Whether every row and card is made.
   bool complete() const { return building_ == rows_.size(); }
-  // Whether cards are being made in slices; not once those within reach are made.
+  // Whether rows and cards are being made in slices; not once those within reach are made.
   bool making() const { return slicing_; }
-  // Makes cards now, in order, until those made reach `height` down the
-  // timeline at its width, or every card is made; the rest come in slices.
+  // Makes rows and cards now, in order, until those made reach `height` down
+  // the timeline at its width, or all are made; the rest come in slices.
   void fill(int height);
   // Leaves the screen and its parent, and deletes its cards a slice at a
   // time, then itself.
@@ -130,13 +131,16 @@ class DiaryTimelineView : public QWidget {
   struct Shown;
 
   void place(std::vector<DiaryTimeline::Row> rows);
-  // The next row with cards to make, from `building_` on.
+  // The next row to make or with cards to make, from `building_` on.
   void advance();
   void buildSlice();
-  // Whether the next card to make lies within the reach of the followed area.
+  // Whether the next row or card to make lies within the reach of the followed area.
   bool wanted() const;
+  // The top of the row being made, in the timeline.
+  int buildingTop() const;
   void scheduleSlice();
-  void buildCards(int budget);
+  // Makes rows and cards top first, for about `budget` nanoseconds; at least one.
+  void makeSome(qint64 budget);
   void grow(QWidget* holder);
   // The height of the rows whose cards are all made, and of the row being made, at a width.
   int builtHeight(int width) const;
@@ -150,14 +154,15 @@ class DiaryTimelineView : public QWidget {
   void deleteCards(QWidget* holder);
   void deleteSlice();
   int measuredWidth() const;
-  std::unique_ptr<Shown> row(DiaryTimeline::Row row, const DiaryRowTexts& texts, std::string look);
+  // Makes the widgets of the row at `index` and puts it after the made rows above it.
+  void makeRow(std::size_t index);
   QWidget* when(const DiaryTimeline::Row& row, const DiaryRowTexts& texts);
 
   Inputs inputs_;
   std::vector<std::unique_ptr<Shown>> rows_;
   std::vector<DiaryStickyColumn*> columns_;
   std::vector<DiaryRail*> rails_;
-  // The first row whose cards are not all made.
+  // The first row not made, or whose cards are not all made.
   std::size_t building_ = 0;
   std::vector<QPointer<QWidget>> retiring_;
   QPointer<const QWidget> area_;

@@ -5,6 +5,10 @@
 
 namespace pendrel {
 
+// The sizes of the kit's own headings: a page's title and a section's title.
+inline constexpr int pageTitleSize = 28;
+inline constexpr int sectionTitleSize = 16;
+
 class HeadingLabel : public ThemedLabel {
   Q_OBJECT
 

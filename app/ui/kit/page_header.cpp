@@ -61,7 +61,7 @@ void SettingsPencil::paintEvent(QPaintEvent*) {
 
 PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* icon,
                        std::function<void()> openProjectSettings, QWidget* actions, QWidget* parent)
-    : QWidget(parent), titleRow_(new QWidget(this)), title_(new HeadingLabel(title, 28, titleRow_)) {
+    : QWidget(parent), titleRow_(new QWidget(this)), title_(new HeadingLabel(title, pageTitleSize, titleRow_)) {
   auto* titleLayout = new QHBoxLayout(titleRow_);
   titleLayout->setContentsMargins(0, 0, 0, 0);
   titleLayout->setSpacing(10);

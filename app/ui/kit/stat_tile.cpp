@@ -79,7 +79,7 @@ StatTile::StatTile(const QString& title, const QString& value, const std::option
 }
 
 SectionTitle::SectionTitle(const QString& title, const std::optional<QString>& note, QWidget* parent)
-    : QWidget(parent), title_(new HeadingLabel(title, 16, this)) {
+    : QWidget(parent), title_(new HeadingLabel(title, sectionTitleSize, this)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(title_, 0, Qt::AlignBottom);

@@ -12,13 +12,11 @@ namespace pendrel {
 
 namespace {
 
-constexpr int fontSize = 14;
-
 // A chip sized to the sentence's text, unlike the smaller caption chip of lists.
 class SentenceChip : public QWidget {
  public:
   SentenceChip(const QString& text, Theme::Tint tint, QWidget* parent) : QWidget(parent), text_(text), tint_(tint) {
-    setFont(systemFont(fontSize, QFont::Medium));
+    setFont(systemFont(SummarySentence::textSize, QFont::Medium));
     setAccessibleName(text);
   }
 
@@ -59,7 +57,7 @@ SummarySentence::SummarySentence(const std::vector<Part>& parts, QWidget* parent
     }
     for (const std::string& word : sentenceWords(part.text.toStdString())) {
       auto* label = new ThemedLabel(QString::fromStdString(word), TextStyle::body, Theme::text, std::nullopt, this);
-      label->setFont(systemFont(fontSize));
+      label->setFont(systemFont(SummarySentence::textSize));
       flow_->addWidget(label);
       spoken.append(label->text());
     }

@@ -15,6 +15,9 @@ class SummarySentence : public BlockSurface {
   Q_OBJECT
 
  public:
+  // The pixel size of its words and chips.
+  static constexpr int textSize = 14;
+
   // Plain words, or one chip drawn in a tint.
   struct Part {
     QString text;

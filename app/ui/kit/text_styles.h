@@ -7,6 +7,10 @@
 namespace pendrel {
 
 enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption, caption2 };
+inline constexpr TextStyle allTextStyles[] = {TextStyle::largeTitle, TextStyle::title,       TextStyle::title2,
+                                              TextStyle::title3,     TextStyle::headline,    TextStyle::body,
+                                              TextStyle::callout,    TextStyle::subheadline, TextStyle::footnote,
+                                              TextStyle::caption,    TextStyle::caption2};
 
 // The system font at the style's size (in pixels, so that a size reads the same on every screen) and
 // the given weight; the headline is semibold unless a weight is given. The installed fonts have a

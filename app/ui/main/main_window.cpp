@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/ui/kit/font_warmup.h"
+
 namespace pendrel {
 
 namespace {
@@ -43,7 +45,10 @@ MainWindow::MainWindow(FocusRecorder& recorder, LedgerModel& model, DashboardVie
   new OnShow(this, [this, &recorder, &model](bool first) {
     recorder.prepare();
     model.start();
-    if (first) model.maintainSnapshots(this);
+    if (!first) return;
+    model.maintainSnapshots(this);
+    // While the first snapshot loads, the event loop has time for the fonts its page will ask for.
+    warmFonts(pageFonts(), this);
   });
 }
 

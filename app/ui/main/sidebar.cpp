@@ -194,8 +194,8 @@ void GroupHeader::paintEvent(QPaintEvent*) {
   painter.drawPath(path);
 }
 
-GroupSection::GroupSection(const std::string& id, const QString& title, QWidget* parent)
-    : QWidget(parent), id_(id), header_(new GroupHeader(title, SidebarExpansion::expanded(id), this)),
+GroupSection::GroupSection(const std::string& id, const QString& title, bool expanded, QWidget* parent)
+    : QWidget(parent), id_(id), header_(new GroupHeader(title, expanded, this)),
       body_(new QWidget(this)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 8, 0, 0);
@@ -349,8 +349,10 @@ void Sidebar::rebuildGroups() {
   }
   sections_.clear();
   QWidget* rows = list_->widget();
+  const std::set<QString> collapsed = SidebarExpansion::collapsedGroups();
   for (const ProjectGroup& group : outline_->source) {
-    auto* section = new GroupSection(group.id(), qtext(group.title), rows);
+    const std::string id = group.id();
+    auto* section = new GroupSection(id, qtext(group.title), !collapsed.contains(QString::fromStdString(id)), rows);
     if (group.client) {
       section->fillMenu = [this, client = *group.client](QMenu& menu) { fillClientMenu(menu, client); };
       section->header()->setContextMenuPolicy(Qt::CustomContextMenu);

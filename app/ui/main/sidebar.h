@@ -83,7 +83,8 @@ class GroupSection : public QWidget {
   Q_OBJECT
 
  public:
-  GroupSection(const std::string& id, const QString& title, QWidget* parent = nullptr);
+  // Opens as `expanded` says, which is what the settings store for `id`.
+  GroupSection(const std::string& id, const QString& title, bool expanded, QWidget* parent = nullptr);
 
   const std::string& id() const { return id_; }
   GroupHeader* header() const { return header_; }

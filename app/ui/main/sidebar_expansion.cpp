@@ -5,8 +5,6 @@
 #include <QJsonDocument>
 #include <QSettings>
 
-#include <set>
-
 #include "app/navigation/settings_keys.h"
 
 namespace pendrel::SidebarExpansion {
@@ -18,7 +16,9 @@ QString settingsKey() {
                            qsizetype(SettingsKeys::collapsedSidebarGroups.size()));
 }
 
-std::set<QString> collapsed() {
+}  // namespace
+
+std::set<QString> collapsedGroups() {
   const QJsonDocument document = QJsonDocument::fromJson(QSettings().value(settingsKey()).toByteArray());
   if (!document.isArray()) return {};
   std::set<QString> ids;
@@ -29,12 +29,10 @@ std::set<QString> collapsed() {
   return ids;
 }
 
-}  // namespace
-
-bool expanded(const std::string& id) { return !collapsed().contains(QString::fromStdString(id)); }
+bool expanded(const std::string& id) { return !collapsedGroups().contains(QString::fromStdString(id)); }
 
 void setExpanded(const std::string& id, bool expanded) {
-  std::set<QString> ids = collapsed();
+  std::set<QString> ids = collapsedGroups();
   if (expanded) {
     ids.erase(QString::fromStdString(id));
   } else {

@@ -12,6 +12,7 @@
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
+#include "app/ui/timeline/elided_texts.h"
 #include "app/ui/timeline/paint_color.h"
 
 namespace pendrel {
@@ -154,21 +155,21 @@ void CalendarTrack::paintBlock(QPainter& painter, std::size_t index, bool select
   painter.setPen(Theme::text.current());
   const QRectF titleRect(content.left() + 11, lineY, std::max(0.0, content.width() - 11), titleHeight);
   painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   elided(titles_[index], look.title, titleMetrics, titleRect.width()));
+                   elided(titles_[index], look.title, titleFont, titleMetrics, titleRect.width()));
   if (face == Face::full) {
     painter.setFont(subtitleFont_);
     painter.setPen(Theme::secondary.current());
     const QRectF subtitleRect(titleRect.left(), titleRect.bottom() + 1, titleRect.width(), subtitleMetrics_.height());
     painter.drawText(subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     elided(subtitles_[index], look.subtitle, subtitleMetrics_, subtitleRect.width()));
+                     elided(subtitles_[index], look.subtitle, subtitleFont_, subtitleMetrics_, subtitleRect.width()));
   }
   painter.restore();
 }
 
-const QString& CalendarTrack::elided(Elided& kept, const std::string& text, const QFontMetricsF& metrics,
-                                     double width) const {
+const QString& CalendarTrack::elided(Elided& kept, const std::string& text, const QFont& font,
+                                     const QFontMetricsF& metrics, double width) const {
   if (kept.width != width || kept.metrics != &metrics) {
-    kept = {width, &metrics, metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, width)};
+    kept = {width, &metrics, ElidedTexts::cut(text, font, metrics, width)};
   }
   return kept.text;
 }

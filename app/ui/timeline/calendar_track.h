@@ -56,7 +56,8 @@ class CalendarTrack : public QWidget, public PaintedParts {
     QString text;
   };
   void paintBlock(QPainter& painter, std::size_t index, bool selected) const;
-  const QString& elided(Elided& kept, const std::string& text, const QFontMetricsF& metrics, double width) const;
+  const QString& elided(Elided& kept, const std::string& text, const QFont& font, const QFontMetricsF& metrics,
+                        double width) const;
 
   std::shared_ptr<const DayCalendar::Model> calendar_;
   DayCalendar::Column column_;

@@ -4,8 +4,12 @@
 namespace pendrel {
 
 const JSONFilter::Member* JSONFilter::find(std::string_view key) const {
+  // Every key of a record is looked up here: names are told apart by their
+  // length and first byte before their bytes are compared.
   for (const Member& member : members) {
-    if (member.first == key) return &member;
+    if (member.first.size() == key.size() && (key.empty() || member.first[0] == key[0]) && member.first == key) {
+      return &member;
+    }
   }
   return nullptr;
 }

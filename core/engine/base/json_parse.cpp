@@ -21,6 +21,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace pendrel {
 namespace {
@@ -53,6 +56,118 @@ std::uint64_t stopBytes(std::uint64_t word) {
   const std::uint64_t backslash = zeroByte(word ^ (ones * '\\'));
   const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
   return quote | backslash | control;
+}
+
+// One bit per byte of a 64-byte block (lowest bit first): its quotes, its
+// backslashes, its control bytes, and escape letters that need no further
+// look (all but "u"; left empty where the processor has no 32-byte
+// shuffles, so that every escape is then looked at).
+struct StringMasks {
+  std::uint64_t quotes = 0;
+  std::uint64_t backslashes = 0;
+  std::uint64_t controls = 0;
+  std::uint64_t letters = 0;
+};
+
+#if defined(__SSE2__)
+
+StringMasks stringMasks(const unsigned char* block) {
+  StringMasks masks;
+  for (int at = 0; at < 64; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+    const auto bits = [at](__m128i marks) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(marks))) << at;
+    };
+    masks.quotes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+    masks.backslashes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    masks.controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes));
+  }
+  return masks;
+}
+
+#else
+
+StringMasks stringMasks(const unsigned char* block) {
+  StringMasks masks;
+  for (int at = 0; at < 64; ++at) {
+    const std::uint64_t bit = std::uint64_t{1} << at;
+    if (block[at] == '"') masks.quotes |= bit;
+    if (block[at] == '\\') masks.backslashes |= bit;
+    if (block[at] < 0x20) masks.controls |= bit;
+  }
+  return masks;
+}
+
+#endif
+
+#if defined(__x86_64__)
+
+__attribute__((target("avx2"))) std::uint64_t wideBits(__m256i marks, int shift) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(marks))) << shift;
+}
+
+// The same 32 bytes at a time, with the escape letters: each byte's high and
+// low half are looked up in a table of the letter rows it may belong to
+// (" and / in row 2, \ in row 5, b f n in row 6, r t in row 7).
+__attribute__((target("avx2"))) StringMasks wideStringMasks(const unsigned char* block) {
+  const __m256i rows = _mm256_setr_epi8(0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                        0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i columns = _mm256_setr_epi8(0, 0, 1 | 4 | 8, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1,  //
+                                           0, 0, 1 | 4 | 8, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  StringMasks masks;
+  for (int at = 0; at < 64; at += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
+    masks.quotes |= wideBits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')), at);
+    masks.backslashes |= wideBits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\')), at);
+    masks.controls |= wideBits(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes), at);
+    const __m256i row = _mm256_shuffle_epi8(rows, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
+    const __m256i column = _mm256_shuffle_epi8(columns, _mm256_and_si256(bytes, nibble));
+    masks.letters |= ~wideBits(_mm256_cmpeq_epi8(_mm256_and_si256(row, column), _mm256_setzero_si256()), at) &
+                     (std::uint64_t{0xFFFFFFFF} << at);
+  }
+  return masks;
+}
+
+#endif
+
+// The masks of a block, by the quickest way this processor has.
+StringMasks blockMasks(const unsigned char* block) {
+#if defined(__x86_64__)
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  if (wide) return wideStringMasks(block);
+#endif
+  return stringMasks(block);
+}
+
+// The bytes of a block that a backslash escapes: each one right after a run
+// of backslashes of odd length. `carried` tells whether the block before
+// ended in such a run, escaping this block's first byte, and is set likewise
+// for the block after.
+std::uint64_t escapedBytes(std::uint64_t backslashes, std::uint64_t& carried) {
+  constexpr std::uint64_t even = 0x5555555555555555ULL;
+  const std::uint64_t first = carried;
+  // An escaped backslash starts no run.
+  const std::uint64_t runs = backslashes & ~first;
+  const std::uint64_t starts = runs & ~(runs << 1);
+  // Adding its first bit carries through a run to the byte after it; the run
+  // is odd when that byte and the first differ in parity.
+  const std::uint64_t afterEven = (runs + (starts & even)) & ~runs;
+  std::uint64_t afterOdd = 0;
+  // A run from an odd byte that reaches the block's end escapes the next block's first byte.
+  carried = __builtin_add_overflow(runs, starts & ~even, &afterOdd) ? 1 : 0;
+  afterOdd &= ~runs;
+  return first | (afterEven & ~even) | (afterOdd & even);
+}
+
+bool isEscapeLetter(unsigned char c) {
+  switch (c) {
+    case '"': case '/': case '\\': case 'b': case 'f': case 'n': case 'r': case 't': case 'u': return true;
+    default: return false;
+  }
 }
 
 // Reads a whole token as a double by the decimal floating-point grammar (one
@@ -143,6 +258,7 @@ class Parser {
         decimalFloats_(decimalFloats),
         events_(events),
         streamed_(streamed),
+        judgeStrings_(!unicode::isValidUTF8(bytes)),
         items_(threadScratch().items),
         members_(threadScratch().members),
         scratch_(threadScratch().text),
@@ -342,18 +458,76 @@ class Parser {
   // Empty when the string fails.
   std::string_view stringView() {
     const std::size_t start = pos_ + 1;
-    const bool escaped = stringEnd(true);
+    const bool escaped = stringEnd();
     if (failed_) return {};
     if (escaped) return scratch_;
     return {reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start};
   }
 
-  // Checks a string as string() does, building nothing.
-  void skipString() { stringEnd(false); }
+  // Checks a string as string() does, building nothing: 64 bytes at a
+  // time, where the string's end, its escapes and its faults are found from
+  // bit masks, and only escapes the masks do not clear are looked at one by
+  // one (a "u" and its four digits, or a bad one).
+  void skipString() {
+    const std::size_t start = pos_ + 1;
+    std::size_t block = start;
+    std::uint64_t carried = 0;
+    for (;;) {
+      if (block >= size_) {
+        fail("Unterminated string", size_);
+        return;
+      }
+      const std::size_t left = size_ - block;
+      StringMasks masks;
+      std::uint64_t inside = ~std::uint64_t{0};
+      if (left >= 64) {
+        masks = blockMasks(data_ + block);
+      } else {
+        // The input's last bytes, copied out so that nothing past its end is read.
+        alignas(16) unsigned char last[64] = {};
+        std::memcpy(last, data_ + block, left);
+        masks = blockMasks(last);
+        inside = (std::uint64_t{1} << left) - 1;
+      }
+      const std::uint64_t escaped = escapedBytes(masks.backslashes, carried) & inside;
+      const std::uint64_t closing = masks.quotes & ~escaped & inside;
+      // An escaped control byte is a bad escape, found below in byte order.
+      const std::uint64_t controls = masks.controls & ~escaped & inside;
+      const std::uint64_t stop = closing | controls;
+      const std::uint64_t before = stop != 0 ? (stop & (0 - stop)) - 1 : ~std::uint64_t{0};
+      for (std::uint64_t looked = escaped & before & ~masks.letters; looked != 0; looked &= looked - 1) {
+        if (!escapeChecked(block + static_cast<std::size_t>(__builtin_ctzll(looked)))) return;
+      }
+      if (stop != 0) {
+        pos_ = block + static_cast<std::size_t>(__builtin_ctzll(stop));
+        if ((controls & (stop & (0 - stop))) != 0) {
+          fail("Invalid control character", pos_);
+          return;
+        }
+        ++pos_;
+        judgeUTF8(start);
+        return;
+      }
+      block += 64;
+    }
+  }
+
+  // Checks the escape whose letter is at `at`, as escape() would read it.
+  // False when it fails.
+  bool escapeChecked(std::size_t at) {
+    const unsigned char letter = data_[at];
+    if (!isEscapeLetter(letter)) {
+      fail("Invalid \\escape", at + 1);
+      return false;
+    }
+    if (letter != 'u') return true;
+    pos_ = at + 1;
+    return hex4().has_value();
+  }
 
   // Moves past the string that starts here, checking it. True when it held
-  // escapes; when decoding, the scratch text then holds it decoded.
-  bool stringEnd(bool decode) {
+  // escapes; the scratch text then holds it decoded.
+  bool stringEnd() {
     ++pos_;
     const std::size_t start = pos_;
     bool high = plainRun();
@@ -363,8 +537,7 @@ class Parser {
       return false;
     }
     // Escapes: decoded into the reused scratch text.
-    scratch_.clear();
-    if (decode) scratch_.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+    scratch_.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
     for (;;) {
       if (pos_ >= size_) {
         fail("Unterminated string", size_);
@@ -380,11 +553,10 @@ class Parser {
         fail("Invalid control character", pos_);
         return false;
       }
-      if (!decode) scratch_.clear();
       if (!escape(scratch_)) return false;
       const std::size_t run = pos_;
       high = plainRun() || high;
-      if (decode) scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
+      scratch_.append(reinterpret_cast<const char*>(data_) + run, pos_ - run);
     }
   }
 
@@ -392,6 +564,7 @@ class Parser {
   // closing quote: escapes are ASCII and only ever add whole characters, so
   // the raw bytes are well-formed exactly when the decoded text is.
   void judgeUTF8(std::size_t start) {
+    if (!judgeStrings_) return;
     const std::string_view raw(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
     if (!unicode::isValidUTF8(raw)) fail("Invalid UTF-8", noOffset);
   }
@@ -628,6 +801,12 @@ class Parser {
   JSONEvents* events_;
   std::string_view streamed_;
   int depth_ = 0;
+  // Whether each string's UTF-8 is judged when it closes. Text that is
+  // well-formed UTF-8 as a whole, as nearly all is, needs no judging: its
+  // non-ASCII bytes can only stand in strings, and a string's bytes run
+  // between ASCII quotes, so each string is well-formed too. Other text is
+  // judged string by string, so that it fails where and as it always did.
+  bool judgeStrings_;
   bool failed_ = false;
   const char* failWhat_ = "";
   std::size_t failOffset_ = 0;

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_pieces.h"
 #include "core/engine/base/json_text.h"
-#include "core/platform/large_pages.h"
 
 namespace pendrel {
 namespace {
@@ -25,30 +25,30 @@ class Writer {
 
   void value(const JSON& v, int level) {
     switch (v.kind()) {
-      case JSON::Kind::null: out_ += "null"; break;
-      case JSON::Kind::boolean: out_ += *v.boolValue() ? "true" : "false"; break;
+      case JSON::Kind::null: out_.put("null"); break;
+      case JSON::Kind::boolean: out_.put(*v.boolValue() ? "true" : "false"); break;
       case JSON::Kind::integer: {
-        char digits[24];
-        const auto result = std::to_chars(digits, digits + sizeof digits, *v.intValue());
-        out_.append(digits, result.ptr);
+        // Twenty characters hold every 64-bit integer and its sign.
+        char* at = out_.room(20);
+        out_.done(std::to_chars(at, at + 20, *v.intValue()).ptr);
         break;
       }
-      case JSON::Kind::real: out_ += JSON::pythonFloat(*v.doubleValue()); break;
+      case JSON::Kind::real: out_.put(JSON::pythonFloat(*v.doubleValue())); break;
       case JSON::Kind::string: quoted(*v.string()); break;
       case JSON::Kind::array: {
         const JSON::Array& items = *v.arrayValue();
         if (items.empty()) {
-          out_ += "[]";
+          out_.put("[]");
           break;
         }
-        out_ += '[';
+        out_.put('[');
         for (std::size_t i = 0; i < items.size(); ++i) {
           spill();
           separator(i, level + 1);
           value(items[i], level + 1);
         }
         lineBreak(level);
-        out_ += ']';
+        out_.put(']');
         break;
       }
       case JSON::Kind::object: {
@@ -59,53 +59,106 @@ class Writer {
         }
         const JSON::Object& members = *v.pairs();
         if (members.empty()) {
-          out_ += "{}";
+          out_.put("{}");
           break;
         }
-        out_ += '{';
+        out_.put('{');
         for (std::size_t i = 0; i < members.size(); ++i) {
           spill();
           separator(i, level + 1);
           quoted(members[i].first);
-          out_ += compact_ ? ":" : ": ";
+          out_.put(compact_ ? ":" : ": ");
           value(members[i].second, level + 1);
         }
         lineBreak(level);
-        out_ += '}';
+        out_.put('}');
         break;
       }
     }
   }
 
-  std::string take() { return std::move(out_); }
+  // Room for the value's text, made once rather than the text moving into
+  // larger room again and again as it grows: each move copies it into fresh
+  // pages, and on a virtual machine their faults cost more than the writing.
+  void reserveFor(const JSON& v) { out_.reserve(expectedSize(v, 0)); }
+
+  std::string take() { return out_.take(); }
 
   // Hands what is written so far to the sink once it fills a piece.
   void spill(std::size_t piece = pieceSize) {
     if (sink_ == nullptr || out_.size() < piece) return;
-    (*sink_)(out_);
+    (*sink_)(out_.text());
     out_.clear();
   }
   // Hands the rest to the sink.
   void finish() {
-    if (!out_.empty()) spill(0);
+    if (out_.size() != 0) spill(0);
   }
 
  private:
+  // About the size of the value's text: short by its strings' escapes, long by a separator per container.
+  std::size_t expectedSize(const JSON& v, int level) const {
+    switch (v.kind()) {
+      case JSON::Kind::null: return 4;
+      case JSON::Kind::boolean: return 5;
+      case JSON::Kind::integer: return digits(*v.intValue());
+      // The longest float text, as "-1.2345678901234567e-308".
+      case JSON::Kind::real: return 24;
+      case JSON::Kind::string: return v.string()->size() + 2;
+      case JSON::Kind::array: {
+        const JSON::Array& items = *v.arrayValue();
+        std::size_t size = 2 + lineWidth(level);
+        for (const JSON& item : items) size += separatorWidth() + lineWidth(level + 1) + expectedSize(item, level + 1);
+        return size;
+      }
+      case JSON::Kind::object: {
+        // As much as relaid() makes room for.
+        if (const std::string* text = v.writtenText()) return text->size() + text->size() / (compact_ ? 4 : 1);
+        const JSON::Object& members = *v.pairs();
+        std::size_t size = 2 + lineWidth(level);
+        for (const auto& [key, member] : members) {
+          size += separatorWidth() + lineWidth(level + 1) + key.size() + (compact_ ? 3 : 4) +
+                  expectedSize(member, level + 1);
+        }
+        return size;
+      }
+    }
+    return 0;
+  }
+
+  static std::size_t digits(std::int64_t value) {
+    std::size_t count = value < 0 ? 2 : 1;
+    // Negated through unsigned, for the lowest value has no positive twin.
+    for (std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+         rest >= 10; rest /= 10) {
+      ++count;
+    }
+    return count;
+  }
+
+  std::size_t separatorWidth() const { return indent_ || compact_ ? 1 : 2; }
+  std::size_t lineWidth(int level) const {
+    return indent_ ? 1 + static_cast<std::size_t>(*indent_) * static_cast<std::size_t>(level) : 0;
+  }
+
   void separator(std::size_t index, int level) {
-    if (index > 0) out_ += indent_ || compact_ ? "," : ", ";
+    if (index > 0) out_.put(indent_ || compact_ ? "," : ", ");
     lineBreak(level);
   }
 
   void lineBreak(int level) {
     if (!indent_) return;
-    out_ += '\n';
-    out_.append(static_cast<std::size_t>(*indent_) * static_cast<std::size_t>(level), ' ');
+    const std::size_t spaces = static_cast<std::size_t>(*indent_) * static_cast<std::size_t>(level);
+    char* at = out_.room(spaces + 1);
+    *at = '\n';
+    std::memset(at + 1, ' ', spaces);
+    out_.done(at + 1 + spaces);
   }
 
   void quoted(std::string_view text) {
-    out_ += '"';
-    appendEscaped(out_, text, ensureASCII_);
-    out_ += '"';
+    out_.put('"');
+    out_.escaped(text, ensureASCII_);
+    out_.put('"');
   }
 
 
@@ -118,21 +171,18 @@ class Writer {
   void relaid(std::string_view text, int& level) {
     // Room for the layout's white space and for what follows: growing past
     // a text this large would copy it again. A sink takes it piece by piece.
-    if (sink_ == nullptr) {
-      out_.reserve(out_.size() + text.size() + text.size() / (compact_ ? 4 : 1));
-      LargePages::prefer(out_.data() + out_.size(), out_.capacity() - out_.size());
-    }
+    if (sink_ == nullptr) out_.reserve(text.size() + text.size() / (compact_ ? 4 : 1));
     if (compact_) {
-      out_ += text;
+      out_.put(text);
       return;
     }
     std::size_t at = 0;
     if (open_ != 0 && !text.empty()) {
       // The bracket that ended the last piece: empty when this one closes it.
       const bool empty = text[0] == (open_ == '{' ? '}' : ']');
-      out_ += std::exchange(open_, 0);
+      out_.put(std::exchange(open_, 0));
       if (empty) {
-        out_ += text[at++];
+        out_.put(text[at++]);
       } else {
         lineBreak(++level);
       }
@@ -156,9 +206,9 @@ class Writer {
             ++at;
             break;
           }
-          out_ += c;
+          out_.put(c);
           if (text[at + 1] == (c == '{' ? '}' : ']')) {
-            out_ += text[at + 1];
+            out_.put(text[at + 1]);
             at += 2;
             break;
           }
@@ -168,7 +218,7 @@ class Writer {
         case '}':
         case ']':
           lineBreak(--level);
-          out_ += c;
+          out_.put(c);
           ++at;
           break;
         case ',':
@@ -176,12 +226,12 @@ class Writer {
           ++at;
           break;
         case ':':
-          out_ += ": ";
+          out_.put(": ");
           ++at;
           break;
         default: {
           const std::size_t stop = std::min(text.find_first_of(",:]}", at), text.size());
-          out_.append(text, at, stop - at);
+          out_.put(text.substr(at, stop - at));
           at = stop;
         }
       }
@@ -193,21 +243,21 @@ class Writer {
   // 0x7F up differ between the layouts.
   void relaidString(std::string_view quotedText) {
     if (!ensureASCII_) {
-      out_ += quotedText;
+      out_.put(quotedText);
       return;
     }
     const std::string_view inner = quotedText.substr(1, quotedText.size() - 2);
-    out_ += '"';
+    out_.put('"');
     std::size_t at = 0;
     while (at < inner.size()) {
       const std::size_t escape = std::min(inner.find('\\', at), inner.size());
-      appendEscaped(out_, inner.substr(at, escape - at), true);
+      out_.escaped(inner.substr(at, escape - at), true);
       if (escape == inner.size()) break;
       const std::size_t length = inner[escape + 1] == 'u' ? 6 : 2;
-      out_.append(inner, escape, length);
+      out_.put(inner.substr(escape, length));
       at = escape + length;
     }
-    out_ += '"';
+    out_.put('"');
   }
 
   // Pieces large enough that handing them over costs little beside writing them.
@@ -219,13 +269,14 @@ class Writer {
   bool ensureASCII_;
   bool compact_;
   const Sink* sink_;
-  std::string out_;
+  TextBuffer out_;
 };
 
 }  // namespace
 
 std::string JSON::pythonText(std::optional<int> indent, bool ensureASCII) const {
   Writer writer(indent, ensureASCII);
+  writer.reserveFor(*this);
   writer.value(*this, 0);
   return writer.take();
 }
@@ -258,6 +309,7 @@ void TextLayout::finish() { layout_->writer.finish(); }
 
 std::string JSON::compactText() const& {
   Writer writer(std::nullopt, false, true);
+  writer.reserveFor(*this);
   writer.value(*this, 0);
   return writer.take();
 }

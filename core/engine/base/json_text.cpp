@@ -63,9 +63,6 @@ const unsigned char* plainRun(const unsigned char* p, const unsigned char* end, 
   return p;
 }
 
-// The most bytes one byte of text escapes to: a control byte's \u00XX.
-constexpr std::size_t widestEscape = 6;
-
 // The text's escapes, handed to put(bytes, size) piece by piece.
 template <typename Put>
 void escape(std::string_view text, bool ensureASCII, Put put) {
@@ -124,119 +121,120 @@ constexpr std::size_t stretch = std::size_t{64} << 10;
 
 }  // namespace
 
-void appendEscaped(std::string& out, std::string_view text, bool ensureASCII) {
-  escape(text, ensureASCII, [&](const char* bytes, std::size_t size) { out.append(bytes, size); });
-}
-
-JSONText::JSONText(std::size_t capacity) {
+TextBuffer::TextBuffer(std::size_t capacity) {
   LargePages::reserve(out_, capacity);
   at_ = end_ = out_.data();
 }
 
-std::string JSONText::take() {
+void TextBuffer::escaped(std::string_view text, bool ensureASCII) {
+  escape(text, ensureASCII, [this](const char* piece, std::size_t size) { put(std::string_view(piece, size)); });
+}
+
+std::string TextBuffer::take() {
   ahead_.reset();
-  out_.resize(static_cast<std::size_t>(at_ - out_.data()));
+  out_.resize(size());
   std::string text = std::move(out_);
   out_.clear();
   at_ = end_ = out_.data();
   return text;
 }
 
-void JSONText::grow(std::size_t bytes) {
-  const auto written = static_cast<std::size_t>(at_ - out_.data());
+void TextBuffer::enlarge(std::size_t capacity) {
+  // The text moves: no faulting in of the room it leaves.
+  ahead_.reset();
+  const std::size_t written = size();
+  // A fresh buffer, asked for huge pages before the text is copied in:
+  // growing in place would fault in the copy a small page at a time.
+  std::string larger;
+  LargePages::reserve(larger, capacity);
+  larger.assign(out_.data(), written);
+  out_ = std::move(larger);
+  at_ = end_ = out_.data() + written;
+}
+
+void TextBuffer::reserve(std::size_t bytes) {
+  if (size() + bytes > out_.capacity()) enlarge(size() + bytes);
+}
+
+void TextBuffer::grow(std::size_t bytes) {
+  const std::size_t written = size();
   const std::size_t needed = written + bytes;
-  if (needed > out_.capacity()) {
-    // The text moves: no faulting in of the room it leaves.
-    ahead_.reset();
-    out_.reserve(std::max(needed, 2 * out_.capacity()));
-  }
+  if (needed > out_.capacity()) enlarge(std::max(needed, 2 * out_.capacity()));
   out_.resize(std::max(needed, std::min(written + stretch, out_.capacity())));
   at_ = out_.data() + written;
   end_ = out_.data() + out_.size();
 }
 
-void JSONText::put(std::string_view text) {
-  std::memcpy(room(text.size()), text.data(), text.size());
-  at_ += text.size();
+void TextBuffer::ahead(std::size_t bytes) {
+  ahead_.reset();
+  const std::size_t room = out_.capacity() - size();
+  ahead_.emplace(at_, std::min(bytes, room));
 }
 
-void JSONText::put(char c) {
-  *room(1) = c;
-  ++at_;
-}
+JSONText::JSONText(std::size_t capacity) : text_(capacity) {}
+
+std::string JSONText::take() { return text_.take(); }
 
 void JSONText::item() {
-  if (at_ != out_.data() && at_[-1] != '{' && at_[-1] != '[' && at_[-1] != ':') put(',');
+  const std::string_view text = text_.text();
+  if (!text.empty() && text.back() != '{' && text.back() != '[' && text.back() != ':') text_.put(',');
 }
 
 void JSONText::open(char bracket) {
   item();
-  put(bracket);
+  text_.put(bracket);
 }
 
-void JSONText::close(char bracket) { put(bracket); }
+void JSONText::close(char bracket) { text_.put(bracket); }
 
 void JSONText::key(std::string_view name) {
   string(name);
-  put(':');
+  text_.put(':');
 }
 
 void JSONText::quotedKey(std::string_view quoted) {
   item();
-  put(quoted);
+  text_.put(quoted);
 }
 
 void JSONText::null() {
   item();
-  put("null");
+  text_.put("null");
 }
 
 void JSONText::boolean(bool value) {
   item();
-  put(value ? "true" : "false");
+  text_.put(value ? "true" : "false");
 }
 
 void JSONText::integer(std::int64_t value) {
   item();
   // Twenty characters hold every 64-bit integer and its sign.
   constexpr std::size_t digits = 20;
-  char* at = room(digits);
-  at_ = std::to_chars(at, at + digits, value).ptr;
+  char* at = text_.room(digits);
+  text_.done(std::to_chars(at, at + digits, value).ptr);
 }
 
 void JSONText::string(std::string_view text) { joined({text}); }
 
 void JSONText::joined(std::initializer_list<std::string_view> texts) {
   item();
-  std::size_t bytes = 2;
-  for (const std::string_view text : texts) bytes += text.size() * widestEscape;
-  char* at = room(bytes);
-  *at++ = '"';
-  for (const std::string_view text : texts) {
-    escape(text, false, [&](const char* piece, std::size_t size) {
-      std::memcpy(at, piece, size);
-      at += size;
-    });
-  }
-  *at++ = '"';
-  at_ = at;
+  text_.put('"');
+  for (const std::string_view text : texts) text_.escaped(text, false);
+  text_.put('"');
 }
 
 void JSONText::tree(const JSON& value) {
   item();
-  put(value.compactText());
+  text_.put(value.compactText());
 }
 
-void JSONText::ahead(std::size_t bytes) {
-  ahead_.reset();
-  const std::size_t room = out_.capacity() - static_cast<std::size_t>(at_ - out_.data());
-  ahead_.emplace(at_, std::min(bytes, room));
-}
+void JSONText::ahead(std::size_t bytes) { text_.ahead(bytes); }
 
 void JSONText::written(std::string_view values) {
   if (values.empty()) return;
   item();
-  put(values);
+  text_.put(values);
 }
 
 }  // namespace pendrel

@@ -94,8 +94,6 @@ Database::Database(std::string path, double timeout, int flags) : path_(std::mov
   handle_ = handle;
   const auto timeoutMs = static_cast<std::intptr_t>(static_cast<int>(timeout * 1000));
   sqlite3_busy_handler(handle_, &waitWhileBusy, reinterpret_cast<void*>(timeoutMs));
-  // Only a size: SQLite falls back to reads where the file cannot be mapped.
-  sqlite3_exec(handle_, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
 }
 
 std::chrono::milliseconds Database::busyWait(int tries, std::int64_t timeout) {

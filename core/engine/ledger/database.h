@@ -36,8 +36,9 @@ class SQLiteError : public std::runtime_error {
 
 // One connection, used by one caller at a time (the statement cache and the
 // transaction steps take no lock). It closes when destroyed. The file keeps
-// SQLite's defaults (rollback journal); the connection reads the file through
-// a memory map of up to 1 GiB, as large reports read most of its pages.
+// SQLite's defaults (rollback journal). The connection reads through SQLite's
+// page cache, not a memory map: each mapped page costs a page fault, several
+// times a read on a virtual machine, and counts in the process's memory.
 class Database {
  public:
   // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.

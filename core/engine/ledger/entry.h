@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/engine/base/json.h"
+#include "core/engine/base/optional_int.h"
 #include "core/engine/base/shared_text.h"
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/sql_row.h"
@@ -30,6 +31,8 @@ struct Entry {
   // are shared; those of one entry or a few (session, dedupe key, amount)
   // are its own.
   Source source = Source::record;
+  // Whether the GitHub keys apply; beside source, in room it leaves.
+  bool hasGitHub = false;
   // The entries id; "focus:" + block id; or "toggl:" + account + ":" + Toggl id.
   std::string id;
   // As stored; "human" for blocks and Toggl intervals.
@@ -44,30 +47,29 @@ struct Entry {
   SharedText task;
   SharedText project;
   SharedText label;
-  std::optional<std::int64_t> millis;
-  std::optional<std::int64_t> input;
-  std::optional<std::int64_t> cached;
-  std::optional<std::int64_t> cacheWrite;
-  std::optional<std::int64_t> output;
-  std::optional<std::int64_t> cents;
-  std::optional<std::int64_t> reimbursable;
-  std::optional<std::int64_t> promptTokens;
-  std::optional<std::int64_t> cacheWrite1h;
-  std::optional<std::int64_t> reasoning;
+  OptionalInt millis;
+  OptionalInt input;
+  OptionalInt cached;
+  OptionalInt cacheWrite;
+  OptionalInt output;
+  OptionalInt cents;
+  OptionalInt reimbursable;
+  OptionalInt promptTokens;
+  OptionalInt cacheWrite1h;
+  OptionalInt reasoning;
   SharedText tier;
   std::optional<std::string> recordedUSD;
-  std::optional<std::int64_t> webSearches;
+  OptionalInt webSearches;
   std::optional<std::string> dedupeKey;
-  std::optional<std::int64_t> replica;
+  OptionalInt replica;
   // A ledger row exactly as stored, kept only when its values do not all
   // read back as the fields above (another storage class, other columns);
   // the JSON form then shows it. Shared, as it is never changed.
   std::shared_ptr<const Row> storedRow;
   // The tag of the tracking rule that matched a recorded block.
   SharedText tag;
-  bool hasGitHub = false;
   SharedText githubRepo;
-  std::optional<std::int64_t> githubPR;
+  OptionalInt githubPR;
   // The pull request of an agent run in a linked repository (JSON null when
   // none is known); no pointer when the entry has no such key. Shared, as
   // the runs of one branch carry the same one.

@@ -53,13 +53,20 @@ bool EntryRows::readFields(Entry& entry, const Values& values) {
     else into.emplace(cell.textOfText());
     exact = exact && (found == SQLValue::Kind::text || found == SQLValue::Kind::null);
   };
-  const auto integer = [&](std::size_t field, std::optional<std::int64_t>& into) {
+  const auto integer = [&](std::size_t field, auto& into) {
     if (positions_[field] < 0) return into.reset();
     const auto cell = values.cell(positions_[field]);
     const SQLValue::Kind found = cell.kind();
-    if (found == SQLValue::Kind::integer) into = cell.integerOfInteger();
-    else if (found == SQLValue::Kind::null) into.reset();
-    else into = cell.intValue();
+    if (found == SQLValue::Kind::integer) {
+      const std::int64_t value = cell.integerOfInteger();
+      into = value;
+      // A value the field cannot hold is shown as stored.
+      exact = exact && OptionalInt::holds(value);
+    } else if (found == SQLValue::Kind::null) {
+      into.reset();
+    } else {
+      into = cell.intValue();
+    }
     exact = exact && (found == SQLValue::Kind::integer || found == SQLValue::Kind::null);
   };
   std::optional<std::string> required;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "core/engine/ledger/database.h"
@@ -24,6 +25,19 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string program(const std::string& name) { return std::string(PENDREL_BIN_DIR) + "/" + name; }
+
+// The rows of `sql` once there are `count`, or those there are after `limit`: the program writes on its own
+// schedule, which a loaded machine stretches. `meanwhile` runs before each look.
+auto rowsOnce(const std::string& ledger, const std::string& sql, std::size_t count, std::chrono::seconds limit,
+              const std::function<void()>& meanwhile = [] {}) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    meanwhile();
+    auto rows = Database(ledger).query(sql);
+    if (rows.size() == count || std::chrono::steady_clock::now() > until) return rows;
+    std::this_thread::sleep_for(1s);
+  }
+}
 
 TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAndClosesItsLastBlockOnSigterm) {
   test::VirtualDisplay display("1280x800x24", true);
@@ -56,15 +70,14 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAn
   const auto sampling = std::chrono::steady_clock::now();
   ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", window}).status, 0);
   // Input now and then, and time for the first checkpoint of the open block (15 s).
-  while (std::chrono::steady_clock::now() - sampling < 17s) {
-    test::runProgram({"xdotool", "mousemove_relative", "--", "3", "2"});
-    std::this_thread::sleep_for(3s);
-  }
+  const auto open =
+      rowsOnce(ledger, "SELECT id FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 0", 1, 60s,
+               [] { test::runProgram({"xdotool", "mousemove_relative", "--", "3", "2"}); });
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_GE(std::chrono::steady_clock::now() - sampling, 15s);
   const test::ProgramRun timeline = test::runProgram({program("PendrelCLI"), "focus", "timeline", "--week"});
   EXPECT_EQ(timeline.status, 0) << timeline.err;
   EXPECT_NE(timeline.out.find("TestApp"), std::string::npos) << timeline.out;
-  const auto open = Database(ledger).query("SELECT id FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 0");
-  ASSERT_EQ(open.size(), 1u);
 
   // Another window in front closes the block at the switch, under the same id.
   test::BackgroundProgram gamma({program("x11_test_window"), "--class", "otherapp", "OtherApp", "--name", "Gamma"});
@@ -72,9 +85,8 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAn
   ASSERT_TRUE(other);
   const auto switched = std::chrono::system_clock::now();
   ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", other->substr(0, other->find(' '))}).status, 0);
-  std::this_thread::sleep_for(2s);
   const auto closed =
-      Database(ledger).query("SELECT id, ended_at FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 1");
+      rowsOnce(ledger, "SELECT id, ended_at FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 1", 1, 20s);
   ASSERT_EQ(closed.size(), 1u);
   EXPECT_EQ(*closed.front()["id"].stringValue(), *open.front()["id"].stringValue());
   const auto switchMillis =
@@ -97,9 +109,8 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAn
   const auto renamed = std::chrono::system_clock::now();
   ASSERT_EQ(test::runProgram({"xdotool", "set_window", "--name", "Beta", other->substr(0, other->find(' '))}).status,
             0);
-  std::this_thread::sleep_for(3s);
-  EXPECT_EQ(Database(ledger)
-                .query("SELECT id FROM focus_blocks WHERE app_name = 'OtherApp' AND project IS NULL AND closed = 1")
+  EXPECT_EQ(rowsOnce(ledger, "SELECT id FROM focus_blocks WHERE app_name = 'OtherApp' AND project IS NULL AND closed = 1",
+                     1, 20s)
                 .size(),
             1u);
 

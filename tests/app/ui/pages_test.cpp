@@ -8,9 +8,12 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "app/model/core/ledger_snapshots.h"
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_tab.h"
+#include "app/ui/kit/font_warmup.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/stat_tile.h"
@@ -422,6 +425,33 @@ TEST_F(PagesTest, ANewSnapshotKeepsTheScrollPosition) {
   dashboard.showPage(Page::clients());
   test::processEventsUntil([] { return false; }, 100);
   EXPECT_EQ(scrolled(), 0);
+}
+
+// Every font the Overview's widgets are set in is loaded before the first page is built, or is the application's own.
+TEST_F(PagesTest, TheOverviewIsSetInTheApplicationFontOrAWarmedOne) {
+  auto snapshot = current();
+  snapshot->totals = summary("12.5", "41.5", 120000);
+  snapshot->totals.agents["claude"].tokens.input = 5000;
+  snapshot->openrouterAccount = OpenRouterAccount{};
+  snapshot->openrouterAccount->start = snapshot->start;
+  snapshot->openrouterAccount->endExclusive = snapshot->endExclusive;
+  snapshot->openrouterAccount->models = {{"gpt-5", "1.5", 1200, 3000}};
+  snapshot->billing = BillingSummary{};
+  snapshot->billing->currency = "EUR";
+  snapshot->billing->clients = {bill("Acme", "Site", {{"you", "1.5", "80", {}, {}, {}, "120"}})};
+  snapshot->activity = {activity("Site"), activity(std::nullopt)};
+  Dashboard dashboard(recorder, model, views());
+  model.display(snapshot);
+  ASSERT_NE(dashboard.content(), nullptr);
+  ASSERT_NE(dashboard.content()->findChild<QWidget*>("summary-sentence"), nullptr);
+
+  const std::vector<QFont> warmed = pageFonts();
+  for (const QWidget* widget : dashboard.content()->findChildren<QWidget*>()) {
+    const QFont font = widget->font();
+    const bool known = font == QApplication::font() || std::find(warmed.begin(), warmed.end(), font) != warmed.end();
+    EXPECT_TRUE(known) << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " in "
+                       << font.toString().toStdString();
+  }
 }
 
 }  // namespace

@@ -75,12 +75,16 @@ TEST(UTF8, ValidityMatchesTheScalarWalkAcrossBlockEdges) {
       sequences.push_back({static_cast<char>(first), static_cast<char>(second)});
     }
   }
-  // Each alone, at the end of one and two blocks of ASCII, and across the edge between two blocks.
+  // Each alone, at the end of one and two blocks of ASCII, and across the
+  // edge between two blocks, of 16 bytes and of 32.
   for (const std::string& sequence : sequences) {
     const std::string blockEnd = std::string(16 - std::min<std::size_t>(sequence.size(), 16), 'a') + sequence;
+    const std::string wideBlockEnd = std::string(32 - std::min<std::size_t>(sequence.size(), 32), 'a') + sequence;
     for (const std::string& text : {sequence, blockEnd, std::string(29, 'a') + sequence,
                                     std::string(14, 'a') + sequence + "zz",
-                                    std::string(13, 'a') + sequence + std::string(20, 'z')}) {
+                                    std::string(13, 'a') + sequence + std::string(20, 'z'), wideBlockEnd,
+                                    std::string(30, 'a') + sequence + "zz",
+                                    std::string(45, 'a') + sequence + std::string(40, 'z')}) {
       ASSERT_EQ(isValidUTF8(text), wellFormedScalars(text)) << testing::PrintToString(text);
     }
   }

@@ -229,7 +229,7 @@ TEST_F(Enrichment, FollowsASuccessfulDecodeOnly) {
   AgentChatMetadata::install([&](std::vector<Activity>& activities) {
     ++calls;
     ASSERT_EQ(activities.size(), 2u);
-    activities[0].sessions->front().title = "Fix login";
+    activities[0].sessions->setDetails(0, "Fix login", std::nullopt, std::nullopt);
   });
   const Snapshot snapshot = Ledger::decodeSnapshot(test::fullSnapshotText());
   EXPECT_EQ(calls, 1);

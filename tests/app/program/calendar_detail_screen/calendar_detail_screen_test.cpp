@@ -31,12 +31,11 @@ std::string isoDay(std::int64_t millis) {
 
 // The calendar's now line, one pixel high: the first row from the top with long runs of the accent colour,
 // from the first track (your time) to the last. A toast can lie over its middle, so the line reaches from the
-// first long run's start to the last one's end.
+// first long run's start to the last one's end. At a fractional height the line is blended over two rows with
+// the light background, so a row counts where the accent's violet at least half shows.
 std::optional<QRect> nowLine(const QImage& image) {
-  const QColor accent(0x5856D6);
-  const auto near = [&](const QColor& pixel) {
-    return std::abs(pixel.red() - accent.red()) < 24 && std::abs(pixel.green() - accent.green()) < 24 &&
-           std::abs(pixel.blue() - accent.blue()) < 24;
+  const auto near = [](const QColor& pixel) {
+    return pixel.blue() - pixel.red() >= 55 && pixel.blue() - pixel.green() >= 55;
   };
   for (int y = 0; y < image.height(); ++y) {
     std::optional<int> left;
@@ -62,11 +61,14 @@ TEST(CalendarDetailScreen, TheBlockEditorAssignsTodaysBlockAndWithTheTickLastWee
   test::ScreenSession screen({.screen = "1280x900x24", .demo = "1"});
   test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"project", "add", "Site", "--kind", "internal"}});
   // Today's block ends half an hour before now, so it stands alone above the now line; last week's lies
-  // seven days earlier. Both are closed and unassigned.
+  // seven days earlier. Both are closed and unassigned. The calendar reaches to the hour after its last block
+  // ends, so early in an hour the block ends just after the hour began, or the now line would lie beyond it.
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::int64_t midnight = now - now % day;
-  const std::int64_t end = std::max(midnight + 41 * minute, now - 30 * minute);
+  const std::int64_t hourStart = now - now % (60 * minute);
+  const std::int64_t end =
+      std::max(midnight + 41 * minute, std::min(now, std::max(now - 30 * minute, hourStart + minute / 6)));
   const std::int64_t start = end - 40 * minute;
   test::ProgramOptions input;
   input.input = "[" + chromeBlock("1a2b3c4d-0000-4000-8000-00000000000a", start, end) + "," +

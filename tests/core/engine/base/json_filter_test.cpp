@@ -55,5 +55,32 @@ TEST(JSONFilterTest, AgreesWithTheWholeParse) {
   EXPECT_EQ(parseFiltered(texts[5], sample()).pythonText(std::nullopt), R"({"kind": ["", {"keep": "b"}, [""], 1]})");
 }
 
+// A member that is passed over is checked in blocks of bytes: whatever ends,
+// escapes or breaks its string must be found wherever it falls in a block,
+// also where a run of backslashes or an escape crosses from one block into
+// the next, and where the input ends inside the string.
+TEST(JSONFilterTest, PassedOverStringsAgreeAtEveryPosition) {
+  std::vector<std::string> middles = {
+      "\\n",     "\\\\",    "\\\"",      "\\\\\\\"", "\\\\\\\\\"", "\\\\\\\\\\\"", "\\u00e9",
+      "\\ud83d\\ude00", "\\ud83d\\u12", "\\u12", "\\x",  "\\\t",     "\t",        "\x1f",
+      "\\",       "\"",       "\u00e9\U0001F600", "\xff",  "\xe2\x82", "\xc3\\u00a9", "\\/\\b\\f\\r\\t",
+  };
+  // Runs of backslashes longer than a block, odd and even, before a quote.
+  for (const std::size_t run : {63, 64, 65, 130}) middles.push_back(std::string(run, '\\') + "\"");
+  for (std::size_t k = 0; k < 140; ++k) {
+    const std::string before(k, 'a');
+    for (const std::string& middle : middles) {
+      for (const std::string& after : {std::string(150 - k, 'b'), std::string(3, 'c'), std::string()}) {
+        for (const std::string& ending : {std::string("\"}"), std::string()}) {
+          const std::string text = R"({"type": 1, "skip": ")" + before + middle + after + ending;
+          const std::string whole = outcome([&] { return filtered(JSON::parse(text), sample()); });
+          ASSERT_EQ(outcome([&] { return parseFiltered(text, sample()); }), whole) << "at " << k << ": " << text;
+          ASSERT_EQ(JSON::isValid(text), !whole.starts_with("error")) << "at " << k << ": " << text;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pendrel

@@ -10,6 +10,7 @@
 
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_pieces.h"
+#include "core/engine/base/json_text.h"
 
 namespace pendrel {
 namespace {
@@ -72,6 +73,59 @@ TEST(JSONPrintTest, WrittenInPiecesIsTheSameText) {
       EXPECT_GT(pieces.size(), 2u);
       EXPECT_EQ(joined, value.pythonText(2, ascii));
     }
+  }
+}
+
+// Documents from empty to several megabytes print as their text built by
+// hand, in each layout and through JSONText: the text moves to larger room
+// many times on the way without losing or repeating a byte.
+TEST(JSONPrintTest, LargeDocumentsAreTheirTextBuiltByHand) {
+  for (const int rows : {0, 1, 700, 40000}) {
+    JSON::Array items;
+    std::string indented = rows == 0 ? "[]" : "[";
+    std::string spaced = "[";
+    std::string compact = "[";
+    for (int i = 0; i < rows; ++i) {
+      const std::string id = std::to_string(i * 7919);
+      // As printed with ensureASCII: the quotes and the "é" escaped.
+      const std::string name = "row \\\"" + id + "\\\" \\u00e9";
+      items.push_back(JSON::object({{"id", i * 7919}, {"name", "row \"" + id + "\" \xc3\xa9"}, {"tags", JSON::array()}}));
+      const std::string separator = i == 0 ? "" : ",";
+      indented += separator + "\n  {\n    \"id\": " + id + ",\n    \"name\": \"" + name + "\",\n    \"tags\": []\n  }";
+      spaced += (i == 0 ? "" : ", ") + "{\"id\": "s + id + ", \"name\": \"" + name + "\", \"tags\": []}";
+      // Compact text keeps the bytes from 0x7F up as they are.
+      compact += separator + "{\"id\":" + id + ",\"name\":\"row \\\"" + id + "\\\" \xc3\xa9\",\"tags\":[]}";
+    }
+    if (rows != 0) indented += "\n]";
+    spaced += "]";
+    compact += "]";
+    const JSON tree(std::move(items));
+    SCOPED_TRACE(rows);
+    EXPECT_EQ(tree.pythonText(2, true), indented);
+    EXPECT_EQ(tree.pythonText(std::nullopt, true), spaced);
+    JSONText written;
+    written.tree(tree);
+    const std::string writtenText = written.take();
+    EXPECT_EQ(writtenText, compact);
+    EXPECT_EQ(tree.compactText(), compact);
+    EXPECT_EQ(JSON::written(writtenText).pythonText(2, true), indented);
+    JSONText oneByOne(16);
+    oneByOne.open('[');
+    for (const JSON& row : *tree.arrayValue()) {
+      oneByOne.open('{');
+      oneByOne.key("id");
+      oneByOne.integer(*row["id"].intValue());
+      oneByOne.key("name");
+      oneByOne.string(*row["name"].string());
+      oneByOne.quotedKey("\"tags\":");
+      oneByOne.tree(JSON::array());
+      oneByOne.close('}');
+    }
+    oneByOne.close(']');
+    const std::string oneByOneText = oneByOne.take();
+    EXPECT_EQ(oneByOneText, compact);
+    EXPECT_EQ(JSON::written(oneByOneText).pythonText(2, true), indented);
+    EXPECT_EQ(JSON::written(oneByOneText).pythonText(std::nullopt, true), spaced);
   }
 }
 

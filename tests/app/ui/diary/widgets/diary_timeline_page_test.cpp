@@ -173,6 +173,62 @@ TEST_F(DiaryTimelinePageTest, ADayStaysInViewWhileItsRowScrollsPast) {
   EXPECT_EQ(day->label()->mapTo(viewport, QPoint(0, 0)).y(), 0);
 }
 
+TEST_F(DiaryTimelinePageTest, ScrollingDownMakesTheRestOfTheDaysAndReachesShowEarlierDays) {
+  // A card on each of the thirteen days before the workday, and one far earlier.
+  for (int day = 3; day <= 15; ++day) {
+    add(Day::parse("2026-03-01").adding(day - 1).iso(), R"({"headline": "Worked", "summary": "s"})");
+  }
+  add("2026-02-01", R"({"headline": "Early work", "summary": "s"})");
+  DiaryPage page(setup(true), model(setup(true)), nullptr);
+  page.resize(1000, 420);
+  page.show();
+  ASSERT_TRUE(loaded(page));
+  DiaryTimelineView* timeline = page.timeline();
+  ASSERT_NE(timeline, nullptr);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !timeline->making(); }));
+  // Only a few screens ahead of the view are made.
+  EXPECT_FALSE(timeline->complete());
+
+  QWidget* viewport = page.scrollArea()->viewport();
+  QScrollBar* bar = page.scrollArea()->verticalScrollBar();
+  const auto inView = [&](QWidget* widget) {
+    const int top = widget->mapTo(viewport, QPoint(0, 0)).y();
+    return widget->isVisible() && top >= 0 && top + widget->height() <= viewport->height();
+  };
+  QAbstractButton* earlier = nullptr;
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] {
+        bar->setValue(bar->maximum());
+        earlier = named<QAbstractButton>(page, "diary-earlier");
+        return timeline->complete() && !timeline->making() && earlier && inView(earlier);
+      },
+      60000));
+  // Today's quiet row and the thirteen days, stacked in order, each row where the one above ends.
+  const auto& rails = timeline->rails();
+  ASSERT_EQ(rails.size(), 14u);
+  ASSERT_EQ(timeline->dateColumns().size(), 14u);
+  for (std::size_t i = 0; i < rails.size(); ++i) {
+    const QWidget* row = rails[i]->parentWidget();
+    EXPECT_EQ(timeline->dateColumns()[i]->parentWidget(), row) << i;
+    EXPECT_EQ(row->y(), i == 0 ? 0 : rails[i - 1]->parentWidget()->geometry().bottom() + 1) << i;
+    EXPECT_EQ(rails[i]->last(), i + 1 == rails.size()) << i;
+    EXPECT_EQ(rails[i]->content(), i > 0) << i;
+  }
+  EXPECT_EQ(rails.back()->parentWidget()->geometry().bottom() + 1, timeline->height());
+
+  earlier->click();
+  ASSERT_TRUE(loaded(page));
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] {
+        bar->setValue(bar->maximum());
+        return page.timeline()->complete() && !page.timeline()->making();
+      },
+      60000));
+  // Four weeks: the days with cards, and the quiet days before them down to February 17.
+  ASSERT_EQ(page.timeline()->rails().size(), 15u);
+  EXPECT_FALSE(page.timeline()->rails().back()->content());
+}
+
 TEST_F(DiaryTimelinePageTest, WithAProjectFilterCardsNameNoProject) {
   add("2026-03-12", content);
   DiaryPage page(setup(true), model(setup(true)), nullptr);

@@ -1,6 +1,8 @@
 // DiaryTimelineView over many cards: made in slices top first, all in their order in the end, and deleted in slices.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/ui/diary/diary_text_block.h"
 #include "app/ui/diary/diary_timeline.h"
@@ -129,6 +133,34 @@ TEST_F(DiaryTimelineTest, AFollowedTimelineMakesCardsOnlyAFewScreensAheadOfWhatI
       },
       60000));
   EXPECT_GT(shown->findChildren<DiaryEntryCard*>().size(), made);
+}
+
+TEST_F(DiaryTimelineTest, MadeInSlicesItLooksAsMadeAtOnce) {
+  // Laid out at its full height and drawn: the rows' places and the picture.
+  const auto settled = [](DiaryTimelineView& view) {
+    view.resize(900, view.heightForWidth(900));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    std::vector<QRect> rows;
+    for (DiaryRail* rail : view.rails()) rows.push_back(rail->parentWidget()->geometry());
+    return std::pair(rows, view.grab().toImage());
+  };
+  auto atOnce = timeline();
+  atOnce->fill(1000000);
+  atOnce->show();
+  const auto [rowsAtOnce, pictureAtOnce] = settled(*atOnce);
+
+  auto sliced = timeline();
+  sliced->resize(900, 300);
+  sliced->show();
+  ASSERT_TRUE(test::processEventsUntil([&] { return sliced->complete() && !sliced->making(); }, 60000));
+  const auto [rowsSliced, pictureSliced] = settled(*sliced);
+
+  ASSERT_EQ(rowsAtOnce.size(), 3u);
+  EXPECT_EQ(rowsSliced, rowsAtOnce);
+  // Stacked from the top, each row where the one above ends.
+  EXPECT_EQ(rowsAtOnce[0].top(), 0);
+  for (std::size_t i = 1; i < rowsAtOnce.size(); ++i) EXPECT_EQ(rowsAtOnce[i].top(), rowsAtOnce[i - 1].bottom() + 1);
+  EXPECT_EQ(pictureSliced, pictureAtOnce);
 }
 
 TEST_F(DiaryTimelineTest, AnUpdateKeepsTheUnchangedCardsAndShowsTheChangedOnes) {
