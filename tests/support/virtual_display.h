@@ -60,6 +60,12 @@ class VirtualDisplay {
   std::unique_ptr<BackgroundProgram> manager_;
 };
 
+// Changes a property of the root window of the display in DISPLAY, which the
+// window manager hears. Openbox can leave a window's map request, made while
+// it was still starting, unanswered until its next event: a test that maps a
+// bare window and sends nothing else wakes it with this while it waits.
+inline void wakeWindowManager() { runProgram({"xprop", "-root", "-f", "_PENDREL_WAKE", "8s", "-set", "_PENDREL_WAKE", "1"}); }
+
 // The path of a file in the build's test-artefacts folder, which is made when missing.
 inline std::string artefact(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::path(PENDREL_BIN_DIR) / ".." / "test-artefacts";

@@ -31,7 +31,8 @@ using test::ScopedVariable;
 class TestWindow {
  public:
   explicit TestWindow(std::vector<std::string> options) : program_(withProgram(std::move(options))) {
-    const auto line = program_.readLine(20s);
+    std::optional<std::string> line;
+    for (int round = 0; round < 40 && !(line = program_.readLine(500ms)); ++round) test::wakeWindowManager();
     if (!line) throw std::runtime_error("the test window did not open");
     std::istringstream(*line) >> id >> pid;
   }
