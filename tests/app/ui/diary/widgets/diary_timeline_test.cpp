@@ -44,7 +44,9 @@ class DiaryTimelineTest : public ::testing::Test {
     DiaryEntryCard::Options card;
     card.maximumWidth = 600;
     card.showProject = showProject;
-    return {DiaryTimeline::rows(entries, Day::parse("2026-03-08"), Day::parse("2026-03-10")), "2026-03-10",
+    return {std::make_shared<const std::vector<DiaryTimeline::Row>>(
+                DiaryTimeline::rows(entries, Day::parse("2026-03-08"), Day::parse("2026-03-10"))),
+            "2026-03-10",
             DateTexts("en_US", TimeZone::utc()), Day::parse("2026-03-10").midnight(TimeZone::utc()), card, std::nullopt,
             width};
   }
