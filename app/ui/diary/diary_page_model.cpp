@@ -32,8 +32,7 @@ const std::shared_ptr<const std::vector<DiaryTimeline::Row>>& DiaryPageModel::sh
 std::vector<DiaryTimeline::Row> DiaryPageModel::makeRows() const {
   if (!currentDay_) return {};
   try {
-    const Day last = Day::parse(*currentDay_);
-    return DiaryTimeline::rows(shown(), last.adding(1 - span_), last);
+    return DiaryPageLoad::rows(shown(), Day::parse(*currentDay_), span_);
   } catch (const std::exception&) {
     return {};
   }
@@ -90,6 +89,10 @@ void DiaryPageModel::apply(DiaryPageLoad::Loaded loaded) {
     entries_ = std::move(*loaded.entries);
     forgetShown();
   }
+  // Read for the filters and span the model has now: a change of either reloads, and only the latest load lands.
+  // Taken where those kept no longer hold.
+  if (loaded.shown && !shown_) shown_ = std::move(loaded.shown);
+  if (loaded.rows && !rows_) rows_ = std::make_shared<const std::vector<DiaryTimeline::Row>>(std::move(*loaded.rows));
   if (loaded.retros) retros_ = std::move(*loaded.retros);
   if (loaded.entryDays) entryDays_ = std::move(*loaded.entryDays);
   if (loaded.retroStats) retroStats_ = std::move(*loaded.retroStats);
