@@ -73,7 +73,8 @@ class DiaryStickyColumn : public QWidget {
 };
 
 // Its rows, and their cards, are made in slices of a few milliseconds, top
-// first, so that a long timeline never holds the window up. Once it follows
+// first, so that a long timeline never holds the window up; only while it is
+// shown, and not before its window's first paint. Once it follows
 // a scroll area, rows and cards are made only a few screens ahead of what it
 // shows, and more as it scrolls: every widget added makes the next layout
 // pass longer. New rows keep each row whose dates and projects did not

@@ -47,11 +47,12 @@ Loaded load(const Request& request) {
     const auto days = DiaryStore::days(db);
     loaded.oldest = days.empty() ? std::nullopt : std::optional<std::string>(days.back());
     loaded.entries = DiaryStore::entries(db, today.adding(1 - request.span).iso(), today.iso());
-    if (!request.kind) {
+    if (request.kind) {
+      loadRetros(db, request, loaded);
+    } else {
       loaded.shown = DiaryPageData(*loaded.entries, request.client, request.project).entries;
       loaded.rows = rows(*loaded.shown, today, request.span);
     }
-    if (request.kind) loadRetros(db, request, loaded);
     loaded.presence = statusOrNever(db, request.project, request.now);
   } catch (...) {
     loaded.error = "Couldn\u2019t load the diary. " + Ledger::failureDescription(std::current_exception());
