@@ -160,6 +160,9 @@ QWidget* DiaryPage::buildHeader() {
 
 void DiaryPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Laid out now, the timeline has the width to measure its cards at: those in view are made before the page
+  // first paints, and the rest come in slices after it.
+  if (timeline_) timeline_->fill(scroll_->verticalScrollBar()->value() + scroll_->viewport()->height());
   presenceTimer_.start();
   model_->reload();
   takeRequest(AppRoute::shared().diarySetup());
@@ -317,7 +320,7 @@ DiaryTimelineView::Inputs DiaryPage::timelineInputs() {
   card.copy = [this](const DiaryEntry& entry) { copyStandup(entry); };
   card.edit = [this](const DiaryEntry& entry) { editEntry(entry); };
   const QMargins margins = content_->contentsMargins();
-  return {model.rows(), model.currentDay(), dates(), model.now(), card, model.copied(),
+  return {model.sharedRows(), model.currentDay(), dates(), model.now(), card, model.copied(),
           std::min(scroll_->viewport()->width(), pageWidth) - margins.left() - margins.right()};
 }
 

@@ -24,11 +24,15 @@ const std::vector<DiaryEntry>& DiaryPageModel::shown() const {
   return *shown_;
 }
 
-std::vector<DiaryTimeline::Row> DiaryPageModel::rows() const {
+const std::shared_ptr<const std::vector<DiaryTimeline::Row>>& DiaryPageModel::sharedRows() const {
+  if (!rows_) rows_ = std::make_shared<const std::vector<DiaryTimeline::Row>>(makeRows());
+  return rows_;
+}
+
+std::vector<DiaryTimeline::Row> DiaryPageModel::makeRows() const {
   if (!currentDay_) return {};
   try {
-    const Day last = Day::parse(*currentDay_);
-    return DiaryTimeline::rows(shown(), last.adding(1 - span_), last);
+    return DiaryPageLoad::rows(shown(), Day::parse(*currentDay_), span_);
   } catch (const std::exception&) {
     return {};
   }
@@ -75,18 +79,30 @@ void DiaryPageModel::reload() {
 
 void DiaryPageModel::apply(DiaryPageLoad::Loaded loaded) {
   if (loaded.clock) clock_ = std::move(loaded.clock);
-  if (loaded.currentDay) currentDay_ = std::move(loaded.currentDay);
+  if (loaded.currentDay && loaded.currentDay != currentDay_) {
+    currentDay_ = std::move(loaded.currentDay);
+    rows_.reset();
+  }
   if (loaded.oldest) oldest_ = std::move(*loaded.oldest);
   // A reload mostly reads the same entries again: those shown are then still the ones to show.
   if (loaded.entries && *loaded.entries != entries_) {
     entries_ = std::move(*loaded.entries);
-    shown_.reset();
+    forgetShown();
   }
+  // Read for the filters and span the model has now: a change of either reloads, and only the latest load lands.
+  // Taken where those kept no longer hold.
+  if (loaded.shown && !shown_) shown_ = std::move(loaded.shown);
+  if (loaded.rows && !rows_) rows_ = std::make_shared<const std::vector<DiaryTimeline::Row>>(std::move(*loaded.rows));
   if (loaded.retros) retros_ = std::move(*loaded.retros);
   if (loaded.entryDays) entryDays_ = std::move(*loaded.entryDays);
   if (loaded.retroStats) retroStats_ = std::move(*loaded.retroStats);
   if (loaded.presence) presence_ = std::move(*loaded.presence);
   error_ = std::move(loaded.error);
+}
+
+void DiaryPageModel::forgetShown() {
+  shown_.reset();
+  rows_.reset();
 }
 
 void DiaryPageModel::loadPresence() {
@@ -105,6 +121,7 @@ void DiaryPageModel::loadPresence() {
 
 void DiaryPageModel::showEarlierDays() {
   span_ += 14;
+  rows_.reset();
   reload();
 }
 
@@ -118,21 +135,21 @@ void DiaryPageModel::setClient(const std::optional<std::string>& client) {
   if (client == client_) return;
   client_ = client;
   project_ = DiaryPageTexts::projectAfterClientChange(inputs_.projects, client_, project_);
-  shown_.reset();
+  forgetShown();
   reload();
 }
 
 void DiaryPageModel::setProject(const std::optional<std::string>& project) {
   if (project == project_) return;
   project_ = project;
-  shown_.reset();
+  forgetShown();
   reload();
 }
 
 void DiaryPageModel::didChange(const std::string& project) {
   client_ = DiaryPageTexts::clientOf(inputs_.projects, project);
   project_ = project;
-  shown_.reset();
+  forgetShown();
   reload();
 }
 

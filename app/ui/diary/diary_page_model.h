@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,8 +72,11 @@ class DiaryPageModel : public QObject {
   TimeZone zone() const;
   // The entries under the filters, newest first; kept until the entries or filters change.
   const std::vector<DiaryEntry>& shown() const;
-  // The timeline's rows over the shown days; none before a current day is known.
-  std::vector<DiaryTimeline::Row> rows() const;
+  // The timeline's rows over the shown days; none before a current day is known. Made once until the shown
+  // entries, the current day or the span change, and shared, so that a page made again for a new snapshot,
+  // or a reload that read the same entries, copies none of them.
+  const std::shared_ptr<const std::vector<DiaryTimeline::Row>>& sharedRows() const;
+  const std::vector<DiaryTimeline::Row>& rows() const { return *sharedRows(); }
   // Whether entries lie before the shown days.
   bool hasEarlierDays() const;
   // The period kind of the scale; none for days.
@@ -104,12 +108,17 @@ class DiaryPageModel : public QObject {
 
  private:
   void apply(DiaryPageLoad::Loaded loaded);
+  std::vector<DiaryTimeline::Row> makeRows() const;
+  // The entries or the filters changed.
+  void forgetShown();
 
   Inputs inputs_;
   int span_ = 14;
   std::vector<DiaryEntry> entries_;
   // The shown entries, once asked for since the entries or filters changed.
   mutable std::optional<std::vector<DiaryEntry>> shown_;
+  // The rows, once asked for since the shown entries, the current day or the span changed.
+  mutable std::shared_ptr<const std::vector<DiaryTimeline::Row>> rows_;
   std::optional<std::string> oldest_;
   std::optional<std::string> currentDay_;
   std::optional<DiaryClock> clock_;

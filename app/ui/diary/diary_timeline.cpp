@@ -3,9 +3,11 @@
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -20,9 +22,12 @@ namespace pendrel {
 
 namespace {
 
-// Nanoseconds of making or deleting at a time: with the layout and painting
-// that may follow in the same turn, a slice stays within one frame.
+// Nanoseconds of making at a time: with the layout and painting that may
+// follow in the same turn, a slice stays within one frame.
 constexpr qint64 sliceBudget = 2'500'000;
+// Nanoseconds of deleting at a time: nothing waits for it, and its slices
+// may fall in the turn of another timeline's slice, or of a first paint.
+constexpr qint64 deleteBudget = 1'000'000;
 // The date column and the rail before the cards.
 constexpr int cardsInset = 78 + 28;
 
@@ -68,7 +73,8 @@ std::string lookOf(const DiaryTimeline::Row& row, const DiaryRowTexts& texts, co
 }  // namespace
 
 struct DiaryTimelineView::Shown {
-  DiaryTimeline::Row row;
+  // In the inputs' rows.
+  const DiaryTimeline::Row* row;
   DiaryRowTexts texts;
   std::string look;
   // The row's widgets, once it is made.
@@ -97,7 +103,7 @@ QRectF DiaryRail::dotRect() const {
   return {(width() - side) / 2, content_ ? 17.0 : 6.0, side, side};
 }
 
-void DiaryRail::paintEvent(QPaintEvent*) {
+void DiaryRail::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF dot = dotRect();
@@ -109,8 +115,15 @@ void DiaryRail::paintEvent(QPaintEvent*) {
   if (last_) return;
   QColor line = Theme::secondary.current();
   line.setAlphaF(0.25);
-  // The line runs on through the gap after the row, to the next row's dot.
-  painter.fillRect(QRectF(width() / 2.0 - 0.5, dot.bottom() + 4, 1, height() - dot.bottom() - 4), line);
+  // The line runs on through the gap after the row, to the next row's dot. Only its part within the painted
+  // area is filled, a few pixel rows at a time: the raster engine splits a taller blended fill over its thread
+  // pool, and waking it costs far more than filling a line.
+  const QRectF run = QRectF(width() / 2.0 - 0.5, dot.bottom() + 4, 1, height() - dot.bottom() - 4)
+                         .intersected(QRectF(0, event->rect().top(), width(), event->rect().height()));
+  constexpr qreal rowsAtOnce = 32;
+  for (qreal top = run.top(); top < run.bottom(); top += rowsAtOnce) {
+    painter.fillRect(QRectF(run.left(), top, run.width(), std::min(rowsAtOnce, run.bottom() - top)), line);
+  }
 }
 
 DiaryStickyColumn::DiaryStickyColumn(QWidget* label, int gap, QWidget* parent)
@@ -142,7 +155,7 @@ DiaryTimelineView::DiaryTimelineView(Inputs inputs, QWidget* parent) : QWidget(p
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  place(std::exchange(inputs_.rows, {}));
+  place(std::move(inputs_.rows));
 }
 
 DiaryTimelineView::~DiaryTimelineView() {
@@ -159,15 +172,18 @@ bool DiaryTimelineView::keeps(const Inputs& inputs) const {
 }
 
 void DiaryTimelineView::update(Inputs inputs) {
-  std::vector<DiaryTimeline::Row> rows = std::exchange(inputs.rows, {});
+  // The shown rows read the rows shown until now, which stay until they are placed anew.
+  std::shared_ptr<const std::vector<DiaryTimeline::Row>> rows = std::move(inputs.rows);
+  inputs.rows = std::move(inputs_.rows);
   inputs_ = std::move(inputs);
   place(std::move(rows));
 }
 
-void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
+void DiaryTimelineView::place(std::shared_ptr<const std::vector<DiaryTimeline::Row>> shared) {
+  const std::vector<DiaryTimeline::Row>& rows = *shared;
   std::map<std::string, std::unique_ptr<Shown>> before;
   for (auto& shown : rows_) {
-    const std::string id = shown->row.id();
+    const std::string id = shown->row->id();
     before.emplace(id, std::move(shown));
   }
   rows_.clear();
@@ -183,11 +199,11 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
       shown = std::move(kept->second);
       before.erase(kept);
       for (std::size_t card = 0; card < shown->made.size(); ++card) {
-        if (shown->row.entries[card] != rows[i].entries[card]) remake(*shown, card, rows[i].entries[card]);
+        if (shown->row->entries[card] != rows[i].entries[card]) remake(*shown, card, rows[i].entries[card]);
       }
-      shown->row = std::move(rows[i]);
+      shown->row = &rows[i];
     } else {
-      shown = std::make_unique<Shown>(Shown{.row = std::move(rows[i]), .texts = std::move(texts), .look = std::move(look)});
+      shown = std::make_unique<Shown>(Shown{.row = &rows[i], .texts = std::move(texts), .look = std::move(look)});
     }
     if (shown->widget) {
       shown->rail->setLast(i + 1 == rows.size());
@@ -200,6 +216,7 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
   for (auto& [id, gone] : before) {
     if (gone->widget) discard(gone->widget);
   }
+  inputs_.rows = std::move(shared);
   building_ = 0;
   advance();
   if (area_) follow(area_);
@@ -208,16 +225,46 @@ void DiaryTimelineView::place(std::vector<DiaryTimeline::Row> rows) {
 
 void DiaryTimelineView::advance() {
   while (building_ < rows_.size() && rows_[building_]->widget &&
-         rows_[building_]->made.size() == rows_[building_]->row.entries.size()) {
+         rows_[building_]->made.size() == rows_[building_]->row->entries.size()) {
     ++building_;
   }
 }
 
 void DiaryTimelineView::scheduleSlice() {
   if (slicing_ || complete() || !wanted()) return;
+  if (!onScreen()) return awaitScreen();
   slicing_ = true;
   // After a pause, so that what is waiting (input, painting) goes first.
   QTimer::singleShot(1, Qt::PreciseTimer, this, &DiaryTimelineView::buildSlice);
+}
+
+bool DiaryTimelineView::onScreen() const {
+  const QWindow* shown = window()->windowHandle();
+  return isVisible() && shown && shown->isExposed();
+}
+
+void DiaryTimelineView::awaitScreen() {
+  // A hidden timeline slices again when shown.
+  QWindow* shown = isVisible() ? window()->windowHandle() : nullptr;
+  if (!shown || shown == awaited_) return;
+  if (awaited_) awaited_->removeEventFilter(this);
+  awaited_ = shown;
+  shown->installEventFilter(this);
+}
+
+void DiaryTimelineView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  scheduleSlice();
+}
+
+bool DiaryTimelineView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == awaited_ && event->type() == QEvent::Expose && awaited_->isExposed()) {
+    awaited_->removeEventFilter(this);
+    awaited_ = nullptr;
+    // Set before the window paints, which the first slice comes after.
+    scheduleSlice();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool DiaryTimelineView::wanted() const {
@@ -240,6 +287,9 @@ int DiaryTimelineView::measuredWidth() const {
 void DiaryTimelineView::makeSome(qint64 budget) {
   QElapsedTimer clock;
   clock.start();
+  // Another card is made only if it fits in what is left, with the showing of the cards made: the budget
+  // holds for the whole slice, not only up to its last card.
+  const auto fits = [&] { return clock.nsecsElapsed() + cardCost_ + placeCost_ < budget; };
   const int width = measuredWidth();
   do {
     if (!rows_[building_]->widget) {
@@ -259,14 +309,17 @@ void DiaryTimelineView::makeSome(qint64 budget) {
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(column->spacing());
     do {
-      DiaryEntryCard* made = card(shown.row.entries[shown.made.size()], group);
+      const qint64 started = clock.nsecsElapsed();
+      DiaryEntryCard* made = card(shown.row->entries[shown.made.size()], group);
       shown.made.push_back(made);
       auto* item = new NarrowedCard(made);
       cards->addItem(item);
       // Polished and measured as it is made, so that the slice's budget counts what showing it costs.
       made->ensurePolished();
       if (width > 0) item->heightForWidth(width);
-    } while (shown.made.size() < shown.row.entries.size() && clock.nsecsElapsed() < budget);
+      cardCost_ = clock.nsecsElapsed() - started;
+    } while (shown.made.size() < shown.row->entries.size() && fits());
+    const qint64 placing = clock.nsecsElapsed();
     // Measured and sized here, the texts keep their heights for the layout that follows.
     if (width > 0) group->resize(width, group->heightForWidth(width));
     // Shown below the row's content, out of sight until the layout puts it in place: shown over the cards
@@ -276,8 +329,9 @@ void DiaryTimelineView::makeSome(qint64 budget) {
     // Before the row's stretch and the gap after it.
     column->insertWidget(column->count() - 2, group);
     grow(column->parentWidget());
+    placeCost_ = clock.nsecsElapsed() - placing;
     advance();
-  } while (!complete() && clock.nsecsElapsed() < budget);
+  } while (!complete() && fits());
 }
 
 DiaryEntryCard* DiaryTimelineView::card(const DiaryEntry& entry, QWidget* group) const {
@@ -320,6 +374,7 @@ void DiaryTimelineView::grow(QWidget* holder) {
 void DiaryTimelineView::buildSlice() {
   slicing_ = false;
   if (complete() || !wanted()) return;
+  if (!onScreen()) return awaitScreen();
   makeSome(sliceBudget);
   scheduleSlice();
   emit grown();
@@ -364,14 +419,15 @@ void DiaryTimelineView::deleteCards(QWidget* holder) {
   for (DiaryEntryCard* card : holder->findChildren<DiaryEntryCard*>()) retiring_.emplace_back(card);
   if (deleting_) return;
   deleting_ = true;
-  // Not now: a card's own button may be what led here.
-  QTimer::singleShot(0, this, &DiaryTimelineView::deleteSlice);
+  // Not now: a card's own button may be what led here. Nor in the turn's posted events, which follow what led
+  // here at once: after a pause, like the next slices.
+  QTimer::singleShot(1, Qt::PreciseTimer, this, &DiaryTimelineView::deleteSlice);
 }
 
 void DiaryTimelineView::deleteSlice() {
   QElapsedTimer clock;
   clock.start();
-  while (!retiring_.empty() && clock.nsecsElapsed() < sliceBudget) {
+  while (!retiring_.empty() && clock.nsecsElapsed() < deleteBudget) {
     delete retiring_.back().data();
     retiring_.pop_back();
   }
@@ -391,7 +447,7 @@ void DiaryTimelineView::follow(const QWidget* area) {
 
 void DiaryTimelineView::makeRow(std::size_t index) {
   Shown& shown = *rows_[index];
-  const DiaryTimeline::Row& row = shown.row;
+  const DiaryTimeline::Row& row = *shown.row;
   const bool day = row.kind == DiaryTimeline::Row::Kind::day;
   auto* widget = new QWidget(this);
   widget->setAttribute(Qt::WA_StaticContents);

@@ -15,6 +15,7 @@
 #include "core/diary/diary_timeline.h"
 
 class QVBoxLayout;
+class QWindow;
 
 namespace pendrel {
 
@@ -72,7 +73,8 @@ class DiaryStickyColumn : public QWidget {
 };
 
 // Its rows, and their cards, are made in slices of a few milliseconds, top
-// first, so that a long timeline never holds the window up. Once it follows
+// first, so that a long timeline never holds the window up; only while it is
+// shown, and not before its window's first paint. Once it follows
 // a scroll area, rows and cards are made only a few screens ahead of what it
 // shows, and more as it scrolls: every widget added makes the next layout
 // pass longer. New rows keep each row whose dates and projects did not
@@ -83,7 +85,8 @@ class DiaryTimelineView : public QWidget {
 
  public:
   struct Inputs {
-    std::vector<DiaryTimeline::Row> rows;
+    // Shared with the model, which keeps them for the next page: a timeline only reads them.
+    std::shared_ptr<const std::vector<DiaryTimeline::Row>> rows;
     std::optional<std::string> currentDay;
     DateTexts texts;
     std::int64_t now = 0;
@@ -106,8 +109,9 @@ class DiaryTimelineView : public QWidget {
   void follow(const QWidget* area);
   // Whether every row and card is made.
   bool complete() const { return building_ == rows_.size(); }
-  // Whether rows and cards are being made in slices; not once those within reach are made.
-  bool making() const { return slicing_; }
+  // Whether rows or cards within reach of the followed area are still to be made: they come in slices while
+  // the timeline is on the screen.
+  bool making() const { return !complete() && wanted(); }
   // Makes rows and cards now, in order, until those made reach `height` down
   // the timeline at its width, or all are made; the rest come in slices.
   void fill(int height);
@@ -126,11 +130,16 @@ class DiaryTimelineView : public QWidget {
   // Cards were added; the last time the timeline is complete.
   void grown();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // A row as shown, and how many of its cards are made.
   struct Shown;
 
-  void place(std::vector<DiaryTimeline::Row> rows);
+  // Shows the rows, with the inputs' other values already taken.
+  void place(std::shared_ptr<const std::vector<DiaryTimeline::Row>> rows);
   // The next row to make or with cards to make, from `building_` on.
   void advance();
   void buildSlice();
@@ -139,7 +148,12 @@ class DiaryTimelineView : public QWidget {
   // The top of the row being made, in the timeline.
   int buildingTop() const;
   void scheduleSlice();
-  // Makes rows and cards top first, for about `budget` nanoseconds; at least one.
+  // Whether it is shown in a window that is on the screen. A window shown for the first time paints all of
+  // itself once it is exposed; a slice that fell due meanwhile would run in the same turn, so slices wait.
+  bool onScreen() const;
+  // Slices again once the window is exposed.
+  void awaitScreen();
+  // Makes rows and cards top first, within `budget` nanoseconds as far as the last ones' costs tell; at least one.
   void makeSome(qint64 budget);
   void grow(QWidget* holder);
   // The height of the rows whose cards are all made, and of the row being made, at a width.
@@ -166,6 +180,12 @@ class DiaryTimelineView : public QWidget {
   std::size_t building_ = 0;
   std::vector<QPointer<QWidget>> retiring_;
   QPointer<const QWidget> area_;
+  // The window whose exposure the slices wait for.
+  QPointer<QWindow> awaited_;
+  // In nanoseconds, what the last card made cost, and the showing and placing of the last cards made together:
+  // what a slice expects the next to cost.
+  qint64 cardCost_ = 0;
+  qint64 placeCost_ = 0;
   bool slicing_ = false;
   bool deleting_ = false;
   bool retired_ = false;

@@ -47,12 +47,21 @@ Loaded load(const Request& request) {
     const auto days = DiaryStore::days(db);
     loaded.oldest = days.empty() ? std::nullopt : std::optional<std::string>(days.back());
     loaded.entries = DiaryStore::entries(db, today.adding(1 - request.span).iso(), today.iso());
-    if (request.kind) loadRetros(db, request, loaded);
+    if (request.kind) {
+      loadRetros(db, request, loaded);
+    } else {
+      loaded.shown = DiaryPageData(*loaded.entries, request.client, request.project).entries;
+      loaded.rows = rows(*loaded.shown, today, request.span);
+    }
     loaded.presence = statusOrNever(db, request.project, request.now);
   } catch (...) {
     loaded.error = "Couldn\u2019t load the diary. " + Ledger::failureDescription(std::current_exception());
   }
   return loaded;
+}
+
+std::vector<DiaryTimeline::Row> rows(const std::vector<DiaryEntry>& shown, const Day& last, int span) {
+  return DiaryTimeline::rows(shown, last.adding(1 - span), last);
 }
 
 void loadRetros(Database& db, const Request& request, Loaded& loaded) {

@@ -11,6 +11,8 @@
 #include "core/diary/diary_clock.h"
 #include "core/diary/diary_entry.h"
 #include "core/diary/diary_retro.h"
+#include "core/diary/diary_timeline.h"
+#include "core/engine/base/day.h"
 #include "core/engine/ledger/database.h"
 
 // Both block on the ledger (up to its busy time-out), so the page runs them
@@ -39,6 +41,10 @@ struct Loaded {
   // The oldest work date with an entry (none inside when there is none).
   std::optional<std::optional<std::string>> oldest;
   std::optional<std::vector<DiaryEntry>> entries;
+  // At the days scale, the entries under the request's filters and the timeline's rows over them: made here,
+  // off the GUI thread, which would otherwise copy every entry three times.
+  std::optional<std::vector<DiaryEntry>> shown;
+  std::optional<std::vector<DiaryTimeline::Row>> rows;
   std::optional<std::vector<DiaryRetro>> retros;
   std::optional<DiaryRetroList::EntryDays> entryDays;
   // Each retrospective's period statistics, under its id.
@@ -53,6 +59,9 @@ struct Loaded {
 // up to that workday, at a period scale the retrospectives, then the
 // presence on the same connection.
 Loaded load(const Request& request);
+
+// The timeline's rows over the shown entries of the `span` days up to `last`.
+std::vector<DiaryTimeline::Row> rows(const std::vector<DiaryEntry>& shown, const Day& last, int span);
 
 // The kind's retrospectives for the filters, every project's work dates and
 // each retrospective's statistics, in that order; a step that throws leaves

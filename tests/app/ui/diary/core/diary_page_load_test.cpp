@@ -61,6 +61,22 @@ TEST_F(DiaryPageLoadTest, ReadsTheShownDaysOfEveryProjectAndTheOldestDate) {
   EXPECT_EQ(wider.entries->size(), 4u);
 }
 
+TEST_F(DiaryPageLoadTest, AtTheDaysScaleTheTimelineRowsComeWithTheEntriesUnderTheFilters) {
+  const auto loaded = DiaryPageLoad::load({ledger, 14, "Atlas", now});
+  ASSERT_FALSE(loaded.error) << *loaded.error;
+  EXPECT_EQ(days(*loaded.shown), (std::vector<std::string>{"Atlas 2026-03-12", "Atlas 2026-03-05"}));
+  std::vector<std::string> shownDays;
+  for (const auto& row : *loaded.rows) {
+    if (row.kind == DiaryTimeline::Row::Kind::day) shownDays.push_back(row.day);
+  }
+  EXPECT_EQ(shownDays, (std::vector<std::string>{"2026-03-12", "2026-03-05"}));
+  EXPECT_EQ(loaded.rows->back().from, "2026-03-03");
+
+  const auto months = DiaryPageLoad::load({ledger, 14, "Atlas", now, DiaryPeriod::Kind::month});
+  EXPECT_FALSE(months.shown);
+  EXPECT_FALSE(months.rows);
+}
+
 TEST_F(DiaryPageLoadTest, AFailureKeepsWhatTheEarlierStepsReadAndSaysWhy) {
   // The first load runs the ledger's one-time diary step; afterwards only reading the entries fails.
   ASSERT_FALSE(DiaryPageLoad::load({ledger, 14, std::nullopt, now}).error);

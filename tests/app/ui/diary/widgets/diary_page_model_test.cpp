@@ -109,6 +109,37 @@ TEST_F(DiaryPageModelTest, OfTwoQuickReloadsOnlyTheSecondLands) {
   }
 }
 
+TEST_F(DiaryPageModelTest, TheRowsAreMadeAgainOnlyWhenTheEntriesOrFiltersChanged) {
+  const auto days = [&] {
+    std::string text;
+    for (const auto& row : model.rows()) {
+      if (row.kind == DiaryTimeline::Row::Kind::day) text += row.day + " ";
+    }
+    return text;
+  };
+  model.reload();
+  ASSERT_TRUE(settle());
+  const auto read = model.sharedRows();
+  EXPECT_EQ(days(), "2026-03-12 2026-03-05 ");
+  // The same entries read again: the same rows, not a copy.
+  model.reload();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(model.sharedRows(), read);
+
+  model.setProject("Beacon");
+  EXPECT_EQ(days(), "");
+  model.setClient("Acme");
+  EXPECT_EQ(days(), "2026-03-12 2026-03-05 ");
+  ASSERT_TRUE(settle());
+  {
+    Database db = Schema::open(ledger);
+    add(db, "Atlas", "2026-03-09");
+  }
+  model.reload();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(days(), "2026-03-12 2026-03-09 2026-03-05 ");
+}
+
 TEST_F(DiaryPageModelTest, FiltersNarrowTheEntriesAndAClientChangeDropsAForeignProject) {
   model.reload();
   ASSERT_TRUE(settle());

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <memory>
+
 #include "app/ui/diary/agent_mcp_setup.h"
 #include "app/ui/diary/diary_setup_sheet.h"
 #include "app/ui/diary/diary_timeline.h"
@@ -78,7 +80,8 @@ TEST(DiaryScreenshots, TimelineCardsAreDrawn) {
       entry("Atlas", "2026-03-10", R"({"headline": "Docs written", "summary": "Done.", "standup": "Fixed it."})")};
   DiaryEntryCard::Options card;
   card.maximumWidth = 700;
-  DiaryTimelineView timeline({DiaryTimeline::rows(entries, Day::parse("2026-03-09"), Day::parse("2026-03-13")),
+  DiaryTimelineView timeline({std::make_shared<const std::vector<DiaryTimeline::Row>>(
+                                  DiaryTimeline::rows(entries, Day::parse("2026-03-09"), Day::parse("2026-03-13"))),
                               "2026-03-13", DateTexts("en_US", TimeZone::utc()),
                               Day::parse("2026-03-13").midnight(TimeZone::utc()), card, std::nullopt});
   timeline.resize(900, 1600);

@@ -10,7 +10,12 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/runner/ledger_runner.h"
+#include "app/ui/diary/diary_entry_card.h"
 #include "app/ui/diary/diary_markdown_view.h"
 #include "app/ui/diary/diary_page.h"
 #include "app/ui/diary/diary_parts.h"
@@ -227,6 +232,45 @@ TEST_F(DiaryTimelinePageTest, ScrollingDownMakesTheRestOfTheDaysAndReachesShowEa
   // Four weeks: the days with cards, and the quiet days before them down to February 17.
   ASSERT_EQ(page.timeline()->rails().size(), 15u);
   EXPECT_FALSE(page.timeline()->rails().back()->content());
+}
+
+TEST_F(DiaryTimelinePageTest, APageMadeAgainHasTheCardsInViewForItsFirstPaintAndTheRestInOrderAfter) {
+  for (int day = 3; day <= 15; ++day) {
+    add(Day::parse("2026-03-01").adding(day - 1).iso(), R"({"headline": "Worked on day )" + std::to_string(day) + R"(", "summary": "s"})");
+  }
+  DiaryPageModel& state = model(setup(true));
+  {
+    DiaryPage before(setup(true), state, nullptr);
+    before.show();
+    ASSERT_TRUE(loaded(before));
+  }
+  // As the window makes it for a new snapshot, over the loaded state.
+  DiaryPage page(setup(true), state, nullptr);
+  page.resize(1000, 420);
+  page.show();
+  ASSERT_NE(page.timeline(), nullptr);
+  const auto cards = page.timeline()->findChildren<DiaryEntryCard*>();
+  ASSERT_FALSE(cards.isEmpty());
+  EXPECT_EQ(cards.front()->findChild<DiaryTextBlock*>("diary-headline")->text(), "Worked on day 15");
+
+  // The reload the page asked for as it showed lands among the slices; every day ends in its place.
+  ASSERT_TRUE(loaded(page));
+  QScrollBar* bar = page.scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] {
+        bar->setValue(bar->maximum());
+        return page.timeline()->complete() && !page.timeline()->making();
+      },
+      60000));
+  std::vector<std::pair<int, QString>> placed;
+  for (auto* headline : page.timeline()->findChildren<DiaryTextBlock*>("diary-headline")) {
+    placed.emplace_back(headline->mapTo(page.timeline(), QPoint(0, 0)).y(), headline->text());
+  }
+  std::sort(placed.begin(), placed.end());
+  ASSERT_EQ(placed.size(), 13u);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(placed[i].second, QString("Worked on day %1").arg(15 - i)) << i;
+  }
 }
 
 TEST_F(DiaryTimelinePageTest, WithAProjectFilterCardsNameNoProject) {

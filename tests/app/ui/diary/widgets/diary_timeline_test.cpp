@@ -22,6 +22,20 @@
 namespace pendrel {
 namespace {
 
+// The cards a widget holds when it first paints.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(QWidget* watched) : watched_(watched) { watched->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && cards < 0) cards = watched_->findChildren<DiaryEntryCard*>().size();
+    return false;
+  }
+  qsizetype cards = -1;
+
+ private:
+  QWidget* watched_;
+};
+
 class DiaryTimelineTest : public ::testing::Test {
  protected:
   DiaryTimelineTest() {
@@ -44,7 +58,9 @@ class DiaryTimelineTest : public ::testing::Test {
     DiaryEntryCard::Options card;
     card.maximumWidth = 600;
     card.showProject = showProject;
-    return {DiaryTimeline::rows(entries, Day::parse("2026-03-08"), Day::parse("2026-03-10")), "2026-03-10",
+    return {std::make_shared<const std::vector<DiaryTimeline::Row>>(
+                DiaryTimeline::rows(entries, Day::parse("2026-03-08"), Day::parse("2026-03-10"))),
+            "2026-03-10",
             DateTexts("en_US", TimeZone::utc()), Day::parse("2026-03-10").midnight(TimeZone::utc()), card, std::nullopt,
             width};
   }
@@ -90,6 +106,31 @@ TEST_F(DiaryTimelineTest, CardsComeInSlicesAndAllEndInTheirOrder) {
   std::vector<std::string> expected;
   for (const auto& entry : entries) expected.push_back(entry.day + " " + entry.project);
   EXPECT_EQ(headlines(*view), expected);
+}
+
+TEST_F(DiaryTimelineTest, SlicesWaitForTheWindowsFirstPaint) {
+  auto view = timeline();
+  // Not shown, it makes nothing, though cards are still to come.
+  EXPECT_FALSE(test::processEventsUntil([&] { return !view->findChildren<DiaryEntryCard*>().isEmpty(); }, 300));
+  EXPECT_TRUE(view->making());
+  // Shown, the window paints all of itself first, then the cards come.
+  FirstPaint first(view.get());
+  view->resize(900, 600);
+  view->show();
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->complete(); }, 60000));
+  EXPECT_EQ(first.cards, 0);
+  EXPECT_FALSE(view->making());
+}
+
+TEST_F(DiaryTimelineTest, ARailPaintedInPartsLooksAsPaintedWhole) {
+  DiaryRail rail(true, false);
+  rail.resize(28, 1000);
+  const QImage whole = rail.grab().toImage();
+  QImage parts(whole.size(), whole.format());
+  parts.fill(Qt::transparent);
+  // Parts of uneven heights, as the places that scroll into view.
+  for (int top = 0; top < rail.height(); top += 77) rail.render(&parts, QPoint(0, top), QRegion(0, top, 28, 77));
+  EXPECT_EQ(parts, whole);
 }
 
 TEST_F(DiaryTimelineTest, FillingMakesTheCardsForAHeightAtOnce) {
