@@ -145,8 +145,23 @@ const JSONFilter& claudeKeys() {
   // Of a content or tool result only the kind counts (and a block's type), never its text.
   static const JSONFilter nothing{{}, true};
   static const JSONFilter blockType{{{"type", nullptr}}, true};
+  // Of a usage object only the counts and the detail read; an iteration is read as its usage.
+  static const JSONFilter cacheCreation{{{"ephemeral_1h_input_tokens", nullptr}}};
+  static const JSONFilter thinking{{{"thinking_tokens", nullptr}}};
+  static const JSONFilter webSearches{{{"web_search_requests", nullptr}}};
+  static const JSONFilter usage{{{"input_tokens", nullptr},
+                                 {"cache_read_input_tokens", nullptr},
+                                 {"cache_creation_input_tokens", nullptr},
+                                 {"output_tokens", nullptr},
+                                 {"cache_creation", &cacheCreation},
+                                 {"output_tokens_details", &thinking},
+                                 {"server_tool_use", &webSearches},
+                                 {"speed", nullptr},
+                                 {"iterations", &usage},
+                                 {"type", nullptr},
+                                 {"model", nullptr}}};
   static const JSONFilter message{
-      {{"model", nullptr}, {"usage", nullptr}, {"id", nullptr}, {"role", nullptr}, {"content", &blockType}}};
+      {{"model", nullptr}, {"usage", &usage}, {"id", nullptr}, {"role", nullptr}, {"content", &blockType}}};
   static const JSONFilter holder{{{"requestId", nullptr}, {"message", &message}}};
   static const JSONFilter data{{{"message", &holder}}};
   static const JSONFilter record{{{"type", nullptr},

@@ -168,14 +168,15 @@ class Reader {
       if (duration == 0 && completed) duration = std::max<std::int64_t>(*completed - *start, 0);
       if (duration != 0 && turn && !turn->empty()) {
         const std::string sessionID = "codex:" + session_ + ":" + *turn + ":runtime";
-        Log::Columns row = Log::metadata(provider, session_, folder_, branch_);
-        row["id"] = realTurn(*turn) ? "codex:turn:" + *turn + ":runtime" : sessionID;
-        row["kind"] = "runtime";
-        row["at"] = *start;
-        row["millis"] = duration;
-        row["model"] = SQLValue(model_);
-        row["label"] = "turn elapsed";
-        setTurn(*turn, ImportItem::entry(std::move(row)));
+        row_.clear();
+        row_.set(metadata(folder_, branch_));
+        row_.set(entryColumn("id"), realTurn(*turn) ? "codex:turn:" + *turn + ":runtime" : sessionID);
+        row_.set(entryColumn("kind"), "runtime");
+        row_.set(entryColumn("at"), *start);
+        row_.set(entryColumn("millis"), duration);
+        row_.set(entryColumn("model"), SQLValue(model_));
+        row_.set(entryColumn("label"), "turn elapsed");
+        setTurn(*turn, ImportItem::entry(row_.row()));
         if (realTurn(*turn)) setTurn(*turn + ":old", ImportItem::remove(sessionID));
       }
     }
@@ -227,7 +228,7 @@ class Reader {
   ImportRow usageRow(ImportRow::Builder& row, const Observation& o, const Log::TokenCounts& counts,
                      std::int64_t prompt, std::int64_t reasoning, const std::string& id) const {
     row.clear();
-    row.set(Log::metadata(provider, session_, o.folder, o.branch));
+    row.set(metadata(o.folder, o.branch));
     row.set(entryColumn("tier"), SQLValue(o.tier));
     Log::setTokens(row, counts);
     row.set(entryColumn("id"), id);
@@ -293,6 +294,19 @@ class Reader {
     }
   }
 
+  // The metadata columns of the session, folder and branch last asked for,
+  // kept while they repeat: a long rollout has thousands of turns in one folder.
+  const Log::Columns& metadata(const std::optional<std::string>& folder,
+                               const std::optional<std::string>& branch) const {
+    if (!metadata_ || metadataSession_ != session_ || metadataFolder_ != folder || metadataBranch_ != branch) {
+      metadataSession_ = session_;
+      metadataFolder_ = folder;
+      metadataBranch_ = branch;
+      metadata_ = Log::metadata(provider, session_, folder, branch);
+    }
+    return *metadata_;
+  }
+
   std::string session_;
   std::optional<std::string> folder_;
   std::optional<std::string> branch_;
@@ -312,6 +326,11 @@ class Reader {
   std::map<std::string, std::vector<Observation>> tokenCounts_;
   std::vector<std::string> runtimeKeys_;
   std::map<std::string, ImportItem> runtime_;
+  ImportRow::Builder row_;
+  mutable std::optional<Log::Columns> metadata_;
+  mutable std::string metadataSession_;
+  mutable std::optional<std::string> metadataFolder_;
+  mutable std::optional<std::string> metadataBranch_;
 };
 
 }  // namespace

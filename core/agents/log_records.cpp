@@ -104,7 +104,7 @@ std::optional<JSON> Records::next() {
 }
 
 Records records(const std::string& path, ImportStats& stats, const JSONFilter* filter) {
-  return Records(open(path), stats, longestLine, chunkSize, filter);
+  return Records(open(path), stats, longestLine, recordReadSize, filter);
 }
 
 }  // namespace pendrel::Log

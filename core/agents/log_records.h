@@ -65,6 +65,10 @@ class Stopped : public std::runtime_error {
   Stopped() : std::runtime_error("reading stopped") {}
 };
 
+// What records() asks a file for at a time: small enough that the bytes a
+// read copies are still in the core's cache when the lines are parsed.
+inline constexpr std::size_t recordReadSize = std::size_t{128} << 10;
+
 // The records of the file that open(path) reads; opening errors are thrown here.
 Records records(const std::string& path, ImportStats& stats, const JSONFilter* filter = nullptr);
 

@@ -225,6 +225,29 @@ class KeyIndex {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+// Finds an object's earlier pair by the filter member that named it: through
+// a filter every pair built is one the filter names, each name once, so a
+// repeated key is found by its member's place with no key compared.
+class NamedIndex {
+ public:
+  // Filters of up to this many members are indexed so.
+  static constexpr std::size_t slots = 32;
+
+  std::optional<std::size_t> find(std::size_t slot) const {
+    if (((seen_ >> slot) & 1) == 0) return std::nullopt;
+    return positions_[slot];
+  }
+  void add(std::size_t slot, std::size_t position) {
+    seen_ |= std::uint32_t{1} << slot;
+    positions_[slot] = static_cast<std::uint32_t>(position);
+  }
+
+ private:
+  std::uint32_t seen_ = 0;
+  // Only the slots marked seen are read.
+  std::uint32_t positions_[slots];
+};
+
 // How a value is read: built whole, built through a filter, or only checked
 // (and told to the parser's events when `tell` is set). Two words, so that
 // it passes in registers through the parser's recursion.
@@ -468,7 +491,9 @@ class Parser {
   // time, where the string's end, its escapes and its faults are found from
   // bit masks, and only escapes the masks do not clear are looked at one by
   // one (a "u" and its four digits, or a bad one).
-  void skipString() {
+  // Kept out of value(), as are array() and object(), so that reading a
+  // scalar does not pay for their large stack frame.
+  __attribute__((noinline)) void skipString() {
     const std::size_t start = pos_ + 1;
     std::size_t block = start;
     std::uint64_t carried = 0;
@@ -638,7 +663,7 @@ class Parser {
   // Elements and members collect on scratch stacks shared by all levels, so each
   // finished container is allocated once at its final size.
   // A filter applies to each element alike.
-  JSON array(Shape shape) {
+  __attribute__((noinline)) JSON array(Shape shape) {
     if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
@@ -678,13 +703,14 @@ class Parser {
   }
 
   // Through a filter, only the members it names are built; the others are checked.
-  JSON object(Shape shape) {
+  __attribute__((noinline)) JSON object(Shape shape) {
     if (!enter()) return JSON();
     const Level level(*this);
     ++pos_;
     if (telling(shape)) events_->beginObject();
     const std::size_t base = members_.size();
     KeyIndex keys;
+    NamedIndex namedPairs;
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == '}') {
       ++pos_;
@@ -729,10 +755,16 @@ class Parser {
                                : value(Shape{.filter = named != nullptr ? named->second : nullptr});
         if (failed_) return JSON();
         // A repeated key keeps its first position and takes its last value.
-        if (const auto existing = keys.find(members_, base, key)) {
+        const bool bySlot = named != nullptr && shape.filter->members.size() <= NamedIndex::slots;
+        const auto slot = bySlot ? static_cast<std::size_t>(named - shape.filter->members.data()) : 0;
+        if (const auto existing = bySlot ? namedPairs.find(slot) : keys.find(members_, base, key)) {
           members_[*existing].second = std::move(member);
         } else {
-          keys.add(key, members_.size());
+          if (bySlot) {
+            namedPairs.add(slot, members_.size());
+          } else {
+            keys.add(key, members_.size());
+          }
           grow(members_);
           members_.emplace_back(std::move(key), std::move(member));
         }

@@ -82,5 +82,20 @@ TEST(JSONFilterTest, PassedOverStringsAgreeAtEveryPosition) {
   }
 }
 
+// Members are looked up by their length and first byte first: members that
+// share those, and keys that share them with a member, are still told apart.
+TEST(JSONFilterTest, FindsMembersThatShareLengthAndFirstByte) {
+  const JSONFilter filter{{{"ab", nullptr}, {"ac", nullptr}, {"b", nullptr}, {"", nullptr}, {"ab", &sample()}}};
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"ab", 0}, {"ac", 1}, {"b", 2}, {"", 3}, {"ad", -1}, {"a", -1}, {"abc", -1}, {"[x", -1}, {"c", -1},
+  };
+  for (const auto& [key, index] : cases) {
+    const JSONFilter::Member* found = filter.find(key);
+    EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - filter.members.data()), index) << key;
+  }
+  EXPECT_EQ(parseFiltered(R"({"ad": 1, "ac": 2, "ab": 3, "[x": 4, "ab": 5, "b": 6})", filter).pythonText(std::nullopt),
+            R"({"ac": 2, "ab": 5, "b": 6})");
+}
+
 }  // namespace
 }  // namespace pendrel
