@@ -164,7 +164,7 @@ void ImportRow::bind(PreparedStatement& insert) const {
   });
   const SQLParameters& defaults = defaultValues();
   for (std::size_t column = 0; column < columnCount; ++column) {
-    if (!set[column]) insert.bind(static_cast<int>(column) + 1, defaults[column]);
+    if (!set[column] && !defaults[column].isNull()) insert.bind(static_cast<int>(column) + 1, defaults[column]);
   }
 }
 

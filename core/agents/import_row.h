@@ -34,8 +34,10 @@ class ImportRow {
   // Store::addEntry defaults it. Reuses the values' storage.
   void values(SQLParameters& into) const;
   // Binds the same values to parameters 1 .. N of an insert of every entries
-  // column in that order; texts and blobs point into this row, so it must
-  // stay until the statement has run.
+  // column in that order, whose parameters are all unbound (NULL), as a
+  // PreparedStatement's are before its first run and after each: a left-out
+  // column whose default is NULL is not bound again. Texts and blobs point
+  // into this row, so it must stay until the statement has run.
   void bind(PreparedStatement& insert) const;
 
  private:

@@ -409,6 +409,8 @@ void store(Database& db, const std::vector<ImportItem>& items) {
 }
 
 void store(Database& db, const std::vector<ImportItem>& items, StoreStatements& statements) {
+  // Each row binds every column: under the connection's lock, held once, those calls take no lock of their own.
+  const ConnectionHold hold(db);
   for (const ImportItem& item : items) {
     if (const auto* entry = std::get_if<ImportItem::Entry>(&item.value)) {
       entry->row.bind(statements.insert);

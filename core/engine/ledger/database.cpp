@@ -197,14 +197,8 @@ void Database::forEachInPlace(std::string_view sql, const SQLParameters& paramet
     if (const int code = bind(statement, static_cast<int>(i + 1), parameters[i]); code != SQLITE_OK) fail(code);
   }
   // The connection has one caller at a time, so holding its lock over the
-  // whole walk changes only the cost: each step and column read then enters
-  // a lock its thread already holds rather than taking it anew.
-  sqlite3_mutex* lock = sqlite3_db_mutex(handle_);
-  sqlite3_mutex_enter(lock);
-  struct Unlocker {
-    sqlite3_mutex* lock;
-    ~Unlocker() { sqlite3_mutex_leave(lock); }
-  } unlocker{lock};
+  // whole walk changes only the cost.
+  const ConnectionHold hold(*this);
   const SQLCursor cursor(statement);
   int code;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) visit(cursor);
@@ -260,6 +254,10 @@ void Database::rollbackIfOpen() noexcept {
   sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+ConnectionHold::ConnectionHold(Database& db) : lock_(sqlite3_db_mutex(db.handle_)) { sqlite3_mutex_enter(lock_); }
+
+ConnectionHold::~ConnectionHold() { sqlite3_mutex_leave(lock_); }
+
 PreparedStatement::PreparedStatement(Database& db, std::string_view sql) : db_(db) {
   const std::string text(sql);
   const int code = sqlite3_prepare_v2(db_.handle_, text.c_str(), -1, &statement_, nullptr);
@@ -298,12 +296,7 @@ std::int64_t PreparedStatement::steps(const std::function<void(const SQLCursor&)
     }
   } reset{statement_};
   // The changes are read under the connection's lock, so no other thread's statement comes between.
-  sqlite3_mutex* lock = sqlite3_db_mutex(db_.handle_);
-  sqlite3_mutex_enter(lock);
-  struct Unlocker {
-    sqlite3_mutex* lock;
-    ~Unlocker() { sqlite3_mutex_leave(lock); }
-  } unlocker{lock};
+  const ConnectionHold hold(db_);
   const SQLCursor cursor(statement_);
   int code;
   while ((code = sqlite3_step(statement_)) == SQLITE_ROW) visit(cursor);

@@ -17,6 +17,7 @@
 #include "core/engine/ledger/sql_value.h"
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 namespace pendrel {
@@ -143,6 +144,7 @@ class Database {
   void release(std::string_view sql, sqlite3_stmt* statement);
   [[noreturn]] void fail(int code);
   friend class PreparedStatement;
+  friend class ConnectionHold;
 
   struct TextHash {
     using is_transparent = void;
@@ -152,6 +154,22 @@ class Database {
   sqlite3* handle_ = nullptr;
   std::string path_;
   std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
+};
+
+// Holds a connection's own lock for as long as it lives, on the thread that
+// made it: every call on the connection meanwhile re-enters a lock its thread
+// holds instead of taking it anew, which for a writer binding and stepping
+// row after row is a measurable share of its time. Other threads' calls on
+// the connection wait meanwhile.
+class ConnectionHold {
+ public:
+  explicit ConnectionHold(Database& db);
+  ~ConnectionHold();
+  ConnectionHold(const ConnectionHold&) = delete;
+  ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+ private:
+  sqlite3_mutex* lock_;
 };
 
 // One statement prepared once and run many times, for a writer that runs the

@@ -1,12 +1,15 @@
-// The SQLite layer: values, binding, rows, errors, the statement cache, transactions, read-only opens.
+// The SQLite layer: values, binding, rows, errors, the statement cache, transactions, holds, read-only opens.
 #include "core/engine/ledger/database.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/temp_folder.h"
 
@@ -135,6 +138,33 @@ TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewBindings) {
   EXPECT_EQ(db.first("SELECT v FROM t WHERE k = 'b'")->values[0], SQLValue(bytes({1, 0, 2})));
   EXPECT_THROW(PreparedStatement(db, "INSERT INTO nope VALUES (1)"), SQLiteError);
   EXPECT_THROW(PreparedStatement(db, "-- nothing"), SQLiteError);
+}
+
+// A hold lets its own thread's calls through and keeps another thread's
+// waiting until it ends.
+TEST_F(DatabaseTest, HoldKeepsOtherThreadsWaitingUntilItEnds) {
+  Database db(file());
+  db.script("CREATE TABLE t (k TEXT PRIMARY KEY, v)");
+  PreparedStatement mine(db, "INSERT INTO t VALUES (?, 'mine')");
+  PreparedStatement theirs(db, "INSERT INTO t VALUES ('b', 'theirs')");
+  std::atomic<bool> stored = false;
+  std::thread other;
+  {
+    const ConnectionHold hold(db);
+    mine.bindText(1, "a");
+    EXPECT_EQ(mine.run(), 1);
+    other = std::thread([&] {
+      theirs.run();
+      stored = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(stored);
+    mine.bindText(1, "c");
+    EXPECT_EQ(mine.run(), 1);
+  }
+  other.join();
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(tableRows(db), "a|text|mine\nb|text|theirs\nc|text|mine\n");
 }
 
 // A kept query hands over each row it yields, and yields afresh for new bindings.
