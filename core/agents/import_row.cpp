@@ -153,18 +153,24 @@ void ImportRow::values(SQLParameters& into) const {
 
 void ImportRow::bind(PreparedStatement& insert) const {
   bool set[columnCount] = {};
-  walk(bytes_, [&](std::size_t column, const Cell& cell) {
-    const int index = static_cast<int>(column) + 1;
-    // Texts and blobs bind without a copy: they point into this row.
-    if (cell.kind == SQLValue::Kind::text) insert.bindText(index, cell.bytes);
-    else if (cell.kind == SQLValue::Kind::blob) insert.bindBlob(index, cell.bytes.data(), cell.bytes.size());
-    else insert.bind(index, cell.value());
-    set[column] = true;
-    return false;
-  });
-  const SQLParameters& defaults = defaultValues();
-  for (std::size_t column = 0; column < columnCount; ++column) {
-    if (!set[column] && !defaults[column].isNull()) insert.bind(static_cast<int>(column) + 1, defaults[column]);
+  try {
+    walk(bytes_, [&](std::size_t column, const Cell& cell) {
+      const int index = static_cast<int>(column) + 1;
+      // Texts and blobs bind without a copy: they point into this row.
+      if (cell.kind == SQLValue::Kind::text) insert.bindText(index, cell.bytes);
+      else if (cell.kind == SQLValue::Kind::blob) insert.bindBlob(index, cell.bytes.data(), cell.bytes.size());
+      else insert.bind(index, cell.value());
+      set[column] = true;
+      return false;
+    });
+    const SQLParameters& defaults = defaultValues();
+    for (std::size_t column = 0; column < columnCount; ++column) {
+      if (!set[column] && !defaults[column].isNull()) insert.bind(static_cast<int>(column) + 1, defaults[column]);
+    }
+  } catch (...) {
+    // The next row leaves its NULL columns unbound: none may keep this row's values.
+    insert.unbind();
+    throw;
   }
 }
 

@@ -287,6 +287,8 @@ void PreparedStatement::bindBlob(int index, const void* bytes, std::size_t size)
   check(sqlite3_bind_blob(statement_, index, size == 0 ? &empty : bytes, static_cast<int>(size), SQLITE_STATIC));
 }
 
+void PreparedStatement::unbind() { sqlite3_clear_bindings(statement_); }
+
 std::int64_t PreparedStatement::steps(const std::function<void(const SQLCursor&)>& visit) {
   struct Reset {
     sqlite3_stmt* statement;

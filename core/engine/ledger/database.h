@@ -188,6 +188,9 @@ class PreparedStatement {
   void bindText(int index, std::string_view text);
   // Binds a blob, empty or not; the bytes must stay until run().
   void bindBlob(int index, const void* bytes, std::size_t size);
+  // Unbinds every parameter, for a caller whose binding failed before a run:
+  // what it bound would stay for the next run, pointing into bytes it may free.
+  void unbind();
   // Runs the statement to its end and returns the rows it changed; every
   // parameter is unbound afterwards, whether the run failed or not.
   std::int64_t run();

@@ -134,7 +134,13 @@ TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewBindings) {
   // Nothing of the failed run stays bound: the value binds NULL.
   insert.bindText(1, "d");
   EXPECT_EQ(insert.run(), 1);
-  EXPECT_EQ(tableRows(db), "a|text|nul\nb|blob|3\nc|blob|0\nd|null|\n");
+  // Nor of a row given up before its run.
+  insert.bindText(1, "e");
+  insert.bindText(2, "given up");
+  insert.unbind();
+  insert.bindText(1, "f");
+  EXPECT_EQ(insert.run(), 1);
+  EXPECT_EQ(tableRows(db), "a|text|nul\nb|blob|3\nc|blob|0\nd|null|\nf|null|\n");
   EXPECT_EQ(db.first("SELECT v FROM t WHERE k = 'b'")->values[0], SQLValue(bytes({1, 0, 2})));
   EXPECT_THROW(PreparedStatement(db, "INSERT INTO nope VALUES (1)"), SQLiteError);
   EXPECT_THROW(PreparedStatement(db, "-- nothing"), SQLiteError);
