@@ -58,8 +58,17 @@ struct TimeZone::Rules {
 
 namespace {
 
-std::mutex zonesLock;
-std::map<std::string, std::shared_ptr<const TimeZone::Rules>, std::less<>> zones;
+// The zones read so far, under their names. Made on first use: a zone may be
+// asked for while another file's statics are made, before this file's.
+struct Zones {
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<const TimeZone::Rules>, std::less<>> named;
+};
+
+Zones& zones() {
+  static Zones read;
+  return read;
+}
 
 std::shared_ptr<const TimeZone::Rules> loadRules(std::string_view identifier) {
   auto rules = std::make_shared<TimeZone::Rules>();
@@ -93,12 +102,13 @@ TimeZone TimeZone::utc() {
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
   if (identifier.empty()) return std::nullopt;
-  std::lock_guard<std::mutex> guard(zonesLock);
-  auto found = zones.find(identifier);
-  if (found != zones.end()) return TimeZone(found->second);
+  Zones& read = zones();
+  std::lock_guard<std::mutex> guard(read.lock);
+  auto found = read.named.find(identifier);
+  if (found != read.named.end()) return TimeZone(found->second);
   auto rules = loadRules(identifier);
   if (!rules) return std::nullopt;
-  zones.emplace(std::string(identifier), rules);
+  read.named.emplace(std::string(identifier), rules);
   return TimeZone(rules);
 }
 
