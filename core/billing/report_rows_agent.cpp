@@ -171,7 +171,7 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   Grouping<AgentKey, AgentKeyHash, AgentPart> groups(entries.size());
   const auto add = [&](const Entry* entry, const Day& day, const AgentPart& part) {
     const std::string_view provider = entry->provider ? std::string_view(*entry->provider) : "";
-    groups.add({textView(entry->project), provider, Billing::threadNameView(*entry), day}, part);
+    groups.add({textView(entry->project), provider, Billing::threadNameView(*entry), day}, part, day.ordinal());
   };
   for (const Entry* entry : entries) {
     if (entry->kind == "runtime") {
