@@ -1,13 +1,14 @@
 // ReportRows::report and build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
 #include <algorithm>
 #include <future>
+#include <numeric>
 #include <utility>
 #include <unordered_map>
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_rows.h"
 #include "core/billing/summary.h"
-#include "core/engine/base/ordered.h"
+#include "core/engine/base/hash_slots.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 #include "core/platform/cores.h"
@@ -59,42 +60,118 @@ std::unordered_map<LineKey, const std::string*, LineKeyHash> amounts(const JSON&
   return table;
 }
 
-// The invoice lines' amounts in cents over the billable lines that make them up.
-void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
-  Ordered<LineKey, std::vector<std::pair<Line*, PyDecimal>>, LineKeyHash> keyed;
-  for (WeightedLine* row : rows) {
+// The billable lines under one invoice line, with their weights.
+struct Invoiced {
+  LineKey key;
+  std::vector<std::pair<Line*, PyDecimal>> parts;
+};
+
+// The billable lines under each invoice line of rows[from, to), invoice
+// lines in first-met order.
+std::vector<Invoiced> invoicedLines(const std::vector<WeightedLine*>& rows, std::size_t from, std::size_t to) {
+  std::vector<Invoiced> invoiced;
+  HashSlots slots;
+  for (std::size_t n = from; n < to; ++n) {
+    WeightedLine* row = rows[n];
     Line& line = row->line;
     if (line.projectKind != "billable" || line.project.value_or("").empty()) continue;
-    for (std::size_t n = 0; n < items.size(); ++n) {
-      if (items[n].second != line.who) continue;
-      keyed.append(std::pair{&line, row->weight(items[n].first)}, LineKey{line.client, line.project, items[n].first});
+    for (const auto& [item, who] : items) {
+      if (who != line.who) continue;
+      const LineKey key{line.client, line.project, item};
+      const std::size_t hash = LineKeyHash()(key);
+      auto number = slots.find(hash, [&](std::uint32_t at) { return invoiced[at].key == key; });
+      if (!number) {
+        number = static_cast<std::uint32_t>(invoiced.size());
+        slots.insert(hash, *number);
+        invoiced.push_back({key, {}});
+      }
+      invoiced[*number].parts.emplace_back(&line, row->weight(item));
     }
   }
+  return invoiced;
+}
+
+// The lines one worker thread reads for their invoice lines, or gives their
+// amounts, at a time.
+constexpr std::size_t linesPerSlice = 16384;
+
+// The same over all the rows: slices of them are read on worker threads, and
+// their invoice lines joined slice by slice, each line's parts in row order.
+std::vector<Invoiced> invoicedLines(const std::vector<WeightedLine*>& rows) {
+  std::vector<Invoiced> invoiced;
+  std::unordered_map<LineKey, std::size_t, LineKeyHash> numbers;
+  inSlices(
+      rows.size(), linesPerSlice, Cores::usable(),
+      [&](std::size_t from, std::size_t to) { return invoicedLines(rows, from, to); },
+      [&](std::vector<Invoiced> slice) {
+        for (Invoiced& invoice : slice) {
+          const auto [number, added] = numbers.try_emplace(invoice.key, invoiced.size());
+          if (added) {
+            invoiced.push_back(std::move(invoice));
+          } else {
+            auto& parts = invoiced[number->second].parts;
+            parts.insert(parts.end(), std::make_move_iterator(invoice.parts.begin()),
+                         std::make_move_iterator(invoice.parts.end()));
+          }
+        }
+      });
+  return invoiced;
+}
+
+// Runs work(n) for every n in [0, sizes.size()) on worker threads, the
+// largest first: each may start at once, as none waits for another's result.
+template <typename Work>
+void largestFirst(const std::vector<std::size_t>& sizes, Work work) {
+  std::vector<std::size_t> bySize(sizes.size());
+  std::iota(bySize.begin(), bySize.end(), std::size_t{0});
+  std::stable_sort(bySize.begin(), bySize.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+  OrderedPool<std::size_t> pool(bySize.size(), Cores::usable(), bySize.size(),
+                                [&](std::size_t n, const std::atomic<bool>&) {
+                                  work(bySize[n]);
+                                  return n;
+                                });
+  while (!pool.done()) pool.next();
+}
+
+// The invoice lines' amounts in cents over the billable lines that make them
+// up. Each invoice line's lines are its own (an agent line's two are two
+// fields of it), so invoice lines are shared out on worker threads.
+void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
+  std::vector<Invoiced> invoiced = invoicedLines(rows);
   const auto table = amounts(summary);
-  for (const LineKey& key : keyed.keys()) {
-    const auto found = table.find(key);
-    if (found == table.end() || !found->second) continue;
+  std::vector<std::size_t> sizes;
+  for (const Invoiced& invoice : invoiced) sizes.push_back(invoice.parts.size());
+  largestFirst(sizes, [&](std::size_t n) {
+    Invoiced& invoice = invoiced[n];
+    const auto found = table.find(invoice.key);
+    if (found == table.end() || !found->second) return;
     const auto amount = PyDecimal::fromText(*found->second);
-    if (!amount) continue;
+    if (!amount) return;
     const std::int64_t cents = (*amount * PyDecimal(100)).roundedHalfUp();
     // The lines with weight share the amount; without any, every line does.
-    auto& parts = *keyed.find(key);
+    auto& parts = invoice.parts;
     const auto weighed = [](const std::pair<Line*, PyDecimal>& part) { return part.second > PyDecimal::zero(); };
     if (std::any_of(parts.begin(), parts.end(), weighed)) {
       std::erase_if(parts, [&](const auto& part) { return !weighed(part); });
     } else if (cents == 0) {
-      continue;
+      return;
     }
     for (const auto& [line, cut] : share(cents, parts)) {
-      (key.item == "agent_usage" ? line->usageAmount : line->timeAmount) = cut;
+      (invoice.key.item == "agent_usage" ? line->usageAmount : line->timeAmount) = cut;
     }
-  }
-  for (WeightedLine* row : rows) {
-    Line& line = row->line;
-    if (line.timeAmount || line.usageAmount) {
-      line.amount = line.timeAmount.value_or(0) + line.usageAmount.value_or(0);
-    }
-  }
+  });
+  inSlices(
+      rows.size(), linesPerSlice, Cores::usable(),
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+          Line& line = rows[n]->line;
+          if (line.timeAmount || line.usageAmount) {
+            line.amount = line.timeAmount.value_or(0) + line.usageAmount.value_or(0);
+          }
+        }
+        return to;
+      },
+      [](std::size_t) {});
 }
 
 // More than a written line takes: the room never touched costs no memory,
@@ -224,24 +301,31 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   const Catalog catalog(db);
   const Billing::StoredTerms stored = Billing::storedTerms(db);
 
-  std::vector<const Entry*> human;
-  std::vector<const Entry*> agent;
-  for (const Entry& entry : chosen) {
-    if (entry.kind == "human") {
-      human.push_back(&entry);
-    } else if (entry.kind == "expense") {
-      report.expenses.push_back(expenseRow(entry, zone));
-    } else if (nonEmptyView(entry.provider)) {
-      agent.push_back(&entry);
-    }
-  }
-  // The lines need nothing of the ledger: each kind is built on a thread of
-  // its own while this one bills. The futures wait for their threads even
-  // when the bill throws.
-  auto humanLines = std::async(std::launch::async, [&] { return humanRows(human, zone, stored); });
-  auto agentLines = std::async(std::launch::async, [&] { return agentRows(agent, zone, stored, catalog); });
+  // The lines need nothing of the ledger: each kind is picked out and built
+  // on a thread of its own while this one bills. The futures wait for their
+  // threads even when the bill throws.
+  const auto linesOf = [&](auto picked, auto build) {
+    return std::async(std::launch::async, [&chosen, picked, build] {
+      std::vector<const Entry*> entries;
+      for (const Entry& entry : chosen) {
+        if (picked(entry)) entries.push_back(&entry);
+      }
+      return build(entries);
+    });
+  };
+  auto humanLines = linesOf([](const Entry& entry) { return entry.kind == "human"; },
+                            [&](const std::vector<const Entry*>& entries) { return humanRows(entries, zone, stored); });
+  auto agentLines = linesOf(
+      [](const Entry& entry) {
+        return entry.kind != "human" && entry.kind != "expense" && nonEmptyView(entry.provider).has_value();
+      },
+      [&](const std::vector<const Entry*>& entries) { return agentRows(entries, zone, stored, catalog); });
   JSON summary = Billing::summary(db, chosen, catalog, worktreeRepos,
                                   whole ? std::optional(Billing::Span{scope.since, scope.until}) : std::nullopt);
+  // The bill mostly takes less time than the lines: expenses come after it.
+  for (const Entry& entry : chosen) {
+    if (entry.kind == "expense") report.expenses.push_back(expenseRow(entry, zone));
+  }
   report.human = humanLines.get();
   report.agent = agentLines.get();
   std::vector<WeightedLine*> weighted;
@@ -249,12 +333,14 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   for (auto* lines : {&report.human, &report.agent}) {
     for (WeightedLine& row : *lines) weighted.push_back(&row);
   }
-  shareAmounts(weighted, summary);
-
   report.order.reserve(weighted.size() + report.expenses.size());
   for (WeightedLine* row : weighted) report.order.push_back(&row->line);
   for (Line& line : report.expenses) report.order.push_back(&line);
-  order(report.order);
+  // The order reads none of the amounts the sharing writes: the two go on
+  // side by side. The future waits for its thread even when sharing throws.
+  auto ordered = std::async(std::launch::async, [&] { order(report.order); });
+  shareAmounts(weighted, summary);
+  ordered.get();
 
   report.document = std::move(scope.bounds);
   for (const char* key : {"usd_exchange_rate", "needs_exchange_rate", "missing_human_rate"}) {
@@ -286,7 +372,7 @@ void write(Database& db, const std::optional<std::string>& start, const std::opt
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,
            const EntryStore::RepoLookup& worktreeRepos) {
-  const Report built = report(db, start, end, period, client, projects, worktreeRepos);
+  Report built = report(db, start, end, period, client, projects, worktreeRepos);
   JSONText out;
   writeDocument(*built.document.pairs(), out, [&] {
     out.open('[');
@@ -301,6 +387,14 @@ void write(Database& db, const std::optional<std::string>& start, const std::opt
     out.close(']');
   });
   pieces(out.take());
+  // A year's report takes a while to free: its lines go on another thread
+  // while its entries go on this one. The lines' texts are their own.
+  auto lines = std::async(std::launch::async, [&] {
+    std::vector<WeightedLine>().swap(built.human);
+    std::vector<WeightedLine>().swap(built.agent);
+  });
+  std::vector<Entry>().swap(built.entries);
+  lines.get();
 }
 
 }  // namespace pendrel::ReportRows

@@ -1,5 +1,6 @@
 // ReportRows::agentRows and expenseRow: agent work as one line per project, thread and day with its tokens and dollars; expenses as they are.
 #include <algorithm>
+#include <future>
 #include <span>
 
 #include "core/billing/hash_fields.h"
@@ -43,6 +44,8 @@ struct AgentPart {
   // monthKey of a run's start.
   std::int64_t month = 0;
   bool run = false;
+  // The entry's place in the list grouped, where its quote is kept.
+  std::uint32_t place = 0;
 };
 
 // The most frequent non-empty task, ties to the one seen first.
@@ -93,7 +96,7 @@ std::int64_t billedMillis(std::span<const AgentPart> group, Scratch& scratch) {
 
 // Makes the group's line in its place in the rows.
 void makeAgentLine(WeightedLine& row, const Day& day, std::span<const AgentPart> group, TermsOf& termsOf,
-                   const Catalog& catalog, Scratch& scratch) {
+                   const std::vector<std::optional<PyDecimal>>& quotes, Scratch& scratch) {
   const Entry& first = *group.front().entry;
   row.line = Line(first, "agent", day);
   Line& line = row.line;
@@ -128,7 +131,7 @@ void makeAgentLine(WeightedLine& row, const Day& day, std::span<const AgentPart>
     line.tokens[1] += entry->cached.value_or(0);
     line.tokens[2] += entry->cacheWrite.value_or(0);
     line.tokens[3] += entry->output.value_or(0);
-    if (const auto price = catalog.quote(*entry)) {
+    if (const auto& price = quotes[part.place]) {
       apiTotal.add(*price);
       priced = true;
       if (entry->kind == "usage") usageWeight.add(*price);
@@ -171,18 +174,31 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
   Grouping<AgentKey, AgentKeyHash, AgentPart> groups(entries.size());
   const auto add = [&](const Entry* entry, const Day& day, const AgentPart& part) {
     const std::string_view provider = entry->provider ? std::string_view(*entry->provider) : "";
-    groups.add({textView(entry->project), provider, Billing::threadNameView(*entry), day}, part);
+    groups.add({textView(entry->project), provider, Billing::threadNameView(*entry), day}, part, day.ordinal());
   };
-  for (const Entry* entry : entries) {
+  // The catalogue takes a lock per quote, which workers pricing side by side
+  // would wait on: the entries are priced on one thread of their own while
+  // they are grouped. The future waits for its thread even when grouping throws.
+  auto priced = std::async(std::launch::async, [&] {
+    std::vector<std::optional<PyDecimal>> quotes;
+    quotes.reserve(entries.size());
+    for (const Entry* entry : entries) {
+      quotes.push_back(entry->kind == "runtime" ? std::nullopt : catalog.quote(*entry));
+    }
+    return quotes;
+  });
+  for (std::uint32_t place = 0; place < entries.size(); ++place) {
+    const Entry* entry = entries[place];
     if (entry->kind == "runtime") {
       const Pieces cut = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
       const std::int64_t month = monthKey(cut.front().day);
-      for (const Piece& piece : cut) add(entry, piece.day, {entry, {piece.start, piece.end}, month, true});
+      for (const Piece& piece : cut) add(entry, piece.day, {entry, {piece.start, piece.end}, month, true, place});
     } else {
-      add(entry, Day::local(entry->at, zone), {entry, {entry->at, entry->at}, 0, false});
+      add(entry, Day::local(entry->at, zone), {entry, {entry->at, entry->at}, 0, false, place});
     }
   }
   auto laid = groups.lay();
+  const std::vector<std::optional<PyDecimal>> quotes = priced.get();
 
   std::vector<WeightedLine> rows;
   LargePages::reserve(rows, groups.count());
@@ -199,7 +215,7 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
         Scratch scratch;
         TermsOf termsOf(stored);
         for (std::size_t group = from; group < to; ++group) {
-          makeAgentLine(rows[group], groups.key(group).day, laid.group(group), termsOf, catalog, scratch);
+          makeAgentLine(rows[group], groups.key(group).day, laid.group(group), termsOf, quotes, scratch);
         }
         return to;
       },

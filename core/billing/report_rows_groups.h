@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,23 +30,32 @@ void tally(std::vector<std::pair<std::string_view, Amount>>& totals, std::string
 // a counting pass then lays the groups out one after another, each keeping
 // its items' order. A year has hundreds of thousands of groups, too many for
 // a list of its own each, or a map node each.
+//
+// Keys may come in shards (a key's day, say) that no key shares with another
+// shard's: each shard's keys are looked up among their own. Items that come
+// mostly shard by shard then search a few keys that stay in cache, rather
+// than slots spread over megabytes, each look-up a cache miss.
 template <typename Key, typename Hash, typename Item>
 class Grouping {
  public:
   explicit Grouping(std::size_t expected) {
-    slots_.reserve(expected);
     LargePages::reserve(keys_, expected);
     LargePages::reserve(items_, expected);
     LargePages::reserve(groupOf_, expected);
   }
+  // It points into its own shards.
+  Grouping(const Grouping&) = delete;
+  Grouping& operator=(const Grouping&) = delete;
 
-  // Adds the item to its key's group and returns that group's number.
-  std::size_t add(const Key& key, const Item& item) {
+  // Adds the item to its key's group and returns that group's number. The
+  // shard must be the same whenever the key is.
+  std::size_t add(const Key& key, const Item& item, std::int64_t shard = 0) {
     const std::size_t hash = Hash()(key);
-    auto group = slots_.find(hash, [&](std::uint32_t number) { return keys_[number] == key; });
+    HashSlots& slots = slotsOf(shard);
+    auto group = slots.find(hash, [&](std::uint32_t number) { return keys_[number] == key; });
     if (!group) {
       group = static_cast<std::uint32_t>(keys_.size());
-      slots_.insert(hash, *group);
+      slots.insert(hash, *group);
       keys_.push_back(key);
     }
     items_.push_back(item);
@@ -77,7 +87,18 @@ class Grouping {
   }
 
  private:
-  HashSlots slots_;
+  HashSlots& slotsOf(std::int64_t shard) {
+    if (!last_ || lastShard_ != shard) {
+      last_ = &shards_[shard];
+      lastShard_ = shard;
+    }
+    return *last_;
+  }
+
+  // A map's elements stay where they are as it grows.
+  std::unordered_map<std::int64_t, HashSlots> shards_;
+  HashSlots* last_ = nullptr;
+  std::int64_t lastShard_ = 0;
   std::vector<Key> keys_;
   std::vector<Item> items_;
   std::vector<std::uint32_t> groupOf_;

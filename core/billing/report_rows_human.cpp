@@ -140,7 +140,7 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     const Pieces parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
     const std::int64_t month = monthKey(parts.front().day);
     for (const Piece& piece : parts) {
-      keyed.add(HumanKey{project, task, piece.day}, {piece.start, piece.end, month, entry});
+      keyed.add(HumanKey{project, task, piece.day}, {piece.start, piece.end, month, entry}, piece.day.ordinal());
     }
   }
   auto laid = keyed.lay();

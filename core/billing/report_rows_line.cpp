@@ -198,19 +198,26 @@ Wide pow10(int n) {
 // product and sum below 10^28 is exact there too, and each quotient is
 // rounded, half to even, to the 28 significant digits the decimal division
 // keeps, so remainders that the decimals round apart or together compare
-// the same way. Nothing when a weight is not a whole number or a step would
-// not fit; the decimals then do it.
+// the same way. Weights with decimals (US dollars) are scaled alike to
+// whole numbers, which leaves every quotient as it was. Nothing when a
+// weight is negative or a step would not fit; the decimals then do it.
 std::optional<Shares> integerShare(std::int64_t cents, const Parts& parts) {
   if (cents < 0) return std::nullopt;
   const Wide limit = pow10(decimalDigits);
+  std::int64_t lowest = 0;
+  for (const auto& [line, weight] : parts) lowest = std::min(lowest, weight.exponent);
   std::vector<Wide> weights;
   weights.reserve(parts.size());
   Wide total = 0;
   for (const auto& [line, weight] : parts) {
     const auto whole = weight.coefficient.uint64();
-    if (weight.negative || weight.exponent != 0 || !whole) return std::nullopt;
-    weights.push_back(*whole);
-    total += *whole;
+    if (weight.negative || weight.exponent < -decimalDigits || !whole) return std::nullopt;
+    const std::int64_t shift = weight.exponent - lowest;
+    if (*whole != 0 && (shift >= decimalDigits || *whole >= limit / pow10(static_cast<int>(shift)))) {
+      return std::nullopt;
+    }
+    weights.push_back(*whole == 0 ? 0 : *whole * pow10(static_cast<int>(shift)));
+    total += weights.back();
     if (total >= limit) return std::nullopt;
   }
   if (total == 0) {

@@ -64,12 +64,12 @@ TEST(ReportRowsShare, LargestRemainderInExactDecimals) {
   EXPECT_TRUE(share(100, {}).empty());
 }
 
-// share works in integers where it can; it must give what the decimals give
-// for any amount and weights, across the sizes where its steps stop fitting.
-TEST(ReportRowsShare, IntegersAgreeWithTheDecimals) {
-  std::mt19937_64 random(20241);
+// Rounds of up to seven parts whose weights weightOf(random) draws, over
+// amounts of every size: share must give what the decimals give.
+template <typename WeightOf>
+void expectSharesAsDecimals(std::uint64_t seed, WeightOf weightOf) {
+  std::mt19937_64 random(seed);
   const std::int64_t amounts[] = {0, 1, 2, 99, 100, 12345, 999999, 123456789012, 9223372036854775807};
-  const std::uint64_t weightSizes[] = {1, 3, 10, 3600000, 2678400000, 1000000000000000000};
   const char ids[] = "aAbBc";
   for (int round = 0; round < 2000; ++round) {
     const std::size_t count = 1 + random() % 7;
@@ -77,13 +77,7 @@ TEST(ReportRowsShare, IntegersAgreeWithTheDecimals) {
     std::vector<std::pair<Line*, PyDecimal>> parts;
     for (std::size_t n = 0; n < count; ++n) {
       lines[n].idEntry = std::string_view(&ids[random() % 5], 1);
-      const std::uint64_t size = weightSizes[random() % std::size(weightSizes)];
-      // A quarter of the weights are zero, and equal weights come often.
-      const std::uint64_t weight = random() % 4 == 0 ? 0 : random() % 3 == 0 ? size : 1 + random() % size;
-      PyDecimal value(static_cast<std::int64_t>(weight));
-      // Now and then a weight wider than 64 bits.
-      if (random() % 20 == 0) value = value * PyDecimal(1000000000);
-      parts.emplace_back(&lines[n], value);
+      parts.emplace_back(&lines[n], weightOf(random));
     }
     const std::int64_t cents =
         random() % 3 == 0 ? amounts[random() % std::size(amounts)] : static_cast<std::int64_t>(random() % 100000000);
@@ -91,6 +85,34 @@ TEST(ReportRowsShare, IntegersAgreeWithTheDecimals) {
     const auto shared = share(cents, parts);
     ASSERT_EQ(shared, expected) << "round " << round << ", " << cents << " cents";
   }
+}
+
+// share works in integers where it can; it must give what the decimals give
+// for any amount and weights, across the sizes where its steps stop fitting.
+TEST(ReportRowsShare, IntegersAgreeWithTheDecimals) {
+  const std::uint64_t weightSizes[] = {1, 3, 10, 3600000, 2678400000, 1000000000000000000};
+  expectSharesAsDecimals(20241, [&](std::mt19937_64& random) {
+    const std::uint64_t size = weightSizes[random() % std::size(weightSizes)];
+    // A quarter of the weights are zero, and equal weights come often.
+    const std::uint64_t weight = random() % 4 == 0 ? 0 : random() % 3 == 0 ? size : 1 + random() % size;
+    PyDecimal value(static_cast<std::int64_t>(weight));
+    // Now and then a weight wider than 64 bits.
+    if (random() % 20 == 0) value = value * PyDecimal(1000000000);
+    return value;
+  });
+}
+
+// Dollar weights have decimals, each its own count of them: scaled to whole
+// numbers they must share as the decimals do, ties and digits alike.
+TEST(ReportRowsShare, DecimalWeightsAgreeWithTheDecimals) {
+  const std::uint64_t coefficients[] = {1, 7, 123456, 999999999, 4000000000000};
+  expectSharesAsDecimals(20242, [&](std::mt19937_64& random) {
+    const std::uint64_t size = coefficients[random() % std::size(coefficients)];
+    const std::uint64_t coefficient = random() % 5 == 0 ? 0 : random() % 3 == 0 ? size : 1 + random() % size;
+    // Exponents from 10^-30 to 10^2: some scale past 28 digits.
+    const auto exponent = static_cast<std::int64_t>(random() % 33) - 30;
+    return PyDecimal(false, BigUInt(coefficient), exponent);
+  });
 }
 
 TEST(ReportRowsLine, WritesEveryKeyInOrder) {

@@ -1,6 +1,7 @@
 // Report rows of more lines than one worker builds or writes, and of more entries than one side connection reads: the same lines in the same order as one thread gives.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "core/billing/report_rows.h"
@@ -43,6 +44,57 @@ TEST_F(ReportRowsLargeTest, ManyLinesAreBuiltAndWrittenAsOneThreadWould) {
   EXPECT_EQ(whole, pieces);
   const JSON document = read("report_rows", JSON::object({{"start", "2025-06-01"}, {"end", "2025-07-01"}}));
   EXPECT_EQ(document["rows"], whole);
+}
+
+// Billable lines of two invoice lines, more than one worker gathers: each
+// invoice line is shared out on a worker of its own, and the report is
+// freed on two threads once written.
+class ReportRowsSharedTest : public test::BillingLedger {
+ protected:
+  static constexpr int lines = 12000;
+
+  void SetUp() override {
+    ledger("EUR");
+    project("Site", "Acme");
+    project("Shop", "Acme");
+    terms({{"project", "Site"}, {"agent_mode", "time"}, {"agent_rate", "30"}});
+    terms({{"project", "Shop"}, {"agent_mode", "usage"}});
+    rate("0.9");
+    const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(lines - 1) + ") ";
+    db.script(numbers +
+              "INSERT INTO entries (id, kind, at, provider, session, project, millis) "
+              "SELECT 'r' || i, 'runtime', 1748736000000 + i * 60000, 'codex', 'r' || i, 'Site', 30000 + i FROM n");
+    db.script(numbers +
+              "INSERT INTO entries (id, kind, at, provider, model, session, project, input, recorded_usd) "
+              "SELECT 'u' || i, 'usage', 1748736000001 + i * 60000, 'codex', 'unknown-model', 'u' || i, 'Shop', 10, "
+              "printf('%.6f', 0.001 * (i % 97 + 1)) FROM n");
+  }
+};
+
+TEST_F(ReportRowsSharedTest, InvoiceLinesAddUpAndTheWrittenReportIsTheBuiltOne) {
+  const JSON built = build(db, "2025-06-01", "2025-07-01", "month", std::nullopt, std::nullopt, test::noRepos);
+  std::string written;
+  write(db, "2025-06-01", "2025-07-01", "month", std::nullopt, std::nullopt,
+        [&](std::string_view piece) { written.append(piece); }, test::noRepos);
+  ASSERT_EQ(written, built.compactText());
+
+  const JSON document = JSON::parse(written);
+  ASSERT_EQ(document["rows"].arrayValue()->size(), std::size_t{2 * lines});
+  std::map<std::string, PyDecimal> shared;
+  for (const JSON& row : *document["rows"].arrayValue()) {
+    const auto amount = row["amount"].string();
+    ASSERT_TRUE(amount) << row.compactText();
+    PyDecimal& sum = shared.try_emplace(*row["project"].string(), PyDecimal::zero()).first->second;
+    sum += *PyDecimal::fromText(*amount);
+  }
+  const JSON& projects = test::item(document["billing"]["clients"], 0)["projects"];
+  ASSERT_EQ(projects.arrayValue()->size(), 2u);
+  for (const JSON& project : *projects.arrayValue()) {
+    const std::string name = *project["project"].string();
+    EXPECT_NE(*project["subtotal"].string(), "0.00") << name;
+    EXPECT_EQ(shared.at(name).fixedText(2), *project["subtotal"].string()) << name;
+  }
 }
 
 }  // namespace
