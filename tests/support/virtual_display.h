@@ -36,16 +36,20 @@ class VirtualDisplay {
     if (!windowManager) return;
     // On a loaded machine a window manager that starts beside others now and
     // then never takes the screen: it is started again rather than waited for.
+    // Openbox has taken the screen long before its start is over, and a window
+    // mapped meanwhile can stay unmanaged until its next event: it is waited
+    // for until it runs its start-up command, which it does last.
     for (int attempt = 0; attempt < 3; ++attempt) {
-      manager_ = std::make_unique<BackgroundProgram>(std::vector<std::string>{"openbox", "--sm-disable"});
-      const auto managed = waitFor<bool>(
+      manager_ = std::make_unique<BackgroundProgram>(std::vector<std::string>{
+          "openbox", "--sm-disable", "--startup", "xprop -root -f _PENDREL_WM_STARTED 8s -set _PENDREL_WM_STARTED 1"});
+      const auto started = waitFor<bool>(
           []() -> std::optional<bool> {
-            const ProgramRun check = runProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-            if (check.status != 0 || check.out.find("window id") == std::string::npos) return std::nullopt;
+            const ProgramRun check = runProgram({"xprop", "-root", "_PENDREL_WM_STARTED"});
+            if (check.status != 0 || check.out.find("= \"1\"") == std::string::npos) return std::nullopt;
             return true;
           },
           std::chrono::seconds(15));
-      if (managed) return;
+      if (started) return;
     }
     throw std::runtime_error("openbox did not start");
   }
@@ -59,12 +63,6 @@ class VirtualDisplay {
   std::vector<std::unique_ptr<ScopedVariable>> variables_;
   std::unique_ptr<BackgroundProgram> manager_;
 };
-
-// Changes a property of the root window of the display in DISPLAY, which the
-// window manager hears. Openbox can leave a window's map request, made while
-// it was still starting, unanswered until its next event: a test that maps a
-// bare window and sends nothing else wakes it with this while it waits.
-inline void wakeWindowManager() { runProgram({"xprop", "-root", "-f", "_PENDREL_WAKE", "8s", "-set", "_PENDREL_WAKE", "1"}); }
 
 // The path of a file in the build's test-artefacts folder, which is made when missing.
 inline std::string artefact(const std::string& name) {

@@ -31,8 +31,7 @@ using test::ScopedVariable;
 class TestWindow {
  public:
   explicit TestWindow(std::vector<std::string> options) : program_(withProgram(std::move(options))) {
-    std::optional<std::string> line;
-    for (int round = 0; round < 40 && !(line = program_.readLine(500ms)); ++round) test::wakeWindowManager();
+    const auto line = program_.readLine(20s);
     if (!line) throw std::runtime_error("the test window did not open");
     std::istringstream(*line) >> id >> pid;
   }
