@@ -1,4 +1,4 @@
-// Fuzz target: parsing through a filter must fail exactly where the whole parse fails, with its message, and otherwise give the whole value cut down by the filter; the check alone must agree.
+// Fuzz target: parsing through a filter, into a tree or onto a tape, must fail exactly where the whole parse fails, with its message, and otherwise give the whole value cut down by the filter; the check alone must agree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "core/engine/base/error.h"
 #include "core/engine/base/json_filter.h"
+#include "core/engine/base/json_tape.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string whole = outcome([&] { return pendrel::filtered(pendrel::JSON::parse(text), record); });
   if (outcome([&] { return pendrel::parseFiltered(text, record); }) != whole) std::abort();
+  // A tape reads as the tree, through the filter and whole; its lookups find what the tree's do.
+  pendrel::JSONTape tape;
+  if (outcome([&] { return tape.parse(text, &record).json(); }) != whole) std::abort();
+  const std::string tree = outcome([&] { return pendrel::JSON::parse(text); });
+  if (outcome([&] { return tape.parse(text).json(); }) != tree) std::abort();
+  if (!tree.starts_with("error: ")) {
+    const pendrel::JSON value = pendrel::JSON::parse(text);
+    const pendrel::JSONView view = tape.parse(text);
+    for (const char* key : {"a", "b", "c", "d", "e"}) {
+      if (view[key].json().pythonText(std::nullopt) != value[key].pythonText(std::nullopt)) std::abort();
+    }
+  }
   // The check that builds nothing passes and fails the same texts.
   if (pendrel::JSON::isValid(text) == whole.starts_with("error: ")) std::abort();
   return 0;

@@ -1,4 +1,4 @@
-// Fuzz target: the streaming record reader, fed in random chunk sizes, must give what one whole-buffer read gives.
+// Fuzz target: the streaming record reader, fed in random chunk sizes, must give what one whole-buffer read gives, as trees and as views.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,15 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t state = data[1] * 2654435761u + 1;
   const std::string content(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  auto source = std::make_unique<pendrel::test::ChunkedSource>(content, [&state] {
-    state = state * 1103515245u + 12345u;
-    return std::size_t{1} + (state >> 16) % 97;
-  });
-  pendrel::ImportStats stats;
-  pendrel::Log::Records records(std::move(source), stats, lineLimit, 2 + data[1] % 61);
-  Outcome streamed;
-  while (auto record = records.next()) streamed.records.push_back(record->pythonText(std::nullopt));
-  streamed.ignored = stats.ignoredLines;
-  if (!(streamed == wholeRead(content, lineLimit))) std::abort();
+  const Outcome whole = wholeRead(content, lineLimit);
+  for (const bool views : {false, true}) {
+    auto source = std::make_unique<pendrel::test::ChunkedSource>(content, [&state] {
+      state = state * 1103515245u + 12345u;
+      return std::size_t{1} + (state >> 16) % 97;
+    });
+    pendrel::ImportStats stats;
+    pendrel::Log::Records records(std::move(source), stats, lineLimit, 2 + data[1] % 61);
+    Outcome streamed;
+    if (views) {
+      while (auto record = records.nextView()) streamed.records.push_back(record->json().pythonText(std::nullopt));
+    } else {
+      while (auto record = records.next()) streamed.records.push_back(record->pythonText(std::nullopt));
+    }
+    streamed.ignored = stats.ignoredLines;
+    if (!(streamed == whole)) std::abort();
+  }
   return 0;
 }

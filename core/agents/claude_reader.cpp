@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "core/agents/active_spans.h"
-#include "core/engine/base/values.h"
 
 namespace pendrel::AgentLogs {
 namespace {
@@ -29,7 +28,7 @@ struct Request {
   std::int64_t end = 0;
 };
 
-SQLValue recordedUSD(const JSON& cost) {
+SQLValue recordedUSD(JSONView cost) {
   if (cost.kind() == JSON::Kind::integer && *cost.intValue() >= 0) return SQLValue(std::to_string(*cost.intValue()));
   if (cost.kind() == JSON::Kind::real) {
     const double value = *cost.doubleValue();
@@ -129,14 +128,14 @@ const Log::Columns& noDetail() {
   return columns;
 }
 
-ClaudeDetail claudeDetail(const JSON& usage, const JSON& record) {
-  const auto count = [](const JSON& value) { return Log::number(value); };
+ClaudeDetail claudeDetail(JSONView usage, JSONView record) {
+  const auto count = [](JSONView value) { return Log::number(value); };
   return {
       std::min(count(usage["cache_creation_input_tokens"]),
                count(Log::obj(usage["cache_creation"])["ephemeral_1h_input_tokens"])),
       count(Log::obj(usage["output_tokens_details"])["thinking_tokens"]),
       count(Log::obj(usage["server_tool_use"])["web_search_requests"]),
-      usage["speed"].stringValue() == "fast" ? SQLValue("fast") : SQLValue(),
+      usage["speed"].string() == "fast" ? SQLValue("fast") : SQLValue(),
       recordedUSD(record["costUSD"]),
   };
 }
@@ -184,16 +183,16 @@ const JSONFilter& claudeKeys() {
   return record;
 }
 
-bool humanPrompt(const JSON& record) {
+bool humanPrompt(JSONView record) {
   if (record["isMeta"].isTruthy() || record["isCompactSummary"].isTruthy() || !record["toolUseResult"].isNull()) {
     return false;
   }
-  const JSON& content = record["message"]["content"];
+  const JSONView content = record["message"]["content"];
   if (content.kind() == JSON::Kind::string) return true;
-  const JSON::Array* blocks = content.arrayValue();
-  if (blocks == nullptr) return false;
-  return std::none_of(blocks->begin(), blocks->end(), [](const JSON& block) {
-    return block.kind() == JSON::Kind::object && block["type"].stringValue() == "tool_result";
+  if (content.kind() != JSON::Kind::array) return false;
+  const JSONView::Elements blocks = content.elements();
+  return std::none_of(blocks.begin(), blocks.end(), [](JSONView block) {
+    return block.kind() == JSON::Kind::object && block["type"].string() == "tool_result";
   });
 }
 
@@ -208,56 +207,58 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   std::unordered_map<std::string, ImportRow> advisors;
   ImportRow::Builder row;
 
-  while (const auto found = records.next()) {
-    const JSON& record = *found;
-    const std::string* type = record["type"].string();
-    const auto at = Values::parseAt(record["timestamp"]);
-    if (type == nullptr || !at) continue;
+  while (const auto found = records.nextView()) {
+    const JSONView record = *found;
+    const auto type = record["type"].string();
+    const auto at = Log::moment(record["timestamp"]);
+    if (!type || !at) continue;
     if (*type == "user") {
       if (!record["isSidechain"].isTruthy()) activities.push_back({*at, humanPrompt(record), nullptr});
       continue;
     }
     if (*type == "api-request") {
-      if (const auto id = Log::text(record["id"])) requestStarts[*id] = *at;
+      if (const auto id = Log::textView(record["id"])) requestStarts[std::string(*id)] = *at;
       continue;
     }
-    const JSON* message = nullptr;
-    const JSON* holder = nullptr;
+    JSONView message;
+    JSONView holder;
     if (*type == "assistant") {
-      message = &Log::obj(record["message"]);
-      holder = &record;
+      message = Log::obj(record["message"]);
+      holder = record;
     } else if (*type == "progress") {
-      holder = &Log::obj(Log::obj(record["data"])["message"]);
-      message = &Log::obj((*holder)["message"]);
-      const std::string* role = (*message)["role"].string();
-      if (role == nullptr || *role != "assistant") continue;
+      holder = Log::obj(Log::obj(record["data"])["message"]);
+      message = Log::obj(holder["message"]);
+      const auto role = message["role"].string();
+      if (role != "assistant") continue;
     } else {
       continue;
     }
 
-    const auto model = Log::text((*message)["model"]);
-    const JSON& usage = Log::obj((*message)["usage"]);
-    const auto messageID = Log::text((*message)["id"]);
-    std::optional<std::string> key = Log::text((*holder)["requestId"]);
-    if (!key) key = Log::text(record["requestId"]);
-    if (!key) key = messageID;
-    if (!key) key = Log::text(record["uuid"]);
-    if (usage.pairs()->empty() || !key) continue;
-    if (model && model->starts_with("<")) continue;
+    const auto modelText = Log::textView(message["model"]);
+    const JSONView usage = Log::obj(message["usage"]);
+    const auto messageID = Log::textView(message["id"]);
+    auto keyText = Log::textView(holder["requestId"]);
+    if (!keyText) keyText = Log::textView(record["requestId"]);
+    if (!keyText) keyText = messageID;
+    if (!keyText) keyText = Log::textView(record["uuid"]);
+    if (usage.empty() || !keyText) continue;
+    if (modelText && modelText->starts_with("<")) continue;
     const Log::TokenCounts counts = Log::normalizedUsage(usage, provider);
     if (allZero(counts)) continue;
 
+    const std::string key(*keyText);
+    const std::optional<std::string> model(modelText);
     const std::string_view session = Log::textView(record["sessionId"]).value_or(fileID);
     const auto& base = contexts.base(session, Log::textView(record["cwd"]), Log::textView(record["gitBranch"]));
     const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
     if (!replica) activities.push_back({*at, false, contexts.context(model)});
     std::optional<std::int64_t> start;
-    if (const auto ref = Log::text(record["requestRef"])) {
-      if (const auto seen = requestStarts.find(*ref); seen != requestStarts.end()) start = seen->second;
+    if (const auto ref = Log::textView(record["requestRef"])) {
+      if (const auto seen = requestStarts.find(std::string(*ref)); seen != requestStarts.end()) start = seen->second;
     }
     const ClaudeDetail detail = claudeDetail(usage, record);
 
-    if (auto [known, fresh] = requests.try_emplace(*key); !fresh) {
+    if (auto [known, fresh] = requests.try_emplace(key); !fresh) {
       mergeRequest(known->second, counts, detail, start, *at, replica);
     } else {
       const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
@@ -267,36 +268,36 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       request.detail = detail;
       request.at = *at;
       request.model = model;
-      request.dedupeKey = dedupe ? SQLValue(*messageID) : SQLValue();
+      request.dedupeKey = dedupe ? SQLValue(std::string(*messageID)) : SQLValue();
       request.replica = replica;
       request.start = start;
       request.end = *at;
       requestOrder.push_back(&*known);
     }
 
-    if (const JSON::Array* iterations = usage["iterations"].arrayValue()) {
-      for (std::size_t i = 0; i < iterations->size(); ++i) {
-        const JSON& element = Log::obj((*iterations)[i]);
-        if (element["type"].stringValue() != "advisor_message") continue;
-        const Log::TokenCounts advisorCounts = Log::normalizedUsage(element, provider);
-        if (allZero(advisorCounts)) continue;
-        const std::string id = "claude:" + *key + ":advisor:" + std::to_string(i) + ":usage";
-        std::optional<std::string> advisorModel = Log::text(element["model"]);
-        if (!advisorModel) advisorModel = Log::text(record["advisorModel"]);
-        if (!advisorModel) advisorModel = model;
-        row.clear();
-        Log::setTokens(row, advisorCounts);
-        row.set(*base);
-        setDetail(row, claudeDetail(element, JSON::object()));
-        row.set(entryColumn("id"), id);
-        row.set(entryColumn("kind"), "usage");
-        row.set(entryColumn("at"), *at);
-        row.set(entryColumn("model"), SQLValue(advisorModel));
-        row.set(entryColumn("prompt_tokens"), promptOf(advisorCounts));
-        row.set(entryColumn("replica"), replica ? 1 : 0);
-        if (!advisors.contains(id)) advisorOrder.push_back(id);
-        advisors[id] = row.row();
-      }
+    std::size_t index = 0;
+    for (const JSONView iteration : usage["iterations"].elements()) {
+      const std::size_t i = index++;
+      const JSONView element = Log::obj(iteration);
+      if (element["type"].string() != "advisor_message") continue;
+      const Log::TokenCounts advisorCounts = Log::normalizedUsage(element, provider);
+      if (allZero(advisorCounts)) continue;
+      const std::string id = "claude:" + key + ":advisor:" + std::to_string(i) + ":usage";
+      std::optional<std::string> advisorModel = Log::text(element["model"]);
+      if (!advisorModel) advisorModel = Log::text(record["advisorModel"]);
+      if (!advisorModel) advisorModel = model;
+      row.clear();
+      Log::setTokens(row, advisorCounts);
+      row.set(*base);
+      setDetail(row, claudeDetail(element, JSONView::emptyObject()));
+      row.set(entryColumn("id"), id);
+      row.set(entryColumn("kind"), "usage");
+      row.set(entryColumn("at"), *at);
+      row.set(entryColumn("model"), SQLValue(advisorModel));
+      row.set(entryColumn("prompt_tokens"), promptOf(advisorCounts));
+      row.set(entryColumn("replica"), replica ? 1 : 0);
+      if (!advisors.contains(id)) advisorOrder.push_back(id);
+      advisors[id] = row.row();
     }
   }
 

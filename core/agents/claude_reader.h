@@ -25,7 +25,7 @@ const JSONFilter& claudeKeys();
 
 // A user record that a human typed: not meta, not a compaction summary, no
 // tool result, and content that is text or an array without tool_result blocks.
-bool humanPrompt(const JSON& record);
+bool humanPrompt(JSONView record);
 
 // cache_write_1h, reasoning, web_searches, tier and recorded_usd of a usage
 // object and the record it came from.
@@ -36,7 +36,7 @@ struct ClaudeDetail {
   SQLValue tier;
   SQLValue recordedUSD;
 };
-ClaudeDetail claudeDetail(const JSON& usage, const JSON& record);
+ClaudeDetail claudeDetail(JSONView usage, JSONView record);
 
 // The detail and request columns reset on a runtime row derived from a usage row.
 const Log::Columns& noDetail();

@@ -8,7 +8,6 @@
 #include <unordered_set>
 
 #include "core/agents/log_values.h"
-#include "core/engine/base/values.h"
 
 namespace pendrel::AgentLogs {
 namespace {
@@ -17,56 +16,39 @@ const std::string provider = "codex";
 // token_count events this close to a fork's time are the parent's history copied into the fork.
 constexpr std::int64_t forkWindowMillis = 2000;
 
+// What the rows read of a usage object.
+struct Usage {
+  Log::TokenCounts counts{};
+  std::int64_t reasoning = 0;
+};
+
 struct Observation {
   std::int64_t at = 0;
   std::optional<std::string> model;
   std::optional<std::string> folder;
   std::optional<std::string> branch;
-  JSON raw;
+  Usage usage;
   std::optional<std::string> tier;
   std::optional<std::string> responseID;
 };
 
-bool hasMember(const JSON& object, std::string_view key) {
-  const JSON::Object* members = object.pairs();
-  return members != nullptr &&
-         std::any_of(members->begin(), members->end(), [&](const JSON::Pair& pair) { return pair.first == key; });
-}
-
 bool isEmptyObject(const JSON& value) { return value.pairs() == nullptr || value.pairs()->empty(); }
-
-// The value of the object's first member with the key, as operator[] finds it; nullptr when none.
-JSON* member(JSON& object, std::string_view key) {
-  JSON::Object* members = object.mutablePairs();
-  if (members == nullptr) return nullptr;
-  const auto found =
-      std::find_if(members->begin(), members->end(), [&](const JSON::Pair& pair) { return pair.first == key; });
-  return found != members->end() ? &found->second : nullptr;
-}
-
-// The member's value when it is an object, else an empty one, as Log::obj
-// gives it; moved out, since a record is read once and then dropped.
-JSON takenObject(JSON& object, std::string_view key) {
-  JSON* value = member(object, key);
-  return value != nullptr && value->kind() == JSON::Kind::object ? std::move(*value) : JSON::object();
-}
 
 class Reader {
  public:
   explicit Reader(const std::string& fileID) : session_(fileID) {}
 
-  // The record's values are moved out of it, not copied.
-  void take(JSON& record) {
-    const std::string* type = record["type"].string();
-    if (type == nullptr) return;
-    JSON payload = takenObject(record, "payload");
+  void take(JSONView record) {
+    const auto type = record["type"].string();
+    if (!type) return;
+    const JSONView payload = Log::obj(record["payload"]);
     if (*type == "turn_context") {
       turnContext(payload);
       return;
     }
     // Most records are none of these: their time is never read.
     if (*type != "session_meta" && *type != "token_usage_record" && *type != "event_msg") return;
-    const auto at = Values::parseAt(record["timestamp"]);
+    const auto at = Log::moment(record["timestamp"]);
     if (*type == "session_meta") sessionMeta(payload, at);
     else if (*type == "token_usage_record") responseObservation(payload, at);
     else event(payload, at);
@@ -81,24 +63,28 @@ class Reader {
         if (std::holds_alternative<ImportItem::Remove>(item.value) == removals) result.push_back(item);
       }
     }
-    if (latestLimits_) result.push_back(ImportItem::limits(provider, *latestLimits_));
+    if (limitsAt_) {
+      JSON limits = latestLimits_.view().json();
+      limits.set("observed_at", *limitsAt_);
+      result.push_back(ImportItem::limits(provider, std::move(limits)));
+    }
     return result;
   }
 
  private:
-  void sessionMeta(const JSON& payload, std::optional<std::int64_t> at) {
+  void sessionMeta(JSONView payload, std::optional<std::int64_t> at) {
     auto id = Log::text(payload["id"]);
     if (!id) id = Log::text(payload["session_id"]);
     if (id) session_ = *id;
     if (auto cwd = Log::text(payload["cwd"])) folder_ = cwd;
     if (auto branch = Log::text(Log::obj(payload["git"])["branch"])) branch_ = branch;
     if (Log::text(payload["forked_from_id"])) {
-      const auto stamped = Values::parseAt(payload["timestamp"]);
+      const auto stamped = Log::moment(payload["timestamp"]);
       forkTime_ = stamped && *stamped != 0 ? stamped : at;
     }
   }
 
-  void turnContext(const JSON& payload) {
+  void turnContext(JSONView payload) {
     if (auto turn = Log::text(payload["turn_id"])) currentTurn_ = turn;
     if (auto cwd = Log::text(payload["cwd"])) folder_ = cwd;
     if (auto branch = Log::text(Log::obj(payload["git"])["branch"])) branch_ = branch;
@@ -109,14 +95,14 @@ class Reader {
     if (turnsSeen_.insert(turn).second) turnOrder_.push_back(turn);
   }
 
-  Observation observe(std::int64_t at, std::optional<std::string> model, JSON raw) const {
-    return {at, std::move(model), folder_, branch_, std::move(raw), tier_, std::nullopt};
+  Observation observe(std::int64_t at, std::optional<std::string> model, Usage usage) const {
+    return {at, std::move(model), folder_, branch_, usage, tier_, std::nullopt};
   }
 
-  void responseObservation(JSON& payload, std::optional<std::int64_t> at) {
+  void responseObservation(JSONView payload, std::optional<std::int64_t> at) {
     const auto response = Log::text(payload["response_id"]);
-    JSON usage = takenObject(payload, "usage");
-    if (!response || isEmptyObject(usage)) return;
+    const JSONView usage = Log::obj(payload["usage"]);
+    if (!response || usage.empty()) return;
     const auto when = at ? at : turnStart_;
     if (!when) return;
     const std::string turn = Log::text(payload["turn_id"]).value_or(currentTurn_.value_or("session"));
@@ -124,23 +110,24 @@ class Reader {
     if (!model) model = model_;
     noteTurn(turn);
     if (!responsesSeen_[turn].insert(*response).second) return;
-    Observation observation = observe(*when, model, std::move(usage));
+    const Usage counted{Log::normalizedUsage(usage, provider), Log::number(usage["reasoning_output_tokens"])};
+    Observation observation = observe(*when, model, counted);
     observation.responseID = response;
     responses_[turn].push_back(std::move(observation));
   }
 
-  void event(JSON& payload, std::optional<std::int64_t> at) {
-    const auto kind = payload["type"].stringValue();
+  void event(JSONView payload, std::optional<std::int64_t> at) {
+    const auto kind = payload["type"].string();
     if (!kind) return;
     if (*kind == "thread_settings_applied") {
-      const JSON& settings = Log::obj(payload["thread_settings"]);
-      if (!hasMember(settings, "service_tier")) return;
+      const JSONView settings = Log::obj(payload["thread_settings"]);
+      if (!settings.contains("service_tier")) return;
       tier_.reset();
       if (const auto value = Log::text(settings["service_tier"])) {
         if (const auto found = codexTiers().find(*value); found != codexTiers().end()) tier_ = found->second;
       }
     } else if (*kind == "task_started" || *kind == "turn_started") {
-      turnStart_ = Values::parseAt(payload["started_at"]);
+      turnStart_ = Log::moment(payload["started_at"]);
       if (!turnStart_) turnStart_ = at;
       currentTurn_ = Log::text(payload["turn_id"]);
       if (!currentTurn_) currentTurn_ = "at-" + (turnStart_ ? std::to_string(*turnStart_) : std::string("None"));
@@ -156,11 +143,11 @@ class Reader {
     runtime_.insert_or_assign(key, std::move(item));
   }
 
-  void completeTurn(const JSON& payload, std::optional<std::int64_t> at) {
+  void completeTurn(JSONView payload, std::optional<std::int64_t> at) {
     auto turn = Log::text(payload["turn_id"]);
     if (!turn) turn = currentTurn_;
-    const auto started = Values::parseAt(payload["started_at"]);
-    auto completed = Values::parseAt(payload["completed_at"]);
+    const auto started = Log::moment(payload["started_at"]);
+    auto completed = Log::moment(payload["completed_at"]);
     if (!completed) completed = at;
     std::int64_t duration = Log::number(payload["duration_ms"]);
     const auto start = started ? started : turnStart_;
@@ -184,34 +171,42 @@ class Reader {
     currentTurn_.reset();
   }
 
-  void tokenCount(JSON& payload, std::optional<std::int64_t> at) {
-    JSON* limits = member(payload, "rate_limits");
-    if (limits != nullptr && limits->kind() == JSON::Kind::object && at) {
-      latestLimits_ = std::move(*limits);
-      latestLimits_->set("observed_at", *at);
+  void tokenCount(JSONView payload, std::optional<std::int64_t> at) {
+    const JSONView limits = payload["rate_limits"];
+    if (limits.kind() == JSON::Kind::object && at) {
+      latestLimits_.assign(limits);
+      limitsAt_ = at;
     }
-    JSON info = takenObject(payload, "info");
-    JSON total = takenObject(info, "total_token_usage");
-    JSON last = takenObject(info, "last_token_usage");
+    const JSONView info = Log::obj(payload["info"]);
+    const JSONView last = Log::obj(info["last_token_usage"]);
+    JSON total = Log::obj(info["total_token_usage"]).json();
     if (!isEmptyObject(total) && previousTotal_ && total == *previousTotal_) return;
-    if (!isEmptyObject(last)) {
+    // Without a last usage, the usage is what the total grew by since the total before.
+    std::optional<JSON> before;
+    if (!last.empty()) {
       if (!isEmptyObject(total)) previousTotal_ = std::move(total);
     } else if (!isEmptyObject(total)) {
-      if (previousTotal_) {
-        for (const auto& [name, value] : *total.pairs()) {
-          last.set(name, std::max<std::int64_t>(0, Log::number(value) - Log::number((*previousTotal_)[name])));
-        }
-      }
+      before = std::move(previousTotal_);
       previousTotal_ = std::move(total);
     }
     const bool counts = forkTime_ ? at && std::llabs(*at - *forkTime_) > forkWindowMillis : at.has_value();
-    if (!counts || isEmptyObject(last)) return;
-    if (info["last_usage_includes_reasoning"] == JSON(false)) {
-      last.set("output_tokens", Log::number(last["output_tokens"]) + Log::number(last["reasoning_output_tokens"]));
+    if (!counts || (last.empty() && !before)) return;
+    const auto count = [&](std::string_view name) {
+      if (!before) return Log::number(last[name]);
+      return std::max<std::int64_t>(0, Log::number((*previousTotal_)[name]) - Log::number((*before)[name]));
+    };
+    std::int64_t output = count("output_tokens");
+    if (info["last_usage_includes_reasoning"].boolValue() == false) {
+      // The sum is read as the usage's member it stands for would be.
+      output = Log::number(JSON(static_cast<long long>(output + count("reasoning_output_tokens"))));
     }
+    const Usage usage{
+        Log::normalizedCounts([&](std::string_view name) { return name == "output_tokens" ? output : count(name); },
+                              provider),
+        count("reasoning_output_tokens")};
     const std::string turn = currentTurn_.value_or("session");
     noteTurn(turn);
-    tokenCounts_[turn].push_back(observe(*at, model_, std::move(last)));
+    tokenCounts_[turn].push_back(observe(*at, model_, usage));
   }
 
   // A usage row while the observations under its id are summed: the first
@@ -252,10 +247,10 @@ class Reader {
     std::unordered_map<std::string, Sum> sums;
     ImportRow::Builder row;
     for (const Observation& o : observations) {
-      const Log::TokenCounts counts = Log::normalizedUsage(o.raw, provider);
+      const Log::TokenCounts& counts = o.usage.counts;
       if (std::all_of(counts.begin(), counts.end(), [](std::int64_t c) { return c == 0; })) continue;
       const std::int64_t prompt = counts[0] + counts[1] + counts[2];
-      const std::int64_t reasoning = Log::number(o.raw["reasoning_output_tokens"]);
+      const std::int64_t reasoning = o.usage.reasoning;
       const std::string modelText = o.model.value_or("unknown");
       const std::string prefix = "codex:" + session_ + ":" + turn + ":";
       const std::string baseID = prefix + modelText + ":usage";
@@ -316,7 +311,9 @@ class Reader {
   std::optional<std::int64_t> turnStart_;
   std::optional<std::int64_t> forkTime_;
   std::optional<JSON> previousTotal_;
-  std::optional<JSON> latestLimits_;
+  // The last rate limits and the time they were seen at.
+  JSONCopy latestLimits_;
+  std::optional<std::int64_t> limitsAt_;
   // The turns in the order they were first seen; the set only answers whether one was.
   std::vector<std::string> turnOrder_;
   std::unordered_set<std::string> turnsSeen_;
@@ -373,7 +370,7 @@ bool realTurn(const std::string& turn) { return !turn.empty() && turn != "sessio
 
 std::vector<ImportItem> codexEntries(Log::Records& records, const std::string& fileID) {
   Reader reader(fileID);
-  while (auto record = records.next()) reader.take(*record);
+  while (const auto record = records.nextView()) reader.take(*record);
   return reader.items();
 }
 

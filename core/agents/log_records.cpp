@@ -10,25 +10,23 @@
 namespace pendrel::Log {
 namespace {
 
-// The object the line holds, or nothing when it is not JSON (`invalid` set) or
-// not an object. A value that is not an object is only checked, never built:
-// a line of millions of numbers costs no tree. A large object must fit the
-// import's memory budget.
-std::optional<JSON> parsed(std::string_view line, const JSONFilter* filter, bool& invalid) {
+// Whether the line is to be parsed as an object. Else `invalid` tells
+// whether it is not JSON: a value that is not an object is only checked,
+// never built, so a line of millions of numbers costs nothing more. A large
+// object must fit the import's memory budget.
+bool objectLine(std::string_view line, bool& invalid) {
   const std::size_t first = line.find_first_not_of(" \t\r\n");
   // Blank lines, the commonest lines that are not JSON, need no parser.
   if (first == std::string_view::npos) {
     invalid = true;
-    return std::nullopt;
+    return false;
   }
   if (line[first] != '{') {
     invalid = !JSON::isValid(line);
-    return std::nullopt;
+    return false;
   }
   ReadBudget::checkParse(line);
-  std::optional<JSON> value = filter != nullptr ? tryParseFiltered(line, *filter) : JSON::tryParse(line);
-  invalid = !value;
-  return value;
+  return true;
 }
 
 }  // namespace
@@ -65,7 +63,8 @@ bool Records::fill() {
   return count > 0;
 }
 
-std::optional<JSON> Records::next() {
+template <class Parse>
+auto Records::nextParsed(Parse parse) -> decltype(parse(std::string_view(), std::declval<bool&>())) {
   bool invalid = false;
   for (;;) {
     const char* start = buffer_.get() + scanned_;
@@ -83,7 +82,7 @@ std::optional<JSON> Records::next() {
         ++stats_.ignoredLines;
         continue;
       }
-      if (auto record = parsed(line, filter_, invalid)) return record;
+      if (auto record = parse(line, invalid)) return record;
       if (invalid) ++stats_.ignoredLines;
       continue;
     }
@@ -98,9 +97,27 @@ std::optional<JSON> Records::next() {
       if (skipping_ || begin_ == end_) return std::nullopt;
       const std::string_view last(buffer_.get() + begin_, end_ - begin_);
       begin_ = scanned_ = end_;
-      return parsed(last, filter_, invalid);
+      return parse(last, invalid);
     }
   }
+}
+
+std::optional<JSON> Records::next() {
+  return nextParsed([this](std::string_view line, bool& invalid) -> std::optional<JSON> {
+    if (!objectLine(line, invalid)) return std::nullopt;
+    std::optional<JSON> value = filter_ != nullptr ? tryParseFiltered(line, *filter_) : JSON::tryParse(line);
+    invalid = !value;
+    return value;
+  });
+}
+
+std::optional<JSONView> Records::nextView() {
+  return nextParsed([this](std::string_view line, bool& invalid) -> std::optional<JSONView> {
+    if (!objectLine(line, invalid)) return std::nullopt;
+    const std::optional<JSONView> value = tape_.tryParse(line, filter_);
+    invalid = !value;
+    return value;
+  });
 }
 
 Records records(const std::string& path, ImportStats& stats, const JSONFilter* filter) {

@@ -6,11 +6,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/agents/import.h"
 #include "core/agents/log_reading.h"
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_filter.h"
+#include "core/engine/base/json_tape.h"
 
 namespace pendrel::Log {
 
@@ -37,8 +40,15 @@ class Records {
   // The next record, or nothing at the end. Throws what the source throws,
   // and Stopped once the import's stop flag is raised.
   std::optional<JSON> next();
+  // The same record as a view of the line, with nothing built for it: valid
+  // until the next call.
+  std::optional<JSONView> nextView();
 
  private:
+  // The next line parsed by `parse` (which sets `invalid` when the line is not
+  // JSON); lines are passed over and counted as next() tells.
+  template <class Parse>
+  auto nextParsed(Parse parse) -> decltype(parse(std::string_view(), std::declval<bool&>()));
   // Reads more bytes after the pending ones; false at the end of the source.
   bool fill();
 
@@ -57,6 +67,8 @@ class Records {
   bool ended_ = false;
   // Inside a line longer than the limit, waiting for its line feed.
   bool skipping_ = false;
+  // Where nextView() parses, its room kept from line to line.
+  JSONTape tape_;
 };
 
 // Thrown by a record stream whose import asked it to stop.

@@ -29,6 +29,40 @@ std::optional<std::string> taskOf(const std::optional<std::string>& branch) {
   return found->second;
 }
 
+std::optional<std::string_view> stringOf(const JSON& value) {
+  if (const std::string* string = value.string()) return *string;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> stringOf(JSONView value) { return value.string(); }
+
+// The field readers below, alike for a tree and a tape.
+template <class Value>
+std::optional<std::string_view> nonBlank(const Value& value) {
+  const auto string = stringOf(value);
+  if (!string || pythonBlank(*string)) return std::nullopt;
+  return string;
+}
+
+template <class Value>
+std::optional<std::string> copied(const Value& value) {
+  const auto view = nonBlank(value);
+  if (!view) return std::nullopt;
+  return std::string(*view);
+}
+
+template <class Value>
+std::int64_t countOf(const Value& value) {
+  if (value.kind() != JSON::Kind::integer) return 0;
+  const std::int64_t count = *value.intValue();
+  return count >= 0 && count <= largestCount ? count : 0;
+}
+
+template <class Value>
+TokenCounts usageOf(const Value& usage, const std::string& provider) {
+  return normalizedCounts([&](const char* name) { return number(usage[name]); }, provider);
+}
+
 }  // namespace
 
 const JSON& obj(const JSON& value) {
@@ -36,22 +70,25 @@ const JSON& obj(const JSON& value) {
   return value.kind() == JSON::Kind::object ? value : empty;
 }
 
-std::optional<std::string> text(const JSON& value) {
-  const auto view = textView(value);
-  if (!view) return std::nullopt;
-  return std::string(*view);
-}
+JSONView obj(JSONView value) { return value.kind() == JSON::Kind::object ? value : JSONView::emptyObject(); }
 
-std::optional<std::string_view> textView(const JSON& value) {
-  const std::string* string = value.string();
-  if (string == nullptr || pythonBlank(*string)) return std::nullopt;
-  return *string;
-}
+std::optional<std::string> text(const JSON& value) { return copied(value); }
 
-std::int64_t number(const JSON& value) {
-  if (value.kind() != JSON::Kind::integer) return 0;
-  const std::int64_t count = *value.intValue();
-  return count >= 0 && count <= largestCount ? count : 0;
+std::optional<std::string> text(JSONView value) { return copied(value); }
+
+std::optional<std::string_view> textView(const JSON& value) { return nonBlank(value); }
+
+std::optional<std::string_view> textView(JSONView value) { return nonBlank(value); }
+
+std::int64_t number(const JSON& value) { return countOf(value); }
+
+std::int64_t number(JSONView value) { return countOf(value); }
+
+std::optional<std::int64_t> moment(JSONView value) {
+  if (const auto text = value.string()) return Values::parseAt(*text, TimeZone::utc());
+  // A number's tree value holds no room: it is made for the tree's reading.
+  if (value.kind() == JSON::Kind::integer || value.kind() == JSON::Kind::real) return Values::parseAt(value.json());
+  return std::nullopt;
 }
 
 Columns metadata(const std::string& provider, const std::optional<std::string>& session,
@@ -74,17 +111,9 @@ std::optional<std::string> canonicalFolder(const std::optional<std::string>& fol
   return resolved;
 }
 
-TokenCounts normalizedUsage(const JSON& usage, const std::string& provider) {
-  const auto count = [&](const char* name) { return number(usage[name]); };
-  if (provider == "claude") {
-    return {count("input_tokens"), count("cache_read_input_tokens"), count("cache_creation_input_tokens"),
-            count("output_tokens")};
-  }
-  const std::int64_t input = count("input_tokens");
-  const std::int64_t cached = std::min(count("cached_input_tokens"), input);
-  const std::int64_t written = std::min(count("cache_write_input_tokens"), input - cached);
-  return {input - cached - written, cached, written, count("output_tokens")};
-}
+TokenCounts normalizedUsage(const JSON& usage, const std::string& provider) { return usageOf(usage, provider); }
+
+TokenCounts normalizedUsage(JSONView usage, const std::string& provider) { return usageOf(usage, provider); }
 
 Columns tokens(const TokenCounts& counts) {
   Columns columns;

@@ -1,6 +1,7 @@
 // Log: reading the fields agents share (texts, counts, token usage) and turning them into entries columns.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 
 #include "core/agents/import_row.h"
 #include "core/engine/base/json.h"
+#include "core/engine/base/json_tape.h"
 #include "core/engine/ledger/store.h"
 
 namespace pendrel::Log {
@@ -32,6 +34,13 @@ std::optional<std::string> text(const JSON& value);
 std::optional<std::string_view> textView(const JSON& value);
 // A JSON integer from 0 to 10^12 inclusive; anything else is 0.
 std::int64_t number(const JSON& value);
+// The same four of a value on a tape.
+JSONView obj(JSONView value);
+std::optional<std::string> text(JSONView value);
+std::optional<std::string_view> textView(JSONView value);
+std::int64_t number(JSONView value);
+// The moment a value gives, as Values::parseAt reads it in UTC.
+std::optional<std::int64_t> moment(JSONView value);
 
 // Exactly provider, session, folder (canonical), branch and the task of the branch.
 Columns metadata(const std::string& provider, const std::optional<std::string>& session,
@@ -43,6 +52,19 @@ std::optional<std::string> canonicalFolder(const std::optional<std::string>& fol
 // they are; for other agents the cached and cache-write counts are taken out
 // of input_tokens, each at most what is left of it.
 TokenCounts normalizedUsage(const JSON& usage, const std::string& provider);
+TokenCounts normalizedUsage(JSONView usage, const std::string& provider);
+// The same from what number() gives for each member of the usage object.
+template <class Count>
+TokenCounts normalizedCounts(const Count& count, const std::string& provider) {
+  if (provider == "claude") {
+    return {count("input_tokens"), count("cache_read_input_tokens"), count("cache_creation_input_tokens"),
+            count("output_tokens")};
+  }
+  const std::int64_t input = count("input_tokens");
+  const std::int64_t cached = std::min(count("cached_input_tokens"), input);
+  const std::int64_t written = std::min(count("cache_write_input_tokens"), input - cached);
+  return {input - cached - written, cached, written, count("output_tokens")};
+}
 // The four token columns of the counts.
 Columns tokens(const TokenCounts& counts);
 // The same, set on a row being built.

@@ -15,6 +15,7 @@
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_events.h"
 #include "core/engine/base/json_filter.h"
+#include "core/engine/base/json_tape.h"
 #include "core/platform/large_pages.h"
 #include "core/platform/unicode.h"
 
@@ -296,6 +297,11 @@ class Parser {
     if (membersBase_ == 0 && members_.capacity() > keptRoom) JSON::Object().swap(members_);
     if (scratch_.capacity() > keptRoom * 64) std::string().swap(scratch_);
   }
+  // Values go onto the tape's nodes, decoded texts into its text room.
+  Parser(std::string_view bytes, std::vector<JSONNode>& nodes, std::string& decoded) : Parser(bytes, false) {
+    nodes_ = &nodes;
+    decoded_ = &decoded;
+  }
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
 
@@ -307,6 +313,16 @@ class Parser {
     if (pos_ < size_) fail("Extra data", pos_);
     if (failed_) return std::nullopt;
     return result;
+  }
+
+  // The document onto the tape through the filter (nullptr: whole); false
+  // when the bytes are not one JSON value.
+  bool tapeDocument(const JSONFilter* filter) {
+    onTape(Shape{.filter = filter});
+    if (failed_) return false;
+    skipWhitespace();
+    if (pos_ < size_) fail("Extra data", pos_);
+    return !failed_;
   }
 
   // The message of the failure that ended document().
@@ -789,6 +805,172 @@ class Parser {
     }
   }
 
+  // A value onto the tape, read as value() reads it into a tree.
+  void onTape(Shape shape) {
+    skipWhitespace();
+    if (pos_ >= size_) {
+      fail("Expecting value", pos_);
+      return;
+    }
+    JSONNode node;
+    switch (data_[pos_]) {
+      case '[': tapeArray(shape); return;
+      case '{': tapeObject(shape); return;
+      case '"': {
+        node.kind = JSON::Kind::string;
+        std::string_view decoded;
+        if (shape.filter == nullptr || !shape.filter->emptyTexts) {
+          decoded = kept(stringView());
+        } else {
+          skipString();
+        }
+        node.text = decoded.data();
+        node.size = decoded.size();
+        break;
+      }
+      default: {
+        // Numbers and literals are built as the tree has them, which costs no room.
+        const JSON scalar = value();
+        node.kind = scalar.kind();
+        if (scalar.kind() == JSON::Kind::boolean) node.boolean = *scalar.boolValue();
+        if (scalar.kind() == JSON::Kind::integer) node.integer = *scalar.intValue();
+        if (scalar.kind() == JSON::Kind::real) node.real = *scalar.doubleValue();
+      }
+    }
+    if (!failed_) nodes_->push_back(node);
+  }
+
+  // A decoded text as it lasts on the tape: the input's bytes, or the scratch
+  // text copied into the tape's text room.
+  std::string_view kept(std::string_view decoded) {
+    if (decoded.data() != scratch_.data()) return decoded;
+    if (decoded_->capacity() < size_) decoded_->reserve(size_);
+    const std::size_t at = decoded_->size();
+    decoded_->append(decoded);
+    return {decoded_->data() + at, decoded.size()};
+  }
+
+  // Opens a container on the tape; close() gives it its count and extent.
+  std::size_t opened(JSON::Kind kind) {
+    JSONNode node;
+    node.kind = kind;
+    nodes_->push_back(node);
+    return nodes_->size() - 1;
+  }
+
+  void close(std::size_t at, std::size_t count, bool repeats = false) {
+    JSONNode& node = (*nodes_)[at];
+    node.size = count;
+    node.span = nodes_->size() - at;
+    node.repeats = repeats;
+  }
+
+  __attribute__((noinline)) void tapeArray(Shape shape) {
+    if (!enter()) return;
+    const Level level(*this);
+    ++pos_;
+    const std::size_t at = opened(JSON::Kind::array);
+    skipWhitespace();
+    if (pos_ < size_ && data_[pos_] == ']') {
+      ++pos_;
+      close(at, 0);
+      return;
+    }
+    for (std::size_t count = 1;; ++count) {
+      onTape(shape);
+      if (failed_) return;
+      skipWhitespace();
+      if (pos_ >= size_) {
+        fail("Expecting ',' delimiter", size_);
+        return;
+      }
+      const unsigned char c = data_[pos_];
+      if (c == ']') {
+        ++pos_;
+        close(at, count);
+        return;
+      }
+      if (c != ',') {
+        fail("Expecting ',' delimiter", pos_);
+        return;
+      }
+      ++pos_;
+    }
+  }
+
+  // Through a filter only the members it names go onto the tape, the others
+  // are checked. Whether keys repeat is known through a filter of up to 64
+  // members, which names each key once; an object read whole may repeat them.
+  __attribute__((noinline)) void tapeObject(Shape shape) {
+    if (!enter()) return;
+    const Level level(*this);
+    ++pos_;
+    const std::size_t at = opened(JSON::Kind::object);
+    const JSONFilter* filter = shape.filter;
+    bool repeats = filter == nullptr || filter->members.size() > 64;
+    std::uint64_t seen = 0;
+    std::size_t count = 0;
+    skipWhitespace();
+    if (pos_ < size_ && data_[pos_] == '}') {
+      ++pos_;
+      close(at, 0);
+      return;
+    }
+    for (;;) {
+      if (pos_ >= size_ || data_[pos_] != '"') {
+        fail("Expecting property name", pos_);
+        return;
+      }
+      const JSONFilter::Member* named = nullptr;
+      std::string_view key = stringView();
+      if (filter != nullptr) named = filter->find(key);
+      if (failed_) return;
+      skipWhitespace();
+      if (pos_ >= size_ || data_[pos_] != ':') {
+        fail("Expecting ':'", pos_);
+        return;
+      }
+      ++pos_;
+      if (filter != nullptr && named == nullptr) {
+        value(Shape{.build = false});
+        if (failed_) return;
+      } else {
+        // Kept before the value is read: the scratch text holds it only until the next string.
+        key = kept(key);
+        JSONNode name;
+        name.kind = JSON::Kind::string;
+        name.text = key.data();
+        name.size = key.size();
+        nodes_->push_back(name);
+        onTape(Shape{.filter = named != nullptr ? named->second : nullptr});
+        if (failed_) return;
+        ++count;
+        if (named != nullptr && !repeats) {
+          const std::uint64_t bit = std::uint64_t{1} << (named - filter->members.data());
+          repeats = (seen & bit) != 0;
+          seen |= bit;
+        }
+      }
+      skipWhitespace();
+      if (pos_ >= size_) {
+        fail("Expecting ',' delimiter", size_);
+        return;
+      }
+      const unsigned char c = data_[pos_];
+      if (c == '}') {
+        ++pos_;
+        close(at, count, repeats);
+        return;
+      }
+      if (c != ',') {
+        fail("Expecting ',' delimiter", pos_);
+        return;
+      }
+      ++pos_;
+      skipWhitespace();
+    }
+  }
+
   // Whether one more level of nesting is allowed; the current byte opens it.
   bool enter() {
     if (depth_ < maxDepth) return true;
@@ -842,6 +1024,9 @@ class Parser {
   bool failed_ = false;
   const char* failWhat_ = "";
   std::size_t failOffset_ = 0;
+  // Where values go when the document is read onto a tape.
+  std::vector<JSONNode>* nodes_ = nullptr;
+  std::string* decoded_ = nullptr;
   JSON::Array& items_;
   JSON::Object& members_;
   std::string& scratch_;
@@ -887,6 +1072,20 @@ JSON parseFiltered(std::string_view bytes, const JSONFilter& filter) {
 
 std::optional<JSON> tryParseFiltered(std::string_view bytes, const JSONFilter& filter) {
   return Parser(bytes, false).document(Shape{.filter = &filter});
+}
+
+JSONView JSONTape::parse(std::string_view bytes, const JSONFilter* filter) {
+  reset();
+  Parser parser(bytes, nodes_, decoded_);
+  if (!parser.tapeDocument(filter)) throw EngineError::invalid(parser.failure());
+  return JSONView(nodes_.data());
+}
+
+std::optional<JSONView> JSONTape::tryParse(std::string_view bytes, const JSONFilter* filter) {
+  reset();
+  Parser parser(bytes, nodes_, decoded_);
+  if (!parser.tapeDocument(filter)) return std::nullopt;
+  return JSONView(nodes_.data());
 }
 
 }  // namespace pendrel

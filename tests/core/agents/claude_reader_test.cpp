@@ -30,9 +30,10 @@ TEST(ClaudeReaderTest, HumanPrompt) {
       {R"({"toolUseResult": {}, "message": {"content": "x"}})", false},
       {R"({"toolUseResult": null, "message": {"content": "x"}})", true},
   };
+  JSONTape tape;
   for (const auto& [record, human] : cases) {
-    EXPECT_EQ(AgentLogs::humanPrompt(JSON::parse(record)), human) << record;
-    EXPECT_EQ(AgentLogs::humanPrompt(parseFiltered(record, AgentLogs::claudeKeys())), human) << record;
+    EXPECT_EQ(AgentLogs::humanPrompt(tape.parse(record)), human) << record;
+    EXPECT_EQ(AgentLogs::humanPrompt(tape.parse(record, &AgentLogs::claudeKeys())), human) << record;
   }
 }
 
@@ -41,12 +42,15 @@ TEST(ClaudeReaderTest, RecordedDollarsAndTier) {
       {"0.25", SQLValue("0.25")}, {"3", SQLValue("3")},   {"0", SQLValue("0")},   {"1e-05", SQLValue("1e-05")},
       {"-1", SQLValue()},         {"\"0.5\"", SQLValue()}, {"null", SQLValue()}, {"3.0", SQLValue("3.0")},
   };
+  JSONTape tape;
   for (const auto& [cost, text] : costs) {
-    const auto detail = AgentLogs::claudeDetail(JSON::object(), JSON::parse(R"({"costUSD": )" + cost + "}"));
+    const std::string record = R"({"costUSD": )" + cost + "}";
+    const auto detail = AgentLogs::claudeDetail(JSONView::emptyObject(), tape.parse(record));
     EXPECT_EQ(detail.recordedUSD, text) << cost;
   }
-  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "fast"})"), JSON::object()).tier, SQLValue("fast"));
-  EXPECT_EQ(AgentLogs::claudeDetail(JSON::parse(R"({"speed": "Fast"})"), JSON::object()).tier, SQLValue());
+  EXPECT_EQ(AgentLogs::claudeDetail(tape.parse(R"({"speed": "fast"})"), JSONView::emptyObject()).tier,
+            SQLValue("fast"));
+  EXPECT_EQ(AgentLogs::claudeDetail(tape.parse(R"({"speed": "Fast"})"), JSONView::emptyObject()).tier, SQLValue());
 }
 
 }  // namespace

@@ -19,11 +19,16 @@ struct Outcome {
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-Outcome readAll(std::unique_ptr<Log::ByteSource> source, std::size_t lineLimit, std::size_t readSize) {
+// The records as trees, or as views of their lines.
+Outcome readAll(std::unique_ptr<Log::ByteSource> source, std::size_t lineLimit, std::size_t readSize, bool views) {
   ImportStats stats;
   Log::Records records(std::move(source), stats, lineLimit, readSize);
   Outcome outcome;
-  while (auto record = records.next()) outcome.records.push_back(record->pythonText(std::nullopt));
+  if (views) {
+    while (auto record = records.nextView()) outcome.records.push_back(record->json().pythonText(std::nullopt));
+  } else {
+    while (auto record = records.next()) outcome.records.push_back(record->pythonText(std::nullopt));
+  }
   outcome.ignored = stats.ignoredLines;
   return outcome;
 }
@@ -42,11 +47,14 @@ void expectEveryChunking(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     for (const auto& sizes : chunkings) {
       for (const std::size_t readSize : {Log::chunkSize, std::size_t{2}, std::size_t{7}}) {
-        SCOPED_TRACE(c.name + ", first chunk " + std::to_string(sizes.front()) + ", reads of " +
-                     std::to_string(readSize));
-        std::size_t turn = 0;
-        auto source = std::make_unique<test::ChunkedSource>(c.bytes, [&] { return sizes[turn++ % sizes.size()]; });
-        EXPECT_EQ(readAll(std::move(source), c.lineLimit, readSize), c.outcome);
+        for (const bool views : {false, true}) {
+          SCOPED_TRACE(c.name + ", first chunk " + std::to_string(sizes.front()) + ", reads of " +
+                       std::to_string(readSize) + (views ? ", views" : ""));
+          std::size_t turn = 0;
+          auto source =
+              std::make_unique<test::ChunkedSource>(c.bytes, [&] { return sizes[turn++ % sizes.size()]; });
+          EXPECT_EQ(readAll(std::move(source), c.lineLimit, readSize, views), c.outcome);
+        }
       }
     }
   }

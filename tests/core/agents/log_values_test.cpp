@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/engine/base/values.h"
 #include "tests/support/temp_folder.h"
 
 namespace pendrel {
@@ -27,7 +28,12 @@ TEST(LogValuesTest, Number) {
       {JSON(true), 0},
       {JSON(), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Log::number(c.value), c.count) << c.value.pythonText(std::nullopt);
+  JSONTape tape;
+  for (const Case& c : cases) {
+    const std::string text = c.value.pythonText(std::nullopt);
+    EXPECT_EQ(Log::number(c.value), c.count) << text;
+    EXPECT_EQ(Log::number(tape.parse(text)), c.count) << text;
+  }
 }
 
 TEST(LogValuesTest, TextAndObject) {
@@ -38,6 +44,23 @@ TEST(LogValuesTest, TextAndObject) {
   EXPECT_EQ(Log::obj(JSON::object({{"a", 1}})), JSON::object({{"a", 1}}));
   EXPECT_EQ(Log::obj(JSON::array({1})), JSON::object());
   EXPECT_EQ(Log::obj(JSON()), JSON::object());
+  JSONTape tape;
+  EXPECT_EQ(Log::text(tape.parse(R"(" a ")")), " a ");
+  EXPECT_EQ(Log::textView(tape.parse(R"(" \t\u001f")")), std::nullopt);
+  EXPECT_EQ(Log::text(tape.parse("1")), std::nullopt);
+  EXPECT_EQ(Log::obj(tape.parse(R"({"a": 1})")).json(), JSON::object({{"a", 1}}));
+  EXPECT_EQ(Log::obj(tape.parse("[1]")).json(), JSON::object());
+}
+
+// A moment is read from a view as from the tree it stands for.
+TEST(LogValuesTest, Moment) {
+  const std::string values[] = {R"("2025-01-02T03:04:05.678Z")", R"("2025-01-02T03:04:05+02:00")", "1735787045",
+                                "1735787045.5", R"("not a time")", "null", R"({"at": 1})", "1e300"};
+  JSONTape tape;
+  for (const std::string& value : values) {
+    EXPECT_EQ(Log::moment(tape.parse(value)), Values::parseAt(JSON::parse(value))) << value;
+  }
+  EXPECT_EQ(Log::moment(tape.parse(values[0])), 1735787045678);
 }
 
 TEST(LogValuesTest, NormalizedUsage) {
@@ -61,8 +84,10 @@ TEST(LogValuesTest, NormalizedUsage) {
       {R"({"input_tokens": 5, "cache_read_input_tokens": 1000})", "Claude", {5, 0, 0, 0}},
       {R"([])", "codex", {0, 0, 0, 0}},
   };
+  JSONTape tape;
   for (const Case& c : cases) {
     EXPECT_EQ(Log::normalizedUsage(JSON::parse(c.usage), c.provider), c.counts) << c.usage;
+    EXPECT_EQ(Log::normalizedUsage(tape.parse(c.usage), c.provider), c.counts) << c.usage;
   }
 }
 

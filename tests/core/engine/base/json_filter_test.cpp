@@ -1,9 +1,10 @@
-// parseFiltered against the whole parse: the same failures with the same messages, and the whole value cut down by the filter.
+// parseFiltered and tapes against the whole parse: the same failures with the same messages, and the whole value cut down by the filter.
 #include "core/engine/base/json_filter.h"
 
 #include <gtest/gtest.h>
 
 #include "core/engine/base/error.h"
+#include "core/engine/base/json_tape.h"
 
 namespace pendrel {
 namespace {
@@ -23,6 +24,12 @@ std::string outcome(const std::function<JSON()>& parse) {
   } catch (const EngineError& error) {
     return std::string("error: ") + error.what();
   }
+}
+
+// The tree a tape's view stands for, or the failure's message.
+std::string tapeOutcome(const std::string& text, const JSONFilter* filter) {
+  JSONTape tape;
+  return outcome([&] { return tape.parse(text, filter).json(); });
 }
 
 TEST(JSONFilterTest, AgreesWithTheWholeParse) {
@@ -47,6 +54,10 @@ TEST(JSONFilterTest, AgreesWithTheWholeParse) {
     EXPECT_EQ(outcome([&] { return parseFiltered(text, sample()); }), whole) << text;
     const std::optional<JSON> tried = tryParseFiltered(text, sample());
     EXPECT_EQ(tried ? tried->pythonText(std::nullopt) : "error", whole.starts_with("error") ? "error" : whole) << text;
+    EXPECT_EQ(tapeOutcome(text, &sample()), whole) << text;
+    EXPECT_EQ(tapeOutcome(text, nullptr), outcome([&] { return JSON::parse(text); })) << text;
+    JSONTape tape;
+    EXPECT_EQ(tape.tryParse(text, &sample()).has_value(), !whole.starts_with("error")) << text;
   }
   EXPECT_EQ(parseFiltered(texts[0], sample()), JSON::parse(R"({"type": "a", "whole": {"x": [1, 2.5, null]}})"));
   EXPECT_EQ(parseFiltered(texts[2], sample()).pythonText(std::nullopt), R"({"type": 3, "whole": true})");
@@ -76,6 +87,7 @@ TEST(JSONFilterTest, PassedOverStringsAgreeAtEveryPosition) {
           const std::string whole = outcome([&] { return filtered(JSON::parse(text), sample()); });
           ASSERT_EQ(outcome([&] { return parseFiltered(text, sample()); }), whole) << "at " << k << ": " << text;
           ASSERT_EQ(JSON::isValid(text), !whole.starts_with("error")) << "at " << k << ": " << text;
+          ASSERT_EQ(tapeOutcome(text, &sample()), whole) << "at " << k << ": " << text;
         }
       }
     }
@@ -93,8 +105,9 @@ TEST(JSONFilterTest, FindsMembersThatShareLengthAndFirstByte) {
     const JSONFilter::Member* found = filter.find(key);
     EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - filter.members.data()), index) << key;
   }
-  EXPECT_EQ(parseFiltered(R"({"ad": 1, "ac": 2, "ab": 3, "[x": 4, "ab": 5, "b": 6})", filter).pythonText(std::nullopt),
-            R"({"ac": 2, "ab": 5, "b": 6})");
+  const std::string text = R"({"ad": 1, "ac": 2, "ab": 3, "[x": 4, "ab": 5, "b": 6})";
+  EXPECT_EQ(parseFiltered(text, filter).pythonText(std::nullopt), R"({"ac": 2, "ab": 5, "b": 6})");
+  EXPECT_EQ(tapeOutcome(text, &filter), R"({"ac": 2, "ab": 5, "b": 6})");
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// JSONTape: reading the values of a tape, and building the tree a value stands for.
+#include "core/engine/base/json_tape.h"
+
+#include <unordered_map>
+
+namespace pendrel {
+
+namespace {
+
+// The room a tape keeps between documents: a huge line's gives way to the usual ones.
+constexpr std::size_t keptNodes = std::size_t{1} << 16;
+constexpr std::size_t keptText = std::size_t{1} << 20;
+
+// A number or literal as the tree holds it, which has no room to free.
+JSON scalar(const JSONNode& node) {
+  switch (node.kind) {
+    case JSON::Kind::boolean: return JSON(node.boolean);
+    case JSON::Kind::integer: return JSON(static_cast<long long>(node.integer));
+    case JSON::Kind::real: return JSON(node.real);
+    default: return JSON();
+  }
+}
+
+bool isContainer(JSON::Kind kind) { return kind == JSON::Kind::array || kind == JSON::Kind::object; }
+
+}  // namespace
+
+const JSONNode JSONView::nullNode{};
+
+JSONView JSONView::emptyObject() {
+  static const JSONNode empty = [] {
+    JSONNode node;
+    node.kind = JSON::Kind::object;
+    node.span = 1;
+    return node;
+  }();
+  return JSONView(&empty);
+}
+
+JSONView JSONView::operator[](std::string_view key) const {
+  if (kind() != JSON::Kind::object) return {};
+  const JSONNode* found = nullptr;
+  const JSONNode* name = node_ + 1;
+  for (std::size_t pair = 0; pair < node_->size; ++pair) {
+    const JSONNode* value = name + 1;
+    if (std::string_view(name->text, name->size) == key) {
+      found = value;
+      if (!node_->repeats) break;
+    }
+    name = value + next(*value);
+  }
+  return found != nullptr ? JSONView(found) : JSONView();
+}
+
+bool JSONView::contains(std::string_view key) const {
+  if (kind() != JSON::Kind::object) return false;
+  const JSONNode* name = node_ + 1;
+  for (std::size_t pair = 0; pair < node_->size; ++pair) {
+    if (std::string_view(name->text, name->size) == key) return true;
+    name += 1 + next(name[1]);
+  }
+  return false;
+}
+
+std::optional<std::int64_t> JSONView::intValue() const { return scalar(*node_).intValue(); }
+
+std::optional<double> JSONView::doubleValue() const { return scalar(*node_).doubleValue(); }
+
+bool JSONView::isTruthy() const {
+  if (kind() == JSON::Kind::string || isContainer(kind())) return node_->size != 0;
+  return scalar(*node_).isTruthy();
+}
+
+bool JSONView::empty() const { return !isContainer(kind()) || node_->size == 0; }
+
+JSONView::Elements JSONView::elements() const {
+  if (kind() != JSON::Kind::array) return Elements(node_, node_);
+  return Elements(node_ + 1, node_ + node_->span);
+}
+
+JSON JSONView::json() const {
+  switch (kind()) {
+    case JSON::Kind::string: return JSON(*string());
+    case JSON::Kind::array: {
+      JSON::Array items;
+      items.reserve(node_->size);
+      for (const JSONView item : elements()) items.push_back(item.json());
+      return JSON(std::move(items));
+    }
+    case JSON::Kind::object: {
+      JSON::Object pairs;
+      pairs.reserve(node_->size);
+      // A repeated key keeps its first place and takes its last value.
+      std::unordered_map<std::string_view, std::size_t> places;
+      const JSONNode* name = node_ + 1;
+      for (std::size_t pair = 0; pair < node_->size; ++pair) {
+        const std::string_view key(name->text, name->size);
+        const JSONView value(name + 1);
+        name += 1 + next(name[1]);
+        if (node_->repeats) {
+          const auto [place, fresh] = places.try_emplace(key, pairs.size());
+          if (!fresh) {
+            pairs[place->second].second = value.json();
+            continue;
+          }
+        }
+        pairs.emplace_back(std::string(key), value.json());
+      }
+      return JSON(std::move(pairs));
+    }
+    default: return scalar(*node_);
+  }
+}
+
+void JSONCopy::assign(JSONView value) {
+  nodes_.assign(value.node_, value.node_ + JSONView::next(*value.node_));
+  std::size_t length = 0;
+  for (const JSONNode& node : nodes_) length += node.kind == JSON::Kind::string ? node.size : 0;
+  texts_.clear();
+  // Held whole before the first text goes in, so that none moves.
+  texts_.reserve(length);
+  for (JSONNode& node : nodes_) {
+    if (node.kind != JSON::Kind::string) continue;
+    const std::size_t at = texts_.size();
+    texts_.append(std::string_view(node.text, node.size));
+    node.text = texts_.data() + at;
+  }
+}
+
+void JSONTape::reset() {
+  nodes_.clear();
+  decoded_.clear();
+  if (nodes_.capacity() > keptNodes) std::vector<JSONNode>().swap(nodes_);
+  if (decoded_.capacity() > keptText) std::string().swap(decoded_);
+}
+
+}  // namespace pendrel
