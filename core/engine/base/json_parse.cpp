@@ -445,8 +445,8 @@ class Parser {
     // only a needless check.
     std::uint64_t seen = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time while they last; the words below then find the
-    // stop at once or go on with what is left.
+    // Sixteen bytes at a time while they last; the words below go on with
+    // what is left.
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i lastControl = _mm_set1_epi8(0x1F);
@@ -458,8 +458,9 @@ class Parser {
       const __m128i stops =
           _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
       if (const int mask = _mm_movemask_epi8(stops)) {
-        p += __builtin_ctz(static_cast<unsigned>(mask));
-        break;
+        // The stop is found: the words below have nothing left to look at.
+        pos_ = static_cast<std::size_t>(p + __builtin_ctz(static_cast<unsigned>(mask)) - data_);
+        return _mm_movemask_epi8(high) != 0;
       }
       p += 16;
     }

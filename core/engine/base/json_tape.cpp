@@ -10,6 +10,8 @@ namespace {
 // The room a tape keeps between documents: a huge line's gives way to the usual ones.
 constexpr std::size_t keptNodes = std::size_t{1} << 16;
 constexpr std::size_t keptText = std::size_t{1} << 20;
+// An object with keys that may repeat and this many pairs has its keys indexed while its tree is built.
+constexpr std::size_t indexedPairs = 32;
 
 // A number or literal as the tree holds it, which has no room to free.
 JSON scalar(const JSONNode& node) {
@@ -37,26 +39,11 @@ JSONView JSONView::emptyObject() {
   return JSONView(&empty);
 }
 
-JSONView JSONView::operator[](std::string_view key) const {
-  if (kind() != JSON::Kind::object) return {};
-  const JSONNode* found = nullptr;
-  const JSONNode* name = node_ + 1;
-  for (std::size_t pair = 0; pair < node_->size; ++pair) {
-    const JSONNode* value = name + 1;
-    if (std::string_view(name->text, name->size) == key) {
-      found = value;
-      if (!node_->repeats) break;
-    }
-    name = value + next(*value);
-  }
-  return found != nullptr ? JSONView(found) : JSONView();
-}
-
 bool JSONView::contains(std::string_view key) const {
   if (kind() != JSON::Kind::object) return false;
   const JSONNode* name = node_ + 1;
   for (std::size_t pair = 0; pair < node_->size; ++pair) {
-    if (std::string_view(name->text, name->size) == key) return true;
+    if (sameKey(*name, key)) return true;
     name += 1 + next(name[1]);
   }
   return false;
@@ -90,21 +77,31 @@ JSON JSONView::json() const {
     case JSON::Kind::object: {
       JSON::Object pairs;
       pairs.reserve(node_->size);
-      // A repeated key keeps its first place and takes its last value.
+      // A repeated key keeps its first place and takes its last value. The
+      // places of a large object's keys are indexed, so that one of many
+      // thousands of keys does not take quadratic time.
       std::unordered_map<std::string_view, std::size_t> places;
+      const auto placeOf = [&](std::string_view key) -> JSON::Pair* {
+        if (places.empty() && pairs.size() < indexedPairs) {
+          for (JSON::Pair& pair : pairs) {
+            if (pair.first == key) return &pair;
+          }
+          return nullptr;
+        }
+        for (std::size_t at = places.size(); at < pairs.size(); ++at) places.emplace(pairs[at].first, at);
+        const auto found = places.find(key);
+        return found != places.end() ? &pairs[found->second] : nullptr;
+      };
       const JSONNode* name = node_ + 1;
       for (std::size_t pair = 0; pair < node_->size; ++pair) {
         const std::string_view key(name->text, name->size);
         const JSONView value(name + 1);
         name += 1 + next(name[1]);
-        if (node_->repeats) {
-          const auto [place, fresh] = places.try_emplace(key, pairs.size());
-          if (!fresh) {
-            pairs[place->second].second = value.json();
-            continue;
-          }
+        if (JSON::Pair* earlier = node_->repeats ? placeOf(key) : nullptr) {
+          earlier->second = value.json();
+        } else {
+          pairs.emplace_back(std::string(key), value.json());
         }
-        pairs.emplace_back(std::string(key), value.json());
       }
       return JSON(std::move(pairs));
     }

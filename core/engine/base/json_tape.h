@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -44,7 +45,21 @@ class JSONView {
   bool isNull() const { return kind() == JSON::Kind::null; }
   // The value of the pair with the key (of its last pair, as the whole parse
   // keeps a repeated key's last value); null for a non-object or a missing key.
-  JSONView operator[](std::string_view key) const;
+  // Inline, so that a key the caller spells out is compared as a constant.
+  JSONView operator[](std::string_view key) const {
+    if (kind() != JSON::Kind::object) return {};
+    const JSONNode* found = nullptr;
+    const JSONNode* name = node_ + 1;
+    for (std::size_t pair = 0; pair < node_->size; ++pair) {
+      const JSONNode* value = name + 1;
+      if (sameKey(*name, key)) {
+        found = value;
+        if (!node_->repeats) break;
+      }
+      name = value + next(*value);
+    }
+    return found != nullptr ? JSONView(found) : JSONView();
+  }
   bool contains(std::string_view key) const;
   std::optional<std::string_view> string() const {
     if (kind() != JSON::Kind::string) return std::nullopt;
@@ -112,6 +127,11 @@ class JSONView {
   friend class JSONTape;
   friend class JSONCopy;
   explicit JSONView(const JSONNode* node) : node_(node) {}
+  // Keys are told apart by their length and first byte before their bytes are compared.
+  static bool sameKey(const JSONNode& name, std::string_view key) {
+    return name.size == key.size() &&
+           (key.empty() || (name.text[0] == key[0] && std::memcmp(name.text, key.data(), key.size()) == 0));
+  }
   // The values from a node to the one after it.
   static std::size_t next(const JSONNode& node) {
     return node.kind == JSON::Kind::array || node.kind == JSON::Kind::object ? node.span : 1;
