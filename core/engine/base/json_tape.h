@@ -18,13 +18,14 @@ namespace pendrel {
 // One value on a tape. A container is followed by its values (an object's as
 // key, value, key, value...), so that `span` values on from it starts the
 // next one; a text points into the document or into the tape's own decoded
-// texts.
+// texts. Sixteen bytes, as a tree's value: a tape takes no more room than
+// the tree it stands for.
 struct JSONNode {
-  JSON::Kind kind = JSON::Kind::null;
+  JSON::Kind kind : 8 = JSON::Kind::null;
   // An object whose keys may repeat: its lookups go on to the last match.
-  bool repeats = false;
+  bool repeats : 1 = false;
   // A text's length; a container's number of elements or pairs.
-  std::size_t size = 0;
+  std::size_t size : 48 = 0;
   union {
     bool boolean;
     std::int64_t integer = 0;
@@ -34,6 +35,7 @@ struct JSONNode {
     std::size_t span;
   };
 };
+static_assert(sizeof(JSONNode) == 16);
 
 // A value on a tape, read as its JSON would be: valid until the tape parses
 // another document, and as long as the document's bytes.
