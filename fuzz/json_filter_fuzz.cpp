@@ -1,4 +1,4 @@
-// Fuzz target: parsing through a filter, into a tree or onto a tape, must fail exactly where the whole parse fails, with its message, and otherwise give the whole value cut down by the filter; the check alone must agree.
+// Fuzz target: a tape parsed through a filter must fail exactly where the whole parse fails, with its message, and otherwise read as the whole value cut down by the filter; a tape read whole and the check alone must agree with the whole parse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {{"a", nullptr}, {"b", &nested}, {"c", &inner}, {"d", nullptr}, {"e", &kinds}}};
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string whole = outcome([&] { return pendrel::filtered(pendrel::JSON::parse(text), record); });
-  if (outcome([&] { return pendrel::parseFiltered(text, record); }) != whole) std::abort();
   // A tape reads as the tree, through the filter and whole; its lookups find what the tree's do.
   pendrel::JSONTape tape;
   if (outcome([&] { return tape.parse(text, &record).json(); }) != whole) std::abort();

@@ -103,9 +103,9 @@ auto Records::nextParsed(Parse parse) -> decltype(parse(std::string_view(), std:
 }
 
 std::optional<JSON> Records::next() {
-  return nextParsed([this](std::string_view line, bool& invalid) -> std::optional<JSON> {
+  return nextParsed([](std::string_view line, bool& invalid) -> std::optional<JSON> {
     if (!objectLine(line, invalid)) return std::nullopt;
-    std::optional<JSON> value = filter_ != nullptr ? tryParseFiltered(line, *filter_) : JSON::tryParse(line);
+    std::optional<JSON> value = JSON::tryParse(line);
     invalid = !value;
     return value;
   });

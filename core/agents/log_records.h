@@ -32,8 +32,8 @@ inline constexpr std::size_t longestLine = 64u << 20;
 class Records {
  public:
   // Reads ask the source for about `readSize` bytes at a time.
-  // With a filter, records hold only the members it names (lines fail or
-  // pass exactly as without).
+  // With a filter, the views of nextView() hold only the members it names
+  // (lines fail or pass exactly as without).
   Records(std::unique_ptr<ByteSource> source, ImportStats& stats, std::size_t lineLimit = longestLine,
           std::size_t readSize = chunkSize, const JSONFilter* filter = nullptr);
 

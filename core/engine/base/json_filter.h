@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,13 +34,7 @@ struct JSONFilter {
   std::array<std::uint8_t, 64> slots_{};
 };
 
-// Parses as JSON::parse does (no exact decimals): the same texts fail with
-// the same messages. Only the members the filter names are built; long texts
-// and outputs the reader never looks at are checked and passed over.
-JSON parseFiltered(std::string_view bytes, const JSONFilter& filter);
-// The same, giving nothing instead of an exception for text that is not JSON.
-std::optional<JSON> tryParseFiltered(std::string_view bytes, const JSONFilter& filter);
-// The value as parseFiltered builds it from the value's text.
+// The value as a tape parsed through the filter reads it (see JSONView::json).
 JSON filtered(const JSON& value, const JSONFilter& filter);
 
 }  // namespace pendrel

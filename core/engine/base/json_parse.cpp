@@ -226,36 +226,11 @@ class KeyIndex {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// Finds an object's earlier pair by the filter member that named it: through
-// a filter every pair built is one the filter names, each name once, so a
-// repeated key is found by its member's place with no key compared.
-class NamedIndex {
- public:
-  // Filters of up to this many members are indexed so.
-  static constexpr std::size_t slots = 32;
-
-  std::optional<std::size_t> find(std::size_t slot) const {
-    if (((seen_ >> slot) & 1) == 0) return std::nullopt;
-    return positions_[slot];
-  }
-  void add(std::size_t slot, std::size_t position) {
-    seen_ |= std::uint32_t{1} << slot;
-    positions_[slot] = static_cast<std::uint32_t>(position);
-  }
-
- private:
-  std::uint32_t seen_ = 0;
-  // Only the slots marked seen are read.
-  std::uint32_t positions_[slots];
-};
-
-// How a value is read: built whole, built through a filter, or only checked
-// (and told to the parser's events when `tell` is set). Two words, so that
-// it passes in registers through the parser's recursion.
+// How a value is read: built, or only checked (and told to the parser's
+// events when `tell` is set).
 struct Shape {
   bool build = true;
   bool tell = false;
-  const JSONFilter* filter = nullptr;
 };
 
 // The scratch stacks and string of one thread's parses. They outlive a
@@ -318,7 +293,7 @@ class Parser {
   // The document onto the tape through the filter (nullptr: whole); false
   // when the bytes are not one JSON value.
   bool tapeDocument(const JSONFilter* filter) {
-    onTape(Shape{.filter = filter});
+    onTape(filter);
     if (failed_) return false;
     skipWhitespace();
     if (pos_ < size_) fail("Extra data", pos_);
@@ -357,14 +332,14 @@ class Parser {
       case '[': return array(shape);
       case '{': return object(shape);
       case '"':
-        if (shape.build && (shape.filter == nullptr || !shape.filter->emptyTexts)) return text(stringView());
+        if (shape.build) return text(stringView());
         if (telling(shape)) {
           const std::string_view decoded = stringView();
           if (!failed_) events_->text(decoded);
           return JSON();
         }
         skipString();
-        return shape.build ? JSON(std::string()) : JSON();
+        return JSON();
       case 'f': return told(shape, literal("false", JSON(false)));
       case 'n': return told(shape, literal("null", JSON()));
       case 't': return told(shape, literal("true", JSON(true)));
@@ -679,7 +654,6 @@ class Parser {
 
   // Elements and members collect on scratch stacks shared by all levels, so each
   // finished container is allocated once at its final size.
-  // A filter applies to each element alike.
   __attribute__((noinline)) JSON array(Shape shape) {
     if (!enter()) return JSON();
     const Level level(*this);
@@ -719,7 +693,6 @@ class Parser {
     }
   }
 
-  // Through a filter, only the members it names are built; the others are checked.
   __attribute__((noinline)) JSON object(Shape shape) {
     if (!enter()) return JSON();
     const Level level(*this);
@@ -727,7 +700,6 @@ class Parser {
     if (telling(shape)) events_->beginObject();
     const std::size_t base = members_.size();
     KeyIndex keys;
-    NamedIndex namedPairs;
     skipWhitespace();
     if (pos_ < size_ && data_[pos_] == '}') {
       ++pos_;
@@ -739,15 +711,8 @@ class Parser {
         fail("Expecting property name", pos_);
         return JSON();
       }
-      // Through a filter a key is only compared where it lies; it is copied
-      // only when its member is built.
       std::string key;
-      const JSONFilter::Member* named = nullptr;
-      if (shape.build && shape.filter != nullptr) {
-        const std::string_view text = stringView();
-        named = shape.filter->find(text);
-        if (named != nullptr) key.assign(text);
-      } else if (shape.build) {
+      if (shape.build) {
         key = string();
       } else if (telling(shape)) {
         const std::string_view text = stringView();
@@ -762,26 +727,19 @@ class Parser {
         return JSON();
       }
       ++pos_;
-      if (!shape.build || (shape.filter != nullptr && named == nullptr)) {
+      if (!shape.build) {
         value(Shape{.build = false, .tell = telling(shape)});
         if (failed_) return JSON();
       } else {
         // A streamed member's value goes to the events and stands as null.
         const bool streamed = events_ != nullptr && depth_ == 1 && key == streamed_;
-        JSON member = streamed ? value(Shape{.build = false, .tell = true})
-                               : value(Shape{.filter = named != nullptr ? named->second : nullptr});
+        JSON member = value(Shape{.build = !streamed, .tell = streamed});
         if (failed_) return JSON();
         // A repeated key keeps its first position and takes its last value.
-        const bool bySlot = named != nullptr && shape.filter->members.size() <= NamedIndex::slots;
-        const auto slot = bySlot ? static_cast<std::size_t>(named - shape.filter->members.data()) : 0;
-        if (const auto existing = bySlot ? namedPairs.find(slot) : keys.find(members_, base, key)) {
+        if (const auto existing = keys.find(members_, base, key)) {
           members_[*existing].second = std::move(member);
         } else {
-          if (bySlot) {
-            namedPairs.add(slot, members_.size());
-          } else {
-            keys.add(key, members_.size());
-          }
+          keys.add(key, members_.size());
           grow(members_);
           members_.emplace_back(std::move(key), std::move(member));
         }
@@ -806,8 +764,9 @@ class Parser {
     }
   }
 
-  // A value onto the tape, read as value() reads it into a tree.
-  void onTape(Shape shape) {
+  // A value onto the tape through the filter (nullptr: whole), checked as
+  // value() checks it.
+  void onTape(const JSONFilter* filter) {
     skipWhitespace();
     if (pos_ >= size_) {
       fail("Expecting value", pos_);
@@ -815,12 +774,12 @@ class Parser {
     }
     JSONNode node;
     switch (data_[pos_]) {
-      case '[': tapeArray(shape); return;
-      case '{': tapeObject(shape); return;
+      case '[': tapeArray(filter); return;
+      case '{': tapeObject(filter); return;
       case '"': {
         node.kind = JSON::Kind::string;
         std::string_view decoded;
-        if (shape.filter == nullptr || !shape.filter->emptyTexts) {
+        if (filter == nullptr || !filter->emptyTexts) {
           decoded = kept(stringView());
         } else {
           skipString();
@@ -866,7 +825,8 @@ class Parser {
     node.repeats = repeats;
   }
 
-  __attribute__((noinline)) void tapeArray(Shape shape) {
+  // The filter applies to each element alike.
+  __attribute__((noinline)) void tapeArray(const JSONFilter* filter) {
     if (!enter()) return;
     const Level level(*this);
     ++pos_;
@@ -878,7 +838,7 @@ class Parser {
       return;
     }
     for (std::size_t count = 1;; ++count) {
-      onTape(shape);
+      onTape(filter);
       if (failed_) return;
       skipWhitespace();
       if (pos_ >= size_) {
@@ -902,12 +862,11 @@ class Parser {
   // Through a filter only the members it names go onto the tape, the others
   // are checked. Whether keys repeat is known through a filter of up to 64
   // members, which names each key once; an object read whole may repeat them.
-  __attribute__((noinline)) void tapeObject(Shape shape) {
+  __attribute__((noinline)) void tapeObject(const JSONFilter* filter) {
     if (!enter()) return;
     const Level level(*this);
     ++pos_;
     const std::size_t at = opened(JSON::Kind::object);
-    const JSONFilter* filter = shape.filter;
     bool repeats = filter == nullptr || filter->members.size() > 64;
     std::uint64_t seen = 0;
     std::size_t count = 0;
@@ -943,7 +902,7 @@ class Parser {
         name.text = key.data();
         name.size = key.size();
         nodes_->push_back(name);
-        onTape(Shape{.filter = named != nullptr ? named->second : nullptr});
+        onTape(named != nullptr ? named->second : nullptr);
         if (failed_) return;
         ++count;
         if (named != nullptr && !repeats) {
@@ -1064,15 +1023,6 @@ bool JSON::isValid(std::string_view bytes) { return Parser(bytes, false).documen
 JSON parseStreamingMember(std::string_view bytes, bool decimalFloats, std::string_view key, JSONEvents& events) {
   Parser parser(bytes, decimalFloats, &events, key);
   return parsedOrThrown(parser, Shape{});
-}
-
-JSON parseFiltered(std::string_view bytes, const JSONFilter& filter) {
-  Parser parser(bytes, false);
-  return parsedOrThrown(parser, Shape{.filter = &filter});
-}
-
-std::optional<JSON> tryParseFiltered(std::string_view bytes, const JSONFilter& filter) {
-  return Parser(bytes, false).document(Shape{.filter = &filter});
 }
 
 JSONView JSONTape::parse(std::string_view bytes, const JSONFilter* filter) {

@@ -118,8 +118,8 @@ class JSONView {
   };
   Elements elements() const;
 
-  // The value as the parse that made the tape builds it into a tree: JSON::parse
-  // without a filter, parseFiltered with one.
+  // The value as a tree: as JSON::parse builds it without a filter, and as
+  // filtered() cuts that down with one.
   JSON json() const;
 
   // The empty object, for callers that read a missing object as one.
@@ -147,9 +147,10 @@ class JSONView {
 // after another parses them all with no allocation once the room has grown.
 class JSONTape {
  public:
-  // Parses as JSON::parse does (no exact decimals), or as parseFiltered does
-  // with a filter: the same texts fail with the same messages, and the view
-  // reads as the value those build. The previous document's views end.
+  // Parses as JSON::parse does (no exact decimals): the same texts fail with
+  // the same messages. Through a filter only the members it names go onto
+  // the tape; long texts and outputs the reader never looks at are checked
+  // and passed over. The previous document's views end.
   JSONView parse(std::string_view bytes, const JSONFilter* filter = nullptr);
   // The same, giving nothing instead of an exception for text that is not JSON.
   std::optional<JSONView> tryParse(std::string_view bytes, const JSONFilter* filter = nullptr);

@@ -1,4 +1,4 @@
-// parseFiltered and tapes against the whole parse: the same failures with the same messages, and the whole value cut down by the filter.
+// Tapes parsed through a filter against the whole parse: the same failures with the same messages, and the whole value cut down by the filter.
 #include "core/engine/base/json_filter.h"
 
 #include <gtest/gtest.h>
@@ -51,19 +51,19 @@ TEST(JSONFilterTest, AgreesWithTheWholeParse) {
   };
   for (const std::string& text : texts) {
     const std::string whole = outcome([&] { return filtered(JSON::parse(text), sample()); });
-    EXPECT_EQ(outcome([&] { return parseFiltered(text, sample()); }), whole) << text;
-    const std::optional<JSON> tried = tryParseFiltered(text, sample());
-    EXPECT_EQ(tried ? tried->pythonText(std::nullopt) : "error", whole.starts_with("error") ? "error" : whole) << text;
     EXPECT_EQ(tapeOutcome(text, &sample()), whole) << text;
     EXPECT_EQ(tapeOutcome(text, nullptr), outcome([&] { return JSON::parse(text); })) << text;
     JSONTape tape;
-    EXPECT_EQ(tape.tryParse(text, &sample()).has_value(), !whole.starts_with("error")) << text;
+    const std::optional<JSONView> tried = tape.tryParse(text, &sample());
+    EXPECT_EQ(tried ? tried->json().pythonText(std::nullopt) : "error", whole.starts_with("error") ? "error" : whole)
+        << text;
   }
-  EXPECT_EQ(parseFiltered(texts[0], sample()), JSON::parse(R"({"type": "a", "whole": {"x": [1, 2.5, null]}})"));
-  EXPECT_EQ(parseFiltered(texts[2], sample()).pythonText(std::nullopt), R"({"type": 3, "whole": true})");
+  JSONTape tape;
+  EXPECT_EQ(tape.parse(texts[0], &sample()).json(), JSON::parse(R"({"type": "a", "whole": {"x": [1, 2.5, null]}})"));
+  EXPECT_EQ(tapeOutcome(texts[2], &sample()), R"({"type": 3, "whole": true})");
   // Texts where only the kind counts come out empty, a kept member's text whole.
-  EXPECT_EQ(parseFiltered(texts[4], sample()).pythonText(std::nullopt), R"({"kind": "", "list": "kept"})");
-  EXPECT_EQ(parseFiltered(texts[5], sample()).pythonText(std::nullopt), R"({"kind": ["", {"keep": "b"}, [""], 1]})");
+  EXPECT_EQ(tapeOutcome(texts[4], &sample()), R"({"kind": "", "list": "kept"})");
+  EXPECT_EQ(tapeOutcome(texts[5], &sample()), R"({"kind": ["", {"keep": "b"}, [""], 1]})");
 }
 
 // A member that is passed over is checked in blocks of bytes: whatever ends,
@@ -85,9 +85,8 @@ TEST(JSONFilterTest, PassedOverStringsAgreeAtEveryPosition) {
         for (const std::string& ending : {std::string("\"}"), std::string()}) {
           const std::string text = R"({"type": 1, "skip": ")" + before + middle + after + ending;
           const std::string whole = outcome([&] { return filtered(JSON::parse(text), sample()); });
-          ASSERT_EQ(outcome([&] { return parseFiltered(text, sample()); }), whole) << "at " << k << ": " << text;
-          ASSERT_EQ(JSON::isValid(text), !whole.starts_with("error")) << "at " << k << ": " << text;
           ASSERT_EQ(tapeOutcome(text, &sample()), whole) << "at " << k << ": " << text;
+          ASSERT_EQ(JSON::isValid(text), !whole.starts_with("error")) << "at " << k << ": " << text;
         }
       }
     }
@@ -106,7 +105,6 @@ TEST(JSONFilterTest, FindsMembersThatShareLengthAndFirstByte) {
     EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - filter.members.data()), index) << key;
   }
   const std::string text = R"({"ad": 1, "ac": 2, "ab": 3, "[x": 4, "ab": 5, "b": 6})";
-  EXPECT_EQ(parseFiltered(text, filter).pythonText(std::nullopt), R"({"ac": 2, "ab": 5, "b": 6})");
   EXPECT_EQ(tapeOutcome(text, &filter), R"({"ac": 2, "ab": 5, "b": 6})");
 }
 
