@@ -130,19 +130,15 @@ __attribute__((target("avx2"))) StringMasks wideStringMasks(const unsigned char*
   return masks;
 }
 
-#endif
+// Whether this processor makes the masks 32 bytes at a time, asked once as
+// the program starts; a parse run before that, while statics are set up,
+// takes the narrow way, which finds the same.
+const bool wideMasks = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 
-// The masks of a block, by the quickest way this processor has.
-StringMasks blockMasks(const unsigned char* block) {
-#if defined(__x86_64__)
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  if (wide) return wideStringMasks(block);
 #endif
-  return stringMasks(block);
-}
 
 // The bytes of a block that a backslash escapes: each one right after a run
 // of backslashes of odd length. `carried` tells whether the block before
@@ -484,8 +480,24 @@ class Parser {
   // bit masks, and only escapes the masks do not clear are looked at one by
   // one (a "u" and its four digits, or a bad one).
   // Kept out of value(), as are array() and object(), so that reading a
-  // scalar does not pay for their large stack frame.
+  // scalar does not pay for their large stack frame. The way the masks are
+  // made is chosen here, once per string rather than per block.
   __attribute__((noinline)) void skipString() {
+#if defined(__x86_64__)
+    if (wideMasks) return skipWideString();
+#endif
+    skipStringBy<stringMasks>();
+  }
+
+#if defined(__x86_64__)
+  // Built for AVX2 whole, so that the wide masks are made in the loop itself,
+  // their tables and results kept in registers.
+  __attribute__((noinline, flatten, target("avx2"))) void skipWideString() { skipStringBy<wideStringMasks>(); }
+#endif
+
+  // The check itself, with the masks of each block made by `blockMasks`.
+  template <StringMasks (*blockMasks)(const unsigned char*)>
+  __attribute__((always_inline)) void skipStringBy() {
     const std::size_t start = pos_ + 1;
     std::size_t block = start;
     std::uint64_t carried = 0;
