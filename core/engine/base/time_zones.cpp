@@ -61,6 +61,17 @@ Zones& zones() {
   return read;
 }
 
+// Where the closing rule puts a wall time, told as a zone file's lookup tells it.
+ZoneFile::WallTime tailWallTime(const Posix::time_zone& rule, std::int64_t localSeconds) {
+  const auto info = rule.get_info(date::local_seconds{std::chrono::seconds{localSeconds}});
+  const auto kind = info.result == date::local_info::unique        ? ZoneFile::WallTime::Kind::unique
+                    : info.result == date::local_info::nonexistent ? ZoneFile::WallTime::Kind::skipped
+                                                                   : ZoneFile::WallTime::Kind::repeated;
+  return {kind,
+          {info.first.begin.time_since_epoch().count(), info.first.end.time_since_epoch().count(),
+           info.first.offset.count()}};
+}
+
 std::shared_ptr<const TimeZone::Rules> loadRules(std::string_view identifier) {
   auto rules = std::make_shared<TimeZone::Rules>();
   rules->identifier = identifier;
@@ -129,15 +140,13 @@ std::int64_t TimeZone::offsetSeconds(std::int64_t unixSeconds) const {
 
 std::int64_t TimeZone::instant(std::int64_t localSeconds) const {
   if (!rules_->zone) return localSeconds;
-  const ZoneFile::WallTime listed = rules_->zone->wallTime(localSeconds);
-  if (listed.kind != ZoneFile::WallTime::Kind::unique || !rules_->inTail(listed.first.begin)) {
-    if (listed.kind == ZoneFile::WallTime::Kind::skipped) return listed.first.end;
-    // Unique, or repeated: the first period's offset gives the earlier instant.
-    return localSeconds - listed.first.offset;
+  ZoneFile::WallTime wall = rules_->zone->wallTime(localSeconds);
+  if (wall.kind == ZoneFile::WallTime::Kind::unique && rules_->inTail(wall.first.begin)) {
+    wall = tailWallTime(*rules_->tail, localSeconds);
   }
-  const auto info = rules_->tail->get_info(date::local_seconds{std::chrono::seconds{localSeconds}});
-  if (info.result == date::local_info::nonexistent) return info.first.end.time_since_epoch().count();
-  return localSeconds - info.first.offset.count();
+  if (wall.kind == ZoneFile::WallTime::Kind::skipped) return wall.first.end;
+  // Unique, or repeated: the first period's offset gives the earlier instant.
+  return localSeconds - wall.first.offset;
 }
 
 DateTime Calendar::dateTime(std::int64_t millis) const {

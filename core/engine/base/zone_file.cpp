@@ -27,6 +27,7 @@ bool listed(std::string_view component) {
       "Factory", "iso3166.tab", "right", "+VERSION", "version", "zone.tab", "zone1970.tab", "tzdata.zi",
       "leapseconds", "leap-seconds.list", ""};
   return !component.starts_with('.') && !component.starts_with("posix") &&
+         component.find('\0') == std::string_view::npos &&
          std::find(skipped.begin(), skipped.end(), component) == skipped.end();
 }
 
@@ -143,7 +144,8 @@ std::optional<ZoneFile> ZoneFile::read(std::string_view identifier) {
     const std::string_view from = characters.substr(std::min(type.abbreviation, characters.size()));
     types.push_back({type.offset, type.daylight, from.substr(0, from.find('\0'))});
   }
-  // All time before the first listed change keeps the first standard-time type (else the first type).
+  // All time before the first listed change keeps the first standard-time
+  // type (else the first type), so the first change is at firstSecond.
   const auto standard = std::find_if(types.begin(), types.end(), [](const LocalTimeType& type) { return !type.daylight; });
   std::vector<std::pair<std::int64_t, LocalTimeType>> stamped;
   if (times.empty() || times.front() != firstSecond) {
@@ -167,24 +169,23 @@ std::optional<ZoneFile> ZoneFile::read(std::string_view identifier) {
 }
 
 ZoneFile::Period ZoneFile::periodAt(std::size_t index) const {
-  return {index == 0 ? firstSecond : changes_[index].at,
-          index + 1 < changes_.size() ? changes_[index + 1].at : lastSecond, changes_[index].offset};
+  return {changes_[index].at, index + 1 < changes_.size() ? changes_[index + 1].at : lastSecond,
+          changes_[index].offset};
 }
 
-ZoneFile::Period ZoneFile::period(std::int64_t seconds) const {
+std::size_t ZoneFile::indexAt(std::int64_t seconds) const {
   const auto after = std::upper_bound(changes_.begin(), changes_.end(), seconds,
                                       [](std::int64_t instant, const Change& change) { return instant < change.at; });
-  return periodAt(after == changes_.begin() ? 0 : static_cast<std::size_t>(after - changes_.begin()) - 1);
+  return after == changes_.begin() ? 0 : static_cast<std::size_t>(after - changes_.begin()) - 1;
 }
+
+ZoneFile::Period ZoneFile::period(std::int64_t seconds) const { return periodAt(indexAt(seconds)); }
 
 ZoneFile::WallTime ZoneFile::wallTime(std::int64_t localSeconds) const {
   // The periods that could hold it: those overlapping the day around it.
-  const auto from = std::upper_bound(changes_.begin(), changes_.end(), localSeconds - day,
-                                     [](std::int64_t instant, const Change& change) { return instant < change.at; });
-  std::size_t index = from == changes_.begin() ? 0 : static_cast<std::size_t>(from - changes_.begin()) - 1;
   std::optional<Period> found;
   std::optional<Period> before;
-  for (; index < changes_.size(); ++index) {
+  for (std::size_t index = indexAt(localSeconds - day); index < changes_.size(); ++index) {
     const Period candidate = periodAt(index);
     if (candidate.begin > localSeconds + day) break;
     const std::int64_t instant = localSeconds - candidate.offset;

@@ -58,6 +58,8 @@ class ZoneFile {
   ZoneFile(std::vector<Change> changes, std::string closingRule)
       : changes_(std::move(changes)), closingRule_(std::move(closingRule)) {}
   Period periodAt(std::size_t index) const;
+  // The index of the change in force at the instant.
+  std::size_t indexAt(std::int64_t seconds) const;
 };
 
 }  // namespace pendrel

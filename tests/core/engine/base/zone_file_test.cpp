@@ -31,7 +31,7 @@ TEST(ZoneFileTest, TakesTheNamesTheDateLibraryLists) {
   std::vector<std::string> names = {"",        "Europe",     "Europe/",       "Europe/Berlin/", "./UTC",
                                     "/UTC",    "right/UTC",  "posixrules",    "posix/UTC",      "Factory",
                                     "zone.tab", "tzdata.zi", "Europe//Berlin", "Europe/../Europe/Berlin",
-                                    "europe/berlin", "Mars/Olympus", "../../etc/passwd"};
+                                    "europe/berlin", "Mars/Olympus", "../../etc/passwd", std::string("UTC\0x", 5)};
   const std::filesystem::path root = "/usr/share/zoneinfo";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     names.push_back(std::filesystem::relative(entry.path(), root).string());
