@@ -22,8 +22,9 @@ namespace {
 // Read by a statement, so that a schema another connection changed is read anew.
 std::map<std::string, bool, std::less<>> columns(Database& db, std::string_view table) {
   std::map<std::string, bool, std::less<>> declared;
-  db.forEachInPlace("SELECT name, \"notnull\" FROM pragma_table_info(?)", {std::string(table)},
-                    [&](const SQLCursor& row) { declared.emplace(row.text(0).value_or(""), row.intValue(1) == 1); });
+  // Columns: cid, name, type, notnull, dflt_value, pk.
+  db.forEachInPlace("PRAGMA table_info(" + std::string(table) + ")", {},
+                    [&](const SQLCursor& row) { declared.emplace(row.text(1).value_or(""), row.intValue(3) == 1); });
   return declared;
 }
 
