@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Time zones as a built PendrelCLI reads them from the system's zone files.
+"""Time zones through date-tz as a built PendrelCLI reaches them.
 
 Usage: check-zones.py PENDREL_CLI
 
-An unknown zone is refused with status 1 and its message; a real one is
-stored and bounds the days of a week across a change of the clocks.
+Release programs carry their own libstdc++ while the shared date-tz library
+loads one too: its errors must still reach the program as errors. An unknown
+zone is refused with status 1 and its message; a real one is stored and
+bounds the days of a week across a change of the clocks.
 """
 
 import json

@@ -1,7 +1,7 @@
-// Time zones over the system zoneinfo files, with one rule for skipped and repeated wall times.
+// Time zones over HowardHinnant date/tz and the system zoneinfo, with one rule for skipped and repeated wall times.
 #include "core/engine/base/time_zones.h"
 
-#include <date/date.h>
+#include <date/tz.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "core/engine/base/day.h"
-#include "core/engine/base/zone_file.h"
 #include "core/platform/files.h"
 
 // The POSIX-rule header names hh_mm_ss unqualified under using-directives for
@@ -30,17 +29,27 @@ constexpr std::int64_t secondsPerDay = 86400;
 constexpr std::int64_t unixEpochOrdinal = 719163;
 // 9999-12-31T23:59:59Z: the last instant the calendar deals in.
 constexpr std::int64_t lastSecond = 253402300799;
-// 9999-01-01T00:00Z: the period holding it is the last one a zone file lists.
-constexpr std::int64_t lastYearStart = 253370764800;
+// Far above any zone file the system ships (a few KiB each).
+constexpr std::size_t zoneFileLimit = std::size_t{1} << 20;
+
+// The closing line of a TZif file: the POSIX rule for instants after its
+// last transition ("CET-1CEST,M3.5.0,M10.5.0/3"), empty when there is none.
+std::string footerRule(const std::string& identifier) {
+  const std::string bytes = readRegularFile("/usr/share/zoneinfo/" + identifier, zoneFileLimit).value_or("");
+  if (bytes.size() < 6 || bytes.compare(0, 4, "TZif") != 0 || bytes[4] < '2' || bytes.back() != '\n') return "";
+  const std::size_t start = bytes.rfind('\n', bytes.size() - 2);
+  return start == std::string::npos ? "" : bytes.substr(start + 1, bytes.size() - start - 2);
+}
 
 }  // namespace
 
-// A zone file lists its changes up to a year (2037 in the system files);
-// instants from its last listed change on follow its closing POSIX rule, so
-// daylight saving time goes on after it.
+// The library reads a zone's transitions from its file but not the file's
+// closing POSIX rule, so on its own it would drop daylight saving time after
+// the last listed transition (2037 in the system files). Instants from that
+// transition on follow the closing rule instead.
 struct TimeZone::Rules {
   std::string identifier;
-  std::optional<ZoneFile> zone;  // nothing: UTC
+  const date::time_zone* zone = nullptr;  // nullptr: UTC
   std::optional<Posix::time_zone> tail;
   std::int64_t tailStart = 0;
 
@@ -61,28 +70,21 @@ Zones& zones() {
   return read;
 }
 
-// Where the closing rule puts a wall time, told as a zone file's lookup tells it.
-ZoneFile::WallTime tailWallTime(const Posix::time_zone& rule, std::int64_t localSeconds) {
-  const auto info = rule.get_info(date::local_seconds{std::chrono::seconds{localSeconds}});
-  const auto kind = info.result == date::local_info::unique        ? ZoneFile::WallTime::Kind::unique
-                    : info.result == date::local_info::nonexistent ? ZoneFile::WallTime::Kind::skipped
-                                                                   : ZoneFile::WallTime::Kind::repeated;
-  return {kind,
-          {info.first.begin.time_since_epoch().count(), info.first.end.time_since_epoch().count(),
-           info.first.offset.count()}};
-}
-
 std::shared_ptr<const TimeZone::Rules> loadRules(std::string_view identifier) {
   auto rules = std::make_shared<TimeZone::Rules>();
   rules->identifier = identifier;
   if (identifier == "UTC") return rules;
-  rules->zone = ZoneFile::read(identifier);
-  if (!rules->zone) return nullptr;
-  const std::string& footer = rules->zone->closingRule();
+  try {
+    rules->zone = date::locate_zone(identifier);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  const std::string footer = footerRule(rules->zone->name());
   if (footer.find(',') != std::string::npos) {
     try {
       rules->tail.emplace(footer);
-      rules->tailStart = rules->zone->period(lastYearStart).begin;
+      const auto last = rules->zone->get_info(date::sys_days{date::year{9999} / 1 / 1});
+      rules->tailStart = last.begin.time_since_epoch().count();
     } catch (const std::exception&) {
       // A rule the parser does not know (hours beyond 0..24): the listed transitions still hold.
       rules->tail.reset();
@@ -134,19 +136,21 @@ const std::string& TimeZone::identifier() const { return rules_->identifier; }
 
 std::int64_t TimeZone::offsetSeconds(std::int64_t unixSeconds) const {
   if (!rules_->zone) return 0;
-  if (!rules_->inTail(unixSeconds)) return rules_->zone->period(unixSeconds).offset;
-  return rules_->tail->get_info(date::sys_seconds{std::chrono::seconds{unixSeconds}}).offset.count();
+  const date::sys_seconds instant{std::chrono::seconds{unixSeconds}};
+  const auto info = rules_->inTail(unixSeconds) ? rules_->tail->get_info(instant) : rules_->zone->get_info(instant);
+  return info.offset.count();
 }
 
 std::int64_t TimeZone::instant(std::int64_t localSeconds) const {
   if (!rules_->zone) return localSeconds;
-  ZoneFile::WallTime wall = rules_->zone->wallTime(localSeconds);
-  if (wall.kind == ZoneFile::WallTime::Kind::unique && rules_->inTail(wall.first.begin)) {
-    wall = tailWallTime(*rules_->tail, localSeconds);
+  const date::local_seconds wallTime{std::chrono::seconds{localSeconds}};
+  auto info = rules_->zone->get_info(wallTime);
+  if (info.result == date::local_info::unique && rules_->inTail(info.first.begin.time_since_epoch().count())) {
+    info = rules_->tail->get_info(wallTime);
   }
-  if (wall.kind == ZoneFile::WallTime::Kind::skipped) return wall.first.end;
+  if (info.result == date::local_info::nonexistent) return info.first.end.time_since_epoch().count();
   // Unique, or repeated: the first period's offset gives the earlier instant.
-  return localSeconds - wall.first.offset;
+  return localSeconds - info.first.offset.count();
 }
 
 DateTime Calendar::dateTime(std::int64_t millis) const {
