@@ -1,4 +1,4 @@
-// SHA-1 through the shared one-shot digest.
+// SHA-1 through the shared one-shot EVP digest.
 #include "core/platform/sha1.h"
 
 #include "core/platform/sha256.h"
@@ -7,7 +7,7 @@ namespace pendrel::SHA1 {
 
 Digest digest(std::string_view bytes) {
   Digest out{};
-  oneShotDigest(DigestAlgorithm::sha1, bytes, out);
+  evpDigest(DigestAlgorithm::sha1, bytes, out);
   return out;
 }
 

@@ -1,4 +1,4 @@
-// SHA-1 digests of byte strings, through OpenSSL (for stable keys, not for security).
+// SHA-1 digests of byte strings, through OpenSSL's EVP interface (for stable keys, not for security).
 #pragma once
 
 #include <array>

@@ -1,33 +1,19 @@
-// SHA-256, and the one-shot digest and hexadecimal text that SHA-1 shares.
+// SHA-256, and the one-shot EVP digest and hexadecimal text that SHA-1 shares.
 #include "core/platform/sha256.h"
 
-// The low-level digests are deprecated in favour of EVP, whose providers
-// bring every algorithm's tables of pointers into the program: the loader
-// relocates them at each start, some 90 page faults of a short command.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/sha.h>
+#include <openssl/evp.h>
 
 #include <stdexcept>
 
 namespace pendrel {
 
-namespace {
-
-template <typename Context>
-bool computed(int (*init)(Context*), int (*update)(Context*, const void*, std::size_t),
-              int (*final)(unsigned char*, Context*), std::string_view bytes, std::span<std::uint8_t> out) {
-  Context context;
-  return init(&context) == 1 && update(&context, bytes.data(), bytes.size()) == 1 && final(out.data(), &context) == 1;
-}
-
-}  // namespace
-
-void oneShotDigest(DigestAlgorithm algorithm, std::string_view bytes, std::span<std::uint8_t> out) {
+void evpDigest(DigestAlgorithm algorithm, std::string_view bytes, std::span<std::uint8_t> out) {
   const bool sha1 = algorithm == DigestAlgorithm::sha1;
-  const bool done = sha1 ? out.size() == SHA_DIGEST_LENGTH && computed(SHA1_Init, SHA1_Update, SHA1_Final, bytes, out)
-                         : out.size() == SHA256_DIGEST_LENGTH &&
-                               computed(SHA256_Init, SHA256_Update, SHA256_Final, bytes, out);
-  if (!done) throw std::runtime_error(sha1 ? "SHA-1 is not available" : "SHA-256 is not available");
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, sha1 ? EVP_sha1() : EVP_sha256(), nullptr) != 1 ||
+      length != out.size()) {
+    throw std::runtime_error(sha1 ? "SHA-1 is not available" : "SHA-256 is not available");
+  }
 }
 
 std::string lowerHex(std::span<const std::uint8_t> bytes) {
@@ -47,7 +33,7 @@ namespace pendrel::SHA256 {
 
 Digest digest(std::string_view bytes) {
   Digest out{};
-  oneShotDigest(DigestAlgorithm::sha256, bytes, out);
+  evpDigest(DigestAlgorithm::sha256, bytes, out);
   return out;
 }
 

@@ -1,4 +1,4 @@
-// SHA-256 digests of byte strings, and the one-shot OpenSSL digest and hexadecimal text that SHA-1 shares.
+// SHA-256 digests of byte strings, and the one-shot OpenSSL EVP digest and hexadecimal text that SHA-1 shares.
 #pragma once
 
 #include <array>
@@ -12,9 +12,9 @@ namespace pendrel {
 enum class DigestAlgorithm { sha1, sha256 };
 
 // Fills `out`, exactly the algorithm's digest size, with the digest of the
-// bytes through OpenSSL. Throws std::runtime_error only when the library
-// cannot compute one, or `out` has another size.
-void oneShotDigest(DigestAlgorithm algorithm, std::string_view bytes, std::span<std::uint8_t> out);
+// bytes through OpenSSL's EVP interface. Throws std::runtime_error only when
+// the library cannot compute one (an unusable OpenSSL set-up).
+void evpDigest(DigestAlgorithm algorithm, std::string_view bytes, std::span<std::uint8_t> out);
 // Digest bytes as lower-case hexadecimal digits, two per byte.
 std::string lowerHex(std::span<const std::uint8_t> bytes);
 
