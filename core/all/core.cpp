@@ -17,7 +17,7 @@ namespace pendrel::Core {
 
 const OperationTable& operations() {
   static const OperationTable table = [] {
-    Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
+    Schema::registerOpenStep(DiaryStore::lateWorkdaysRenameStep);
     return Engine::table({&SetupOperations::all(), &FocusOperations::all(), &SyncOperations::all(),
                           &ReportOperations::all(), &NetworkOperations::all(), &AgentOperations::all(),
                           &DiaryOperations::all()});

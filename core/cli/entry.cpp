@@ -92,7 +92,7 @@ std::string readAll(std::istream& in) {
 std::optional<int> grammar(const Invocation& run) {
   try {
     std::optional<std::string> input;
-    if (CLI::readsInput(run.arguments)) input = readAll(run.in);
+    if (CLI::readsInput(run.arguments, run.environment)) input = readAll(run.in);
     if (!CLI::run(run.arguments, input, run.environment, run.table, run.out)) return std::nullopt;
     return success;
   } catch (const CLI::UsageFailure& error) {

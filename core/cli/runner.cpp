@@ -147,9 +147,9 @@ bool run(const std::vector<std::string>& arguments, const std::optional<std::str
   });
 }
 
-bool readsInput(const std::vector<std::string>& arguments) {
+bool readsInput(const std::vector<std::string>& arguments, const Environment& environment) {
   try {
-    const std::optional<Parsed> parsed = parse(arguments, Values::processEnvironment());
+    const std::optional<Parsed> parsed = parse(arguments, environment);
     return parsed && parsed->command.consumesInput(parsed->params);
   } catch (const UsageError&) {
     return false;

@@ -53,8 +53,8 @@ std::optional<std::string> runInProcess(const std::vector<std::string>& argument
                                         const OperationTable& table);
 
 // Whether the command line consumes standard input, which the caller then
-// reads whole and passes to run(). False for a refused command line or one
-// that names no command. Reads the process environment.
-bool readsInput(const std::vector<std::string>& arguments);
+// reads whole and passes to run() with the same environment. False for a
+// refused command line or one that names no command.
+bool readsInput(const std::vector<std::string>& arguments, const Environment& environment);
 
 }  // namespace pendrel::CLI

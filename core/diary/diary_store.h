@@ -14,6 +14,7 @@
 #include "core/diary/diary_window.h"
 #include "core/engine/base/day.h"
 #include "core/engine/ledger/database.h"
+#include "core/engine/ledger/schema.h"
 #include "core/platform/uuid.h"
 
 // Every function runs on the caller's connection and inside the caller's
@@ -91,6 +92,10 @@ std::vector<std::string> days(Database& db);
 // "diary_late_workdays_renamed" exists, which is written ("1") only after the
 // renaming succeeded. Its errors are thrown, so a failed renaming fails the open.
 void renameLateWorkdaysOnce(Database& db);
+// Whether renameLateWorkdaysOnce has anything to do: the setting is missing.
+bool lateWorkdaysRenameNeeded(Database& db);
+// The two as a step of Schema::open.
+inline constexpr Schema::OpenStep lateWorkdaysRenameStep{lateWorkdaysRenameNeeded, renameLateWorkdaysOnce};
 
 // Entries of workdays that a cutoff at 12:00 or later once named by their start
 // day move to the end day, the name such workdays carry now: an entry whose

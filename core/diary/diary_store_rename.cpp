@@ -58,8 +58,10 @@ void renameLateWorkdays(Database& db) {
   });
 }
 
+bool lateWorkdaysRenameNeeded(Database& db) { return !Store::setting(db, renamedSetting); }
+
 void renameLateWorkdaysOnce(Database& db) {
-  if (Store::setting(db, renamedSetting)) return;
+  if (!lateWorkdaysRenameNeeded(db)) return;
   renameLateWorkdays(db);
   Store::setSetting(db, renamedSetting, "1");
 }

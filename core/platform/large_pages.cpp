@@ -37,8 +37,9 @@ void preferForHeap(std::size_t bytes) {
     taken.push_back(block);
   }
   for (void* const block : taken) std::free(block);
-  const void* const after = sbrk(0);
-  if (after > before) prefer(before, static_cast<std::size_t>(static_cast<const char*>(after) - static_cast<const char*>(before)));
+  const auto from = reinterpret_cast<std::uintptr_t>(before) + smallHeapHead;
+  const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  if (after > from) prefer(reinterpret_cast<const void*>(from), after - from);
 }
 
 Prefault::Prefault(void* start, std::size_t bytes) {

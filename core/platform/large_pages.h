@@ -13,12 +13,18 @@ namespace pendrel::LargePages {
 // kernel declines it or the range holds no whole huge page.
 void prefer(const void* start, std::size_t bytes);
 
+// The start of the heap's room that stays on small pages: a command that
+// needs no more never waits for a huge page to be cleared, 2 MiB on its first
+// touch, which costs more than all of a short command's small-page faults.
+inline constexpr std::size_t smallHeapHead = std::size_t{4} << 20;
+
 // Lets the main heap grow into huge pages over its next `bytes`: sets the
 // heap that much ahead of its use at once (address space only; pages are
-// still taken as they are touched) and hints that range. A short-lived
-// program that reads hundreds of megabytes of small records calls it first:
-// otherwise every 4 KiB of them costs a page fault. The heap then keeps that
-// room when memory is freed, so a long-lived program does not call it.
+// still taken as they are touched) and hints that range past smallHeapHead.
+// A short-lived program that reads hundreds of megabytes of small records
+// calls it first: otherwise every 4 KiB of them costs a page fault. The heap
+// then keeps that room when memory is freed, so a long-lived program does
+// not call it.
 void preferForHeap(std::size_t bytes);
 
 // Room for `count` items in a list (a vector or a string) not yet written,

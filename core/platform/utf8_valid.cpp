@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/platform/processor.h"
 #include "core/platform/unicode.h"
 
 #if defined(__x86_64__)
@@ -141,13 +142,7 @@ __attribute__((target("avx2"))) bool wideValidBlocks(const unsigned char* p, con
 bool isValidUTF8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
 #if defined(__x86_64__)
-  // The processor's features are read here, not trusted to a constructor
-  // that may not have run yet when a static object is built with a check.
-  static const int shuffles = [] {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") != 0) return 32;
-    return __builtin_cpu_supports("ssse3") != 0 ? 16 : 0;
-  }();
+  static const int shuffles = Processor::hasAVX2() ? 32 : Processor::hasSSSE3() ? 16 : 0;
   if (shuffles == 32) return wideValidBlocks(p, p + bytes.size());
   if (shuffles == 16) return validBlocks(p, p + bytes.size());
 #endif

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "core/engine/ledger/schema_migrations.h"
@@ -267,7 +268,48 @@ OpenSteps& openSteps() {
   return registered;
 }
 
+std::vector<OpenStep> registeredSteps() {
+  OpenSteps& registered = openSteps();
+  const std::lock_guard guard(registered.lock);
+  return registered.steps;
+}
+
+// The objects the statements "CREATE [UNIQUE] TABLE|INDEX IF NOT EXISTS name"
+// of a script name, as (type, name) of sqlite_master.
+std::set<std::pair<std::string, std::string>> createdObjects(std::string_view script) {
+  static constexpr std::string_view marker = "IF NOT EXISTS ";
+  std::set<std::pair<std::string, std::string>> objects;
+  for (auto at = script.find(marker); at != std::string_view::npos; at = script.find(marker, at + 1)) {
+    const std::string_view before = script.substr(0, at);
+    const std::string type = before.ends_with("TABLE ") ? "table" : before.ends_with("INDEX ") ? "index" : "";
+    const std::size_t start = at + marker.size();
+    const std::size_t end = script.find_first_of(" (\n", start);
+    objects.emplace(type, script.substr(start, end - start));
+  }
+  return objects;
+}
+
+// Whether the script, every migration and every registered step would leave
+// the file as it is. Each check runs only when those before it found nothing
+// to do, so it sees the file as the full open would show it.
+bool isCurrent(Database& db, const std::vector<OpenStep>& steps) {
+  return db.transaction(false, [&] {
+    if (!createsNothing(db, tables)) return false;
+    const auto needed = [&db](const OpenStep& step) { return step.needed(db); };
+    return std::none_of(migrations().begin(), migrations().end(), needed) &&
+           std::none_of(steps.begin(), steps.end(), needed);
+  });
+}
+
 }  // namespace
+
+bool createsNothing(Database& db, std::string_view script) {
+  auto missing = createdObjects(script);
+  db.forEachInPlace("SELECT type, name FROM sqlite_master", {}, [&](const SQLCursor& row) {
+    missing.erase({std::string(row.text(0).value_or("")), std::string(row.text(1).value_or(""))});
+  });
+  return missing.empty();
+}
 
 void registerOpenStep(OpenStep step) {
   OpenSteps& registered = openSteps();
@@ -290,20 +332,17 @@ Database open(const std::string& path) {
   createPrivateFile(path);
   Database db(path);
   db.script("PRAGMA foreign_keys = ON");
+  const std::vector<OpenStep> steps = registeredSteps();
+  // Each statement outside a transaction locks the file and looks for a hot
+  // journal on its own: one read transaction settles a current ledger at once.
+  // Anything else takes the path below, whose changes each take their own
+  // write transaction: a change made inside the read transaction would have
+  // to promote its lock, which SQLite refuses at once, without the busy wait,
+  // while another connection holds a write lock.
+  if (isCurrent(db, steps)) return db;
   db.script(tables);
-  migrateFocusRules(db);
-  removeDuplicateFocusRules(db);
-  migrateEntries(db);
-  migrateSettingsData(db);
-  migrateSelfClient(db);
-  addRetroInputs(db);
-  std::vector<OpenStep> steps;
-  {
-    OpenSteps& registered = openSteps();
-    const std::lock_guard guard(registered.lock);
-    steps = registered.steps;
-  }
-  for (const OpenStep step : steps) step(db);
+  for (const OpenStep& migration : migrations()) migration.run(db);
+  for (const OpenStep& step : steps) step.run(db);
   return db;
 }
 

@@ -45,26 +45,44 @@ inline constexpr std::string_view selfClientDefault = "Me";
 // ("/" for a file at the root, empty for a bare file name).
 std::string ledgerFolder(std::string_view path);
 
-// A migration step of a subsystem above the ledger (the diary's one-time
-// rename), run at the end of every open.
-using OpenStep = void (*)(Database&);
-// Adds a step after those registered before (once: a step registered again
-// stays where it was); programs register theirs before their first open.
-// Safe from any thread.
+// A step of the open that may change the file: `needed` only reads and tells
+// whether `run` would change anything; `run` looks at the file again first,
+// so that a ledger another process brought up to date meanwhile stays as it is.
+struct OpenStep {
+  bool (*needed)(Database&);
+  void (*run)(Database&);
+
+  bool operator==(const OpenStep&) const = default;
+};
+
+// Adds a step of a subsystem above the ledger (the diary's one-time rename),
+// run at the end of every open, after those registered before (once: a step
+// registered again stays where it was); programs register theirs before
+// their first open. Safe from any thread.
 void registerOpenStep(OpenStep step);
 
 // Opens the ledger for reading and writing: creates its folder (0700) and file
 // (0600) when missing, enforces foreign keys, applies the script and every
-// migration, the registered steps last. Each migration looks at the file
-// first, so a current ledger is left unchanged. Throws the first failure
+// migration, the registered steps last. A ledger that needs none of them is
+// only read, in one read transaction; otherwise each migration looks at the
+// file first, so what is current is left unchanged. Throws the first failure
 // (std::system_error for the folder, SQLiteError, or a step's error); no
 // transaction is open on the returned connection.
 Database open(const std::string& path);
 
+// Whether every table and index that the statements "CREATE … IF NOT EXISTS"
+// of the script name exists as that kind of object, so that running the
+// script would change nothing. Reads sqlite_master.
+bool createsNothing(Database& db, std::string_view script);
+
+// The partial indexes on entries.dedupe_key, which only a table with every
+// entryColumns can take.
+extern const std::string entryIndexes;
+
 // Brings focus_rules to the shape of focusRules: rebuilt when its field check
 // lacks 'domain' or its project is NOT NULL, else missing columns added.
 void migrateFocusRules(Database& db);
-// Adds the missing entryColumns, then the partial index on dedupe_key.
+// Adds the missing entryColumns, then entryIndexes.
 void migrateEntries(Database& db);
 // Adds subscriptions.provider when missing.
 void migrateSettingsData(Database& db);

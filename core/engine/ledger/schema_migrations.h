@@ -1,13 +1,15 @@
-// Schema steps used only by Schema::open, beside the public migrations.
+// Schema migrations as Schema::open runs them, each with its look at the file.
 #pragma once
 
-#include "core/engine/ledger/database.h"
+#include <span>
+
+#include "core/engine/ledger/schema.h"
 
 namespace pendrel::Schema {
 
-// Of each group of rules equal in all seven compared fields, keeps the smallest id.
-void removeDuplicateFocusRules(Database& db);
-// Adds diary_retros.inputs when missing.
-void addRetroInputs(Database& db);
+// The migrations in the order they run, after the script and before the
+// registered steps: focus_rules' shape, its duplicate rules, entries' columns
+// and indexes, subscriptions.provider, the self client, diary_retros.inputs.
+std::span<const OpenStep> migrations();
 
 }  // namespace pendrel::Schema

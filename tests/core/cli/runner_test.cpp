@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/all/core.h"
+#include "core/engine/base/values.h"
 #include "core/engine/ledger/database.h"
 #include "tests/support/engine_errors.h"
 #include "tests/support/temp_folder.h"
@@ -195,7 +196,9 @@ TEST(Runner, ReadsInput) {
       {{"frobnicate"}, false},
       {{"--db"}, false},
   };
-  for (const auto& [arguments, reads] : cases) EXPECT_EQ(readsInput(arguments), reads) << arguments.front();
+  for (const auto& [arguments, reads] : cases) {
+    EXPECT_EQ(readsInput(arguments, Values::processEnvironment()), reads) << arguments.front();
+  }
 }
 
 // A command line that each row accepts: its words, a value for every

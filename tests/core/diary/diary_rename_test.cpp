@@ -20,7 +20,7 @@ std::string window(std::int64_t start, const std::string& zone) {
 }
 
 // Ledgers open here as in the programs, with the renaming as their last step.
-[[maybe_unused]] const bool renamingRegistered = (Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce), true);
+[[maybe_unused]] const bool renamingRegistered = (Schema::registerOpenStep(DiaryStore::lateWorkdaysRenameStep), true);
 
 class DiaryRenameTest : public ::testing::Test {
  protected:

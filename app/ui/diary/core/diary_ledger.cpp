@@ -7,7 +7,7 @@
 namespace pendrel::DiaryLedger {
 
 Database open(const std::string& database) {
-  Schema::registerOpenStep(DiaryStore::renameLateWorkdaysOnce);
+  Schema::registerOpenStep(DiaryStore::lateWorkdaysRenameStep);
   return Schema::open(database);
 }
 

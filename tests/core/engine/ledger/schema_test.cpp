@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "core/all/core.h"
@@ -86,6 +89,16 @@ TEST(SchemaTest, NewLedgerHasTheWholeSchema) {
   EXPECT_THROW(db.execute("INSERT INTO folders VALUES ('/x', 'No such project')"), SQLiteError);
 }
 
+// The bytes and modification time of a file.
+std::string fileState(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " + bytes.str();
+}
+
 TEST(SchemaTest, ReopeningACurrentLedgerWritesNothing) {
   TempFolder folder;
   const std::string path = folder / "ledger.sqlite3";
@@ -96,12 +109,95 @@ TEST(SchemaTest, ReopeningACurrentLedgerWritesNothing) {
     before = shape(db) + rows(db, "SELECT * FROM settings") + rows(db, "SELECT * FROM projects");
   }
   const std::string counter = changeCounter(path);
+  const std::string state = fileState(path);
   for (int i = 0; i < 2; ++i) {
     Database db = Schema::open(path);
     EXPECT_EQ(shape(db) + rows(db, "SELECT * FROM settings") + rows(db, "SELECT * FROM projects"), before);
   }
   EXPECT_EQ(changeCounter(path), counter);
+  EXPECT_EQ(fileState(path), state);
 }
+
+// A current ledger is only read: it opens while another connection holds the
+// write lock, where any write would wait for it.
+TEST(SchemaTest, CurrentLedgerOpensWhileAnotherConnectionWrites) {
+  TempFolder folder;
+  const std::string path = folder / "ledger.sqlite3";
+  Database writer = Schema::open(path);
+  writer.script("BEGIN IMMEDIATE; INSERT INTO clients VALUES ('C')");
+  EXPECT_NO_THROW(Schema::open(path));
+  writer.script("COMMIT");
+}
+
+TEST(SchemaTest, TheScriptsCreateNothingOnAFreshLedger) {
+  TempFolder folder;
+  Database db = Schema::open(folder / "ledger.sqlite3");
+  EXPECT_TRUE(Schema::createsNothing(db, Schema::tables));
+  EXPECT_TRUE(Schema::createsNothing(db, Schema::entryIndexes));
+  db.script("DROP INDEX entries_replicas; CREATE TABLE entries_replicas (x)");
+  EXPECT_FALSE(Schema::createsNothing(db, Schema::entryIndexes));
+  EXPECT_TRUE(Schema::createsNothing(db, Schema::tables));
+  db.script("DROP TABLE agent_connections");
+  EXPECT_FALSE(Schema::createsNothing(db, Schema::tables));
+}
+
+// A current ledger made older in one respect: opening it finds that out and
+// brings it back to the current shape.
+struct Aging {
+  std::string name;
+  std::string change;
+  std::string query;
+  std::string expected;
+};
+
+void PrintTo(const Aging& aging, std::ostream* out) { *out << aging.name; }
+
+class AgingTest : public ::testing::TestWithParam<Aging> {};
+
+TEST_P(AgingTest, OpenBringsBackWhatAnOlderLedgerLacks) {
+  TempFolder folder;
+  const std::string path = folder / "ledger.sqlite3";
+  std::string current;
+  {
+    Database db = Schema::open(path);
+    current = shape(db);
+    db.script(GetParam().change);
+    ASSERT_NE(shape(db) + rows(db, GetParam().query), current + GetParam().expected);
+  }
+  Database db = Schema::open(path);
+  EXPECT_EQ(shape(db), current);
+  EXPECT_EQ(rows(db, GetParam().query), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneStepBehind, AgingTest,
+    ::testing::Values(
+        Aging{"TableOfTheScript", "DROP TABLE agent_connections", "SELECT name FROM sqlite_master WHERE name = 'agent_connections'",
+              R"([["agent_connections"]])"},
+        Aging{"IndexOfTheScript", "DROP INDEX usage_models", "SELECT name FROM sqlite_master WHERE name = 'usage_models'",
+              R"([["usage_models"]])"},
+        Aging{"EntryIndex", "DROP INDEX entries_replicas", "SELECT name FROM sqlite_master WHERE name = 'entries_replicas'",
+              R"([["entries_replicas"]])"},
+        Aging{"EntryColumn", "DROP INDEX entries_replicas; ALTER TABLE entries DROP COLUMN replica",
+              "SELECT name FROM pragma_table_info('entries') WHERE name = 'replica'", R"([["replica"]])"},
+        Aging{"FocusRuleColumn", "ALTER TABLE focus_rules DROP COLUMN app_id",
+              "SELECT name FROM pragma_table_info('focus_rules') WHERE name = 'app_id'", R"([["app_id"]])"},
+        Aging{"FocusRuleWithRequiredProject",
+              "DROP TABLE focus_rules; " + std::string(Schema::focusRules).replace(Schema::focusRules.find("project TEXT"), 12,
+                                                                                 "project TEXT NOT NULL"),
+              "SELECT \"notnull\" FROM pragma_table_info('focus_rules') WHERE name = 'project'", "[[0]]"},
+        Aging{"DuplicateFocusRules",
+              "INSERT INTO focus_rules (id, field, keyword) VALUES ('b', 'app', 'Terminal'), ('a', 'app', 'Terminal')",
+              "SELECT id FROM focus_rules", R"([["a"]])"},
+        Aging{"SubscriptionProvider", "ALTER TABLE subscriptions DROP COLUMN provider",
+              "SELECT name FROM pragma_table_info('subscriptions') WHERE name = 'provider'", R"([["provider"]])"},
+        Aging{"ProjectWithoutClient", "INSERT INTO projects (name, kind) VALUES ('P', 'internal')",
+              "SELECT name, client FROM projects", R"([["P", "Me"]])"},
+        Aging{"RetroInputs", "ALTER TABLE diary_retros DROP COLUMN inputs",
+              "SELECT name FROM pragma_table_info('diary_retros') WHERE name = 'inputs'", R"([["inputs"]])"},
+        Aging{"DiaryRenaming", "DELETE FROM settings WHERE key = 'diary_late_workdays_renamed'",
+              "SELECT key, value FROM settings", R"([["diary_late_workdays_renamed", "1"]])"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(SchemaTest, FolderThatCannotBeCreatedFailsTheOpen) {
   TempFolder folder;
@@ -159,6 +255,44 @@ TEST_P(MigrationTest, OldLedgerOpensToTheCurrentSchema) {
   EXPECT_EQ(shape(again) + rows(again, "SELECT * FROM focus_rules ORDER BY id") +
                 rows(again, "SELECT project, work_date FROM diary_entries ORDER BY 1, 2"),
             after);
+}
+
+// Processes that open the same old ledger at once migrate it once: every open
+// succeeds and the ledger ends as one open leaves it.
+TEST_P(MigrationTest, ProcessesOpeningItAtOnceMigrateItOnce) {
+  TempFolder folder;
+  const std::string path = folder / "old.sqlite3";
+  writeFixture(GetParam().fixture, path);
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < 4; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(start[1]);
+      char go;
+      const bool started = read(start[0], &go, 1) == 0;
+      try {
+        Schema::open(path);
+        _exit(started ? 0 : 2);
+      } catch (const std::exception&) {
+        _exit(1);
+      }
+    }
+    children.push_back(child);
+  }
+  close(start[0]);
+  // Closing the pipe lets every child go at once.
+  close(start[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  Database db = Schema::open(path);
+  EXPECT_EQ(rows(db, "PRAGMA integrity_check"), R"([["ok"]])");
+  for (const auto& [sql, expected] : GetParam().expectations) EXPECT_EQ(rows(db, sql), expected) << sql;
 }
 
 INSTANTIATE_TEST_SUITE_P(
