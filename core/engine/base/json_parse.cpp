@@ -17,6 +17,7 @@
 #include "core/engine/base/json_filter.h"
 #include "core/engine/base/json_tape.h"
 #include "core/platform/large_pages.h"
+#include "core/platform/processor.h"
 #include "core/platform/unicode.h"
 
 #if defined(__SSE2__)
@@ -133,10 +134,7 @@ __attribute__((target("avx2"))) StringMasks wideStringMasks(const unsigned char*
 // Whether this processor makes the masks 32 bytes at a time, asked once as
 // the program starts; a parse run before that, while statics are set up,
 // takes the narrow way, which finds the same.
-const bool wideMasks = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool wideMasks = Processor::hasAVX2();
 
 #endif
 
