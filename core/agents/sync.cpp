@@ -1,6 +1,9 @@
 // Sync: the per-file reading step, applying outcomes in listing order, and the ledger writes of an import.
 #include "core/agents/sync.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -65,6 +68,16 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
     const std::string type = dynamic_cast<const Log::FileError*>(&error) ? "FileError" : "Error";
     return name + ": " + lastComponent(path) + ": " + type + ": " + error.what();
   }
+}
+
+// Asks the kernel to read the whole file in: a file read from the disk then
+// comes in while the worker parses what it has, not one read after the
+// other. A file that cannot be opened fails when it is read.
+void readAhead(const std::string& path) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  ::posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
+  ::close(file);
 }
 
 template <class Reader>
@@ -136,6 +149,7 @@ FileOutcome checkFile(const FileSource& source, const std::string& path, const F
 
 void readChecked(const FileSource& source, const std::string& path, FileOutcome& outcome,
                  const std::atomic<bool>* stop) {
+  if (source.lineReadSize != 0) readAhead(path);
   try {
     ImportStats stats;
     stats.stop = stop;
