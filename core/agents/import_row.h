@@ -64,8 +64,8 @@ class ImportRow {
 // when its value differs from the one bound for the row before. Most columns
 // of a file's rows repeat (its session, folder, model, zero counts), and a
 // bind is a call into SQLite under its connection's lock. Texts and blobs
-// point into the rows, so each row bound since the last clear() must stay
-// until the statement has run for the rows after it.
+// point into the rows, so every row bound since the last clear() must stay
+// until the next.
 class ImportRow::Binder {
  public:
   // The statement's parameters must be unbound, as a new statement's are.
