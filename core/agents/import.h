@@ -90,6 +90,11 @@ struct FileSource {
   Lister files;
   // Each file is a SQLite database whose "-wal" companion counts into its signature.
   bool database = false;
+  // Nonzero when each file is read whole, in order, as Log::Records lines
+  // alone, with reads of this many bytes: the read budget then lets such
+  // files hold their moderate large lines side by side, and a file is asked
+  // of the disk whole before it is read.
+  std::size_t lineReadSize = 0;
 
   std::vector<std::string> list() const;
   // Log::signature of the file, then for a database with a "-wal" file "+"

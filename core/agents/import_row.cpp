@@ -43,51 +43,6 @@ void append(std::string& bytes, std::size_t column, const SQLValue& value) {
   }
 }
 
-// One packed column as stored in the row: a number, or bytes inside it.
-struct Cell {
-  SQLValue::Kind kind = SQLValue::Kind::null;
-  std::int64_t integer = 0;
-  double real = 0;
-  std::string_view bytes;
-
-  SQLValue value() const {
-    switch (kind) {
-      case SQLValue::Kind::integer: return SQLValue(integer);
-      case SQLValue::Kind::real: return SQLValue(real);
-      case SQLValue::Kind::text: return SQLValue(std::string(bytes));
-      case SQLValue::Kind::blob: return SQLValue(SQLValue::Blob(bytes.begin(), bytes.end()));
-      case SQLValue::Kind::null: break;
-    }
-    return SQLValue();
-  }
-};
-
-// Hands each packed column to visit(position, cell) in packing order; a
-// visit that returns true ends the walk.
-template <class Visit>
-void walk(const std::string& bytes, Visit visit) {
-  const char* at = bytes.data();
-  const char* const end = at + bytes.size();
-  while (at < end) {
-    const auto column = static_cast<std::size_t>(static_cast<unsigned char>(*at++));
-    Cell cell;
-    cell.kind = static_cast<SQLValue::Kind>(*at++);
-    switch (cell.kind) {
-      case SQLValue::Kind::integer: cell.integer = readNumber<std::int64_t>(at); break;
-      case SQLValue::Kind::real: cell.real = readNumber<double>(at); break;
-      case SQLValue::Kind::text:
-      case SQLValue::Kind::blob: {
-        const auto size = readNumber<std::uint32_t>(at);
-        cell.bytes = std::string_view(at, size);
-        at += size;
-        break;
-      }
-      case SQLValue::Kind::null: break;
-    }
-    if (visit(column, cell)) return;
-  }
-}
-
 const SQLParameters& defaultValues() {
   static const SQLParameters defaults = [] {
     SQLParameters values;
@@ -108,6 +63,53 @@ std::string packed(EachColumn eachColumn) {
 
 }  // namespace
 
+SQLValue ImportRow::Cell::value() const {
+  switch (kind) {
+    case SQLValue::Kind::integer: return SQLValue(integer);
+    case SQLValue::Kind::real: return SQLValue(real);
+    case SQLValue::Kind::text: return SQLValue(std::string(bytes));
+    case SQLValue::Kind::blob: return SQLValue(SQLValue::Blob(bytes.begin(), bytes.end()));
+    case SQLValue::Kind::null: break;
+  }
+  return SQLValue();
+}
+
+bool ImportRow::Cell::same(const Cell& other) const {
+  if (kind != other.kind) return false;
+  switch (kind) {
+    case SQLValue::Kind::integer: return integer == other.integer;
+    case SQLValue::Kind::real: return std::memcmp(&real, &other.real, sizeof real) == 0;
+    case SQLValue::Kind::text:
+    case SQLValue::Kind::blob: return bytes == other.bytes;
+    case SQLValue::Kind::null: break;
+  }
+  return true;
+}
+
+template <class Visit>
+void ImportRow::walk(Visit visit) const {
+  const char* at = bytes_.data();
+  const char* const end = at + bytes_.size();
+  while (at < end) {
+    const auto column = static_cast<std::size_t>(static_cast<unsigned char>(*at++));
+    Cell cell;
+    cell.kind = static_cast<SQLValue::Kind>(*at++);
+    switch (cell.kind) {
+      case SQLValue::Kind::integer: cell.integer = readNumber<std::int64_t>(at); break;
+      case SQLValue::Kind::real: cell.real = readNumber<double>(at); break;
+      case SQLValue::Kind::text:
+      case SQLValue::Kind::blob: {
+        const auto size = readNumber<std::uint32_t>(at);
+        cell.bytes = std::string_view(at, size);
+        at += size;
+        break;
+      }
+      case SQLValue::Kind::null: break;
+    }
+    if (visit(column, cell)) return;
+  }
+}
+
 ImportRow::ImportRow(const Store::EntryFields& fields) {
   bytes_ = packed([&](const auto& add) {
     for (const auto& [name, value] : fields) {
@@ -119,7 +121,7 @@ ImportRow::ImportRow(const Store::EntryFields& fields) {
 
 Store::EntryFields ImportRow::fields() const {
   Store::EntryFields result;
-  walk(bytes_, [&](std::size_t column, const Cell& cell) {
+  walk([&](std::size_t column, const Cell& cell) {
     result.emplace(Schema::entryFields[column], cell.value());
     return false;
   });
@@ -129,7 +131,7 @@ Store::EntryFields ImportRow::fields() const {
 std::optional<SQLValue> ImportRow::find(std::string_view column) const {
   const std::size_t wanted = Schema::entryField(column);
   std::optional<SQLValue> found;
-  walk(bytes_, [&](std::size_t at, const Cell& cell) {
+  walk([&](std::size_t at, const Cell& cell) {
     if (at != wanted) return false;
     found = cell.value();
     return true;
@@ -145,33 +147,62 @@ SQLValue ImportRow::at(std::string_view column) const {
 
 void ImportRow::values(SQLParameters& into) const {
   into = defaultValues();
-  walk(bytes_, [&](std::size_t column, const Cell& cell) {
+  walk([&](std::size_t column, const Cell& cell) {
     into[column] = cell.value();
     return false;
   });
 }
 
-void ImportRow::bind(PreparedStatement& insert) const {
+ImportRow::Binder::Binder(PreparedStatement& insert) : insert_(insert) { bound_.fill(Cell{}); }
+
+void ImportRow::Binder::bind(const ImportRow& row) {
+  // A left-out column as Store::addEntry defaults it: NULL or 0.
+  static const std::array<Cell, columnCount> defaults = [] {
+    std::array<Cell, columnCount> cells{};
+    for (std::size_t column = 0; column < columnCount; ++column) {
+      if (const auto number = defaultValues()[column].intValue()) {
+        cells[column].kind = SQLValue::Kind::integer;
+        cells[column].integer = *number;
+      }
+    }
+    return cells;
+  }();
   bool set[columnCount] = {};
   try {
-    walk(bytes_, [&](std::size_t column, const Cell& cell) {
-      const int index = static_cast<int>(column) + 1;
-      // Texts and blobs bind without a copy: they point into this row.
-      if (cell.kind == SQLValue::Kind::text) insert.bindText(index, cell.bytes);
-      else if (cell.kind == SQLValue::Kind::blob) insert.bindBlob(index, cell.bytes.data(), cell.bytes.size());
-      else insert.bind(index, cell.value());
+    row.walk([&](std::size_t column, const Cell& cell) {
+      put(column, cell);
       set[column] = true;
       return false;
     });
-    const SQLParameters& defaults = defaultValues();
     for (std::size_t column = 0; column < columnCount; ++column) {
-      if (!set[column] && !defaults[column].isNull()) insert.bind(static_cast<int>(column) + 1, defaults[column]);
+      if (!set[column]) put(column, defaults[column]);
     }
   } catch (...) {
-    // The next row leaves its NULL columns unbound: none may keep this row's values.
-    insert.unbind();
+    clear();
     throw;
   }
+}
+
+void ImportRow::Binder::put(std::size_t column, const Cell& value) {
+  std::optional<Cell>& bound = bound_[column];
+  if (bound && bound->same(value)) return;
+  bound.reset();
+  const int index = static_cast<int>(column) + 1;
+  // Texts and blobs bind without a copy: they point into the row.
+  if (value.kind == SQLValue::Kind::text) insert_.bindText(index, value.bytes);
+  else if (value.kind == SQLValue::Kind::blob) insert_.bindBlob(index, value.bytes.data(), value.bytes.size());
+  else insert_.bind(index, value.value());
+  bound = value;
+}
+
+void ImportRow::Binder::bindText(std::size_t column, std::string_view text) {
+  bound_[column].reset();
+  insert_.bindText(static_cast<int>(column) + 1, text);
+}
+
+void ImportRow::Binder::clear() {
+  insert_.unbind();
+  bound_.fill(Cell{});
 }
 
 void ImportRow::Builder::set(const Store::EntryFields& fields) {

@@ -1,6 +1,7 @@
-// ReadBudget: the process-wide turn of large reads and the memory check before a large value is parsed.
+// ReadBudget: the shared part's claims, the process-wide turn of large reads and the memory check before a large value is parsed.
 #include "core/agents/read_budget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -14,48 +15,76 @@ namespace {
 // The innermost scope on this thread.
 thread_local Scope* current = nullptr;
 
-// The turn of large reads.
+// The turn of large reads and the shared part's claims, under one lock.
 std::mutex turnLock;
 std::condition_variable turnFree;
 bool taken = false;
+std::uint64_t sharedClaimed = 0;
 
 }  // namespace
 
-Scope::Scope() : outer_(current) { current = this; }
+Scope::Scope(std::size_t lineReadSize) : outer_(current), lineReadSize_(lineReadSize) { current = this; }
 
 Scope::~Scope() {
   current = outer_;
-  if (!holds_) return;
+  if (!holds_ && claimed_ == 0) return;
   {
     const std::lock_guard guard(turnLock);
-    taken = false;
+    sharedClaimed -= claimed_;
+    if (holds_) taken = false;
   }
-  turnFree.notify_one();
+  if (holds_) turnFree.notify_one();
+}
+
+bool Scope::inTurn() const {
+  for (const Scope* scope = this; scope != nullptr; scope = scope->outer_) {
+    if (scope->holds_) return true;
+  }
+  return false;
+}
+
+bool Scope::claim(std::uint64_t buffers, std::uint64_t parse) {
+  if (lineReadSize_ == 0) return false;
+  const std::uint64_t wanted = buffers + parse;
+  if (wanted > claimed_) {
+    const std::lock_guard guard(turnLock);
+    if (sharedClaimed - claimed_ + wanted > shared) return false;
+    sharedClaimed += wanted - claimed_;
+    claimed_ = wanted;
+  }
+  buffers_ = buffers;
+  parse_ = parse;
+  return true;
+}
+
+void Scope::takeTurn() {
+  std::unique_lock guard(turnLock);
+  turnFree.wait(guard, [] { return !taken; });
+  taken = true;
+  holds_ = true;
 }
 
 void enterLarge() {
   Scope* scope = current;
-  if (scope == nullptr) return;
-  // A scope inside one that holds the turn is part of the same read.
-  for (const Scope* outer = scope; outer != nullptr; outer = outer->outer_) {
-    if (outer->holds_) return;
-  }
-  std::unique_lock guard(turnLock);
-  turnFree.wait(guard, [] { return !taken; });
-  taken = true;
-  scope->holds_ = true;
+  if (scope == nullptr || scope->inTurn()) return;
+  // The buffers at most double.
+  if (!scope->claim(std::max(scope->buffers_, scope->lineReadSize_) * 2, scope->parse_)) scope->takeTurn();
 }
 
 void checkParse(std::string_view text) {
-  if (current == nullptr || text.size() < largeValue) return;
-  enterLarge();
+  Scope* scope = current;
+  if (scope == nullptr || text.size() < largeValue) return;
   const std::uint64_t needed = text.size() + parsedSizeBound(text);
-  if (needed <= budget) return;
-  throw Log::FileError::described(Log::FileError::Kind::otherReadFailure,
-                                  "a JSON value of " + std::to_string(text.size() >> 20) + " MiB may need " +
-                                      std::to_string(needed >> 20) + " MiB to read, more than the " +
-                                      std::to_string(budget >> 20) + " MiB an import holds at once",
-                                  ENOMEM);
+  if (needed > budget) {
+    throw Log::FileError::described(Log::FileError::Kind::otherReadFailure,
+                                    "a JSON value of " + std::to_string(text.size() >> 20) + " MiB may need " +
+                                        std::to_string(needed >> 20) + " MiB to read, more than the " +
+                                        std::to_string(budget >> 20) + " MiB an import holds at once",
+                                    ENOMEM);
+  }
+  if (scope->inTurn()) return;
+  // One value is parsed at a time: the claim covers the largest.
+  if (!scope->claim(scope->buffers_, std::max(scope->parse_, needed))) scope->takeTurn();
 }
 
 }  // namespace pendrel::ReadBudget

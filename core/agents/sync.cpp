@@ -1,6 +1,9 @@
 // Sync: the per-file reading step, applying outcomes in listing order, and the ledger writes of an import.
 #include "core/agents/sync.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -67,6 +70,16 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
   }
 }
 
+// Asks the kernel to read the whole file in: a file read from the disk then
+// comes in while the worker parses what it has, not one read after the
+// other. A file that cannot be opened fails when it is read.
+void readAhead(const std::string& path) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  ::posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
+  ::close(file);
+}
+
 template <class Reader>
 FileSource transcriptSource(const std::string& name, std::vector<std::string> directories, Reader reader,
                             const JSONFilter& keys) {
@@ -75,7 +88,7 @@ FileSource transcriptSource(const std::string& name, std::vector<std::string> di
                       auto records = Log::records(path, stats, &keys);
                       return reader(records, Log::transcriptID(path));
                     },
-                    {}, false};
+                    {}, false, Log::recordReadSize};
 }
 
 constexpr std::size_t projectColumn = Schema::entryField("project");
@@ -136,11 +149,12 @@ FileOutcome checkFile(const FileSource& source, const std::string& path, const F
 
 void readChecked(const FileSource& source, const std::string& path, FileOutcome& outcome,
                  const std::atomic<bool>* stop) {
+  if (source.lineReadSize != 0) readAhead(path);
   try {
     ImportStats stats;
     stats.stop = stop;
     // The file's large lines and documents share the process's memory budget.
-    const ReadBudget::Scope budget;
+    const ReadBudget::Scope budget(source.lineReadSize);
     outcome.items = source.read(path, stats);
     outcome.ignoredLines = stats.ignoredLines;
     // A file that changed while it was read is left whole for the next import.
@@ -400,6 +414,7 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
 
 StoreStatements::StoreStatements(Database& db)
     : insert(db, Store::insertEntrySQL(true)),
+      row(insert),
       inheritedProject(db, "SELECT project FROM entries WHERE id = ?"),
       remove(db, "DELETE FROM entries WHERE id = ?") {}
 
@@ -409,19 +424,25 @@ void store(Database& db, const std::vector<ImportItem>& items) {
 }
 
 void store(Database& db, const std::vector<ImportItem>& items, StoreStatements& statements) {
-  // Each row binds every column: under the connection's lock, held once, those calls take no lock of their own.
+  // Each row binds columns: under the connection's lock, held once, those calls take no lock of their own.
   const ConnectionHold hold(db);
+  // Rows stay bound from one insert to the next, pointing into these items:
+  // unbound once they are stored or the store failed, before the items go.
+  struct Unbind {
+    ImportRow::Binder& row;
+    ~Unbind() { row.clear(); }
+  } unbind{statements.row};
   for (const ImportItem& item : items) {
     if (const auto* entry = std::get_if<ImportItem::Entry>(&item.value)) {
-      entry->row.bind(statements.insert);
+      statements.row.bind(entry->row);
       // Bound without a copy, so it lives until the insert has run.
       std::optional<std::string> project;
       if (entry->inherit) {
         statements.inheritedProject.bindText(1, *entry->inherit);
         statements.inheritedProject.run([&](const SQLCursor& row) { project = row.value(0).stringValue(); });
       }
-      if (project && !project->empty()) statements.insert.bindText(static_cast<int>(projectColumn) + 1, *project);
-      statements.insert.run();
+      if (project && !project->empty()) statements.row.bindText(projectColumn, *project);
+      statements.insert.runKeepingBindings();
     } else if (const auto* removal = std::get_if<ImportItem::Remove>(&item.value)) {
       statements.remove.bindText(1, removal->id);
       statements.remove.run();
@@ -445,10 +466,14 @@ void rememberLimits(Database& db, const std::string& provider, const JSON& limit
 }
 
 void dropReplicas(Database& db) {
+  // Most replicas share their key with no other row, which the key indexes
+  // alone tell: only the rest read their rows and those of their originals.
   db.execute(
-      "DELETE FROM entries WHERE replica = 1 AND dedupe_key IS NOT NULL AND EXISTS (SELECT 1 FROM entries AS "
-      "original WHERE original.dedupe_key = entries.dedupe_key AND original.provider = entries.provider AND "
-      "original.replica = 0 AND original.id <> entries.id)");
+      "DELETE FROM entries WHERE rowid IN (SELECT replica.rowid FROM entries AS replica WHERE replica.replica = 1 "
+      "AND replica.dedupe_key IS NOT NULL AND (SELECT count(*) FROM entries AS shared WHERE shared.dedupe_key = "
+      "replica.dedupe_key) > 1 AND EXISTS (SELECT 1 FROM entries AS original WHERE original.dedupe_key = "
+      "replica.dedupe_key AND original.provider = replica.provider AND original.replica = 0 AND original.id <> "
+      "replica.id))");
 }
 
 bool isMissingOrDenied(const std::exception& error) {

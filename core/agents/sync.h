@@ -96,6 +96,8 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
 struct StoreStatements {
   explicit StoreStatements(Database& db);
   PreparedStatement insert;
+  // Binds the rows to `insert`.
+  ImportRow::Binder row;
   PreparedStatement inheritedProject;
   PreparedStatement remove;
 };

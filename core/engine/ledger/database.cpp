@@ -289,27 +289,33 @@ void PreparedStatement::bindBlob(int index, const void* bytes, std::size_t size)
 
 void PreparedStatement::unbind() { sqlite3_clear_bindings(statement_); }
 
-std::int64_t PreparedStatement::steps(const std::function<void(const SQLCursor&)>& visit) {
+std::int64_t PreparedStatement::steps(const std::function<void(const SQLCursor&)>& visit, bool keepBindings) {
   struct Reset {
     sqlite3_stmt* statement;
+    bool keepBindings;
     ~Reset() {
       sqlite3_reset(statement);
-      sqlite3_clear_bindings(statement);
+      if (!keepBindings) sqlite3_clear_bindings(statement);
     }
-  } reset{statement_};
+  } reset{statement_, false};
   // The changes are read under the connection's lock, so no other thread's statement comes between.
   const ConnectionHold hold(db_);
   const SQLCursor cursor(statement_);
   int code;
   while ((code = sqlite3_step(statement_)) == SQLITE_ROW) visit(cursor);
   if (code != SQLITE_DONE) db_.fail(code);
+  reset.keepBindings = keepBindings;
   return sqlite3_changes(db_.handle_);
 }
 
 std::int64_t PreparedStatement::run() {
-  return steps([](const SQLCursor&) {});
+  return steps([](const SQLCursor&) {}, false);
 }
 
-void PreparedStatement::run(const std::function<void(const SQLCursor&)>& visit) { steps(visit); }
+void PreparedStatement::run(const std::function<void(const SQLCursor&)>& visit) { steps(visit, false); }
+
+std::int64_t PreparedStatement::runKeepingBindings() {
+  return steps([](const SQLCursor&) {}, true);
+}
 
 }  // namespace pendrel

@@ -197,13 +197,17 @@ class PreparedStatement {
   // Runs a query to its end, handing each row it yields to `visit`; every
   // parameter is unbound afterwards, whether the run failed or not.
   void run(const std::function<void(const SQLCursor&)>& visit);
+  // Runs the statement to its end as run() does, but leaves its parameters
+  // bound for the next run, for a caller that binds again only what
+  // changed; a failed run unbinds them all.
+  std::int64_t runKeepingBindings();
 
  private:
   Database& db_;
   sqlite3_stmt* statement_ = nullptr;
 
   void check(int code);
-  std::int64_t steps(const std::function<void(const SQLCursor&)>& visit);
+  std::int64_t steps(const std::function<void(const SQLCursor&)>& visit, bool keepBindings);
 };
 
 }  // namespace pendrel

@@ -99,29 +99,69 @@ TEST(ImportRowTest, ValuesInLedgerOrderWithDefaults) {
   EXPECT_EQ(values[columnAt("millis")], SQLValue(0));
 }
 
-// A row bound into the kept insert stores exactly what the values of
-// Store::addEntryValues store, and the next row bound gets nothing of it.
-TEST(ImportRowTest, BoundRowStoresWhatItsValuesStore) {
+// Rows bound one after another into the kept insert store exactly what the
+// values of Store::addEntryValues store: a column a row leaves out gets its
+// default, not the value the row before bound, and a value equal to the one
+// bound before but of another kind or bits is bound again.
+TEST(ImportRowTest, RowsBoundInTurnStoreWhatTheirValuesStore) {
   test::TempFolder folder;
   Database bound = Schema::open(folder / "bound.sqlite3");
   Database byValues = Schema::open(folder / "values.sqlite3");
   const std::vector<Store::EntryFields> rows = {
       everyKind(),
-      {{"id", "plain"}, {"kind", "usage"}, {"at", 1}},
-      {{"id", std::string("nul\0in id", 9)}, {"kind", "usage"}, {"at", 2.5}, {"model", "m"}},
+      {{"id", "plain"}, {"kind", "usage"}, {"at", 1}, {"cents", 2.5}, {"folder", std::string(100000, 'x')}},
+      {{"id", std::string("nul\0in id", 9)}, {"kind", "usage"}, {"at", 2.5}, {"model", "m"}, {"cents", 2}},
+      {{"id", "zero"}, {"kind", "usage"}, {"at", 2}, {"model", SQLValue::Blob{'m'}}, {"recorded_usd", 0.0}},
+      {{"id", "same"}, {"kind", "usage"}, {"at", 2}, {"model", "m"}, {"input", 7}, {"millis", 0}},
+      {{"id", "again"}, {"kind", "usage"}, {"at", 2}, {"model", "m"}, {"input", 7}},
   };
   PreparedStatement insert(bound, Store::insertEntrySQL(true));
+  ImportRow::Binder binder(insert);
+  std::vector<ImportRow> kept;
+  kept.reserve(rows.size());
   SQLParameters values;
   for (const Store::EntryFields& fields : rows) {
-    const ImportRow row(fields);
-    row.bind(insert);
-    EXPECT_EQ(insert.run(), 1);
+    const ImportRow& row = kept.emplace_back(fields);
+    binder.bind(row);
+    EXPECT_EQ(insert.runKeepingBindings(), 1);
     row.values(values);
     Store::addEntryValues(byValues, values, true);
   }
-  const std::string all = "SELECT *, typeof(label), typeof(model), typeof(cents) FROM entries ORDER BY id";
+  const std::string all =
+      "SELECT *, typeof(label), typeof(model), typeof(cents), typeof(recorded_usd) FROM entries ORDER BY id";
   EXPECT_EQ(testing::rows(bound, all), testing::rows(byValues, all));
   EXPECT_EQ(bound.query("SELECT id FROM entries").size(), rows.size());
+}
+
+// A text bound in place of a row's column holds for one run only, and a
+// cleared binder binds a whole row again, so a kept row may go.
+TEST(ImportRowTest, ATextBoundInPlaceAndAClearHoldUntilTheNextRow) {
+  test::TempFolder folder;
+  Database db = Schema::open(folder / "ledger.sqlite3");
+  db.script("INSERT INTO projects (name, kind) VALUES ('Site', 'internal')");
+  PreparedStatement insert(db, Store::insertEntrySQL(true));
+  ImportRow::Binder binder(insert);
+  const auto row = [](const char* id) {
+    return ImportRow(Store::EntryFields{{"id", id}, {"kind", "usage"}, {"at", 1}, {"model", "m"}});
+  };
+  const ImportRow first = row("first");
+  binder.bind(first);
+  binder.bindText(columnAt("project"), "Site");
+  insert.runKeepingBindings();
+  const ImportRow second = row("second");
+  binder.bind(second);
+  insert.runKeepingBindings();
+  {
+    const ImportRow gone = row("gone");
+    binder.bind(gone);
+    insert.runKeepingBindings();
+    binder.clear();
+  }
+  const ImportRow last = row("last");
+  binder.bind(last);
+  insert.runKeepingBindings();
+  EXPECT_EQ(testing::rows(db, "SELECT id, project, model FROM entries ORDER BY rowid"),
+            R"([["first", "Site", "m"], ["second", null, "m"], ["gone", null, "m"], ["last", null, "m"]])");
 }
 
 }  // namespace

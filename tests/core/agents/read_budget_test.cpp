@@ -1,4 +1,4 @@
-// ReadBudget: one large read at a time across threads within scopes, and the memory check before a large parse.
+// ReadBudget: one large read at a time across threads within scopes, moderate lines beside it, and the memory check before a large parse.
 #include "core/agents/read_budget.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,43 @@ TEST(ReadBudgetTest, LargeReadsTakeTurnsAcrossThreads) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(most.load(), 1);
+}
+
+// Files read as lines hold their moderate large lines side by side, even
+// while a document holds the turn; a file whose lines pass the shared part
+// waits for the turn.
+TEST(ReadBudgetTest, ModerateLinesNeedNoTurnAndLargerOnesWaitForIt) {
+  constexpr std::size_t readSize = std::size_t{128} << 10;
+  const auto linesIn = [](int growths, std::atomic<int>& done) {
+    return std::thread([growths, &done] {
+      const ReadBudget::Scope lines(readSize);
+      for (int i = 0; i < growths; ++i) ReadBudget::enterLarge();
+      ReadBudget::checkParse(std::string(300u << 10, 'x'));
+      ++done;
+    });
+  };
+  const auto waitFor = [](const std::atomic<int>& done, int count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (done < count && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done.load();
+  };
+  std::atomic<int> moderate = 0;
+  std::atomic<int> larger = 0;
+  std::vector<std::thread> threads;
+  {
+    const ReadBudget::Scope document;
+    ReadBudget::enterLarge();
+    for (int t = 0; t < 4; ++t) threads.push_back(linesIn(3, moderate));
+    EXPECT_EQ(waitFor(moderate, 4), 4);
+    // 128 KiB doubled ten times passes the shared part.
+    threads.push_back(linesIn(10, larger));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(larger.load(), 0);
+  }
+  EXPECT_EQ(waitFor(larger, 1), 1);
+  for (std::thread& thread : threads) thread.join();
 }
 
 TEST(ReadBudgetTest, ReadsOutsideAScopeNeitherWaitNorFail) {

@@ -146,6 +146,23 @@ TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewBindings) {
   EXPECT_THROW(PreparedStatement(db, "-- nothing"), SQLiteError);
 }
 
+// A run keeping its bindings runs again with them, and a failed one leaves
+// every parameter unbound.
+TEST_F(DatabaseTest, RunKeepingBindingsKeepsThemUntilARunFails) {
+  Database db(file());
+  db.script("CREATE TABLE t (k TEXT PRIMARY KEY, v)");
+  PreparedStatement insert(db, "INSERT INTO t VALUES (?, ?)");
+  insert.bindText(1, "a");
+  insert.bindText(2, "kept");
+  EXPECT_EQ(insert.runKeepingBindings(), 1);
+  insert.bindText(1, "b");
+  EXPECT_EQ(insert.runKeepingBindings(), 1);
+  EXPECT_THROW(insert.runKeepingBindings(), SQLiteError);
+  insert.bindText(1, "c");
+  EXPECT_EQ(insert.runKeepingBindings(), 1);
+  EXPECT_EQ(tableRows(db), "a|text|kept\nb|text|kept\nc|null|\n");
+}
+
 // A hold lets its own thread's calls through and keeps another thread's
 // waiting until it ends.
 TEST_F(DatabaseTest, HoldKeepsOtherThreadsWaitingUntilItEnds) {
