@@ -316,8 +316,8 @@ class Appended {
 // while its entries go on this one. The lines' texts are their own.
 void release(Report& built) {
   auto lines = std::async(std::launch::async, [&] {
-    std::vector<WeightedLine>().swap(built.human);
-    std::vector<WeightedLine>().swap(built.agent);
+    LineSlices().swap(built.human);
+    LineSlices().swap(built.agent);
   });
   std::vector<Entry>().swap(built.entries);
   lines.get();
@@ -376,9 +376,11 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   report.human = humanLines.get();
   report.agent = agentLines.get();
   std::vector<WeightedLine*> weighted;
-  weighted.reserve(report.human.size() + report.agent.size());
-  for (auto* lines : {&report.human, &report.agent}) {
-    for (WeightedLine& row : *lines) weighted.push_back(&row);
+  weighted.reserve(lineCount(report.human) + lineCount(report.agent));
+  for (LineSlices* slices : {&report.human, &report.agent}) {
+    for (std::vector<WeightedLine>& slice : *slices) {
+      for (WeightedLine& row : slice) weighted.push_back(&row);
+    }
   }
   report.order.reserve(weighted.size() + report.expenses.size());
   for (WeightedLine* row : weighted) report.order.push_back(&row->line);

@@ -297,11 +297,27 @@ const Billing::Effective* TermsOf::operator()(const Entry& entry) {
   return &known_[*found].second;
 }
 
-Pieces::Pieces(std::int64_t start, std::int64_t end, const TimeZone& zone)
-    : end_(end), zone_(&zone), first_(from(Day::local(start, zone), start)) {}
+const Day& LocalDays::of(std::int64_t millis) {
+  // The local day follows from the offset alone: the same number, the same day.
+  const std::int64_t seconds = floorDiv(millis, 1000);
+  const std::int64_t number = floorDiv(seconds + zone_->offsetSeconds(seconds), 24 * 60 * 60);
+  if (number_ != number) {
+    day_ = Day::local(millis, *zone_);
+    next_ = day_.adding(1).midnight(*zone_);
+    number_ = number;
+  }
+  return day_;
+}
+
+std::int64_t LocalDays::after(const Day& day) {
+  return number_ && day == day_ ? next_ : day.adding(1).midnight(*zone_);
+}
+
+Pieces::Pieces(std::int64_t start, std::int64_t end, LocalDays& days)
+    : end_(end), days_(&days), first_(from(days.of(start), start)) {}
 
 Piece Pieces::from(const Day& day, std::int64_t start) const {
-  const std::int64_t next = day.adding(1).midnight(*zone_);
+  const std::int64_t next = days_->after(day);
   return {day, start, next >= end_ ? end_ : next};
 }
 
