@@ -183,7 +183,12 @@ LineSlices agentRows(const std::vector<const Entry*>& entries, const TimeZone& z
   });
   LocalDays days(zone);
   for (std::uint32_t place = 0; place < entries.size(); ++place) {
-    if (place + prefetchAhead < entries.size()) prefetch(*entries[place + prefetchAhead]);
+    // An entry's thread name is mostly a text of its own, another cache
+    // miss: it is asked for once the entry has come.
+    if (place + 2 * prefetchAhead < entries.size()) prefetch(*entries[place + 2 * prefetchAhead]);
+    if (place + prefetchAhead < entries.size()) {
+      __builtin_prefetch(Billing::threadNameView(*entries[place + prefetchAhead]).data());
+    }
     const Entry* entry = entries[place];
     if (entry->kind == "runtime") {
       const Pieces cut = pieces(entry->at, entry->at + entry->millis.value_or(0), days);
