@@ -10,6 +10,7 @@
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_rows.h"
+#include "core/billing/sorted_in_pieces.h"
 #include "core/billing/summary.h"
 #include "core/engine/base/hash_slots.h"
 #include "core/engine/base/text.h"
@@ -194,23 +195,36 @@ bool before(const Line& a, const Line& b) {
   return pyLess(projectA, projectB);
 }
 
+// Below this many lines a report is ordered on one thread.
+constexpr std::size_t linesPerOrderPiece = 65536;
+// At most this many threads order a report's lines.
+constexpr std::size_t orderPieces = 4;
+
 // Puts the lines in their final order. Each line's day and start sit beside
 // it, so that nearly every comparison reads no line: a year has hundreds of
-// thousands of them, far apart in memory.
+// thousands of them, far apart in memory, keyed and sorted in pieces on
+// threads of their own.
 void order(std::vector<Line*>& lines) {
   struct Keyed {
     std::int64_t day;
     std::int64_t start;
     Line* line;
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(lines.size());
-  for (Line* line : lines) keyed.push_back({line->day.ordinal(), line->startedAt.value_or(0), line});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+  const auto less = [](const Keyed& a, const Keyed& b) {
     if (a.day != b.day) return a.day < b.day;
     if (a.start != b.start) return a.start < b.start;
     return before(*a.line, *b.line);
-  });
+  };
+  std::vector<Keyed> keyed(lines.size());
+  const std::size_t pieces = std::clamp<std::size_t>(lines.size() / linesPerOrderPiece, 1, orderPieces);
+  Billing::sortInPieces(
+      keyed, pieces,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+          keyed[n] = {lines[n]->day.ordinal(), lines[n]->startedAt.value_or(0), lines[n]};
+        }
+      },
+      less);
   for (std::size_t n = 0; n < lines.size(); ++n) lines[n] = keyed[n].line;
 }
 
