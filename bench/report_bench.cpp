@@ -176,8 +176,8 @@ void BM_YearLines(benchmark::State& state) {
   }
   std::size_t lines = 0;
   for (auto _ : state) {
-    lines = ReportRows::humanRows(human, zone, stored).size() +
-            ReportRows::agentRows(agent, zone, stored, catalog).size();
+    lines = ReportRows::lineCount(ReportRows::humanRows(human, zone, stored)) +
+            ReportRows::lineCount(ReportRows::agentRows(agent, zone, stored, catalog));
   }
   state.counters["lines"] = static_cast<double>(lines);
 }

@@ -1,17 +1,22 @@
 // ReportRows::report and build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <utility>
 #include <unordered_map>
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_rows.h"
+#include "core/billing/sorted_in_pieces.h"
 #include "core/billing/summary.h"
 #include "core/engine/base/hash_slots.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 #include "core/platform/cores.h"
+#include "core/platform/large_pages.h"
 #include "core/platform/ordered_pool.h"
 
 namespace pendrel::ReportRows {
@@ -190,23 +195,36 @@ bool before(const Line& a, const Line& b) {
   return pyLess(projectA, projectB);
 }
 
+// Below this many lines a report is ordered on one thread.
+constexpr std::size_t linesPerOrderPiece = 65536;
+// At most this many threads order a report's lines.
+constexpr std::size_t orderPieces = 4;
+
 // Puts the lines in their final order. Each line's day and start sit beside
 // it, so that nearly every comparison reads no line: a year has hundreds of
-// thousands of them, far apart in memory.
+// thousands of them, far apart in memory, keyed and sorted in pieces on
+// threads of their own.
 void order(std::vector<Line*>& lines) {
   struct Keyed {
     std::int64_t day;
     std::int64_t start;
     Line* line;
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(lines.size());
-  for (Line* line : lines) keyed.push_back({line->day.ordinal(), line->startedAt.value_or(0), line});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+  const auto less = [](const Keyed& a, const Keyed& b) {
     if (a.day != b.day) return a.day < b.day;
     if (a.start != b.start) return a.start < b.start;
     return before(*a.line, *b.line);
-  });
+  };
+  std::vector<Keyed> keyed(lines.size());
+  const std::size_t pieces = std::clamp<std::size_t>(lines.size() / linesPerOrderPiece, 1, orderPieces);
+  Billing::sortInPieces(
+      keyed, pieces,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+          keyed[n] = {lines[n]->day.ordinal(), lines[n]->startedAt.value_or(0), lines[n]};
+        }
+      },
+      less);
   for (std::size_t n = 0; n < lines.size(); ++n) lines[n] = keyed[n].line;
 }
 
@@ -231,16 +249,18 @@ std::size_t room(std::size_t lines) { return (lines + 1) * lineBytes; }
 // The lines one worker thread writes at a time.
 constexpr std::size_t linesPerStretch = 8192;
 // The same where each stretch is handed on as soon as it is written: the
-// stretches made ahead of the one handed on stay few megabytes.
+// stretches made ahead of the one handed on stay a few megabytes.
 constexpr std::size_t linesPerHandedStretch = 1024;
 
 // A year's lines take seconds to write on one thread: stretches of them are
-// written apart and handed to take(stretch, stretches) one after another,
-// each the lines' values with commas between them.
+// written apart and handed to take(text, stretches) one after another, each
+// the lines' values with commas between them, with the count of stretches;
+// the commas between the stretches go to take as texts of no stretch, 0.
 template <typename Take>
 void writeStretches(const std::vector<Line*>& order, std::size_t first, std::size_t last, Take take,
                     std::size_t lines = linesPerStretch) {
   const std::size_t stretches = (last - first + lines - 1) / lines;
+  bool firstStretch = true;
   inSlices(
       last - first, lines, Cores::usable(),
       [&](std::size_t from, std::size_t to) {
@@ -248,42 +268,83 @@ void writeStretches(const std::vector<Line*>& order, std::size_t first, std::siz
         for (std::size_t n = first + from; n < first + to; ++n) order[n]->write(text);
         return text.take();
       },
-      [&](const std::string& stretch) { take(stretch, stretches); });
+      [&](const std::string& stretch) {
+        if (!std::exchange(firstStretch, false)) take(",", 0);
+        take(stretch, stretches);
+      });
 }
 
-void writeLines(JSONText& out, const std::vector<Line*>& order, std::size_t first, std::size_t last) {
-  out.open('[');
-  bool firstStretch = true;
-  writeStretches(order, first, last, [&](const std::string& stretch, std::size_t stretches) {
-    // The first stretch tells about how long the whole text will be.
-    if (std::exchange(firstStretch, false)) out.ahead(stretch.size() * (stretches + 1));
-    out.written(stretch);
-  });
-  out.close(']');
-}
-
-// The document's members in order with the lines as "rows": `lines` writes
-// them into the text, or hands the text so far on and then the lines.
-template <typename Lines>
-void writeDocument(const JSON::Object& members, JSONText& out, Lines lines) {
+// The document's members in order with the lines as "rows", handed to
+// take(text, stretches) as it is written: the text before the lines, the
+// lines as writeStretches hands them, and the text after them.
+template <typename Take>
+void writeDocument(const JSON::Object& members, const std::vector<Line*>& order, Take take,
+                   std::size_t lines = linesPerStretch) {
+  JSONText out;
   out.open('{');
   for (const auto& [key, value] : members) {
     out.key(key);
-    if (key == "rows") {
-      lines();
-    } else {
+    if (key != "rows") {
       out.tree(value);
+      continue;
     }
+    out.open('[');
+    take(out.take(), 0);
+    writeStretches(order, 0, order.size(), take, lines);
+    // What follows the lines goes on after a closed array, so it gets its comma.
+    out.close(']');
   }
   out.close('}');
+  take(out.take(), 0);
+}
+
+// Texts put one after another into one text with room for a count of lines.
+// Growing it would copy all of it: the room is more than lines take, and only
+// what is written costs memory. The pages the first stretch says the text will
+// take are faulted in ahead on another thread.
+class Appended {
+ public:
+  explicit Appended(std::size_t lines) { LargePages::reserve(text_, room(lines)); }
+
+  void operator()(std::string_view piece, std::size_t stretches) {
+    if (stretches != 0 && !ahead_) {
+      ahead_.emplace(text_.data() + text_.size(),
+                     std::min(piece.size() * (stretches + 1), text_.capacity() - text_.size()));
+    }
+    // Pages are faulted in only while the text stays where it is.
+    if (text_.size() + piece.size() > text_.capacity()) ahead_.reset();
+    text_.append(piece);
+  }
+  std::string take() {
+    ahead_.reset();
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+  // After the text, so that it ends before the text it faults in goes.
+  std::optional<LargePages::Prefault> ahead_;
+};
+
+// A year's report takes a while to free: its lines go on another thread
+// while its entries go on this one. The lines' texts are their own.
+void release(Report& built) {
+  auto lines = std::async(std::launch::async, [&] {
+    LineSlices().swap(built.human);
+    LineSlices().swap(built.agent);
+  });
+  std::vector<Entry>().swap(built.entries);
+  lines.get();
 }
 
 }  // namespace
 
 JSON Report::rows(std::size_t first, std::size_t last) const {
-  JSONText out(room(last - first));
-  writeLines(out, order, first, last);
-  return JSON::written(out.take());
+  Appended text(last - first);
+  text("[", 0);
+  writeStretches(order, first, last, std::ref(text));
+  text("]", 0);
+  return JSON::written(text.take());
 }
 
 Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
@@ -329,9 +390,11 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   report.human = humanLines.get();
   report.agent = agentLines.get();
   std::vector<WeightedLine*> weighted;
-  weighted.reserve(report.human.size() + report.agent.size());
-  for (auto* lines : {&report.human, &report.agent}) {
-    for (WeightedLine& row : *lines) weighted.push_back(&row);
+  weighted.reserve(lineCount(report.human) + lineCount(report.agent));
+  for (LineSlices* slices : {&report.human, &report.agent}) {
+    for (std::vector<WeightedLine>& slice : *slices) {
+      for (WeightedLine& row : slice) weighted.push_back(&row);
+    }
   }
   report.order.reserve(weighted.size() + report.expenses.size());
   for (WeightedLine* row : weighted) report.order.push_back(&row->line);
@@ -358,14 +421,15 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
   Report built = report(db, start, end, period, client, projects, worktreeRepos);
-  // The lines are written straight into the document's text, which the
-  // caller then takes without a copy; the other members are small beside
-  // them and stay for look-ups.
+  // The stretches go straight into the document's text, which the caller
+  // then takes without a copy; the other members are small beside the lines
+  // and stay for look-ups.
   JSON::Object members = std::move(*built.document.mutablePairs());
-  JSONText out(room(built.order.size()));
-  writeDocument(members, out, [&] { writeLines(out, built.order, 0, built.order.size()); });
+  Appended text(built.order.size());
+  writeDocument(members, built.order, std::ref(text));
   std::erase_if(members, [](const JSON::Pair& member) { return member.first == "rows"; });
-  return JSON::written(out.take(), std::move(members));
+  release(built);
+  return JSON::written(text.take(), std::move(members));
 }
 
 void write(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
@@ -373,28 +437,10 @@ void write(Database& db, const std::optional<std::string>& start, const std::opt
            const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,
            const EntryStore::RepoLookup& worktreeRepos) {
   Report built = report(db, start, end, period, client, projects, worktreeRepos);
-  JSONText out;
-  writeDocument(*built.document.pairs(), out, [&] {
-    out.open('[');
-    pieces(out.take());
-    bool firstStretch = true;
-    const auto handOn = [&](const std::string& stretch, std::size_t) {
-      if (!std::exchange(firstStretch, false)) pieces(",");
-      pieces(stretch);
-    };
-    writeStretches(built.order, 0, built.order.size(), handOn, linesPerHandedStretch);
-    // What follows the lines goes on after a closed array, so it gets its comma.
-    out.close(']');
-  });
-  pieces(out.take());
-  // A year's report takes a while to free: its lines go on another thread
-  // while its entries go on this one. The lines' texts are their own.
-  auto lines = std::async(std::launch::async, [&] {
-    std::vector<WeightedLine>().swap(built.human);
-    std::vector<WeightedLine>().swap(built.agent);
-  });
-  std::vector<Entry>().swap(built.entries);
-  lines.get();
+  writeDocument(
+      *built.document.pairs(), built.order, [&](std::string_view piece, std::size_t) { pieces(piece); },
+      linesPerHandedStretch);
+  release(built);
 }
 
 }  // namespace pendrel::ReportRows

@@ -113,6 +113,16 @@ struct WeightedLine {
   PyDecimal weight(std::string_view item) const;
 };
 
+// Lines made in slices on worker threads, the slices in order: a year's
+// lines in one list would be faulted in and filled on one thread first.
+using LineSlices = std::vector<std::vector<WeightedLine>>;
+// The count of lines in all the slices.
+inline std::size_t lineCount(const LineSlices& slices) {
+  std::size_t count = 0;
+  for (const auto& slice : slices) count += slice.size();
+  return count;
+}
+
 // Labels that mark an activity rather than describe the work.
 inline constexpr std::array<std::string_view, 3> activityCodes{"prompting", "reviewing", "other"};
 // Branch names (trimmed, lower-cased) that say nothing about the work.
@@ -152,6 +162,27 @@ class TermsOf {
   HashSlots slots_;
 };
 
+// The local days of instants in one zone, for instants that mostly come
+// day by day: the last day met and the midnight after it are kept, and an
+// instant of the same local day costs one offset look-up. Not for sharing
+// between threads.
+class LocalDays {
+ public:
+  explicit LocalDays(const TimeZone& zone) : zone_(&zone) {}
+
+  // Day::local of the instant.
+  const Day& of(std::int64_t millis);
+  // The midnight that ends the day, as day.adding(1).midnight(zone) gives it.
+  std::int64_t after(const Day& day);
+
+ private:
+  const TimeZone* zone_;
+  // The local day's number since 1970-01-01 that day_ stands for; none at first.
+  std::optional<std::int64_t> number_;
+  Day day_;
+  std::int64_t next_ = 0;
+};
+
 // The parts of [start, end) on each local day, cut at the zone's midnights;
 // an empty span gives one empty piece on its start's day.
 struct Piece {
@@ -163,7 +194,7 @@ struct Piece {
 // is one piece, which needs no list of its own.
 class Pieces {
  public:
-  Pieces(std::int64_t start, std::int64_t end, const TimeZone& zone);
+  Pieces(std::int64_t start, std::int64_t end, LocalDays& days);
 
   class Iterator {
    public:
@@ -190,10 +221,10 @@ class Pieces {
   Piece from(const Day& day, std::int64_t start) const;
 
   std::int64_t end_;
-  const TimeZone* zone_;
+  LocalDays* days_;
   Piece first_;
 };
-inline Pieces pieces(std::int64_t start, std::int64_t end, const TimeZone& zone) { return {start, end, zone}; }
+inline Pieces pieces(std::int64_t start, std::int64_t end, LocalDays& days) { return {start, end, days}; }
 // The day's month as one number (year × 12 + month), a grouping key.
 inline std::int64_t monthKey(const Day& day) { return day.year * 12 + day.month; }
 
@@ -209,12 +240,12 @@ std::string_view agentDescription(Text task, Text branch, Text folder, Text proj
 // One line per run of close human work (gaps of at most ten minutes) on one
 // project, task and day, weighted "you" by the time it is billed for: each
 // project and month bills overlapping time once, to the line that starts first.
-std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
-                                    const Billing::StoredTerms& stored);
+LineSlices humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
+                     const Billing::StoredTerms& stored);
 // One line per project, agent thread and day, weighted "agent_time" by its
 // billed run time and "agent_usage" by the US dollars of its usage entries.
-std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
-                                    const Billing::StoredTerms& stored, const Catalog& catalog);
+LineSlices agentRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
+                     const Billing::StoredTerms& stored, const Catalog& catalog);
 Line expenseRow(const Entry& entry, const TimeZone& zone);
 
 // The report rows of a period before their lines are written: the document
@@ -224,8 +255,8 @@ struct Report {
   JSON document;
   // The period's entries, which the lines view.
   std::vector<Entry> entries;
-  std::vector<WeightedLine> human;
-  std::vector<WeightedLine> agent;
+  LineSlices human;
+  LineSlices agent;
   std::vector<Line> expenses;
   std::vector<Line*> order;
 

@@ -10,9 +10,6 @@
 #include "core/billing/usage.h"
 #include "core/engine/base/text.h"
 #include "core/engine/external/catalog_cost.h"
-#include "core/platform/cores.h"
-#include "core/platform/large_pages.h"
-#include "core/platform/ordered_pool.h"
 
 namespace pendrel::ReportRows {
 namespace {
@@ -65,9 +62,6 @@ Text commonTask(std::span<const AgentPart> group) {
   return best;
 }
 
-// The lines one worker thread builds at a time.
-constexpr std::size_t groupsPerSlice = 8192;
-
 // Room reused from group to group.
 struct Scratch {
   std::vector<std::string_view> models;
@@ -94,11 +88,11 @@ std::int64_t billedMillis(std::span<const AgentPart> group, Scratch& scratch) {
   return billed;
 }
 
-// Makes the group's line in its place in the rows.
-void makeAgentLine(WeightedLine& row, const Day& day, std::span<const AgentPart> group, TermsOf& termsOf,
-                   const std::vector<std::optional<PyDecimal>>& quotes, Scratch& scratch) {
+// Makes the group's line at the end of the lines.
+void makeAgentLine(std::vector<WeightedLine>& lines, const Day& day, std::span<const AgentPart> group,
+                   TermsOf& termsOf, const std::vector<std::optional<PyDecimal>>& quotes, Scratch& scratch) {
   const Entry& first = *group.front().entry;
-  row.line = Line(first, "agent", day);
+  WeightedLine& row = lines.emplace_back(first, "agent", day);
   Line& line = row.line;
   const Billing::Effective* effective = termsOf(first);
   auto& models = scratch.models;
@@ -169,8 +163,8 @@ void makeAgentLine(WeightedLine& row, const Day& day, std::span<const AgentPart>
 
 }  // namespace
 
-std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
-                                    const Billing::StoredTerms& stored, const Catalog& catalog) {
+LineSlices agentRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
+                     const Billing::StoredTerms& stored, const Catalog& catalog) {
   Grouping<AgentKey, AgentKeyHash, AgentPart> groups(entries.size());
   const auto add = [&](const Entry* entry, const Day& day, const AgentPart& part) {
     const std::string_view provider = entry->provider ? std::string_view(*entry->provider) : "";
@@ -187,40 +181,34 @@ std::vector<WeightedLine> agentRows(const std::vector<const Entry*>& entries, co
     }
     return quotes;
   });
+  LocalDays days(zone);
   for (std::uint32_t place = 0; place < entries.size(); ++place) {
+    // An entry's thread name is mostly a text of its own, another cache
+    // miss: it is asked for once the entry has come.
+    if (place + 2 * prefetchAhead < entries.size()) prefetch(*entries[place + 2 * prefetchAhead]);
+    if (place + prefetchAhead < entries.size()) {
+      __builtin_prefetch(Billing::threadNameView(*entries[place + prefetchAhead]).data());
+    }
     const Entry* entry = entries[place];
     if (entry->kind == "runtime") {
-      const Pieces cut = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
+      const Pieces cut = pieces(entry->at, entry->at + entry->millis.value_or(0), days);
       const std::int64_t month = monthKey(cut.front().day);
       for (const Piece& piece : cut) add(entry, piece.day, {entry, {piece.start, piece.end}, month, true, place});
     } else {
-      add(entry, Day::local(entry->at, zone), {entry, {entry->at, entry->at}, 0, false, place});
+      add(entry, days.of(entry->at), {entry, {entry->at, entry->at}, 0, false, place});
     }
   }
   auto laid = groups.lay();
   const std::vector<std::optional<PyDecimal>> quotes = priced.get();
 
-  std::vector<WeightedLine> rows;
-  LargePages::reserve(rows, groups.count());
-  {
-    const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
-    rows.resize(groups.count());
-  }
-  // Each group's line is its own: a year's lines are built in slices on
-  // worker threads, each straight into its place, so that their room is
-  // written once.
-  inSlices(
-      groups.count(), groupsPerSlice, Cores::usable(),
-      [&](std::size_t from, std::size_t to) {
-        Scratch scratch;
-        TermsOf termsOf(stored);
-        for (std::size_t group = from; group < to; ++group) {
-          makeAgentLine(rows[group], groups.key(group).day, laid.group(group), termsOf, quotes, scratch);
-        }
-        return to;
-      },
-      [](std::size_t) {});
-  return rows;
+  // Each group's line is its own: a year's lines are made in slices on worker threads.
+  return inLineSlices(groups.count(), [&](std::size_t from, std::size_t to, std::vector<WeightedLine>& lines) {
+    Scratch scratch;
+    TermsOf termsOf(stored);
+    for (std::size_t group = from; group < to; ++group) {
+      makeAgentLine(lines, groups.key(group).day, laid.group(group), termsOf, quotes, scratch);
+    }
+  });
 }
 
 Line expenseRow(const Entry& entry, const TimeZone& zone) {

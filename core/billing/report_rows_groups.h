@@ -9,10 +9,28 @@
 #include <utility>
 #include <vector>
 
+#include "core/billing/report_rows.h"
 #include "core/engine/base/hash_slots.h"
+#include "core/engine/ledger/entry.h"
+#include "core/platform/cores.h"
 #include "core/platform/large_pages.h"
+#include "core/platform/ordered_pool.h"
 
 namespace pendrel::ReportRows {
+
+// How many entries ahead of the one grouped a grouping loop asks for: an
+// entry is large and the entries of one kind lie apart in their list, so each
+// is a cache miss that waits unless it is asked for early.
+inline constexpr std::size_t prefetchAhead = 8;
+
+// Asks for the cache lines of the entry's first 192 bytes, where the fields
+// that group it lie (its kind, time and length, the texts from provider to label).
+inline void prefetch(const Entry& entry) {
+  const auto start = reinterpret_cast<std::uintptr_t>(&entry);
+  for (std::uintptr_t line = start & ~std::uintptr_t{63}; line < start + 192; line += 64) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+  }
+}
 
 // Adds the amount to the text's total, a text met first going last: a group
 // holds few distinct texts, which a list tallies without a node each.
@@ -24,6 +42,28 @@ void tally(std::vector<std::pair<std::string_view, Amount>>& totals, std::string
   } else {
     found->second += amount;
   }
+}
+
+// The groups whose lines one worker thread makes at a time.
+inline constexpr std::size_t groupsPerSlice = 8192;
+
+// The lines of `count` groups, made a slice of groups at a time on worker
+// threads by make(from, to, lines), which puts the lines of groups
+// [from, to) at the end of `lines`: each slice's room is faulted in and
+// written once, on the thread that makes its lines.
+template <typename Make>
+LineSlices inLineSlices(std::size_t count, Make make) {
+  LineSlices slices;
+  inSlices(
+      count, groupsPerSlice, Cores::usable(),
+      [&](std::size_t from, std::size_t to) {
+        std::vector<WeightedLine> lines;
+        LargePages::reserve(lines, to - from);
+        make(from, to, lines);
+        return lines;
+      },
+      [&](std::vector<WeightedLine> lines) { slices.push_back(std::move(lines)); });
+  return slices;
 }
 
 // Each item gets its key's number as it comes (keys numbered as first met);

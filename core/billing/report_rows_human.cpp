@@ -9,7 +9,6 @@
 #include "core/billing/report_rows_groups.h"
 #include "core/billing/spans.h"
 #include "core/engine/base/text.h"
-#include "core/platform/large_pages.h"
 
 namespace pendrel::ReportRows {
 namespace {
@@ -38,6 +37,7 @@ struct HumanSpan {
 // A run of close work: a slice of the spans laid out key by key.
 struct Group {
   Day day;
+  Text project;
   // The first span's start, beside it: ordering the groups then reads
   // their spans only on ties.
   std::int64_t start = 0;
@@ -129,15 +129,40 @@ TextList tagsOf(const Group& group, Scratch& scratch) {
   return TextList(tags);
 }
 
+// Makes the group's line, billed for `billed` milliseconds, at the end of the lines.
+void makeHumanLine(std::vector<WeightedLine>& lines, const Group& group, std::int64_t billed, TermsOf& termsOf,
+                   Scratch& scratch) {
+  const HumanSpan& first = group.spans.front();
+  Line& line = lines.emplace_back(*first.entry, "you", group.day).line;
+  auto& all = scratch.spans;
+  all.clear();
+  line.endedAt = first.end;
+  for (const HumanSpan& span : group.spans) {
+    all.push_back({span.start, span.end});
+    line.endedAt = std::max(*line.endedAt, span.end);
+  }
+  line.startedAt = first.start;
+  line.billedMillis = billed;
+  line.tags = tagsOf(group, scratch);
+  line.millis = Billing::unionLength(all);
+  describe(group, line, scratch);
+  if (const auto* effective = termsOf(*first.entry); effective && effective->humanCents) {
+    line.rate = *effective->humanCents;
+  }
+}
+
 }  // namespace
 
-std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
-                                    const Billing::StoredTerms& stored) {
+LineSlices humanRows(const std::vector<const Entry*>& entries, const TimeZone& zone,
+                     const Billing::StoredTerms& stored) {
   Grouping<HumanKey, HumanKeyHash, HumanSpan> keyed(entries.size());
-  for (const Entry* entry : entries) {
+  LocalDays days(zone);
+  for (std::size_t n = 0; n < entries.size(); ++n) {
+    if (n + prefetchAhead < entries.size()) prefetch(*entries[n + prefetchAhead]);
+    const Entry* entry = entries[n];
     const Text project = textView(entry->project);
     const Text task = nonEmptyView(entry->task);
-    const Pieces parts = pieces(entry->at, entry->at + entry->millis.value_or(0), zone);
+    const Pieces parts = pieces(entry->at, entry->at + entry->millis.value_or(0), days);
     const std::int64_t month = monthKey(parts.front().day);
     for (const Piece& piece : parts) {
       keyed.add(HumanKey{project, task, piece.day}, {piece.start, piece.end, month, entry}, piece.day.ordinal());
@@ -149,8 +174,9 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
   groups.reserve(keyed.count());
   for (std::size_t key = 0; key < keyed.count(); ++key) {
     const Day& day = keyed.key(key).day;
+    const Text project = keyed.key(key).project;
     const auto close = [&](auto open, auto end) {
-      groups.push_back({day, open->start, {&*open, static_cast<std::size_t>(end - open)}});
+      groups.push_back({day, project, open->start, {&*open, static_cast<std::size_t>(end - open)}});
     };
     const std::span<HumanSpan> spans = laid.group(key);
     const auto from = spans.begin();
@@ -177,34 +203,24 @@ std::vector<WeightedLine> humanRows(const std::vector<const Entry*>& entries, co
     return pyLess(a.spans.front().entry->id, b.spans.front().entry->id);
   });
 
+  // Each project and month bills overlapping time once, to the line that
+  // starts first: the groups' billed time is worked out in their order on
+  // this thread, and their lines, each its own, in slices on worker threads.
   // Project (U+0001 for none) → month → time billed so far.
   std::unordered_map<std::string_view, std::unordered_map<std::int64_t, Covered>> buckets;
-  std::vector<WeightedLine> rows;
-  LargePages::reserve(rows, groups.size());
-  const LargePages::Prefault prefault(rows.data(), rows.capacity() * sizeof(WeightedLine));
-  Scratch scratch;
-  auto& all = scratch.spans;
-  TermsOf termsOf(stored);
+  std::vector<std::int64_t> billed;
+  billed.reserve(groups.size());
   for (const Group& group : groups) {
-    const HumanSpan& first = group.spans.front();
-    Line& line = rows.emplace_back(*first.entry, "you", group.day).line;
-    auto& bucket = buckets[line.project.value_or(std::string_view("\1", 1))];
-    all.clear();
-    line.endedAt = first.end;
-    for (const HumanSpan& span : group.spans) {
-      line.billedMillis += bucket[span.month].add(span.start, span.end);
-      all.push_back({span.start, span.end});
-      line.endedAt = std::max(*line.endedAt, span.end);
-    }
-    line.startedAt = first.start;
-    line.tags = tagsOf(group, scratch);
-    line.millis = Billing::unionLength(all);
-    describe(group, line, scratch);
-    if (const auto* effective = termsOf(*first.entry); effective && effective->humanCents) {
-      line.rate = *effective->humanCents;
-    }
+    auto& bucket = buckets[group.project.value_or(std::string_view("\1", 1))];
+    std::int64_t time = 0;
+    for (const HumanSpan& span : group.spans) time += bucket[span.month].add(span.start, span.end);
+    billed.push_back(time);
   }
-  return rows;
+  return inLineSlices(groups.size(), [&](std::size_t from, std::size_t to, std::vector<WeightedLine>& lines) {
+    Scratch scratch;
+    TermsOf termsOf(stored);
+    for (std::size_t n = from; n < to; ++n) makeHumanLine(lines, groups[n], billed[n], termsOf, scratch);
+  });
 }
 
 }  // namespace pendrel::ReportRows

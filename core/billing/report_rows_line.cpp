@@ -1,6 +1,5 @@
 // ReportRows: the row record and its JSON form, the cent-exact share, the billable test, day pieces and descriptions.
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 #include "core/billing/report_rows.h"
@@ -246,10 +245,17 @@ std::optional<Shares> integerShare(std::int64_t cents, const Parts& parts) {
     const int scale = decimalDigits - 1 - adjusted;
     if (scale > widestScale) return std::nullopt;
     const Wide unit = pow10(scale);
-    if (product > std::numeric_limits<Wide>::max() / unit) return std::nullopt;
-    const Wide numerator = product * unit;
-    Wide rounded = numerator / total;
-    const Wide rest = numerator % total;
+    // product × unit ÷ total by long division, ten digits a step: the rest
+    // stays below the total, under 10^28, so each step fits in 128 bits
+    // where the whole product × unit would not.
+    Wide rounded = product / total;
+    Wide rest = product % total;
+    for (int left = scale; left > 0; left -= 10) {
+      const Wide step = pow10(std::min(left, 10));
+      rest *= step;
+      rounded = rounded * step + rest / total;
+      rest %= total;
+    }
     if (rest > total - rest || (rest == total - rest && rounded % 2 == 1)) ++rounded;
     shares[n] = static_cast<std::int64_t>(rounded / unit);
     fractions[n] = rounded % unit;
@@ -297,11 +303,27 @@ const Billing::Effective* TermsOf::operator()(const Entry& entry) {
   return &known_[*found].second;
 }
 
-Pieces::Pieces(std::int64_t start, std::int64_t end, const TimeZone& zone)
-    : end_(end), zone_(&zone), first_(from(Day::local(start, zone), start)) {}
+const Day& LocalDays::of(std::int64_t millis) {
+  // The local day follows from the offset alone: the same number, the same day.
+  const std::int64_t seconds = floorDiv(millis, 1000);
+  const std::int64_t number = floorDiv(seconds + zone_->offsetSeconds(seconds), 24 * 60 * 60);
+  if (number_ != number) {
+    day_ = Day::local(millis, *zone_);
+    next_ = day_.adding(1).midnight(*zone_);
+    number_ = number;
+  }
+  return day_;
+}
+
+std::int64_t LocalDays::after(const Day& day) {
+  return number_ && day == day_ ? next_ : day.adding(1).midnight(*zone_);
+}
+
+Pieces::Pieces(std::int64_t start, std::int64_t end, LocalDays& days)
+    : end_(end), days_(&days), first_(from(days.of(start), start)) {}
 
 Piece Pieces::from(const Day& day, std::int64_t start) const {
-  const std::int64_t next = day.adding(1).midnight(*zone_);
+  const std::int64_t next = days_->after(day);
   return {day, start, next >= end_ ? end_ : next};
 }
 

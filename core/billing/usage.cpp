@@ -9,6 +9,7 @@
 
 #include "core/billing/hash_fields.h"
 #include "core/engine/base/day.h"
+#include "core/engine/base/hash_slots.h"
 #include "core/engine/base/text.h"
 
 namespace pendrel::Billing {
@@ -30,7 +31,9 @@ PyDecimal hourly(std::int64_t millis, std::int64_t cents) {
   return (PyDecimal(millis) / hour()) * PyDecimal(cents);
 }
 
-bool billable(const Entry& entry) { return entry.projectKind == "billable" && nonEmpty(entry.project); }
+bool billable(const Entry& entry) {
+  return entry.projectKind == "billable" && entry.project && !entry.project->empty();
+}
 
 std::string_view threadNameView(const Entry& entry) {
   if (entry.session && !entry.session->empty()) return *entry.session;
@@ -90,15 +93,50 @@ class Months {
   std::int64_t until_ = 0;
 };
 
+// The usage groups of one month met so far, by the identities of their
+// client's and project's texts: the entries of one read share their texts,
+// so each group is looked up by its key's texts once per text rather than
+// once per entry. A year has hundreds of thousands of entries in a few
+// groups a month.
+class GroupsOfMonth {
+ public:
+  explicit GroupsOfMonth(Usages& usages) : usages_(usages) {}
+
+  Usage& of(const Entry& entry, const std::string& month) {
+    if (month != month_) {
+      month_ = month;
+      known_.clear();
+      slots_ = HashSlots();
+    }
+    const TextIdentities<2> texts{entry.client.identity(), entry.project.identity()};
+    const std::size_t hash = TextIdentitiesHash()(texts) * 0x9e3779b97f4a7c15U >> 16;
+    auto found = slots_.find(hash, [&](std::uint32_t at) { return known_[at].first == texts; });
+    if (!found) {
+      found = static_cast<std::uint32_t>(known_.size());
+      known_.emplace_back(texts, &usages_[{entry.client, *entry.project, month}]);
+      slots_.insert(hash, *found);
+    }
+    return *known_[*found].second;
+  }
+
+ private:
+  Usages& usages_;
+  std::string month_;
+  // The map keeps its values where they are as it grows.
+  std::vector<std::pair<TextIdentities<2>, Usage*>> known_;
+  HashSlots slots_;
+};
+
 }  // namespace
 
 Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const TimeZone& zone,
                Reports::Quotes* quotes) {
   Usages usages;
   Months months(zone);
+  GroupsOfMonth groups(usages);
   for (const Entry& entry : entries) {
     if (!billable(entry)) continue;
-    Usage& usage = usages[{entry.client, *entry.project, months.of(entry.at)}];
+    Usage& usage = groups.of(entry, months.of(entry.at));
     const Span span{entry.at, entry.at + entry.millis.value_or(0)};
     const bool hasProvider = nonEmpty(entry.provider).has_value();
     if (entry.kind == "human") {

@@ -261,9 +261,11 @@ TEST(ReportRowsDescription, GenericBranchesWhateverTheirCharacters) {
 TEST(ReportRowsPieces, CutAtLocalMidnightsIncludingClockChanges) {
   const TimeZone berlin = Values::zone("Europe/Berlin");
   const auto at = [&](const char* text) { return *Values::parseAt(text, berlin); };
+  // One for all the spans, which keeps the day met last.
+  LocalDays days(berlin);
   const auto written = [&](std::int64_t start, std::int64_t end) {
     std::string text;
-    for (const Piece& piece : pieces(start, end, berlin)) {
+    for (const Piece& piece : pieces(start, end, days)) {
       text += piece.day.iso() + " " + std::to_string((piece.end - piece.start) / 60000) + "m; ";
     }
     return text;
@@ -276,6 +278,33 @@ TEST(ReportRowsPieces, CutAtLocalMidnightsIncludingClockChanges) {
             "2025-03-29 60m; 2025-03-30 1380m; 2025-03-31 60m; ");
   EXPECT_EQ(written(at("2025-06-02T09:00"), at("2025-06-02T09:00")), "2025-06-02 0m; ");
   EXPECT_EQ(written(at("2025-06-02T23:00"), at("2025-06-03T00:00")), "2025-06-02 60m; ");
+}
+
+// The days kept from instant to instant are the zone's, forward and back,
+// over clock changes that skip or repeat an hour, and over one that repeats
+// an hour across midnight (Asunción, March 2024: midnight back to 23:00).
+TEST(ReportRowsPieces, LocalDaysAreTheZonesWhateverTheOrder) {
+  const std::pair<const char*, const char*> stretches[] = {
+      {"Europe/Berlin", "2025-03-29T00:00"}, {"Europe/Berlin", "2025-10-25T00:00"},
+      {"America/Asuncion", "2024-03-22T00:00"}, {"Australia/Lord_Howe", "2025-04-05T00:00"}, {"UTC", "2025-06-01T00:00"}};
+  for (const auto& [name, from] : stretches) {
+    const TimeZone zone = Values::zone(name);
+    const std::int64_t start = *Values::parseAt(from, zone);
+    std::vector<std::int64_t> instants;
+    // Every quarter of an hour and a second before each, over three days, then back again.
+    for (std::int64_t at = start; at < start + 3 * 86400000; at += 900000) {
+      instants.push_back(at - 1000);
+      instants.push_back(at);
+    }
+    instants.insert(instants.end(), instants.rbegin(), instants.rend());
+    LocalDays days(zone);
+    for (const std::int64_t at : instants) {
+      const Day day = Day::local(at, zone);
+      ASSERT_EQ(days.of(at), day) << name << " " << at;
+      ASSERT_EQ(days.after(day), day.adding(1).midnight(zone)) << name << " " << at;
+      ASSERT_EQ(days.after(day.adding(1)), day.adding(2).midnight(zone)) << name << " " << at;
+    }
+  }
 }
 
 }  // namespace

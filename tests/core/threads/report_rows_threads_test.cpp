@@ -28,11 +28,14 @@ class ReportRowsLargeTest : public test::BillingLedger {
 
 TEST_F(ReportRowsLargeTest, ManyLinesAreBuiltAndWrittenAsOneThreadWould) {
   const Report built = report(db, "2025-06-01", "2025-07-01", "month", std::nullopt, std::nullopt);
-  ASSERT_EQ(built.agent.size(), static_cast<std::size_t>(threads));
-  for (int n = 0; n < threads; ++n) {
-    const Line& line = built.agent[static_cast<std::size_t>(n)].line;
-    ASSERT_EQ(line.thread, "s" + std::to_string(n));
-    ASSERT_EQ(line.tokens[0], n);
+  ASSERT_EQ(lineCount(built.agent), static_cast<std::size_t>(threads));
+  int n = 0;
+  for (const auto& slice : built.agent) {
+    for (const WeightedLine& row : slice) {
+      ASSERT_EQ(row.line.thread, "s" + std::to_string(n));
+      ASSERT_EQ(row.line.tokens[0], n);
+      ++n;
+    }
   }
   // Written whole (by stretches on workers) and written a thousand lines at a time.
   const JSON whole = JSON::parse(built.rows(0, built.order.size()).compactText());
@@ -44,6 +47,50 @@ TEST_F(ReportRowsLargeTest, ManyLinesAreBuiltAndWrittenAsOneThreadWould) {
   EXPECT_EQ(whole, pieces);
   const JSON document = read("report_rows", JSON::object({{"start", "2025-06-01"}, {"end", "2025-07-01"}}));
   EXPECT_EQ(document["rows"], whole);
+}
+
+// Human time of more lines than one worker makes, each on a task of its own
+// and overlapping the one before by half a minute, in one project, a working
+// day after another over a month's end and a change of the clocks: each
+// project and month bills overlapping time once, to the line that starts
+// first, whichever worker makes the lines.
+class ReportRowsHumanTest : public test::BillingLedger {
+ protected:
+  static constexpr int lines = 9000;
+  static constexpr int perDay = 500;
+
+  void SetUp() override {
+    ledger("EUR", "Europe/Berlin");
+    project("Site", "Acme");
+    // A minute and a half each, a minute apart, from 08:00 on 2025-10-20
+    // (the clocks go back on 2025-10-26), 500 a day: 18 days.
+    db.script("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+              std::to_string(lines - 1) +
+              ") INSERT INTO entries (id, kind, at, project, task, millis) "
+              "SELECT printf('h%05d', i), 'human', " +
+              std::to_string(at("2025-10-20T08:00")) + " + (i / " + std::to_string(perDay) +
+              ") * 86400000 + (i % " + std::to_string(perDay) + ") * 60000, 'Site', 'task ' || i, 90000 FROM n");
+  }
+};
+
+TEST_F(ReportRowsHumanTest, OverlapsAreBilledOnceToTheEarlierLineAcrossWorkers) {
+  const Report built = report(db, "2025-10-20", "2025-11-20", "month", std::nullopt, std::nullopt);
+  ASSERT_EQ(lineCount(built.human), static_cast<std::size_t>(lines));
+  // A day's first line bills all its time, each after it the minute the one before does not cover.
+  int n = 0;
+  std::int64_t previous = 0;
+  for (const auto& slice : built.human) {
+    for (const WeightedLine& row : slice) {
+      const Line& line = row.line;
+      const std::string number = std::to_string(n);
+      ASSERT_EQ(*line.idEntry, "h" + std::string(5 - number.size(), '0') + number);
+      ASSERT_EQ(line.millis, 90000);
+      ASSERT_EQ(line.billedMillis, n % perDay == 0 ? 90000 : 60000) << *line.idEntry;
+      ASSERT_GT(*line.startedAt, previous);
+      previous = *line.startedAt;
+      ++n;
+    }
+  }
 }
 
 // Billable lines of two invoice lines, more than one worker gathers: each
