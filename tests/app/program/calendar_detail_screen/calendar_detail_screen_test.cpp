@@ -85,6 +85,11 @@ TEST(CalendarDetailScreen, TheBlockEditorAssignsTodaysBlockAndWithTheTickLastWee
   const auto wheel = [&](bool down) {
     test::ScreenSession::xdotool({"mousemove", "--window", screen.window(), "600", "600", "click", down ? "5" : "4"});
   };
+  // Early in the day the line cannot come that far down: midnight is the calendar's top row, and then the block,
+  // which starts after midnight, is in view. The top is known once turns of the wheel up leave the line where it
+  // was (several, as a grab can come before the turn's repaint).
+  int unmovedTurnsUp = 0;
+  std::optional<int> rowBeforeTurnUp;
   const auto line = test::waitFor<std::pair<QImage, QRect>>([&]() -> std::optional<std::pair<QImage, QRect>> {
     QImage image = screen.grab();
     const auto found = nowLine(image);
@@ -92,9 +97,17 @@ TEST(CalendarDetailScreen, TheBlockEditorAssignsTodaysBlockAndWithTheTickLastWee
       wheel(afternoon);
       return std::nullopt;
     }
-    if (found->y() < 450 || found->y() > image.height() - 40) {
-      wheel(found->y() > image.height() - 40);
+    if (found->y() > image.height() - 40) {
+      wheel(true);
       return std::nullopt;
+    }
+    if (found->y() < 450) {
+      unmovedTurnsUp = rowBeforeTurnUp == found->y() ? unmovedTurnsUp + 1 : 0;
+      if (unmovedTurnsUp < 5) {
+        rowBeforeTurnUp = found->y();
+        wheel(false);
+        return std::nullopt;
+      }
     }
     return std::pair(image, *found);
   }, 60s);
