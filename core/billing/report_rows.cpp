@@ -1,5 +1,7 @@
 // ReportRows::report and build: the period's lines, the invoice amounts shared out over them, expenses, cap adjustments and the summary.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <numeric>
@@ -71,26 +73,60 @@ struct Invoiced {
   std::vector<std::pair<Line*, PyDecimal>> parts;
 };
 
+// Where an invoice line's texts lie: lines view their entries' shared
+// texts, so the lines of one client and project mostly view the same bytes,
+// and a place met before names its invoice line without reading the texts.
+struct Placed {
+  std::array<const char*, 3> texts;
+  std::array<std::size_t, 2> sizes;
+
+  Placed(const LineKey& key)
+      : texts{key.client ? key.client->data() : nullptr, key.project ? key.project->data() : nullptr,
+              key.item.data()},
+        sizes{key.client ? key.client->size() : 0, key.project ? key.project->size() : 0} {}
+  friend bool operator==(const Placed&, const Placed&) = default;
+
+  // Slots are picked by a hash's low bits, which addresses leave clear: each
+  // field is multiplied through the whole word.
+  std::size_t hash() const {
+    std::size_t seed = 0;
+    for (const char* text : texts) seed = (seed ^ reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15;
+    for (const std::size_t size : sizes) seed = (seed ^ size) * 0x9E3779B97F4A7C15;
+    return seed ^ (seed >> 32);
+  }
+};
+
 // The billable lines under each invoice line of rows[from, to), invoice
 // lines in first-met order.
 std::vector<Invoiced> invoicedLines(const std::vector<WeightedLine*>& rows, std::size_t from, std::size_t to) {
   std::vector<Invoiced> invoiced;
   HashSlots slots;
+  std::vector<std::pair<Placed, std::uint32_t>> places;
+  HashSlots placeSlots;
+  const auto numberOf = [&](const LineKey& key) {
+    const Placed placed(key);
+    const std::size_t placeHash = placed.hash();
+    if (const auto seen = placeSlots.find(placeHash, [&](std::uint32_t at) { return places[at].first == placed; })) {
+      return places[*seen].second;
+    }
+    const std::size_t hash = LineKeyHash()(key);
+    auto number = slots.find(hash, [&](std::uint32_t at) { return invoiced[at].key == key; });
+    if (!number) {
+      number = static_cast<std::uint32_t>(invoiced.size());
+      slots.insert(hash, *number);
+      invoiced.push_back({key, {}});
+    }
+    placeSlots.insert(placeHash, static_cast<std::uint32_t>(places.size()));
+    places.emplace_back(placed, *number);
+    return *number;
+  };
   for (std::size_t n = from; n < to; ++n) {
     WeightedLine* row = rows[n];
     Line& line = row->line;
     if (line.projectKind != "billable" || line.project.value_or("").empty()) continue;
     for (const auto& [item, who] : items) {
       if (who != line.who) continue;
-      const LineKey key{line.client, line.project, item};
-      const std::size_t hash = LineKeyHash()(key);
-      auto number = slots.find(hash, [&](std::uint32_t at) { return invoiced[at].key == key; });
-      if (!number) {
-        number = static_cast<std::uint32_t>(invoiced.size());
-        slots.insert(hash, *number);
-        invoiced.push_back({key, {}});
-      }
-      invoiced[*number].parts.emplace_back(&line, row->weight(item));
+      invoiced[numberOf({line.client, line.project, item})].parts.emplace_back(&line, row->weight(item));
     }
   }
   return invoiced;

@@ -27,13 +27,15 @@ struct PlainBytes {
   std::array<bool, 256> anyText{};
   std::array<bool, 256> ascii{};
 
-  PlainBytes() {
+  constexpr PlainBytes() {
     for (unsigned c = 0x20; c < 256; ++c) {
       anyText[c] = c != '"' && c != '\\';
       ascii[c] = anyText[c] && c < 0x7F;
     }
   }
 };
+// Constant, so that it is ready for writers that run before main.
+constexpr PlainBytes plainBytes;
 
 // Words are read with their first byte lowest, where the scan looks first.
 static_assert(std::endian::native == std::endian::little);
@@ -47,6 +49,14 @@ constexpr std::uint64_t below(std::uint64_t word, unsigned char limit) {
   return (word - eachByte * limit) & ~word & highBits;
 }
 
+// The high bit of each byte of the word that is not plain.
+std::uint64_t stops(std::uint64_t word, bool ensureASCII) {
+  std::uint64_t marks = below(word, 0x20) | below(word ^ (eachByte * '"'), 1) | below(word ^ (eachByte * '\\'), 1);
+  // From 0x7F up: DEL, and every byte with its high bit set.
+  if (ensureASCII) marks |= below(word ^ (eachByte * 0x7F), 1) | (word & highBits);
+  return marks;
+}
+
 // The first byte of [p, end) that is not plain, else end: a word at a time
 // where the text allows, for strings are mostly plain.
 const unsigned char* plainRun(const unsigned char* p, const unsigned char* end, bool ensureASCII,
@@ -54,10 +64,7 @@ const unsigned char* plainRun(const unsigned char* p, const unsigned char* end, 
   for (; end - p >= 8; p += 8) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    std::uint64_t stops = below(word, 0x20) | below(word ^ (eachByte * '"'), 1) | below(word ^ (eachByte * '\\'), 1);
-    // From 0x7F up: DEL, and every byte with its high bit set.
-    if (ensureASCII) stops |= below(word ^ (eachByte * 0x7F), 1) | (word & highBits);
-    if (stops != 0) return p + std::countr_zero(stops) / 8;
+    if (const std::uint64_t marks = stops(word, ensureASCII)) return p + std::countr_zero(marks) / 8;
   }
   while (p < end && plain[*p]) ++p;
   return p;
@@ -66,8 +73,7 @@ const unsigned char* plainRun(const unsigned char* p, const unsigned char* end, 
 // The text's escapes, handed to put(bytes, size) piece by piece.
 template <typename Put>
 void escape(std::string_view text, bool ensureASCII, Put put) {
-  static const PlainBytes table;
-  const std::array<bool, 256>& plain = ensureASCII ? table.ascii : table.anyText;
+  const std::array<bool, 256>& plain = ensureASCII ? plainBytes.ascii : plainBytes.anyText;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
@@ -127,7 +133,31 @@ TextBuffer::TextBuffer(std::size_t capacity) {
 }
 
 void TextBuffer::escaped(std::string_view text, bool ensureASCII) {
-  escape(text, ensureASCII, [this](const char* piece, std::size_t size) { put(std::string_view(piece, size)); });
+  // Most texts are plain all through: their words are copied as they are
+  // scanned, into room for the text and a word over, up to the first byte
+  // that is not plain, and only the rest goes through escape().
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  char* out = room(text.size() + sizeof(std::uint64_t));
+  for (; end - p >= 8; p += 8, out += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    std::memcpy(out, &word, sizeof word);
+    if (const std::uint64_t marks = stops(word, ensureASCII)) {
+      const int run = std::countr_zero(marks) / 8;
+      p += run;
+      out += run;
+      break;
+    }
+  }
+  const std::array<bool, 256>& plain = ensureASCII ? plainBytes.ascii : plainBytes.anyText;
+  if (end - p < 8) {
+    while (p < end && plain[*p]) *out++ = static_cast<char>(*p++);
+  }
+  done(out);
+  if (p == end) return;
+  escape(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), ensureASCII,
+         [this](const char* piece, std::size_t size) { put(std::string_view(piece, size)); });
 }
 
 std::string TextBuffer::take() {

@@ -256,6 +256,22 @@ TEST(JSONPrintTest, StringEscapesAtEveryOffset) {
   }
 }
 
+// Plain text is copied a word at a time as it is scanned: a text that ends
+// in an escape, or in a part of a word, after any length of plain text,
+// comes out whole.
+TEST(JSONPrintTest, StringEscapesAtTheEnd) {
+  for (const auto& c : escapeCases()) {
+    for (std::size_t length = 0; length < 25; ++length) {
+      SCOPED_TRACE(c.plain + " after " + std::to_string(length));
+      const std::string before(length, 'a');
+      const JSON text(before + c.text);
+      EXPECT_EQ(text.pythonText(std::nullopt, false), "\"" + before + c.plain.substr(1));
+      EXPECT_EQ(text.pythonText(std::nullopt, true), "\"" + before + c.ascii.substr(1));
+      EXPECT_EQ(JSON(before).pythonText(std::nullopt, true), "\"" + before + "\"");
+    }
+  }
+}
+
 TEST(JSONPrintTest, Floats) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
