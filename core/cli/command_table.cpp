@@ -38,14 +38,22 @@ bool alwaysPorted(const JSON&) { return true; }
 
 namespace {
 
-std::vector<std::string_view> splitWords(std::string_view joined) {
-  std::vector<std::string_view> words;
-  for (std::size_t start = 0;;) {
-    const std::size_t space = joined.find(' ', start);
-    words.push_back(joined.substr(start, space - start));
-    if (space == std::string_view::npos) return words;
-    start = space + 1;
+// The first word of `rest`, which loses it and the space after it.
+std::string_view nextWord(std::string_view& rest) {
+  const std::size_t space = rest.find(' ');
+  const std::string_view word = rest.substr(0, space);
+  rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
+  return word;
+}
+
+// How many words of `joined` there are when they open the arguments at `position`; 0 when they do not.
+std::size_t openingWords(std::string_view joined, const std::vector<std::string>& arguments, std::size_t position) {
+  std::size_t count = 0;
+  while (!joined.empty()) {
+    if (position + count >= arguments.size() || arguments[position + count] != nextWord(joined)) return 0;
+    ++count;
   }
+  return count;
 }
 
 }  // namespace
@@ -55,14 +63,10 @@ std::optional<std::size_t> matchingRow(const std::vector<std::string>& arguments
   std::optional<std::size_t> best;
   std::size_t bestCount = 0;
   for (std::size_t row = 0; row < rowWords.size(); ++row) {
-    const std::vector<std::string_view> words = splitWords(rowWords[row]);
-    if (arguments.size() - position < words.size() ||
-        !std::equal(words.begin(), words.end(), arguments.begin() + position)) {
-      continue;
-    }
-    if (!best || words.size() > bestCount) {
+    const std::size_t count = openingWords(rowWords[row], arguments, position);
+    if (count > bestCount) {
       best = row;
-      bestCount = words.size();
+      bestCount = count;
     }
   }
   return best;
@@ -421,7 +425,7 @@ std::span<const std::string_view> commandWords() { return rowWords; }
 
 Command command(std::size_t index) {
   Command built = rows[index].build();
-  for (const std::string_view word : splitWords(rows[index].words)) built.words.emplace_back(word);
+  for (std::string_view rest = rows[index].words; !rest.empty();) built.words.emplace_back(nextWord(rest));
   return built;
 }
 
