@@ -28,7 +28,7 @@ const OperationTable& operations() {
 const EngineOperation* operation(std::string_view name) {
   const auto& all = operations();
   const auto found = all.find(name);
-  return found == all.end() ? nullptr : &found->second;
+  return found == all.end() ? nullptr : found->second;
 }
 
 JSON describe() { return Engine::describe(operations()); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -208,20 +209,20 @@ struct Reader {
   }
 };
 
-// The row whose words open the arguments at `position`: the one with the
-// most words, the earliest among equals.
-const Command* matchingCommand(const std::vector<std::string>& arguments, std::size_t position,
-                               const std::vector<Command>& table) {
-  const Command* best = nullptr;
-  for (const Command& command : table) {
-    const std::size_t count = command.words.size();
-    if (arguments.size() - position < count ||
-        !std::equal(command.words.begin(), command.words.end(), arguments.begin() + position)) {
-      continue;
-    }
-    if (!best || count > best->words.size()) best = &command;
-  }
-  return best;
+// The parse of the arguments after the leading database options, by the
+// command that commandAt builds for the row that matchingRow finds.
+template <typename CommandAt>
+std::optional<Parsed> parseBy(const std::vector<std::string>& arguments, const Environment& environment,
+                              std::span<const std::string_view> rowWords, CommandAt commandAt) {
+  const DatabaseOption database = leadingDatabase(arguments);
+  const auto row = matchingRow(arguments, database.next, rowWords);
+  if (!row) return std::nullopt;
+  Command command = commandAt(*row);
+  const std::vector<std::string> rest(arguments.begin() + database.next + command.words.size(), arguments.end());
+  JSON params = Reader{command, rest}.read();
+  if (!command.ported(params)) return std::nullopt;
+  std::string path = database.path ? Values::resolvedPath(*database.path) : Values::databasePath(environment);
+  return Parsed{std::move(command), std::move(params), std::move(path)};
 }
 
 }  // namespace
@@ -254,16 +255,17 @@ void requireUTF8(std::string_view name, std::string_view token) {
   if (auto message = utf8Refusal(name, token)) throw UsageError(*message);
 }
 
+std::optional<Parsed> parse(const std::vector<std::string>& arguments, const Environment& environment) {
+  return parseBy(arguments, environment, commandWords(), command);
+}
+
 std::optional<Parsed> parse(const std::vector<std::string>& arguments, const Environment& environment,
                             const std::vector<Command>& table) {
-  const DatabaseOption database = leadingDatabase(arguments);
-  const Command* command = matchingCommand(arguments, database.next, table);
-  if (!command) return std::nullopt;
-  const std::vector<std::string> rest(arguments.begin() + database.next + command->words.size(), arguments.end());
-  JSON params = Reader{*command, rest}.read();
-  if (!command->ported(params)) return std::nullopt;
-  std::string path = database.path ? Values::resolvedPath(*database.path) : Values::databasePath(environment);
-  return Parsed{*command, std::move(params), std::move(path)};
+  std::vector<std::string> words;
+  words.reserve(table.size());
+  for (const Command& command : table) words.push_back(joined(command.words, " "));
+  const std::vector<std::string_view> rowWords(words.begin(), words.end());
+  return parseBy(arguments, environment, rowWords, [&table](std::size_t row) { return table[row]; });
 }
 
 std::string usage(const std::vector<Command>& table) {

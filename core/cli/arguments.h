@@ -55,7 +55,9 @@ void requireUTF8(std::string_view name, std::string_view token);
 // the environment's PENDREL_DB, else the default). Nothing when the
 // arguments name no command. Throws UsageError with the exact refusal.
 std::optional<Parsed> parse(const std::vector<std::string>& arguments, const Environment& environment,
-                            const std::vector<Command>& table = commands());
+                            const std::vector<Command>& table);
+// The same against commands(), building only the command the arguments name.
+std::optional<Parsed> parse(const std::vector<std::string>& arguments, const Environment& environment);
 
 // "usage: pendrel [--db PATH] <command> ...", a blank line, "commands:" and
 // one line per command, then the two forms no row handles. No final line feed.

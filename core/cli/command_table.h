@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,6 +103,16 @@ struct Command {
 
 // The 57 commands in their fixed order, built once on first use.
 const std::vector<Command>& commands();
+// The words of each command of commands(), joined by one space, read without
+// building any command.
+std::span<const std::string_view> commandWords();
+// The command at that position of commands(), built alone.
+Command command(std::size_t index);
+// Of the rows' words (each joined by one space), the row whose words open the
+// arguments at `position`: the one with the most words, the earliest among
+// equals. Nothing when none does.
+std::optional<std::size_t> matchingRow(const std::vector<std::string>& arguments, std::size_t position,
+                                       std::span<const std::string_view> rowWords);
 
 // The harness-id check of imported agent names: non-empty after trimming
 // and matching ^[a-z][a-z0-9-]{0,63}$.

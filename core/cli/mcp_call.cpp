@@ -54,7 +54,7 @@ CallOutcome Session::call(const MCPTool& tool, const JSON& arguments) const {
     // ledger again.
     Database db = Schema::open(options.databasePath);
     const OperationContext context{options.databasePath, OperationContext::Actor::agent, std::nullopt};
-    JSON data = Engine::run(found->second, params, db, context);
+    JSON data = Engine::run(*found->second, params, db, context);
     if (const auto notification = change(tool.name, data)) services_.post(*notification);
     if (tool.name == "get_status") data.set("access", name(options.access));
     JSON envelope = JSON::object({{"schema", schemaName},

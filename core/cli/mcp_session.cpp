@@ -51,7 +51,7 @@ std::vector<MCPTool> Session::candidates() const {
 bool Session::offers(const MCPTool& tool) const {
   const auto found = services_.operations->find(tool.operation);
   const bool exists = found != services_.operations->end();
-  const bool reads = exists && found->second.effect == Effect::read;
+  const bool reads = exists && found->second->effect == Effect::read;
   const bool writes = options.access == Access::write;
   if (options.diaryRoutine || options.diaryWorkspace) return reads || writes;
   // Of the writing tools only the set-up ones are ever offered.

@@ -38,8 +38,8 @@ JSON describe(const MCPTool& tool, const OperationTable& table) {
                        {"description", tool.description},
                        {"inputSchema", tool.inputSchema()},
                        {"annotations", JSON::object({{"title", tool.title},
-                                                     {"readOnlyHint", known && found->second.effect == Effect::read},
-                                                     {"destructiveHint", known && found->second.effect == Effect::guarded},
+                                                     {"readOnlyHint", known && found->second->effect == Effect::read},
+                                                     {"destructiveHint", known && found->second->effect == Effect::guarded},
                                                      {"idempotentHint", true},
                                                      {"openWorldHint", false}})}});
 }

@@ -13,7 +13,7 @@ OperationTable table(std::initializer_list<const std::vector<EngineOperation>*> 
   OperationTable operations;
   for (const auto* list : lists) {
     for (const auto& operation : *list) {
-      if (!operations.emplace(operation.name, operation).second) {
+      if (!operations.emplace(operation.name, &operation).second) {
         // A half-built table must never answer a caller.
         std::cerr << "pendrel: duplicate operation name: " << operation.name << std::endl;
         std::abort();
@@ -28,8 +28,8 @@ JSON describe(const OperationTable& table) {
   described.reserve(table.size());
   for (const auto& [name, operation] : table) {
     described.push_back(JSON::object({{"name", name},
-                                      {"summary", operation.summary},
-                                      {"effect", pendrel::name(operation.effect)}}));
+                                      {"summary", operation->summary},
+                                      {"effect", pendrel::name(operation->effect)}}));
   }
   return JSON(std::move(described));
 }
@@ -55,7 +55,7 @@ auto underRule(Effect effect, Database& db, Handle handle) {
 const EngineOperation& found(const OperationTable& table, std::string_view name) {
   const auto found = table.find(name);
   if (found == table.end()) throw EngineError::unsupported("Unknown operation: " + std::string(name));
-  return found->second;
+  return *found->second;
 }
 
 }  // namespace

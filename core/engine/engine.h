@@ -14,8 +14,9 @@
 
 namespace pendrel {
 
-// Operations by name, in name order.
-using OperationTable = std::map<std::string, EngineOperation, std::less<>>;
+// Operations by name, in name order: the rows stay in the lists the table was
+// built from, which outlive it.
+using OperationTable = std::map<std::string_view, const EngineOperation*, std::less<>>;
 
 namespace Engine {
 

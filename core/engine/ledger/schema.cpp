@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <set>
 #include <system_error>
 
 #include "core/engine/ledger/schema_migrations.h"
@@ -275,17 +274,20 @@ std::vector<OpenStep> registeredSteps() {
 }
 
 // The objects the statements "CREATE [UNIQUE] TABLE|INDEX IF NOT EXISTS name"
-// of a script name, as (type, name) of sqlite_master.
-std::set<std::pair<std::string, std::string>> createdObjects(std::string_view script) {
+// of a script name, as (type, name) of sqlite_master, sorted and each once.
+// Views of the script: a check at every open copies no text.
+std::vector<std::pair<std::string_view, std::string_view>> createdObjects(std::string_view script) {
   static constexpr std::string_view marker = "IF NOT EXISTS ";
-  std::set<std::pair<std::string, std::string>> objects;
+  std::vector<std::pair<std::string_view, std::string_view>> objects;
   for (auto at = script.find(marker); at != std::string_view::npos; at = script.find(marker, at + 1)) {
     const std::string_view before = script.substr(0, at);
-    const std::string type = before.ends_with("TABLE ") ? "table" : before.ends_with("INDEX ") ? "index" : "";
+    const std::string_view type = before.ends_with("TABLE ") ? "table" : before.ends_with("INDEX ") ? "index" : "";
     const std::size_t start = at + marker.size();
     const std::size_t end = script.find_first_of(" (\n", start);
-    objects.emplace(type, script.substr(start, end - start));
+    objects.emplace_back(type, script.substr(start, end - start));
   }
+  std::sort(objects.begin(), objects.end());
+  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
   return objects;
 }
 
@@ -306,7 +308,9 @@ bool isCurrent(Database& db, const std::vector<OpenStep>& steps) {
 bool createsNothing(Database& db, std::string_view script) {
   auto missing = createdObjects(script);
   db.forEachInPlace("SELECT type, name FROM sqlite_master", {}, [&](const SQLCursor& row) {
-    missing.erase({std::string(row.text(0).value_or("")), std::string(row.text(1).value_or(""))});
+    const std::pair<std::string_view, std::string_view> object{row.text(0).value_or(""), row.text(1).value_or("")};
+    const auto found = std::lower_bound(missing.begin(), missing.end(), object);
+    if (found != missing.end() && *found == object) missing.erase(found);
   });
   return missing.empty();
 }

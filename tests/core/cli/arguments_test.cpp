@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pendrel::CLI {
@@ -30,6 +33,31 @@ TEST(Arguments, VectorsThatNameNoCommand) {
   };
   for (const auto& arguments : vectors) {
     EXPECT_FALSE(parse(arguments, environment).has_value()) << (arguments.empty() ? "" : arguments.front());
+  }
+}
+
+TEST(Arguments, MatchingRowTakesTheMostWordsThenTheEarliest) {
+  const std::vector<std::string_view> rows{"a", "a b", "a b", "b c d"};
+  const struct {
+    std::vector<std::string> arguments;
+    std::size_t position;
+    std::optional<std::size_t> row;
+  } cases[] = {
+      {{"a", "b", "c"}, 0, 1}, {{"a", "c"}, 0, 0},       {{"x", "a", "b"}, 1, 1}, {{"b", "c"}, 0, std::nullopt},
+      {{"b", "c", "d"}, 0, 3}, {{"a", "b"}, 2, std::nullopt}, {{}, 0, std::nullopt},
+  };
+  for (const auto& [arguments, position, row] : cases) {
+    EXPECT_EQ(matchingRow(arguments, position, rows), row) << arguments.size() << " at " << position;
+  }
+}
+
+TEST(Arguments, EveryCommandBuiltAloneIsItsRowOfTheTable) {
+  const std::vector<Command>& table = commands();
+  ASSERT_EQ(commandWords().size(), table.size());
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const Command alone = command(row);
+    EXPECT_EQ(alone.words, table[row].words) << commandWords()[row];
+    EXPECT_EQ(matchingRow(alone.words, 0, commandWords()), row) << commandWords()[row];
   }
 }
 

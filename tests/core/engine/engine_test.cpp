@@ -243,7 +243,7 @@ TEST_F(EngineTest, FailedCommitLeavesNothingAndReportsTheCommitError) {
     reader.query("SELECT * FROM settings");
     Database db(path, 0.05);
     try {
-      Engine::run(testTable().at(operation), JSON::object(), db, context());
+      Engine::run(*testTable().at(operation), JSON::object(), db, context());
       FAIL() << operation;
     } catch (const SQLiteError& error) {
       EXPECT_EQ(error.code(), SQLITE_BUSY) << operation;
