@@ -1,6 +1,8 @@
 // JSONFilter: member lookup and the projection of a whole value through a filter.
 #include "core/engine/base/json_filter.h"
 
+#include <cstring>
+
 namespace pendrel {
 
 namespace {
@@ -9,6 +11,23 @@ namespace {
 std::size_t slotOf(std::string_view key) {
   const std::size_t first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
   return (key.size() * 7 + first) & 63;
+}
+
+// Keys are short: compared a word at a time in place, with no call to memcmp.
+bool sameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t at = 0;
+  for (; at + 8 <= a.size(); at += 8) {
+    std::uint64_t left;
+    std::uint64_t right;
+    std::memcpy(&left, a.data() + at, 8);
+    std::memcpy(&right, b.data() + at, 8);
+    if (left != right) return false;
+  }
+  for (; at < a.size(); ++at) {
+    if (a[at] != b[at]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -27,10 +46,10 @@ const JSONFilter::Member* JSONFilter::find(std::string_view key) const {
   if (slot == noMember) return nullptr;
   if (slot != shared) {
     const Member& member = members[slot - 1];
-    return member.first == key ? &member : nullptr;
+    return sameKey(member.first, key) ? &member : nullptr;
   }
   for (const Member& member : members) {
-    if (member.first == key) return &member;
+    if (sameKey(member.first, key)) return &member;
   }
   return nullptr;
 }
