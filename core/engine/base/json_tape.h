@@ -47,8 +47,9 @@ class JSONView {
   bool isNull() const { return kind() == JSON::Kind::null; }
   // The value of the pair with the key (of its last pair, as the whole parse
   // keeps a repeated key's last value); null for a non-object or a missing key.
-  // Inline, so that a key the caller spells out is compared as a constant.
-  JSONView operator[](std::string_view key) const {
+  // Inlined wherever it is called, so that a key the caller spells out is
+  // compared as a constant and not by a call to memcmp.
+  __attribute__((always_inline)) JSONView operator[](std::string_view key) const {
     const JSONNode* found = find(key);
     return found != nullptr ? JSONView(found) : JSONView();
   }
@@ -123,7 +124,7 @@ class JSONView {
   friend class JSONCopy;
   explicit JSONView(const JSONNode* node) : node_(node) {}
   // The value of the key's last pair, or nullptr when it has none or this is no object.
-  const JSONNode* find(std::string_view key) const {
+  __attribute__((always_inline)) const JSONNode* find(std::string_view key) const {
     if (kind() != JSON::Kind::object) return nullptr;
     const JSONNode* found = nullptr;
     const JSONNode* name = node_ + 1;
