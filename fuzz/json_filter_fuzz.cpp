@@ -1,4 +1,4 @@
-// Fuzz target: a tape parsed through a filter must fail exactly where the whole parse fails, with its message, and otherwise read as the whole value cut down by the filter; a tape read whole and the check alone must agree with the whole parse.
+// Fuzz target: a tape parsed through a filter must fail exactly where the whole parse fails, with its message, and otherwise read as the whole value cut down by the filter; a tape read whole, its elements' equality and the check alone must agree with the whole parse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +16,14 @@ std::string outcome(const auto& parse) {
     return parse().pythonText(std::nullopt);
   } catch (const pendrel::EngineError& error) {
     return std::string("error: ") + error.what();
+  }
+}
+
+int answer(const auto& compare) {
+  try {
+    return compare() ? 1 : 0;
+  } catch (const pendrel::EngineError&) {
+    return -1;
   }
 }
 
@@ -39,6 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const pendrel::JSONView view = tape.parse(text);
     for (const char* key : {"a", "b", "c", "d", "e"}) {
       if (view[key].json().pythonText(std::nullopt) != value[key].pythonText(std::nullopt)) std::abort();
+    }
+    // Elements compare as their trees do, throwing where the trees' comparison throws.
+    if (const pendrel::JSON::Array* items = value.arrayValue()) {
+      std::size_t i = 0;
+      for (const pendrel::JSONView left : view.elements()) {
+        std::size_t j = 0;
+        for (const pendrel::JSONView right : view.elements()) {
+          if (answer([&] { return left.equals(right); }) != answer([&] { return (*items)[i] == (*items)[j]; })) {
+            std::abort();
+          }
+          ++j;
+        }
+        ++i;
+      }
     }
   }
   // The check that builds nothing passes and fails the same texts.

@@ -2,6 +2,7 @@
 #include "core/agents/codex_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <unordered_map>
@@ -31,8 +32,6 @@ struct Observation {
   std::optional<std::string> tier;
   std::optional<std::string> responseID;
 };
-
-bool isEmptyObject(const JSON& value) { return value.pairs() == nullptr || value.pairs()->empty(); }
 
 class Reader {
  public:
@@ -179,21 +178,24 @@ class Reader {
     }
     const JSONView info = Log::obj(payload["info"]);
     const JSONView last = Log::obj(info["last_token_usage"]);
-    JSON total = Log::obj(info["total_token_usage"]).json();
-    if (!isEmptyObject(total) && previousTotal_ && total == *previousTotal_) return;
+    const JSONView total = Log::obj(info["total_token_usage"]);
+    if (!total.empty() && hasTotal_ && total.equals(totals_[latest_].view())) return;
     // Without a last usage, the usage is what the total grew by since the total before.
-    std::optional<JSON> before;
-    if (!last.empty()) {
-      if (!isEmptyObject(total)) previousTotal_ = std::move(total);
-    } else if (!isEmptyObject(total)) {
-      before = std::move(previousTotal_);
-      previousTotal_ = std::move(total);
+    bool grew = false;
+    if (!total.empty()) {
+      if (last.empty()) {
+        grew = hasTotal_;
+        latest_ ^= 1;
+      }
+      totals_[latest_].assign(total);
+      hasTotal_ = true;
     }
     const bool counts = forkTime_ ? at && std::llabs(*at - *forkTime_) > forkWindowMillis : at.has_value();
-    if (!counts || (last.empty() && !before)) return;
+    if (!counts || (last.empty() && !grew)) return;
     const auto count = [&](std::string_view name) {
-      if (!before) return Log::number(last[name]);
-      return std::max<std::int64_t>(0, Log::number((*previousTotal_)[name]) - Log::number((*before)[name]));
+      if (!grew) return Log::number(last[name]);
+      return std::max<std::int64_t>(0, Log::number(totals_[latest_].view()[name]) -
+                                           Log::number(totals_[latest_ ^ 1].view()[name]));
     };
     std::int64_t output = count("output_tokens");
     if (info["last_usage_includes_reasoning"].boolValue() == false) {
@@ -310,7 +312,11 @@ class Reader {
   std::optional<std::string> currentTurn_;
   std::optional<std::int64_t> turnStart_;
   std::optional<std::int64_t> forkTime_;
-  std::optional<JSON> previousTotal_;
+  // The last total usage seen, and the one before it while a usage is read as
+  // their difference. Copies are never moved: their views point into them.
+  std::array<JSONCopy, 2> totals_;
+  std::size_t latest_ = 0;
+  bool hasTotal_ = false;
   // The last rate limits and the time they were seen at.
   JSONCopy latestLimits_;
   std::optional<std::int64_t> limitsAt_;

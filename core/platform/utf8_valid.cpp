@@ -128,6 +128,23 @@ __attribute__((target("avx2"))) bool wideValidBlocks(const unsigned char* p, con
     faults = _mm256_or_si256(faults, wideBlockFaults(input, previous));
     previous = input;
   };
+  // Sixty-four ASCII bytes need no look-ups, only the check that no
+  // sequence the bytes before began is cut short by them. Runs of that
+  // length are the bulk of a log's text, so the branch is seldom mispredicted.
+  const __m256i open = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                                        static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+  for (; end - p >= 64; p += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
+      faults = _mm256_or_si256(faults, _mm256_subs_epu8(previous, open));
+      previous = high;
+      continue;
+    }
+    take(low);
+    take(high);
+  }
   for (; end - p >= 32; p += 32) take(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
   alignas(32) unsigned char last[32] = {};
   std::memcpy(last, p, static_cast<std::size_t>(end - p));

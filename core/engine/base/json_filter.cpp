@@ -1,38 +1,13 @@
-// JSONFilter: member lookup and the projection of a whole value through a filter.
+// JSONFilter: its members' slots and the projection of a whole value through a filter.
 #include "core/engine/base/json_filter.h"
 
 namespace pendrel {
-
-namespace {
-
-// Keys are told apart by their length and first byte before their bytes are compared.
-std::size_t slotOf(std::string_view key) {
-  const std::size_t first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-  return (key.size() * 7 + first) & 63;
-}
-
-}  // namespace
 
 JSONFilter::JSONFilter(std::vector<Member> named, bool texts) : members(std::move(named)), emptyTexts(texts) {
   for (std::size_t i = 0; i < members.size(); ++i) {
     std::uint8_t& slot = slots_[slotOf(members[i].first)];
     slot = slot == noMember && i + 1 < shared ? static_cast<std::uint8_t>(i + 1) : shared;
   }
-}
-
-const JSONFilter::Member* JSONFilter::find(std::string_view key) const {
-  // Every key of a record is looked up here: most are settled by their slot
-  // alone, and only keys whose slot several members share are searched.
-  const std::uint8_t slot = slots_[slotOf(key)];
-  if (slot == noMember) return nullptr;
-  if (slot != shared) {
-    const Member& member = members[slot - 1];
-    return member.first == key ? &member : nullptr;
-  }
-  for (const Member& member : members) {
-    if (member.first == key) return &member;
-  }
-  return nullptr;
 }
 
 JSON filtered(const JSON& value, const JSONFilter& filter) {

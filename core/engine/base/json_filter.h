@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,10 +24,45 @@ struct JSONFilter {
   // empty: only its kind counts, and a long text costs no copy.
   bool emptyTexts = false;
 
-  // The named member, or nullptr.
-  const Member* find(std::string_view key) const;
+  // The named member, or nullptr. Every key of a record is looked up here,
+  // so it is inlined into the parser: most are settled by their slot alone,
+  // and only keys whose slot several members share are searched.
+  const Member* find(std::string_view key) const {
+    const std::uint8_t slot = slots_[slotOf(key)];
+    if (slot == noMember) return nullptr;
+    if (slot != shared) {
+      const Member& member = members[slot - 1];
+      return sameKey(member.first, key) ? &member : nullptr;
+    }
+    for (const Member& member : members) {
+      if (sameKey(member.first, key)) return &member;
+    }
+    return nullptr;
+  }
 
  private:
+  // Keys are told apart by their length and first byte before their bytes are compared.
+  static std::size_t slotOf(std::string_view key) {
+    const std::size_t first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+    return (key.size() * 7 + first) & 63;
+  }
+  // Keys are short: compared a word at a time in place, with no call to memcmp.
+  static bool sameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    std::size_t at = 0;
+    for (; at + 8 <= a.size(); at += 8) {
+      std::uint64_t left;
+      std::uint64_t right;
+      std::memcpy(&left, a.data() + at, 8);
+      std::memcpy(&right, b.data() + at, 8);
+      if (left != right) return false;
+    }
+    for (; at < a.size(); ++at) {
+      if (a[at] != b[at]) return false;
+    }
+    return true;
+  }
+
   static constexpr std::uint8_t noMember = 0;
   static constexpr std::uint8_t shared = 0xFF;
   // Per hash of a key's length and first byte: the one member with that hash

@@ -25,6 +25,8 @@ JSON scalar(const JSONNode& node) {
 
 bool isContainer(JSON::Kind kind) { return kind == JSON::Kind::array || kind == JSON::Kind::object; }
 
+bool isNumber(JSON::Kind kind) { return kind == JSON::Kind::integer || kind == JSON::Kind::real; }
+
 }  // namespace
 
 const JSONNode JSONView::nullNode{};
@@ -107,6 +109,66 @@ JSON JSONView::json() const {
     }
     default: return scalar(*node_);
   }
+}
+
+bool JSONView::firstOfKey(const JSONNode* name) const {
+  if (!node_->repeats) return true;
+  const std::string_view key(name->text, name->size);
+  for (const JSONNode* earlier = node_ + 1; earlier != name; earlier += 1 + next(earlier[1])) {
+    if (sameKey(*earlier, key)) return false;
+  }
+  return true;
+}
+
+bool JSONView::equals(JSONView other) const {
+  // A written value equals the tree its text parses to; a large object's
+  // repeated keys are best found through the index its tree is built with.
+  const auto tree = [](JSONView value) {
+    if (value.kind() != JSON::Kind::object || value.node_->size == 0) return false;
+    return value.node_->size > indexedPairs || sameKey(value.node_[1], JSON::writtenKey);
+  };
+  if (tree(*this) || tree(other)) return json() == other.json();
+  const JSONNode& a = *node_;
+  const JSONNode& b = *other.node_;
+  if (a.kind != b.kind) return isNumber(a.kind) && isNumber(b.kind) && *doubleValue() == *other.doubleValue();
+  switch (a.kind) {
+    case JSON::Kind::null: return true;
+    case JSON::Kind::boolean: return a.boolean == b.boolean;
+    case JSON::Kind::integer: return a.integer == b.integer;
+    // Compared as doubles so that NaN equals nothing, itself included.
+    case JSON::Kind::real: return a.real == b.real;
+    case JSON::Kind::string: return *string() == *other.string();
+    case JSON::Kind::array: {
+      if (a.size != b.size) return false;
+      const Elements right = other.elements();
+      auto match = right.begin();
+      for (const JSONView item : elements()) {
+        if (!item.equals(*match++)) return false;
+      }
+      return true;
+    }
+    case JSON::Kind::object: {
+      // The trees' pairs: each key once, where it first stands, with its last value.
+      const auto keys = [](JSONView value) {
+        std::size_t count = 0;
+        const JSONNode* name = value.node_ + 1;
+        for (std::size_t pair = 0; pair < value.node_->size; ++pair, name += 1 + next(name[1])) {
+          count += value.firstOfKey(name) ? 1 : 0;
+        }
+        return count;
+      };
+      if (keys(*this) != keys(other)) return false;
+      const JSONNode* name = node_ + 1;
+      for (std::size_t pair = 0; pair < a.size; ++pair, name += 1 + next(name[1])) {
+        if (!firstOfKey(name)) continue;
+        const std::string_view key(name->text, name->size);
+        const JSONNode* match = other.find(key);
+        if (match == nullptr || !JSONView(find(key)).equals(JSONView(match))) return false;
+      }
+      return true;
+    }
+  }
+  return false;
 }
 
 void JSONCopy::assign(JSONView value) {

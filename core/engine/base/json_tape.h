@@ -47,19 +47,10 @@ class JSONView {
   bool isNull() const { return kind() == JSON::Kind::null; }
   // The value of the pair with the key (of its last pair, as the whole parse
   // keeps a repeated key's last value); null for a non-object or a missing key.
-  // Inline, so that a key the caller spells out is compared as a constant.
-  JSONView operator[](std::string_view key) const {
-    if (kind() != JSON::Kind::object) return {};
-    const JSONNode* found = nullptr;
-    const JSONNode* name = node_ + 1;
-    for (std::size_t pair = 0; pair < node_->size; ++pair) {
-      const JSONNode* value = name + 1;
-      if (sameKey(*name, key)) {
-        found = value;
-        if (!node_->repeats) break;
-      }
-      name = value + next(*value);
-    }
+  // Inlined wherever it is called, so that a key the caller spells out is
+  // compared as a constant and not by a call to memcmp.
+  __attribute__((always_inline)) JSONView operator[](std::string_view key) const {
+    const JSONNode* found = find(key);
     return found != nullptr ? JSONView(found) : JSONView();
   }
   bool contains(std::string_view key) const;
@@ -121,6 +112,9 @@ class JSONView {
   // The value as a tree: as JSON::parse builds it without a filter, and as
   // filtered() cuts that down with one.
   JSON json() const;
+  // Whether the trees the two stand for are equal (JSON's ==, which it
+  // answers and throws as), mostly without building them.
+  bool equals(JSONView other) const;
 
   // The empty object, for callers that read a missing object as one.
   static JSONView emptyObject();
@@ -129,6 +123,23 @@ class JSONView {
   friend class JSONTape;
   friend class JSONCopy;
   explicit JSONView(const JSONNode* node) : node_(node) {}
+  // The value of the key's last pair, or nullptr when it has none or this is no object.
+  __attribute__((always_inline)) const JSONNode* find(std::string_view key) const {
+    if (kind() != JSON::Kind::object) return nullptr;
+    const JSONNode* found = nullptr;
+    const JSONNode* name = node_ + 1;
+    for (std::size_t pair = 0; pair < node_->size; ++pair) {
+      const JSONNode* value = name + 1;
+      if (sameKey(*name, key)) {
+        found = value;
+        if (!node_->repeats) break;
+      }
+      name = value + next(*value);
+    }
+    return found;
+  }
+  // Whether an object's pair is the first with its key, as its tree keeps it.
+  bool firstOfKey(const JSONNode* name) const;
   // Keys are told apart by their length and first byte before their bytes are compared.
   static bool sameKey(const JSONNode& name, std::string_view key) {
     return name.size == key.size() &&

@@ -76,7 +76,8 @@ TEST(UTF8, ValidityMatchesTheScalarWalkAcrossBlockEdges) {
     }
   }
   // Each alone, at the end of one and two blocks of ASCII, and across the
-  // edge between two blocks, of 16 bytes and of 32.
+  // edge between two blocks, of 16 bytes, of 32 and of 64 (whose ASCII
+  // blocks are passed over).
   for (const std::string& sequence : sequences) {
     const std::string blockEnd = std::string(16 - std::min<std::size_t>(sequence.size(), 16), 'a') + sequence;
     const std::string wideBlockEnd = std::string(32 - std::min<std::size_t>(sequence.size(), 32), 'a') + sequence;
@@ -84,7 +85,11 @@ TEST(UTF8, ValidityMatchesTheScalarWalkAcrossBlockEdges) {
                                     std::string(14, 'a') + sequence + "zz",
                                     std::string(13, 'a') + sequence + std::string(20, 'z'), wideBlockEnd,
                                     std::string(30, 'a') + sequence + "zz",
-                                    std::string(45, 'a') + sequence + std::string(40, 'z')}) {
+                                    std::string(45, 'a') + sequence + std::string(40, 'z'),
+                                    std::string(64 - std::min<std::size_t>(sequence.size(), 64), 'a') + sequence +
+                                        std::string(64, 'z'),
+                                    std::string(62, 'a') + sequence + std::string(130, 'z'),
+                                    std::string(64, 'a') + sequence + std::string(63, 'z')}) {
       ASSERT_EQ(isValidUTF8(text), wellFormedScalars(text)) << testing::PrintToString(text);
     }
   }

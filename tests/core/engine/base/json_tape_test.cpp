@@ -1,4 +1,4 @@
-// JSONTape's views read as the trees they stand for: lookups, repeated keys, elements, decoded texts, reuse and copies.
+// JSONTape's views read as the trees they stand for: lookups, repeated keys, elements, decoded texts, equality, reuse and copies.
 #include "core/engine/base/json_tape.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +101,48 @@ TEST(JSONTapeTest, TapesAreReused) {
   EXPECT_FALSE(tape.tryParse(R"({"a": )").has_value());
   EXPECT_THROW(tape.parse("[1,]"), EngineError);
   EXPECT_EQ(tape.parse(R"({"e": 1})")["e"].intValue(), 1);
+}
+
+// Views compare as their trees do: numbers by value, keys in any order, a
+// repeated key by its last value, a written value by the tree of its text.
+TEST(JSONTapeTest, ViewsEqualAsTheirTrees) {
+  std::string many = "{";
+  for (int i = 0; i < 40; ++i) many += "\"k" + std::to_string(i % 35) + "\": " + std::to_string(i) + ", ";
+  many += "\"z\": 0}";
+  const std::pair<std::string, std::string> cases[] = {
+      {"1", "1.0"},
+      {"1", "true"},
+      {"1e400", "1e400"},
+      {"-0.0", "0"},
+      {"null", "null"},
+      {R"("a")", R"("a")"},
+      {R"("a")", R"("b")"},
+      {"[1, [2]]", "[1.0, [2]]"},
+      {"[1, 2]", "[1]"},
+      {"[]", "{}"},
+      {R"({"a": 1, "b": 2})", R"({"b": 2, "a": 1})"},
+      {R"({"a": 1, "b": 2})", R"({"a": 1, "c": 2})"},
+      {R"({"a": 1, "a": 2})", R"({"a": 2})"},
+      {R"({"a": 2, "b": 0, "a": 1})", R"({"b": 0, "a": 2})"},
+      {R"({"a": null})", "{}"},
+      {R"({"\u0000written": "{\"a\": 1}"})", R"({"a": 1})"},
+      {R"({"\u0000written": "[1]", "b": 2})", "[1]"},
+      {R"({"\u0000written": 3})", R"({"\u0000written": 3.0})"},
+      {R"([{"x": {"\u0000written": "{\"a\": [1]}"}}])", R"([{"x": {"a": [1.0]}}])"},
+      {many, many},
+      {many, R"({"k0": 35})"},
+  };
+  JSONTape tape;
+  JSONCopy left;
+  for (const auto& [a, b] : cases) {
+    left.assign(tape.parse(a));
+    const JSONView right = tape.parse(b);
+    EXPECT_EQ(left.view().equals(right), JSON::parse(a) == JSON::parse(b)) << a << " vs " << b;
+    EXPECT_EQ(right.equals(left.view()), JSON::parse(b) == JSON::parse(a)) << b << " vs " << a;
+  }
+  // A written text that is not JSON fails as the trees' comparison does.
+  left.assign(tape.parse(R"({"\u0000written": "{"})"));
+  EXPECT_THROW(left.view().equals(tape.parse("{}")), EngineError);
 }
 
 TEST(JSONTapeTest, CopiesOutliveTheirDocument) {
