@@ -2,7 +2,15 @@
 #pragma once
 
 #if defined(__x86_64__)
+// glibc's header spells its results _Bool, a C keyword that g++ takes in C++
+// and clang does not.
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 
 namespace pendrel::Processor {
 
