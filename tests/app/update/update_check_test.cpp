@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string_view>
 
 #include "app/update/update_check.h"
 #include "tests/app/update/release_fixture.h"
@@ -32,21 +33,21 @@ TEST(UpdateCheckTest, TheFeedIsReadOrItsFailureSaidInASentence) {
   const std::string address = front.root() + "/updates/latest.json";
 
   struct Case {
-    Answer answer;
-    std::string failure;
+    int status;
+    std::string_view body, failure;
   };
   const Case cases[] = {
-      {{200, R"({"version": "1.2.0", "notes": "Faster reports."})"}, ""},
-      {{404, "missing"}, "The update server answered 404."},
-      {{500, "broken"}, "The update server answered 500."},
-      {{200, R"({"version": 12})"}, "The update feed couldn't be read."},
-      {{200, "<html>"}, "The update feed couldn't be read."},
+      {200, R"({"version": "1.2.0", "notes": "Faster reports."})", ""},
+      {404, "missing", "The update server answered 404."},
+      {500, "broken", "The update server answered 500."},
+      {200, R"({"version": 12})", "The update feed couldn't be read."},
+      {200, "<html>", "The update feed couldn't be read."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer.status);
+    SCOPED_TRACE(c.status);
     {
       std::lock_guard lock(mutex);
-      answer = c.answer;
+      answer = {c.status, std::string(c.body)};
     }
     try {
       const UpdateFeed feed = UpdateCheck::loadFeed(address, transfer);

@@ -125,14 +125,15 @@ std::vector<std::pair<int, int>> textBandsUpwards(const QImage& image, int left)
   int y = image.height() - 1;
   while (y > 0 && image.pixelColor(left + 100, y) == chrome) --y;
   std::vector<std::pair<int, int>> bands;
-  std::optional<int> bottom;
+  // The lowest row of the run being read; 0, a row never scanned, while none is.
+  int bottom = 0;
   for (y -= 4; y > 0; --y) {
     bool dark = false;
     for (int x = left + 19; x < left + 200 && !dark; ++x) dark = image.pixelColor(x, y).lightness() < 90;
-    if (dark && !bottom) bottom = y;
-    if (!dark && bottom) {
-      bands.emplace_back(y + 1, *bottom);
-      bottom.reset();
+    if (dark && bottom == 0) bottom = y;
+    if (!dark && bottom != 0) {
+      bands.emplace_back(y + 1, bottom);
+      bottom = 0;
     }
   }
   return bands;

@@ -1,7 +1,10 @@
 // Tab addresses, GitHub pages and the rules built for them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/recorder/core/github_page.h"
@@ -107,22 +110,24 @@ TEST(GitHubPageTest, RecognisesRoutedRepositoriesAndPullRequests) {
 
 TEST(GitHubPageTest, BuildsTheRuleOfItsRoute) {
   struct Case {
-    GitHubPage page;
+    std::string_view repo;
+    std::optional<std::int64_t> number;
     std::optional<std::string> id;
     std::optional<std::string> project;
   };
   const std::vector<Case> cases = {
-      {{"owner/repo", 12}, "github:owner/repo#12", "B"},
-      {{"owner/repo", 13}, "github:owner/repo#13", "A"},
-      {{"owner/repo", std::nullopt}, "github:owner/repo", "A"},
-      {{"owner/no-project", std::nullopt}, std::nullopt, std::nullopt},
-      {{"owner/no-project", 12}, "github:owner/no-project#12", "B"},
-      {{"owner/no-project", 13}, std::nullopt, std::nullopt},
-      {{"owner/unrouted", std::nullopt}, std::nullopt, std::nullopt},
+      {"owner/repo", 12, "github:owner/repo#12", "B"},
+      {"owner/repo", 13, "github:owner/repo#13", "A"},
+      {"owner/repo", std::nullopt, "github:owner/repo", "A"},
+      {"owner/no-project", std::nullopt, std::nullopt, std::nullopt},
+      {"owner/no-project", 12, "github:owner/no-project#12", "B"},
+      {"owner/no-project", 13, std::nullopt, std::nullopt},
+      {"owner/unrouted", std::nullopt, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
-    const auto rule = c.page.match(routes);
-    ASSERT_EQ(rule.has_value(), c.id.has_value()) << c.page.repo;
+    const GitHubPage page{std::string(c.repo), c.number};
+    const auto rule = page.match(routes);
+    ASSERT_EQ(rule.has_value(), c.id.has_value()) << c.repo;
     if (!rule) continue;
     const std::string key = c.id->substr(std::string("github:").size());
     EXPECT_EQ(*rule, (FocusRule{.id = *c.id, .field = "github", .keyword = key, .project = c.project}));

@@ -138,20 +138,21 @@ TEST(DiarySetupSteps, FolderAgentAndLastRunLines) {
   EXPECT_EQ(DiarySetupSteps::scheduledSteps(DiaryAgent::claude)[0].detail, DiarySetupSteps::agentDetail(DiaryAgent::claude));
 
   struct Status {
-    DiarySchedule::Attempt attempt;
-    std::string text;
-    std::string_view symbol;
+    std::string_view message;
+    std::optional<bool> running;
+    std::string_view text, symbol;
   };
   const Status statuses[] = {
-      {{"Codex stopped with exit status 2.", 1, true}, "Writing now\u2026 started 5 minutes ago.", ""},
-      {{"", 1, std::nullopt}, "Last run 5 minutes ago saved the diary.", "checkmark.circle"},
-      {{"", 1, false}, "Last run 5 minutes ago saved the diary.", "checkmark.circle"},
-      {{"Codex stopped with exit status 2.", 1, std::nullopt}, "Last run 5 minutes ago: Codex stopped with exit status 2.",
+      {"Codex stopped with exit status 2.", true, "Writing now\u2026 started 5 minutes ago.", ""},
+      {"", std::nullopt, "Last run 5 minutes ago saved the diary.", "checkmark.circle"},
+      {"", false, "Last run 5 minutes ago saved the diary.", "checkmark.circle"},
+      {"Codex stopped with exit status 2.", std::nullopt, "Last run 5 minutes ago: Codex stopped with exit status 2.",
        "exclamationmark.circle"},
   };
   for (const Status& c : statuses) {
-    EXPECT_EQ(DiarySetupSteps::statusText(c.attempt, "5 minutes ago"), c.text);
-    EXPECT_EQ(DiarySetupSteps::statusSymbol(c.attempt), c.symbol);
+    const DiarySchedule::Attempt attempt{std::string(c.message), 1, c.running};
+    EXPECT_EQ(DiarySetupSteps::statusText(attempt, "5 minutes ago"), c.text);
+    EXPECT_EQ(DiarySetupSteps::statusSymbol(attempt), c.symbol);
   }
 }
 

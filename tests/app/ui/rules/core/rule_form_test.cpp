@@ -8,6 +8,9 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+// The tables hold functions that make their forms: arrays of forms themselves
+// draw false maybe-uninitialized warnings from g++ 12 at -O2.
+
 FocusRule rule(std::string field, std::string keyword) {
   FocusRule made;
   made.id = "r1";
@@ -21,7 +24,7 @@ TEST(RuleFormPrefill, FromARule) {
   struct Case {
     const char* name;
     FocusRule rule;
-    RuleForm expected;
+    RuleForm (*expected)();
   };
   FocusRule appByID = rule("app", "Kate");
   appByID.appID = "org.kde.kate";
@@ -44,25 +47,40 @@ TEST(RuleFormPrefill, FromARule) {
 
   const Case cases[] = {
       {"app by id", appByID,
-       {.field = "app", .appName = "Kate", .appID = "org.kde.kate", .profileChoice = ProfileChoice::installed("Profile 1"),
-        .tag = "Review", .project = "Site"}},
+       [] {
+         return RuleForm{.field = "app", .appName = "Kate", .appID = "org.kde.kate",
+                         .profileChoice = ProfileChoice::installed("Profile 1"), .tag = "Review", .project = "Site"};
+       }},
       {"app by name, ignored: the initial project", appByName,
-       {.field = "app", .appName = "Xcode", .manualAppName = true, .project = "Initial", .track = false}},
+       [] {
+         return RuleForm{.field = "app", .appName = "Xcode", .manualAppName = true, .project = "Initial",
+                         .track = false};
+       }},
       {"domain: the profile id wins over a label", domain,
-       {.field = "website", .website = "example.com", .chromeWindow = "Work",
-        .profileChoice = ProfileChoice::installed("Default"), .project = "Site"}},
+       [] {
+         return RuleForm{.field = "website", .website = "example.com", .chromeWindow = "Work",
+                         .profileChoice = ProfileChoice::installed("Default"), .project = "Site"};
+       }},
       {"url with a label", url,
-       {.field = "website", .website = "https://example.com/a", .profileChoice = ProfileChoice::extensionLabel(),
-        .profileLabel = "Home", .project = "Site"}},
+       [] {
+         return RuleForm{.field = "website", .website = "https://example.com/a",
+                         .profileChoice = ProfileChoice::extensionLabel(), .profileLabel = "Home", .project = "Site"};
+       }},
       {"window with an id only: the id as its name, not manual", windowByID,
-       {.windowTitle = "Portal", .windowAppName = "com.google.Chrome", .windowAppID = "com.google.Chrome",
-        .project = "Site"}},
+       [] {
+         return RuleForm{.windowTitle = "Portal", .windowAppName = "com.google.Chrome",
+                         .windowAppID = "com.google.Chrome", .project = "Site"};
+       }},
       {"window with a scope only: manual", windowByName,
-       {.windowTitle = "Portal", .windowAppName = "Term", .manualWindowAppName = true, .project = "Site"}},
-      {"github reads as a window rule", github, {.windowTitle = "owner/repo", .project = "Initial", .track = false}},
+       [] {
+         return RuleForm{.windowTitle = "Portal", .windowAppName = "Term", .manualWindowAppName = true,
+                         .project = "Site"};
+       }},
+      {"github reads as a window rule", github,
+       [] { return RuleForm{.windowTitle = "owner/repo", .project = "Initial", .track = false}; }},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RuleForm::prefilled({.rule = c.rule, .initialProject = "Initial"}), c.expected) << c.name;
+    EXPECT_EQ(RuleForm::prefilled({.rule = c.rule, .initialProject = "Initial"}), c.expected()) << c.name;
   }
 }
 
@@ -79,50 +97,72 @@ TEST(RuleFormPrefill, FromHints) {
   struct Case {
     const char* name;
     RuleOpening opening;
-    RuleForm expected;
+    RuleForm (*expected)();
   };
   const Case cases[] = {
-      {"nothing: a window rule", {}, {}},
-      {"initial project", {.initialProject = "Site"}, {.project = "Site"}},
+      {"nothing: a window rule", {}, [] { return RuleForm{}; }},
+      {"initial project", {.initialProject = "Site"}, [] { return RuleForm{.project = "Site"}; }},
       {"slack window title alone decides",
        {.appHint = app, .tabHint = tab, .slackHint = SlackTrackingContext::ChannelRule::windowTitle("general")},
-       {.windowTitle = "general", .windowAppName = "Slack", .windowAppID = "com.tinyspeck.slackmacgap"}},
+       [] {
+         return RuleForm{.windowTitle = "general", .windowAppName = "Slack",
+                         .windowAppID = "com.tinyspeck.slackmacgap"};
+       }},
       {"slack website", {.slackHint = SlackTrackingContext::ChannelRule::website("https://app.slack.com/client/T1/C2")},
-       {.field = "website", .website = "https://app.slack.com/client/T1/C2"}},
-      {"app hint", {.appHint = app}, {.field = "app", .appName = "Kate", .appID = "org.kde.kate"}},
-      {"app hint without id", {.appHint = unnamed}, {.field = "app", .appName = "Tool", .manualAppName = true}},
+       [] { return RuleForm{.field = "website", .website = "https://app.slack.com/client/T1/C2"}; }},
+      {"app hint", {.appHint = app},
+       [] { return RuleForm{.field = "app", .appName = "Kate", .appID = "org.kde.kate"}; }},
+      {"app hint without id", {.appHint = unnamed},
+       [] { return RuleForm{.field = "app", .appName = "Tool", .manualAppName = true}; }},
       {"tab without profile: its window", {.tabHint = tab},
-       {.field = "website", .website = "docs.example.com", .chromeWindow = "Research"}},
+       [] { return RuleForm{.field = "website", .website = "docs.example.com", .chromeWindow = "Research"}; }},
       {"tab with a label", {.tabHint = labelled},
-       {.field = "website", .website = "docs.example.com", .profileChoice = ProfileChoice::extensionLabel(),
-        .profileLabel = "Work"}},
+       [] {
+         return RuleForm{.field = "website", .website = "docs.example.com",
+                         .profileChoice = ProfileChoice::extensionLabel(), .profileLabel = "Work"};
+       }},
       {"tab with a profile id", {.tabHint = profiled},
-       {.field = "website", .website = "docs.example.com", .profileChoice = ProfileChoice::installed("Profile 2")}},
+       [] {
+         return RuleForm{.field = "website", .website = "docs.example.com",
+                         .profileChoice = ProfileChoice::installed("Profile 2")};
+       }},
   };
-  for (const Case& c : cases) EXPECT_EQ(RuleForm::prefilled(c.opening), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(RuleForm::prefilled(c.opening), c.expected()) << c.name;
 }
 
 TEST(RuleForm, SubmitNeedsAKeywordAProjectAndALabel) {
   struct Case {
     const char* name;
-    RuleForm form;
+    RuleForm (*form)();
     bool can;
   };
   const Case cases[] = {
-      {"empty", {}, false},
-      {"title without project", {.windowTitle = "Portal"}, false},
-      {"blank title", {.windowTitle = " \t\n", .project = "Site"}, false},
-      {"title and project", {.windowTitle = "Portal", .project = "Site"}, true},
-      {"ignored without project", {.windowTitle = "Portal", .track = false}, true},
-      {"website with a blank label", {.field = "website", .website = "a.com", .profileChoice = ProfileChoice::extensionLabel(),
-        .profileLabel = "  ", .project = "Site"}, false},
-      {"website with a label", {.field = "website", .website = "a.com", .profileChoice = ProfileChoice::extensionLabel(),
-        .profileLabel = "Work", .project = "Site"}, true},
-      {"the label only counts for websites", {.windowTitle = "x", .profileChoice = ProfileChoice::extensionLabel(),
-        .project = "Site"}, true},
-      {"website reduced to nothing", {.field = "website", .website = "?q=1", .project = "Site"}, false},
+      {"empty", [] { return RuleForm{}; }, false},
+      {"title without project", [] { return RuleForm{.windowTitle = "Portal"}; }, false},
+      {"blank title", [] { return RuleForm{.windowTitle = " \t\n", .project = "Site"}; }, false},
+      {"title and project", [] { return RuleForm{.windowTitle = "Portal", .project = "Site"}; }, true},
+      {"ignored without project", [] { return RuleForm{.windowTitle = "Portal", .track = false}; }, true},
+      {"website with a blank label",
+       [] {
+         return RuleForm{.field = "website", .website = "a.com", .profileChoice = ProfileChoice::extensionLabel(),
+                         .profileLabel = "  ", .project = "Site"};
+       },
+       false},
+      {"website with a label",
+       [] {
+         return RuleForm{.field = "website", .website = "a.com", .profileChoice = ProfileChoice::extensionLabel(),
+                         .profileLabel = "Work", .project = "Site"};
+       },
+       true},
+      {"the label only counts for websites",
+       [] {
+         return RuleForm{.windowTitle = "x", .profileChoice = ProfileChoice::extensionLabel(), .project = "Site"};
+       },
+       true},
+      {"website reduced to nothing",
+       [] { return RuleForm{.field = "website", .website = "?q=1", .project = "Site"}; }, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.form.canSubmit(), c.can) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(c.form().canSubmit(), c.can) << c.name;
 }
 
 TEST(RuleForm, SaveWords) {
@@ -131,49 +171,65 @@ TEST(RuleForm, SaveWords) {
   appRule.chromeProfileID = "Profile 1";
   struct Case {
     const char* name;
-    RuleForm form;
+    RuleForm (*form)();
     std::optional<FocusRule> rule;
     Words words;
   };
   const Case cases[] = {
       {"new window rule with scope and tag",
-       {.windowTitle = " Portal ", .windowAppName = " Term ", .windowAppID = "org.term", .tag = " Review ", .project = "Site"},
+       [] {
+         return RuleForm{.windowTitle = " Portal ", .windowAppName = " Term ", .windowAppID = "org.term",
+                         .tag = " Review ", .project = "Site"};
+       },
        std::nullopt,
        {"save-rule", "--field=window", "--keyword=Portal", "--project=Site", "--app-id=org.term", "--app-scope=Term",
         "--tag=Review"}},
-      {"ignored: no project, no tag", {.windowTitle = "Portal", .tag = "Review", .project = "Site", .track = false},
+      {"ignored: no project, no tag",
+       [] { return RuleForm{.windowTitle = "Portal", .tag = "Review", .project = "Site", .track = false}; },
        std::nullopt, {"save-rule", "--field=window", "--keyword=Portal", "--ignore"}},
       {"edited app rule keeps its profile",
-       {.field = "app", .appName = "Kate", .appID = "org.kde.kate", .profileChoice = ProfileChoice::installed("Profile 1"),
-        .project = "Site"},
+       [] {
+         return RuleForm{.field = "app", .appName = "Kate", .appID = "org.kde.kate",
+                         .profileChoice = ProfileChoice::installed("Profile 1"), .project = "Site"};
+       },
        appRule,
        {"save-rule", "--field=app", "--keyword=Kate", "--project=Site", "--id", "r1", "--app-id=org.kde.kate",
         "--chrome-profile-id=Profile 1"}},
       {"app rule by name sends no id and no profile",
-       {.field = "app", .appName = "Kate", .manualAppName = true, .profileChoice = ProfileChoice::installed("Profile 1"),
-        .project = "Site"},
+       [] {
+         return RuleForm{.field = "app", .appName = "Kate", .manualAppName = true,
+                         .profileChoice = ProfileChoice::installed("Profile 1"), .project = "Site"};
+       },
        appRule, {"save-rule", "--field=app", "--keyword=Kate", "--project=Site", "--id", "r1"}},
       {"new app rule gets no profile",
-       {.field = "app", .appName = "Kate", .appID = "org.kde.kate", .profileChoice = ProfileChoice::installed("Profile 1"),
-        .project = "Site"},
+       [] {
+         return RuleForm{.field = "app", .appName = "Kate", .appID = "org.kde.kate",
+                         .profileChoice = ProfileChoice::installed("Profile 1"), .project = "Site"};
+       },
        std::nullopt, {"save-rule", "--field=app", "--keyword=Kate", "--project=Site", "--app-id=org.kde.kate"}},
       {"website path without scheme, window and profile id",
-       {.field = "website", .website = "example.com/docs?x=1#top", .chromeWindow = " Work ",
-        .profileChoice = ProfileChoice::installed("Default"), .project = "-Dash"},
+       [] {
+         return RuleForm{.field = "website", .website = "example.com/docs?x=1#top", .chromeWindow = " Work ",
+                         .profileChoice = ProfileChoice::installed("Default"), .project = "-Dash"};
+       },
        std::nullopt,
        {"save-rule", "--field=url", "--keyword=https://example.com/docs", "--project=-Dash", "--app-scope=Work",
         "--chrome-profile-id=Default"}},
       {"domain with a label",
-       {.field = "website", .website = "example.com", .profileChoice = ProfileChoice::extensionLabel(),
-        .profileLabel = " Home ", .project = "Site"},
+       [] {
+         return RuleForm{.field = "website", .website = "example.com", .profileChoice = ProfileChoice::extensionLabel(),
+                         .profileLabel = " Home ", .project = "Site"};
+       },
        std::nullopt,
        {"save-rule", "--field=domain", "--keyword=example.com", "--project=Site", "--chrome-profile=Home"}},
       {"the other kinds' values stay out",
-       {.field = "window", .windowTitle = "T", .website = "a.com", .appName = "A", .appID = "a", .chromeWindow = "W",
-        .project = "Site"},
+       [] {
+         return RuleForm{.field = "window", .windowTitle = "T", .website = "a.com", .appName = "A", .appID = "a",
+                         .chromeWindow = "W", .project = "Site"};
+       },
        std::nullopt, {"save-rule", "--field=window", "--keyword=T", "--project=Site"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.form.saveWords(c.rule), c.words) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(c.form().saveWords(c.rule), c.words) << c.name;
   EXPECT_EQ(removeRuleWords(appRule), (Words{"delete-rule", "r1"}));
 }
 

@@ -36,14 +36,21 @@ class RuleWordsLedgerTest : public ::testing::Test, protected test::RecorderOnLe
 };
 
 TEST_F(RuleWordsLedgerTest, SavedWordsComeBackFromTheConfiguration) {
-  const RuleForm forms[] = {
-      {.windowTitle = " Client portal ", .windowAppName = "Chrome", .windowAppID = "com.google.Chrome",
-       .tag = " Review ", .project = "Site"},
-      {.field = "app", .appName = "Alpha Editor", .appID = "alpha-editor", .project = "-Dash"},
-      {.field = "website", .website = "example.com/docs?q=1", .chromeWindow = "Work",
-       .profileChoice = ProfileChoice::extensionLabel(), .profileLabel = "Home", .track = false},
+  using MakeForm = RuleForm (*)();
+  const MakeForm forms[] = {
+      [] {
+        return RuleForm{.windowTitle = " Client portal ", .windowAppName = "Chrome", .windowAppID = "com.google.Chrome",
+                        .tag = " Review ", .project = "Site"};
+      },
+      [] { return RuleForm{.field = "app", .appName = "Alpha Editor", .appID = "alpha-editor", .project = "-Dash"}; },
+      [] {
+        return RuleForm{.field = "website", .website = "example.com/docs?q=1", .chromeWindow = "Work",
+                        .profileChoice = ProfileChoice::extensionLabel(), .profileLabel = "Home", .track = false};
+      },
   };
-  for (const RuleForm& form : forms) ASSERT_EQ(test::failureOf(recorder.applyRuleChange(form.saveWords(std::nullopt))), "");
+  for (const MakeForm form : forms) {
+    ASSERT_EQ(test::failureOf(recorder.applyRuleChange(form().saveWords(std::nullopt))), "");
+  }
 
   const std::vector<FocusRule> saved = configRules();
   ASSERT_EQ(saved.size(), 3u);

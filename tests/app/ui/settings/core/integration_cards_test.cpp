@@ -153,43 +153,51 @@ TEST(GitHubCardValues, StepsMarkTheInstallDoneUnlessMissingAndNoteOnlyNoAnswer) 
 
 ChromeBridge::Setup setupOf(decltype(ChromeBridge::Setup::outcome) outcome) { return {std::move(outcome)}; }
 
+// The installations a bridge of the card's cases starts from.
+std::optional<ChromeBridge::Setup> noSetup() { return std::nullopt; }
+std::optional<ChromeBridge::Setup> installedForChrome() { return setupOf(ChromeBridge::Setup::Installed{{"Chrome"}}); }
+std::optional<ChromeBridge::Setup> failedDiskFull() { return setupOf(ChromeBridge::Setup::Failed{"Disk full."}); }
+std::optional<ChromeBridge::Setup> notBundled() { return setupOf(ChromeBridge::Setup::NotBundled{}); }
+std::optional<ChromeBridge::Setup> noBrowser() { return setupOf(ChromeBridge::Setup::NoBrowser{}); }
+
 TEST(BrowserCardValues, SetupReplyAndHostChooseFrameAndBlock) {
   using Block = BrowserCardValues::Block;
-  using Setup = ChromeBridge::Setup;
   const std::string running = "Extension connected. Tabs arrive while tracking and Chrome is in front";
   // The day before: the time alone all the same.
   const double yesterday = (morning - 86400) * 1000;
   struct Case {
     std::string label;
-    BrowserCardValues::Bridge bridge;
+    std::optional<ChromeBridge::Setup> (*setup)();
+    std::optional<double> reply;
+    bool helperRunning;
     bool connected;
     std::optional<std::string> problem;
     std::optional<std::string> account;
     Block block;
   };
   const std::vector<Case> cases = {
-      {"installing, nothing seen", {}, false, std::nullopt, std::nullopt, Block::steps},
-      {"installed, host running", {setupOf(Setup::Installed{{"Chrome"}}), {}, true}, true, std::nullopt, running,
-       Block::connected},
-      {"a reply today", {setupOf(Setup::Installed{{"Chrome"}}), morning * 1000, false}, true, std::nullopt,
+      {"installing, nothing seen", noSetup, {}, false, false, std::nullopt, std::nullopt, Block::steps},
+      {"installed, host running", installedForChrome, {}, true, true, std::nullopt, running, Block::connected},
+      {"a reply today", installedForChrome, morning * 1000, false, true, std::nullopt,
        "Last tab received 9:12\u202FAM", Block::connected},
-      {"a reply yesterday with a host", {std::nullopt, yesterday, true}, true, std::nullopt,
+      {"a reply yesterday with a host", noSetup, yesterday, true, true, std::nullopt,
        "Last tab received 9:12\u202FAM", Block::connected},
-      {"failed", {setupOf(Setup::Failed{"Disk full."}), {}, false}, false,
-       "Quillfen couldn\u2019t install its Chrome helper: Disk full.", std::nullopt, Block::steps},
-      {"not bundled", {setupOf(Setup::NotBundled{}), {}, true}, true,
-       "This build has no Chrome helper. Rebuild with scripts/run.sh.", running, Block::connected},
-      {"no browser, an old reply", {setupOf(Setup::NoBrowser{}), morning * 1000, false}, true, std::nullopt,
+      {"failed", failedDiskFull, {}, false, false, "Quillfen couldn\u2019t install its Chrome helper: Disk full.",
+       std::nullopt, Block::steps},
+      {"not bundled", notBundled, {}, true, true, "This build has no Chrome helper. Rebuild with scripts/run.sh.",
+       running, Block::connected},
+      {"no browser, an old reply", noBrowser, morning * 1000, false, true, std::nullopt,
        "Last tab received 9:12\u202FAM", Block::noBrowser},
-      {"no browser", {setupOf(Setup::NoBrowser{}), {}, false}, false, std::nullopt, std::nullopt, Block::noBrowser},
+      {"no browser", noBrowser, {}, false, false, std::nullopt, std::nullopt, Block::noBrowser},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const IntegrationCardState card = BrowserCardValues::card(c.bridge, dates);
+    const BrowserCardValues::Bridge bridge{c.setup(), c.reply, c.helperRunning};
+    const IntegrationCardState card = BrowserCardValues::card(bridge, dates);
     EXPECT_EQ(card.connected, c.connected);
     EXPECT_EQ(card.problem, c.problem);
     EXPECT_EQ(card.account, c.account);
-    EXPECT_EQ(BrowserCardValues::block(c.bridge), c.block);
+    EXPECT_EQ(BrowserCardValues::block(bridge), c.block);
   }
 }
 

@@ -302,9 +302,10 @@ ProviderUsage::Account usageAccount(AIProvider provider) {
 }
 
 TEST_F(IntegrationsPageTest, ConnectedProviderCardsListKeyRoutesOnlyWhereKeysGoToProjects) {
+  std::vector<ProviderUsage::Account> accounts;
+  for (const AIProvider provider : allProviders) accounts.push_back(usageAccount(provider));
   Snapshot snapshot;
-  snapshot.providerUsage = std::vector<ProviderUsage::Account>{};
-  for (const AIProvider provider : allProviders) snapshot.providerUsage->push_back(usageAccount(provider));
+  snapshot.providerUsage = std::move(accounts);
   show(snapshot);
   model.setProviderUsageMessages({{AIProvider::higgsfield, "Rate limited."}});
   auto page = makePage();
