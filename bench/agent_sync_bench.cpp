@@ -1,10 +1,10 @@
 // The agent import over a generated history (bench/gen_agent_history.py): a
 // full sync into an empty ledger on all cores and on one, what SQLite alone
 // takes to store its rows, the two alternated with the sync's ratio to that
-// floor and the writer's idle share, the same with the tree's files evicted
-// from the page cache against eight parallel cats of it, a sync over an
-// unchanged tree of 10,000 files in process and as PendrelCLI, and the
-// single-thread rate of each transcript reader.
+// floor, the writer's idle share and its share waiting for a core, the same
+// with the tree's files evicted from the page cache against eight parallel
+// cats of it, a sync over an unchanged tree of 10,000 files in process and
+// as PendrelCLI, and the single-thread rate of each transcript reader.
 //
 // PENDREL_AGENT_HISTORY names the folder the trees live in (made at start
 // when missing; default $TMPDIR/pendrel-agent-history), PENDREL_AGENT_HISTORY_MB
@@ -114,6 +114,18 @@ double threadClockSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// How long the calling thread has been runnable but waiting for a core, from
+// the kernel's scheduler statistics (zero where they are not kept).
+double threadQueuedSeconds() {
+  std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+  if (file == nullptr) return 0;
+  unsigned long long running = 0;
+  unsigned long long waiting = 0;
+  const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+  std::fclose(file);
+  return read ? static_cast<double>(waiting) / 1e9 : 0;
+}
+
 // The CPU time of this process's ended children: the decoders of compressed transcripts.
 double childrenCPUSeconds() { return cpuSeconds(RUSAGE_CHILDREN); }
 
@@ -181,6 +193,8 @@ struct SyncRun {
   double writerCPUSeconds = 0;
   // The share of the sync's wall time the writer waited for files to be read.
   double writerIdleShare = 0;
+  // The share it was ready to run but waited for a core.
+  double writerQueuedShare = 0;
 };
 
 SyncRun fullSync(const std::string& ledger, const std::string& folder, unsigned workers) {
@@ -193,12 +207,14 @@ SyncRun fullSync(const std::string& ledger, const std::string& folder, unsigned 
   SyncRun run;
   const double before = cpuSeconds();
   const double writerBefore = threadCPUSeconds();
+  const double queuedBefore = threadQueuedSeconds();
   const auto started = Clock::now();
   benchmark::DoNotOptimize(Sync::run(db, chosen, sources));
   run.seconds = secondsSince(started);
   run.cpuSeconds = cpuSeconds() - before;
   run.writerCPUSeconds = threadCPUSeconds() - writerBefore;
   run.writerIdleShare = std::chrono::duration<double>(waited).count() / run.seconds;
+  run.writerQueuedShare = (threadQueuedSeconds() - queuedBefore) / run.seconds;
   return run;
 }
 
@@ -238,6 +254,7 @@ void BM_FullSync(benchmark::State& state) {
     total.cpuSeconds += run.cpuSeconds;
     total.writerCPUSeconds += run.writerCPUSeconds;
     total.writerIdleShare += run.writerIdleShare;
+    total.writerQueuedShare += run.writerQueuedShare;
   }
   const auto iterations = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
@@ -245,6 +262,7 @@ void BM_FullSync(benchmark::State& state) {
   // The writer is one thread: its share bounds what more workers can gain.
   state.counters["writer_cpu_s"] = total.writerCPUSeconds / iterations;
   state.counters["writer_idle_share"] = total.writerIdleShare / iterations;
+  state.counters["writer_queued_share"] = total.writerQueuedShare / iterations;
   // The process's peak so far: the full syncs run first.
   state.counters["peak_MB"] = peakMegabytes();
   state.counters["GB"] = static_cast<double>(bytes) / 1e9;
@@ -316,7 +334,7 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
                const char* prepared) {
   const SyncedFullTree& synced = syncedFullTree();
   static const std::uint64_t bytes = decodedBytes(fullTree());
-  std::vector<double> syncs, floors, idle, cpu, writer, extra;
+  std::vector<double> syncs, floors, idle, queued, cpu, writer, extra;
   for (auto _ : state) {
     for (std::size_t round = 0; round < rounds(); ++round) {
       if (prepare) prepare(extra);
@@ -326,6 +344,7 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
       const SyncRun run = fullSync(synced.scratch / "ledger.sqlite3", fullTree(), 0);
       syncs.push_back(run.seconds);
       idle.push_back(run.writerIdleShare);
+      queued.push_back(run.writerQueuedShare);
       cpu.push_back(run.cpuSeconds / (static_cast<double>(bytes) / 1e9));
       writer.push_back(run.writerCPUSeconds);
     }
@@ -340,6 +359,7 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
   state.counters["sync_s"] = median(syncs);
   state.counters["ratio"] = median(syncs) / bound;
   state.counters["writer_idle_share"] = median(idle);
+  state.counters["writer_queued_share"] = median(queued);
   state.counters["writer_cpu_s"] = median(writer);
   state.counters["cpu_s_per_GB"] = median(cpu);
   // The process's peak so far: the floors' copies and every sync before.

@@ -287,7 +287,11 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   ImportStats stats;
   const auto version = storedVersion(db);
   const bool upgrade = options.provider == "all" && (!version || *version < importerVersion) && !options.recentDays;
-  const unsigned workers = options.workers > 0 ? options.workers : Cores::usable();
+  // The check runs before anything is written, on every core. While files
+  // are read the writer is the import's longest path: the readers leave it a
+  // core of its own, or it waits behind them for a turn while they read ahead.
+  const unsigned checkers = options.workers > 0 ? options.workers : Cores::usable();
+  const unsigned readers = options.workers > 0 ? options.workers : std::max(checkers - 1, 1u);
 
   // The stored signatures load on a thread while this one lists the sources:
   // listing makes many small allocations, which cost least on this thread
@@ -326,7 +330,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   // on to the pool.
   std::vector<Checked> checked(jobs.size());
   {
-    const unsigned threads = threadsFor(jobs.size(), workers, checkThreadFiles);
+    const unsigned threads = threadsFor(jobs.size(), checkers, checkThreadFiles);
     std::vector<ResolvedFolders> folders(threads);
     TaskGroup checking((jobs.size() + checkRun - 1) / checkRun, threads, [&](std::size_t run, unsigned thread) {
       const FileCheck check{windowStart, &stored, nullptr, &folders[thread]};
@@ -354,7 +358,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   ResolvedFolders folders;
   {
     OrderedPool<FileOutcome> pool(
-        toRead.size(), workers, readAheadBytes,
+        toRead.size(), readers, readAheadBytes,
         [&](std::size_t index, const std::atomic<bool>& stop) {
           const std::size_t at = toRead[index];
           FileOutcome outcome = *checked[at].outcome;
