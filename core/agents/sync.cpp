@@ -50,6 +50,16 @@ constexpr std::size_t checkRun = 256;
 // thread brings its own stack and allocation arena, fresh pages to fault in).
 constexpr std::size_t checkThreadFiles = 2048;
 
+// The least cores on which the readers leave the writer one of its own.
+// The writer is the import's longest path; beside a reader on every core it
+// waits for its turn while they read far ahead. Reading a transcript costs
+// about twice what storing its rows costs the writer, and the first files
+// come in a burst of reading: on fewer cores, one reader less makes the
+// writer wait for files instead (as measured on 4 and 6).
+constexpr unsigned writerCoreFrom = 8;
+
+unsigned readerThreads(unsigned cores) { return cores >= writerCoreFrom ? cores - 1 : cores; }
+
 std::string lastComponent(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // The message a failure of reading a file leaves, if any. Every failure defers
@@ -287,11 +297,9 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   ImportStats stats;
   const auto version = storedVersion(db);
   const bool upgrade = options.provider == "all" && (!version || *version < importerVersion) && !options.recentDays;
-  // The check runs before anything is written, on every core. While files
-  // are read the writer is the import's longest path: the readers leave it a
-  // core of its own, or it waits behind them for a turn while they read ahead.
+  // The check runs before anything is written, on every core.
   const unsigned checkers = options.workers > 0 ? options.workers : Cores::usable();
-  const unsigned readers = options.workers > 0 ? options.workers : std::max(checkers - 1, 1u);
+  const unsigned readers = options.workers > 0 ? options.workers : readerThreads(checkers);
 
   // The stored signatures load on a thread while this one lists the sources:
   // listing makes many small allocations, which cost least on this thread

@@ -28,7 +28,7 @@ struct Options {
   std::optional<std::int64_t> recentDays;
   std::optional<std::string> opencode;
   bool rescan = false;
-  // Threads reading files; 0: one per core but the one the writer keeps.
+  // Threads reading files; 0: one per core (on many cores, all but one, which the writer keeps).
   unsigned workers = 0;
   // A write batch ends once it has been open this long.
   std::chrono::milliseconds batchSpan{1000};
