@@ -96,10 +96,10 @@ class Database {
   struct Column {
     bool notNull;
   };
-  // The two read the main database's schema as the connection holds it,
-  // without a statement: that is the file's inside a transaction once a
-  // statement of it has run, but outside one it may miss what another
-  // connection changed since this one last ran a statement. They throw
+  // hasTable and column read the main database's schema as the connection
+  // holds it, without a statement: that is the file's inside a transaction
+  // once a statement of it has run, but outside one it may miss what another
+  // connection changed since this one last ran a statement. Both throw
   // SQLiteError when the schema cannot be read.
   // Whether the table exists (a view is no table).
   bool hasTable(std::string_view table);
