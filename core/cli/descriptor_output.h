@@ -33,7 +33,9 @@ class DescriptorOutput final : public std::streambuf {
   int fd_;
   bool failed_ = false;
   int error_ = 0;
-  std::array<char, 1 << 16> buffer_{};
+  // Left unset: only what was put is ever written, and a short command's
+  // output touches a few of its pages instead of all sixteen.
+  std::array<char, 1 << 16> buffer_;
 };
 
 }  // namespace pendrel::CLI

@@ -91,9 +91,9 @@ std::string readAll(std::istream& in) {
 // that consumes it, so that nothing else waits on a terminal.
 std::optional<int> grammar(const Invocation& run) {
   try {
-    std::optional<std::string> input;
-    if (CLI::readsInput(run.arguments, run.environment)) input = readAll(run.in);
-    if (!CLI::run(run.arguments, input, run.environment, run.table, run.out)) return std::nullopt;
+    if (!CLI::run(run.arguments, [&] { return readAll(run.in); }, run.environment, run.table, run.out)) {
+      return std::nullopt;
+    }
     return success;
   } catch (const CLI::UsageFailure& error) {
     run.err << error.message() << '\n';

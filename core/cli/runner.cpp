@@ -33,12 +33,16 @@ struct Call {
   OperationContext context;
 };
 
+Call callOf(const Parsed& parsed, std::optional<std::string> input) {
+  return Call{parsed.command.output, parsed.command.target(parsed.params),
+              OperationContext{parsed.database, OperationContext::Actor::cli, std::move(input)}};
+}
+
 std::optional<Call> command(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
                             const Environment& environment) {
   const std::optional<Parsed> parsed = parsedOrRefused(arguments, environment);
   if (!parsed) return std::nullopt;
-  return Call{parsed->command.output, parsed->command.target(parsed->params),
-              OperationContext{parsed->database, OperationContext::Actor::cli, input}};
+  return callOf(*parsed, input);
 }
 
 // What run() gives, with database and file-system failures as EngineError::invalid with their bare message.
@@ -123,37 +127,31 @@ std::optional<std::string> run(const std::vector<std::string>& arguments, const 
   return prefixedFailures([&] { return runInProcess(arguments, input, environment, table); });
 }
 
-bool run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+bool run(const std::vector<std::string>& arguments, const std::function<std::string()>& readInput,
          const Environment& environment, const OperationTable& table, std::ostream& out) {
   return prefixedFailures([&] {
-    const std::optional<Call> call = command(arguments, input, environment);
-    if (!call) return false;
-    const Target& target = call->target;
-    if (call->output == Output::json) {
+    const std::optional<Parsed> parsed = parsedOrRefused(arguments, environment);
+    if (!parsed) return false;
+    std::optional<std::string> input;
+    if (parsed->command.consumesInput(parsed->params)) input = readInput();
+    const Call call = callOf(*parsed, std::move(input));
+    const Target& target = call.target;
+    if (call.output == Output::json) {
       // An operation that writes its result as it is made never holds it whole.
       TextLayout layout(2, false, [&](std::string_view piece) {
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
       });
       const auto piece = [&](std::string_view compact) { layout(compact); };
-      if (plainFailures([&] { return Engine::write(table, target.operation, target.params, call->context, piece); })) {
+      if (plainFailures([&] { return Engine::write(table, target.operation, target.params, call.context, piece); })) {
         layout.finish();
         out << '\n';
         return true;
       }
     }
-    const JSON value = plainFailures([&] { return Engine::call(table, target.operation, target.params, call->context); });
-    writeOutput(call->output, value, out);
+    const JSON value = plainFailures([&] { return Engine::call(table, target.operation, target.params, call.context); });
+    writeOutput(call.output, value, out);
     return true;
   });
-}
-
-bool readsInput(const std::vector<std::string>& arguments, const Environment& environment) {
-  try {
-    const std::optional<Parsed> parsed = parse(arguments, environment);
-    return parsed && parsed->command.consumesInput(parsed->params);
-  } catch (const UsageError&) {
-    return false;
-  }
 }
 
 }  // namespace pendrel::CLI

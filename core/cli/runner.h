@@ -1,6 +1,7 @@
 // The command runner: one grammar command through the engine, and the bytes it prints.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -39,8 +40,10 @@ std::optional<std::string> run(const std::vector<std::string>& arguments, const 
                                const Environment& environment, const OperationTable& table);
 
 // The same run writing its bytes to out as they are made, so that a large
-// result is never held whole as text. False when the arguments name no command.
-bool run(const std::vector<std::string>& arguments, const std::optional<std::string>& input,
+// result is never held whole as text. The input is `readInput`'s bytes, asked
+// for only once the command line is known to consume them, so that nothing
+// else waits on a terminal. False when the arguments name no command.
+bool run(const std::vector<std::string>& arguments, const std::function<std::string()>& readInput,
          const Environment& environment, const OperationTable& table, std::ostream& out);
 
 // The same run for a caller inside the process, which shows a failure's
@@ -51,10 +54,5 @@ bool run(const std::vector<std::string>& arguments, const std::optional<std::str
 std::optional<std::string> runInProcess(const std::vector<std::string>& arguments,
                                         const std::optional<std::string>& input, const Environment& environment,
                                         const OperationTable& table);
-
-// Whether the command line consumes standard input, which the caller then
-// reads whole and passes to run() with the same environment. False for a
-// refused command line or one that names no command.
-bool readsInput(const std::vector<std::string>& arguments, const Environment& environment);
 
 }  // namespace pendrel::CLI

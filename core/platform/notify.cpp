@@ -1,10 +1,11 @@
 // Notify: the notification names and sending their signals with sd-bus, loaded when the first is sent.
 #include "core/platform/notify.h"
 
-#include <dlfcn.h>
 #include <systemd/sd-bus.h>
 
 #include <string>
+
+#include "core/platform/shared_library.h"
 
 namespace pendrel::Notify {
 namespace {
@@ -18,22 +19,18 @@ struct Bus {
   decltype(&::sd_bus_flush_close_unref) flushCloseUnref = nullptr;
 };
 
-template <class Function>
-bool bind(void* library, const char* name, Function& into) {
-  into = reinterpret_cast<Function>(dlsym(library, name));
-  return into != nullptr;
-}
-
 // The functions of the system's libsystemd (soname libsystemd.so.0), or
 // nothing when it cannot be loaded. Never closed: a later notification uses it.
 const Bus* load() {
   static Bus bus;
-  void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+  std::string failure;
+  void* library = SharedLibrary::open("libsystemd.so.0", failure);
   if (!library) return nullptr;
-  const bool bound = bind(library, "sd_bus_open_user", bus.openUser) &&
-                     bind(library, "sd_bus_emit_signal", bus.emitSignal) && bind(library, "sd_bus_flush", bus.flush) &&
-                     bind(library, "sd_bus_flush_close_unref", bus.flushCloseUnref);
-  return bound ? &bus : nullptr;
+  SharedLibrary::bind(library, "sd_bus_open_user", bus.openUser, failure);
+  SharedLibrary::bind(library, "sd_bus_emit_signal", bus.emitSignal, failure);
+  SharedLibrary::bind(library, "sd_bus_flush", bus.flush, failure);
+  SharedLibrary::bind(library, "sd_bus_flush_close_unref", bus.flushCloseUnref, failure);
+  return failure.empty() ? &bus : nullptr;
 }
 
 }  // namespace

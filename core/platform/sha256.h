@@ -12,8 +12,9 @@ namespace pendrel {
 enum class DigestAlgorithm { sha1, sha256 };
 
 // Fills `out`, exactly the algorithm's digest size, with the digest of the
-// bytes through OpenSSL's EVP interface. Throws std::runtime_error only when
-// the library cannot compute one (an unusable OpenSSL set-up).
+// bytes through OpenSSL's EVP interface, of the system's libcrypto opened with
+// the first digest. Throws std::runtime_error only when the library cannot
+// compute one (an unusable OpenSSL set-up, or no libcrypto to open).
 void evpDigest(DigestAlgorithm algorithm, std::string_view bytes, std::span<std::uint8_t> out);
 // Digest bytes as lower-case hexadecimal digits, two per byte.
 std::string lowerHex(std::span<const std::uint8_t> bytes);

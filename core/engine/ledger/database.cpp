@@ -225,6 +225,24 @@ void Database::script(const std::string& sql) {
   throw SQLiteError(code, std::move(message));
 }
 
+bool Database::declared(const std::string& table, const char* name, int* notNull) {
+  const int code =
+      sqlite3_table_column_metadata(handle_, "main", table.c_str(), name, nullptr, nullptr, notNull, nullptr, nullptr);
+  // SQLite tells a missing table or column by SQLITE_ERROR alone; a schema it
+  // cannot read gives another code, or the same error again at the next statement.
+  if (code == SQLITE_ERROR) return false;
+  if (code != SQLITE_OK) fail(code);
+  return true;
+}
+
+bool Database::hasTable(std::string_view table) { return declared(std::string(table), nullptr, nullptr); }
+
+std::optional<Database::Column> Database::column(std::string_view table, std::string_view name) {
+  int notNull = 0;
+  if (!declared(std::string(table), std::string(name).c_str(), &notNull)) return std::nullopt;
+  return Column{notNull != 0};
+}
+
 bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
 
 std::optional<std::string> Database::fileReadAlike() {

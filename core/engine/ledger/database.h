@@ -92,6 +92,20 @@ class Database {
   // statements before a failing one stay applied.
   void script(const std::string& sql);
 
+  // What the ledger's open checks of a column's declaration.
+  struct Column {
+    bool notNull;
+  };
+  // hasTable and column read the main database's schema as the connection
+  // holds it, without a statement: that is the file's inside a transaction
+  // once a statement of it has run, but outside one it may miss what another
+  // connection changed since this one last ran a statement. Both throw
+  // SQLiteError when the schema cannot be read.
+  // Whether the table exists (a view is no table).
+  bool hasTable(std::string_view table);
+  // The table's column, or nothing when the table or the column is missing.
+  std::optional<Column> column(std::string_view table, std::string_view name);
+
   // True while a transaction is open on the connection.
   bool inTransaction() const;
   // The file that another connection opened now reads exactly as this one
@@ -143,6 +157,9 @@ class Database {
   sqlite3_stmt* prepare(std::string_view sql);
   void release(std::string_view sql, sqlite3_stmt* statement);
   [[noreturn]] void fail(int code);
+  // sqlite3_table_column_metadata for the column, or the table alone when
+  // `name` is null: false when it is missing.
+  bool declared(const std::string& table, const char* name, int* notNull);
   friend class PreparedStatement;
   friend class ConnectionHold;
 

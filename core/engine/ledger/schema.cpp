@@ -307,12 +307,17 @@ bool isCurrent(Database& db, const std::vector<OpenStep>& steps) {
 
 bool createsNothing(Database& db, std::string_view script) {
   auto missing = createdObjects(script);
-  db.forEachInPlace("SELECT type, name FROM sqlite_master", {}, [&](const SQLCursor& row) {
-    const std::pair<std::string_view, std::string_view> object{row.text(0).value_or(""), row.text(1).value_or("")};
-    const auto found = std::lower_bound(missing.begin(), missing.end(), object);
-    if (found != missing.end() && *found == object) missing.erase(found);
-  });
-  return missing.empty();
+  // The indexes by a statement, which also brings the schema the connection
+  // holds up to the file's; then the tables from that schema, each without a
+  // statement. An index of the script always has SQL of its own.
+  db.forEachInPlace("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", {},
+                    [&](const SQLCursor& row) {
+                      const std::pair<std::string_view, std::string_view> object{"index", row.text(0).value_or("")};
+                      const auto found = std::lower_bound(missing.begin(), missing.end(), object);
+                      if (found != missing.end() && *found == object) missing.erase(found);
+                    });
+  return std::all_of(missing.begin(), missing.end(),
+                     [&db](const auto& object) { return object.first == "table" && db.hasTable(object.second); });
 }
 
 void registerOpenStep(OpenStep step) {

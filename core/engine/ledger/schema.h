@@ -72,7 +72,8 @@ Database open(const std::string& path);
 
 // Whether every table and index that the statements "CREATE … IF NOT EXISTS"
 // of the script name exists as that kind of object, so that running the
-// script would change nothing. Reads sqlite_master.
+// script would change nothing. Reads the indexes of sqlite_master by a
+// statement, then the tables from the schema that it leaves the connection.
 bool createsNothing(Database& db, std::string_view script);
 
 // The partial indexes on entries.dedupe_key, which only a table with every

@@ -1,7 +1,9 @@
 // Schema migrations: each looks at the file first and changes only what an older ledger lacks.
 #include "core/engine/ledger/schema_migrations.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 
 #include "core/engine/ledger/settings.h"
@@ -19,7 +21,8 @@ const std::string entryIndexes =
 namespace {
 
 // A table's columns, each with whether it is NOT NULL; none for a missing table.
-// Read by a statement, so that a schema another connection changed is read anew.
+// Read by a statement, so that a schema another connection changed is read
+// anew: what a change's own transaction looks at before it changes the file.
 std::map<std::string, bool, std::less<>> columns(Database& db, std::string_view table) {
   std::map<std::string, bool, std::less<>> declared;
   // Columns: cid, name, type, notnull, dflt_value, pk.
@@ -28,8 +31,12 @@ std::map<std::string, bool, std::less<>> columns(Database& db, std::string_view 
   return declared;
 }
 
+// From the schema the connection holds, without a statement: the checks of a
+// current ledger run inside the open's read transaction, after its first
+// statement. Outside one, a column another process has just added may still
+// look missing; a change then looks again in its own transaction.
 bool lacksColumn(Database& db, std::string_view table, std::string_view column) {
-  return !columns(db, table).contains(column);
+  return !db.column(table, column).has_value();
 }
 
 // Adds the column inside an immediate transaction after looking again, so two
@@ -38,26 +45,26 @@ void addColumnOnce(Database& db, std::string_view table, std::string_view column
                    std::string_view declaration) {
   if (!lacksColumn(db, table, column)) return;
   db.transaction(true, [&] {
-    if (!lacksColumn(db, table, column)) return;
+    if (columns(db, table).contains(column)) return;
     db.script("ALTER TABLE " + std::string(table) + " ADD COLUMN " + std::string(column) + " " +
               std::string(declaration));
   });
 }
 
 // Older focus_rules tables had no 'domain' field or a required project; both need a rebuild.
-bool focusRulesNeedRebuild(Database& db, const std::map<std::string, bool, std::less<>>& declared) {
+bool focusRulesNeedRebuild(Database& db, bool projectRequired) {
   const auto stored = db.first("SELECT sql FROM sqlite_master WHERE name = 'focus_rules'");
   const std::string sql = stored ? (*stored)[0].stringValue().value_or("") : "";
-  if (sql.find("'domain'") == std::string::npos) return true;
-  const auto project = declared.find("project");
-  return project != declared.end() && project->second;
+  return sql.find("'domain'") == std::string::npos || projectRequired;
 }
 
 constexpr std::string_view focusRuleLateColumns[] = {"chrome_profile", "app_id"};
 
 bool focusRulesNeedMigration(Database& db) {
-  const auto declared = columns(db, "focus_rules");
-  return focusRulesNeedRebuild(db, declared) || !declared.contains("chrome_profile") || !declared.contains("app_id");
+  const auto project = db.column("focus_rules", "project");
+  return focusRulesNeedRebuild(db, project && project->notNull) ||
+         std::any_of(std::begin(focusRuleLateColumns), std::end(focusRuleLateColumns),
+                     [&db](std::string_view column) { return lacksColumn(db, "focus_rules", column); });
 }
 
 constexpr std::string_view duplicateRuleFields = "field, keyword, app_scope, tag, project, chrome_profile, app_id";
@@ -75,18 +82,12 @@ void removeDuplicateFocusRules(Database& db) {
              std::string(duplicateRuleFields) + ")");
 }
 
-std::vector<std::pair<std::string_view, std::string_view>> missingEntryColumns(Database& db) {
-  const auto present = columns(db, "entries");
-  std::vector<std::pair<std::string_view, std::string_view>> lacking;
-  for (const auto& column : entryColumns) {
-    if (!present.contains(column.first)) lacking.push_back(column);
-  }
-  return lacking;
+bool lacksEntryColumn(Database& db) {
+  return std::any_of(entryColumns.begin(), entryColumns.end(),
+                     [&db](const auto& column) { return lacksColumn(db, "entries", column.first); });
 }
 
-bool entriesNeedMigration(Database& db) {
-  return !missingEntryColumns(db).empty() || !createsNothing(db, entryIndexes);
-}
+bool entriesNeedMigration(Database& db) { return lacksEntryColumn(db) || !createsNothing(db, entryIndexes); }
 
 bool subscriptionsLackProvider(Database& db) { return lacksColumn(db, "subscriptions", "provider"); }
 
@@ -105,7 +106,8 @@ void migrateFocusRules(Database& db) {
   if (!focusRulesNeedMigration(db)) return;
   db.transaction(true, [&] {
     const auto existing = columns(db, "focus_rules");
-    if (focusRulesNeedRebuild(db, existing)) {
+    const auto project = existing.find("project");
+    if (focusRulesNeedRebuild(db, project != existing.end() && project->second)) {
       std::string copied = "id, field, keyword, app_scope, tag, project";
       for (const auto column : focusRuleLateColumns) {
         if (existing.contains(column)) copied += ", " + std::string(column);
@@ -125,9 +127,11 @@ void migrateFocusRules(Database& db) {
 }
 
 void migrateEntries(Database& db) {
-  if (!missingEntryColumns(db).empty()) {
+  if (lacksEntryColumn(db)) {
     db.transaction(true, [&] {
-      for (const auto& [name, declaration] : missingEntryColumns(db)) {
+      const auto present = columns(db, "entries");
+      for (const auto& [name, declaration] : entryColumns) {
+        if (present.contains(name)) continue;
         db.script("ALTER TABLE entries ADD COLUMN " + std::string(name) + " " + std::string(declaration));
       }
     });

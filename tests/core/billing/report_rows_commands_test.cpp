@@ -28,7 +28,8 @@ TEST_F(ReportRowsCommandsTest, CommandsAndToolsServeTheOperations) {
   EXPECT_EQ(command(reportRows), rows.pythonText(2) + "\n");
   // Written to a stream as it is made, the same bytes.
   std::ostringstream streamed;
-  EXPECT_TRUE(CLI::run(reportRows, std::nullopt, {{"PENDREL_DB", path}}, Core::operations(), streamed));
+  const auto noInput = [] { return std::string(); };
+  EXPECT_TRUE(CLI::run(reportRows, noInput, {{"PENDREL_DB", path}}, Core::operations(), streamed));
   EXPECT_EQ(streamed.str(), rows.pythonText(2) + "\n");
   const JSON csv = call("export_entries", JSON::object({{"start", "2025-06-02"}, {"end", "2025-06-09"}}));
   ASSERT_TRUE(csv.string());

@@ -183,10 +183,11 @@ TEST_F(RunnerEngine, VectorsThatNameNoCommandRunNothing) {
   EXPECT_FALSE(std::filesystem::exists(ledger));
 }
 
-TEST(Runner, ReadsInput) {
+// Standard input is asked for once the command line is known to consume it, and only then.
+TEST_F(RunnerEngine, AsksForInputOnlyForACommandThatConsumesIt) {
   const std::vector<std::pair<std::vector<std::string>, bool>> cases{
       {{"focus", "record"}, true},
-      {{"--db", "/tmp/x.sqlite3", "toggl", "projects"}, true},
+      {{"--db", folder / "other.sqlite3", "toggl", "projects"}, true},
       {{"import-harness", "my-agent"}, true},
       {{"openrouter-sync", "--key-stdin"}, true},
       {{"openrouter-sync"}, false},
@@ -197,7 +198,18 @@ TEST(Runner, ReadsInput) {
       {{"--db"}, false},
   };
   for (const auto& [arguments, reads] : cases) {
-    EXPECT_EQ(readsInput(arguments, Values::processEnvironment()), reads) << arguments.front();
+    received = {};
+    int asked = 0;
+    std::ostringstream out;
+    try {
+      run(arguments, [&] { ++asked; return std::string("{\"blocks\": []}"); }, environment, table, out);
+    } catch (const EngineError&) {
+      // A refused command line, or an operation the table here lacks.
+    }
+    EXPECT_EQ(asked, reads ? 1 : 0) << arguments.back();
+    if (received.operation == "record_activity") {
+      EXPECT_EQ(received.context.input, "{\"blocks\": []}");
+    }
   }
 }
 

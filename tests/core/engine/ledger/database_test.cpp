@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -524,6 +525,44 @@ TEST_F(DatabaseTest, FileIsReadAlikeOnlyWhileAReadHoldsCommitsBack) {
     }
     if (db.inTransaction()) db.script("ROLLBACK");
   }
+}
+
+TEST_F(DatabaseTest, TablesAndColumnsFromTheSchemaItHolds) {
+  Database db(file());
+  db.script("CREATE TABLE t (a TEXT NOT NULL, b INTEGER); CREATE VIEW v AS SELECT a FROM t; CREATE INDEX i ON t(b)");
+  EXPECT_TRUE(db.hasTable("t"));
+  for (const std::string missing : {"v", "i", "nothing"}) EXPECT_FALSE(db.hasTable(missing)) << missing;
+  ASSERT_TRUE(db.column("t", "a"));
+  EXPECT_TRUE(db.column("t", "a")->notNull);
+  ASSERT_TRUE(db.column("t", "b"));
+  EXPECT_FALSE(db.column("t", "b")->notNull);
+  EXPECT_FALSE(db.column("t", "c"));
+  EXPECT_FALSE(db.column("v", "a"));
+  EXPECT_FALSE(db.column("nothing", "a"));
+}
+
+// Another connection's change shows once a statement has run in the
+// transaction that looks; before that, the schema the connection last read.
+TEST_F(DatabaseTest, ColumnsShowAnotherConnectionsChangeAfterAStatement) {
+  Database db(file());
+  Database other(file());
+  db.script("CREATE TABLE t (a)");
+  other.script("ALTER TABLE t ADD COLUMN b; CREATE TABLE u (a)");
+  EXPECT_FALSE(db.column("t", "b"));
+  EXPECT_FALSE(db.hasTable("u"));
+  db.script("BEGIN");
+  EXPECT_FALSE(db.column("t", "b"));
+  db.query("SELECT 1 FROM sqlite_master LIMIT 1");
+  EXPECT_TRUE(db.column("t", "b"));
+  EXPECT_TRUE(db.hasTable("u"));
+  db.script("COMMIT");
+}
+
+TEST_F(DatabaseTest, SchemaThatCannotBeReadThrows) {
+  std::ofstream(file()) << "this is not a database, just text long enough to have a header";
+  Database db(file());
+  EXPECT_THROW(db.hasTable("t"), SQLiteError);
+  EXPECT_THROW(db.column("t", "a"), SQLiteError);
 }
 
 TEST_F(DatabaseTest, ReadOnlyOpensTheExactFileWhateverItsName) {

@@ -139,6 +139,9 @@ TEST(SchemaTest, TheScriptsCreateNothingOnAFreshLedger) {
   EXPECT_TRUE(Schema::createsNothing(db, Schema::tables));
   db.script("DROP TABLE agent_connections");
   EXPECT_FALSE(Schema::createsNothing(db, Schema::tables));
+  // A view of a table's name is no table.
+  db.script("CREATE VIEW agent_connections AS SELECT 1");
+  EXPECT_FALSE(Schema::createsNothing(db, Schema::tables));
 }
 
 // A current ledger made older in one respect: opening it finds that out and
