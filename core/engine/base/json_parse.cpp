@@ -15,6 +15,7 @@
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_events.h"
 #include "core/engine/base/json_filter.h"
+#include "core/engine/base/json_string_blocks.h"
 #include "core/engine/base/json_tape.h"
 #include "core/platform/large_pages.h"
 #include "core/platform/processor.h"
@@ -22,9 +23,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
 #endif
 
 namespace pendrel {
@@ -47,6 +45,18 @@ int hexDigit(unsigned char c) {
   return -1;
 }
 
+#if defined(__SSE2__)
+
+// The bytes of sixteen that cannot continue a plain string run (the quote,
+// the backslash and controls), each marked all ones.
+__m128i stopBytes(__m128i bytes) {
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                      control);
+}
+
+#endif
+
 // Marks in each byte's top bit the bytes of an eight-byte word that cannot
 // continue a plain string run: the quote, the backslash and controls. The
 // lowest marked byte is exact; bits above it may be spurious.
@@ -60,103 +70,14 @@ std::uint64_t stopBytes(std::uint64_t word) {
   return quote | backslash | control;
 }
 
-// One bit per byte of a 64-byte block (lowest bit first): its quotes, its
-// backslashes, its control bytes, and escape letters that need no further
-// look (all but "u"; left empty where the processor has no 32-byte
-// shuffles, so that every escape is then looked at).
-struct StringMasks {
-  std::uint64_t quotes = 0;
-  std::uint64_t backslashes = 0;
-  std::uint64_t controls = 0;
-  std::uint64_t letters = 0;
-};
-
-#if defined(__SSE2__)
-
-StringMasks stringMasks(const unsigned char* block) {
-  StringMasks masks;
-  for (int at = 0; at < 64; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-    const auto bits = [at](__m128i marks) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(marks))) << at;
-    };
-    masks.quotes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
-    masks.backslashes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-    masks.controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes));
-  }
-  return masks;
-}
-
-#else
-
-StringMasks stringMasks(const unsigned char* block) {
-  StringMasks masks;
-  for (int at = 0; at < 64; ++at) {
-    const std::uint64_t bit = std::uint64_t{1} << at;
-    if (block[at] == '"') masks.quotes |= bit;
-    if (block[at] == '\\') masks.backslashes |= bit;
-    if (block[at] < 0x20) masks.controls |= bit;
-  }
-  return masks;
-}
-
-#endif
-
 #if defined(__x86_64__)
 
-__attribute__((target("avx2"))) std::uint64_t wideBits(__m256i marks, int shift) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(marks))) << shift;
-}
-
-// The same 32 bytes at a time, with the escape letters: each byte's high and
-// low half are looked up in a table of the letter rows it may belong to
-// (" and / in row 2, \ in row 5, b f n in row 6, r t in row 7).
-__attribute__((target("avx2"))) StringMasks wideStringMasks(const unsigned char* block) {
-  const __m256i rows = _mm256_setr_epi8(0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                        0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i columns = _mm256_setr_epi8(0, 0, 1 | 4 | 8, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1,  //
-                                           0, 0, 1 | 4 | 8, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1);
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  StringMasks masks;
-  for (int at = 0; at < 64; at += 32) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
-    masks.quotes |= wideBits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')), at);
-    masks.backslashes |= wideBits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\')), at);
-    masks.controls |= wideBits(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes), at);
-    const __m256i row = _mm256_shuffle_epi8(rows, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
-    const __m256i column = _mm256_shuffle_epi8(columns, _mm256_and_si256(bytes, nibble));
-    masks.letters |= ~wideBits(_mm256_cmpeq_epi8(_mm256_and_si256(row, column), _mm256_setzero_si256()), at) &
-                     (std::uint64_t{0xFFFFFFFF} << at);
-  }
-  return masks;
-}
-
-// Whether this processor makes the masks 32 bytes at a time, asked once as
-// the program starts; a parse run before that, while statics are set up,
+// Whether this processor passes over strings 32 bytes at a time, asked once
+// as the program starts; a parse run before that, while statics are set up,
 // takes the narrow way, which finds the same.
-const bool wideMasks = Processor::hasAVX2();
+const bool wideBlocks = Processor::hasAVX2();
 
 #endif
-
-// The bytes of a block that a backslash escapes: each one right after a run
-// of backslashes of odd length. `carried` tells whether the block before
-// ended in such a run, escaping this block's first byte, and is set likewise
-// for the block after.
-std::uint64_t escapedBytes(std::uint64_t backslashes, std::uint64_t& carried) {
-  constexpr std::uint64_t even = 0x5555555555555555ULL;
-  const std::uint64_t first = carried;
-  // An escaped backslash starts no run.
-  const std::uint64_t runs = backslashes & ~first;
-  const std::uint64_t starts = runs & ~(runs << 1);
-  // Adding its first bit carries through a run to the byte after it; the run
-  // is odd when that byte and the first differ in parity.
-  const std::uint64_t afterEven = (runs + (starts & even)) & ~runs;
-  std::uint64_t afterOdd = 0;
-  // A run from an odd byte that reaches the block's end escapes the next block's first byte.
-  carried = __builtin_add_overflow(runs, starts & ~even, &afterOdd) ? 1 : 0;
-  afterOdd &= ~runs;
-  return first | (afterEven & ~even) | (afterOdd & even);
-}
 
 bool isEscapeLetter(unsigned char c) {
   switch (c) {
@@ -251,7 +172,6 @@ class Parser {
         decimalFloats_(decimalFloats),
         events_(events),
         streamed_(streamed),
-        judgeStrings_(!unicode::isValidUTF8(bytes)),
         items_(threadScratch().items),
         members_(threadScratch().members),
         scratch_(threadScratch().text),
@@ -312,8 +232,10 @@ class Parser {
     failOffset_ = offset;
   }
 
+  // Records are mostly written without whitespace: a byte above the space is
+  // told apart by one comparison.
   void skipWhitespace() {
-    while (pos_ < size_ && isWhitespace(data_[pos_])) ++pos_;
+    while (pos_ < size_ && data_[pos_] <= ' ' && isWhitespace(data_[pos_])) ++pos_;
   }
 
   JSON value(Shape shape = {}) {
@@ -416,17 +338,11 @@ class Parser {
 #if defined(__SSE2__)
     // Sixteen bytes at a time while they last; the words below go on with
     // what is left.
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i lastControl = _mm_set1_epi8(0x1F);
     __m128i high = _mm_setzero_si128();
     while (end - p >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       high = _mm_or_si128(high, bytes);
-      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
-      const __m128i stops =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
-      if (const int mask = _mm_movemask_epi8(stops)) {
+      if (const int mask = _mm_movemask_epi8(stopBytes(bytes))) {
         // The stop is found: the words below have nothing left to look at.
         pos_ = static_cast<std::size_t>(p + __builtin_ctz(static_cast<unsigned>(mask)) - data_);
         return _mm_movemask_epi8(high) != 0;
@@ -465,7 +381,26 @@ class Parser {
   // The decoded string that starts here: the input's bytes as they stand when
   // it holds no escapes, else the scratch text (valid until the next string).
   // Empty when the string fails.
-  std::string_view stringView() {
+  // Most strings (keys, names, times) are plain ASCII: their end is found
+  // here sixteen bytes at a time, with no call, and only others are decoded.
+  __attribute__((always_inline)) std::string_view stringView() {
+#if defined(__SSE2__)
+    const std::size_t start = pos_ + 1;
+    for (std::size_t at = start; size_ - at >= 16; at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + at));
+      // The first byte that stops the run or has its high bit set.
+      if (const int marks = _mm_movemask_epi8(_mm_or_si128(stopBytes(bytes), bytes))) {
+        const std::size_t end = at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks)));
+        if (data_[end] != '"') break;
+        pos_ = end + 1;
+        return {reinterpret_cast<const char*>(data_) + start, end - start};
+      }
+    }
+#endif
+    return decodedString();
+  }
+
+  __attribute__((noinline)) std::string_view decodedString() {
     const std::size_t start = pos_ + 1;
     const bool escaped = stringEnd();
     if (failed_) return {};
@@ -476,67 +411,88 @@ class Parser {
   // Checks a string as string() does, building nothing: 64 bytes at a
   // time, where the string's end, its escapes and its faults are found from
   // bit masks, and only escapes the masks do not clear are looked at one by
-  // one (a "u" and its four digits, or a bad one).
+  // one (a "u" and its four digits, or a bad one). Its UTF-8 is judged in the
+  // same pass.
   // Kept out of value(), as are array() and object(), so that reading a
-  // scalar does not pay for their large stack frame. The way the masks are
-  // made is chosen here, once per string rather than per block.
+  // scalar does not pay for their large stack frame. The way the blocks are
+  // read is chosen here, once per string rather than per block.
   __attribute__((noinline)) void skipString() {
 #if defined(__x86_64__)
-    if (wideMasks) return skipWideString();
+    if (wideBlocks) return skipWideString();
 #endif
-    skipStringBy<stringMasks>();
+    skipStringBy<stringBlocks::NarrowBlocks>();
   }
 
 #if defined(__x86_64__)
-  // Built for AVX2 whole, so that the wide masks are made in the loop itself,
+  // Built for AVX2 whole, so that the blocks are read in the loop itself,
   // their tables and results kept in registers.
-  __attribute__((noinline, flatten, target("avx2"))) void skipWideString() { skipStringBy<wideStringMasks>(); }
+  __attribute__((noinline, flatten, target("avx2"))) void skipWideString() {
+    skipStringBy<stringBlocks::WideBlocks>();
+  }
 #endif
 
-  // The check itself, with the masks of each block made by `blockMasks`.
-  template <StringMasks (*blockMasks)(const unsigned char*)>
+  // The check itself, the blocks read by `Blocks` (see NarrowBlocks).
+  template <class Blocks>
   __attribute__((always_inline)) void skipStringBy() {
     const std::size_t start = pos_ + 1;
-    std::size_t block = start;
+    Blocks blocks;
     std::uint64_t carried = 0;
-    for (;;) {
-      if (block >= size_) {
-        fail("Unterminated string", size_);
-        return;
-      }
-      const std::size_t left = size_ - block;
-      StringMasks masks;
-      std::uint64_t inside = ~std::uint64_t{0};
-      if (left >= 64) {
-        masks = blockMasks(data_ + block);
-      } else {
-        // The input's last bytes, copied out so that nothing past its end is read.
-        alignas(16) unsigned char last[64] = {};
-        std::memcpy(last, data_ + block, left);
-        masks = blockMasks(last);
-        inside = (std::uint64_t{1} << left) - 1;
-      }
-      const std::uint64_t escaped = escapedBytes(masks.backslashes, carried) & inside;
+    // Looks at the block at `block` that `blocks` has taken, of which the
+    // bytes in `inside` are the input's, and that holds a stop or whose first
+    // byte is escaped; true once the string has ended or failed.
+    const auto ends = [&](std::size_t block, std::uint64_t inside) __attribute__((always_inline)) {
+      const stringBlocks::StringMasks masks = blocks.masks();
+      const std::uint64_t escaped = stringBlocks::escapedBytes(masks.backslashes, carried) & inside;
       const std::uint64_t closing = masks.quotes & ~escaped & inside;
       // An escaped control byte is a bad escape, found below in byte order.
       const std::uint64_t controls = masks.controls & ~escaped & inside;
       const std::uint64_t stop = closing | controls;
-      const std::uint64_t before = stop != 0 ? (stop & (0 - stop)) - 1 : ~std::uint64_t{0};
-      for (std::uint64_t looked = escaped & before & ~masks.letters; looked != 0; looked &= looked - 1) {
-        if (!escapeChecked(block + static_cast<std::size_t>(__builtin_ctzll(looked)))) return;
-      }
-      if (stop != 0) {
-        pos_ = block + static_cast<std::size_t>(__builtin_ctzll(stop));
-        if ((controls & (stop & (0 - stop))) != 0) {
-          fail("Invalid control character", pos_);
-          return;
+      const std::uint64_t first = stop & (0 - stop);
+      const std::uint64_t before = stop != 0 ? first - 1 : ~std::uint64_t{0};
+      if (const std::uint64_t escapes = escaped & before) {
+        for (std::uint64_t looked = escapes & ~blocks.letters(); looked != 0; looked &= looked - 1) {
+          if (!escapeChecked(block + static_cast<std::size_t>(__builtin_ctzll(looked)))) return true;
         }
-        ++pos_;
-        judgeUTF8(start);
-        return;
       }
+      if (stop == 0) {
+        blocks.pass();
+        return false;
+      }
+      pos_ = block + static_cast<std::size_t>(__builtin_ctzll(stop));
+      if ((controls & first) != 0) {
+        fail("Invalid control character", pos_);
+        return true;
+      }
+      ++pos_;
+      const std::string_view raw(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+      if (!blocks.wellFormed(raw, first | before)) fail("Invalid UTF-8", noOffset);
+      return true;
+    };
+    std::size_t block = start;
+    while (size_ - block >= 64) {
+      bool stops = blocks.load(data_ + block);
+      if (!stops && carried == 0) {
+        // Most blocks of a long text hold nothing to look at, escaped or
+        // not: they go through a loop of their own.
+        do {
+          blocks.pass();
+          block += 64;
+        } while (size_ - block >= 64 && !(stops = blocks.load(data_ + block)));
+        if (!stops) break;
+      }
+      if (ends(block, ~std::uint64_t{0})) return;
       block += 64;
     }
+    // The input's last bytes, copied out so that nothing past its end is
+    // read. The zeros after them stop the block as controls would.
+    const std::size_t left = size_ - block;
+    if (left > 0) {
+      alignas(32) unsigned char last[64] = {};
+      std::memcpy(last, data_ + block, left);
+      blocks.load(last);
+      if (ends(block, (std::uint64_t{1} << left) - 1)) return;
+    }
+    fail("Unterminated string", size_);
   }
 
   // Checks the escape whose letter is at `at`, as escape() would read it.
@@ -591,7 +547,6 @@ class Parser {
   // closing quote: escapes are ASCII and only ever add whole characters, so
   // the raw bytes are well-formed exactly when the decoded text is.
   void judgeUTF8(std::size_t start) {
-    if (!judgeStrings_) return;
     const std::string_view raw(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
     if (!unicode::isValidUTF8(raw)) fail("Invalid UTF-8", noOffset);
   }
@@ -985,12 +940,6 @@ class Parser {
   JSONEvents* events_;
   std::string_view streamed_;
   int depth_ = 0;
-  // Whether each string's UTF-8 is judged when it closes. Text that is
-  // well-formed UTF-8 as a whole, as nearly all is, needs no judging: its
-  // non-ASCII bytes can only stand in strings, and a string's bytes run
-  // between ASCII quotes, so each string is well-formed too. Other text is
-  // judged string by string, so that it fails where and as it always did.
-  bool judgeStrings_;
   bool failed_ = false;
   const char* failWhat_ = "";
   std::size_t failOffset_ = 0;
