@@ -263,6 +263,20 @@ class Parser {
     }
   }
 
+  // A value only checked, as value() checks it: a string, the commonest,
+  // with no call through value() and no tree value made and dropped.
+  void skipValue() {
+    skipWhitespace();
+    if (pos_ < size_ && data_[pos_] == '"') {
+      // A short one is passed over here; a long one needs the blocks.
+      const std::size_t end = plainClose(pos_ + 1, 16);
+      if (end == noOffset) return skipString();
+      pos_ = end + 1;
+      return;
+    }
+    value(Shape{.build = false});
+  }
+
   // Whether the values read are told to events rather than built or only checked.
   static bool telling(Shape shape) { return shape.tell; }
 
@@ -293,37 +307,52 @@ class Parser {
   }
 
   JSON number(Shape shape) {
+    const std::optional<Number> read = readNumber();
+    if (!read) return JSON();
+    if (telling(shape)) return told(read->token);
+    if (read->whole) return JSON(static_cast<long long>(*read->whole));
+    // Beyond 64 bits an integer is kept as a double, in decimal mode too.
+    if (decimalFloats_ && !read->integer) return JSON::decimal(std::string(read->token));
+    return JSON(read->real);
+  }
+
+  // A number's token, and its value: `whole` when the token is an integer
+  // that fits 64 bits, else `real`.
+  struct Number {
+    std::string_view token;
+    bool integer = true;
+    std::optional<std::int64_t> whole;
+    double real = 0;
+  };
+
+  // Reads the number that starts here; nothing, failed, when its token is none.
+  std::optional<Number> readNumber() {
     const std::size_t start = pos_;
     if (data_[pos_] == '-') ++pos_;
-    bool integer = true;
+    Number read;
     for (; pos_ < size_ && isNumberByte(data_[pos_]); ++pos_) {
-      if (data_[pos_] < '0' || data_[pos_] > '9') integer = false;
+      if (data_[pos_] < '0' || data_[pos_] > '9') read.integer = false;
     }
     if (pos_ == start) {
       fail("Expecting value", start);
-      return JSON();
+      return std::nullopt;
     }
-    const std::string_view token(reinterpret_cast<const char*>(data_) + start, pos_ - start);
-    if (integer) {
+    read.token = std::string_view(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+    if (read.integer) {
       std::int64_t whole = 0;
-      const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), whole);
-      if (error == std::errc{} && stop == token.data() + token.size()) {
-        if (telling(shape)) return told(token);
-        return JSON(static_cast<long long>(whole));
+      const auto [stop, error] = std::from_chars(read.token.data(), read.token.data() + read.token.size(), whole);
+      if (error == std::errc{} && stop == read.token.data() + read.token.size()) {
+        read.whole = whole;
+        return read;
       }
-      // Beyond 64 bits the number is kept as a double, in decimal mode too.
-      if (const auto real = readDouble(token)) return telling(shape) ? told(token) : JSON(*real);
-      fail("Expecting value", pos_);
-      return JSON();
     }
-    const auto real = readDouble(token);
+    const auto real = readDouble(read.token);
     if (!real) {
       fail("Expecting value", pos_);
-      return JSON();
+      return std::nullopt;
     }
-    if (telling(shape)) return told(token);
-    if (decimalFloats_) return JSON::decimal(std::string(token));
-    return JSON(*real);
+    read.real = *real;
+    return read;
   }
 
   // Steps over bytes that need no decoding: all but the quote, the backslash
@@ -382,22 +411,31 @@ class Parser {
   // it holds no escapes, else the scratch text (valid until the next string).
   // Empty when the string fails.
   // Most strings (keys, names, times) are plain ASCII: their end is found
-  // here sixteen bytes at a time, with no call, and only others are decoded.
+  // here, with no call, and only others are decoded.
   __attribute__((always_inline)) std::string_view stringView() {
-#if defined(__SSE2__)
     const std::size_t start = pos_ + 1;
-    for (std::size_t at = start; size_ - at >= 16; at += 16) {
+    if (const std::size_t end = plainClose(start, size_); end != noOffset) {
+      pos_ = end + 1;
+      return {reinterpret_cast<const char*>(data_) + start, end - start};
+    }
+    return decodedString();
+  }
+
+  // The closing quote of the string from `start` when that string is plain
+  // ASCII and closes within about `limit` bytes, found sixteen bytes at a
+  // time; else noOffset.
+  __attribute__((always_inline)) std::size_t plainClose(std::size_t start, std::size_t limit) const {
+#if defined(__SSE2__)
+    for (std::size_t at = start; size_ - at >= 16 && at - start < limit; at += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + at));
       // The first byte that stops the run or has its high bit set.
       if (const int marks = _mm_movemask_epi8(_mm_or_si128(stopBytes(bytes), bytes))) {
         const std::size_t end = at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks)));
-        if (data_[end] != '"') break;
-        pos_ = end + 1;
-        return {reinterpret_cast<const char*>(data_) + start, end - start};
+        return data_[end] == '"' ? end : noOffset;
       }
     }
 #endif
-    return decodedString();
+    return noOffset;
   }
 
   __attribute__((noinline)) std::string_view decodedString() {
@@ -635,8 +673,10 @@ class Parser {
       if (shape.build) {
         grow(items_);
         items_.push_back(value(shape));
-      } else {
+      } else if (telling(shape)) {
         value(shape);
+      } else {
+        skipValue();
       }
       if (failed_) return JSON();
       skipWhitespace();
@@ -693,7 +733,11 @@ class Parser {
       }
       ++pos_;
       if (!shape.build) {
-        value(Shape{.build = false, .tell = telling(shape)});
+        if (telling(shape)) {
+          value(shape);
+        } else {
+          skipValue();
+        }
         if (failed_) return JSON();
       } else {
         // A streamed member's value goes to the events and stands as null.
@@ -753,13 +797,24 @@ class Parser {
         node.size = decoded.size();
         break;
       }
-      default: {
-        // Numbers and literals are built as the tree has them, which costs no room.
+      case 'f':
+      case 'n':
+      case 't': {
+        // Literals are built as the tree has them, which costs no room.
         const JSON scalar = value();
         node.kind = scalar.kind();
         if (scalar.kind() == JSON::Kind::boolean) node.boolean = *scalar.boolValue();
-        if (scalar.kind() == JSON::Kind::integer) node.integer = *scalar.intValue();
-        if (scalar.kind() == JSON::Kind::real) node.real = *scalar.doubleValue();
+        break;
+      }
+      default: {
+        const std::optional<Number> read = readNumber();
+        if (!read) return;
+        node.kind = read->whole ? JSON::Kind::integer : JSON::Kind::real;
+        if (read->whole) {
+          node.integer = *read->whole;
+        } else {
+          node.real = read->real;
+        }
       }
     }
     if (!failed_) nodes_->push_back(node);
@@ -857,7 +912,7 @@ class Parser {
       }
       ++pos_;
       if (filter != nullptr && named == nullptr) {
-        value(Shape{.build = false});
+        skipValue();
         if (failed_) return;
       } else {
         // Kept before the value is read: the scratch text holds it only until the next string.

@@ -105,20 +105,10 @@ class WideBlocks {
   __attribute__((target("avx2"))) WideBlocks()
       : previous_(_mm256_setzero_si256()), judged_(_mm256_setzero_si256()) {}
 
-  // The bytes that stop a plain run are found by looking up each byte's
-  // high and low half: bit 1 marks the quote's halves, 2 the backslash's, 4
-  // those of a control. A byte of 128 and up looks up 0 by its low half.
   __attribute__((target("avx2"))) bool load(const unsigned char* block) {
-    const __m256i lows = _mm256_setr_epi8(4, 4, 5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 6, 4, 4, 4,  //
-                                          4, 4, 5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 6, 4, 4, 4);
-    const __m256i highs = _mm256_setr_epi8(4, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                           4, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     low_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
     high_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-    const auto stops = [&](__m256i bytes) __attribute__((target("avx2"))) {
-      return _mm256_and_si256(_mm256_shuffle_epi8(lows, bytes), _mm256_shuffle_epi8(highs, highHalves(bytes)));
-    };
-    const __m256i found = _mm256_or_si256(stops(low_), stops(high_));
+    const __m256i found = _mm256_or_si256(stopBytes(low_), stopBytes(high_));
     return _mm256_testz_si256(found, found) == 0;
   }
 
@@ -127,9 +117,7 @@ class WideBlocks {
     masks.quotes = bits(_mm256_cmpeq_epi8(low_, _mm256_set1_epi8('"')), _mm256_cmpeq_epi8(high_, _mm256_set1_epi8('"')));
     masks.backslashes =
         bits(_mm256_cmpeq_epi8(low_, _mm256_set1_epi8('\\')), _mm256_cmpeq_epi8(high_, _mm256_set1_epi8('\\')));
-    const __m256i lastControl = _mm256_set1_epi8(0x1F);
-    masks.controls = bits(_mm256_cmpeq_epi8(_mm256_min_epu8(low_, lastControl), low_),
-                          _mm256_cmpeq_epi8(_mm256_min_epu8(high_, lastControl), high_));
+    masks.controls = bits(controls(low_), controls(high_));
     return masks;
   }
 
@@ -175,6 +163,15 @@ class WideBlocks {
  private:
   __attribute__((target("avx2"))) bool ascii() const {
     return _mm256_movemask_epi8(_mm256_or_si256(low_, high_)) == 0;
+  }
+  // The quotes, backslashes and controls of 32 bytes, each marked all ones.
+  __attribute__((target("avx2"))) static __m256i stopBytes(__m256i bytes) {
+    const __m256i quotes = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"'));
+    const __m256i backslashes = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\'));
+    return _mm256_or_si256(_mm256_or_si256(quotes, backslashes), controls(bytes));
+  }
+  __attribute__((target("avx2"))) static __m256i controls(__m256i bytes) {
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes);
   }
   __attribute__((target("avx2"))) static __m256i highHalves(__m256i bytes) {
     return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
