@@ -232,10 +232,17 @@ class Parser {
     failOffset_ = offset;
   }
 
-  // Records are mostly written without whitespace: a byte above the space is
-  // told apart by one comparison.
-  void skipWhitespace() {
-    while (pos_ < size_ && data_[pos_] <= ' ' && isWhitespace(data_[pos_])) ++pos_;
+  void skipWhitespace() { nextByte(); }
+
+  // The byte after any whitespace from here, the position left at it; -1 at the end.
+  int nextByte() {
+    for (; pos_ < size_; ++pos_) {
+      // Records are mostly written without whitespace: a byte above the
+      // space is told apart by one comparison.
+      const unsigned char c = data_[pos_];
+      if (c > ' ' || !isWhitespace(c)) return c;
+    }
+    return -1;
   }
 
   JSON value(Shape shape = {}) {
@@ -266,8 +273,7 @@ class Parser {
   // A value only checked, as value() checks it: a string, the commonest,
   // with no call through value() and no tree value made and dropped.
   void skipValue() {
-    skipWhitespace();
-    if (pos_ < size_ && data_[pos_] == '"') {
+    if (nextByte() == '"') {
       // A short one is passed over here; a long one needs the blocks.
       const std::size_t end = plainClose(pos_ + 1, 16);
       if (end == noOffset) return skipString();
@@ -328,16 +334,27 @@ class Parser {
   // Reads the number that starts here; nothing, failed, when its token is none.
   std::optional<Number> readNumber() {
     const std::size_t start = pos_;
-    if (data_[pos_] == '-') ++pos_;
-    Number read;
-    for (; pos_ < size_ && isNumberByte(data_[pos_]); ++pos_) {
-      if (data_[pos_] < '0' || data_[pos_] > '9') read.integer = false;
+    const bool negative = data_[pos_] == '-';
+    if (negative) ++pos_;
+    // Most numbers are counts: their digits are added up as they are passed.
+    const std::size_t first = pos_;
+    std::uint64_t magnitude = 0;
+    for (; pos_ < size_ && data_[pos_] >= '0' && data_[pos_] <= '9'; ++pos_) {
+      magnitude = magnitude * 10 + (data_[pos_] - '0');
     }
+    const std::size_t digits = pos_ - first;
+    Number read;
+    for (; pos_ < size_ && isNumberByte(data_[pos_]); ++pos_) read.integer = false;
     if (pos_ == start) {
       fail("Expecting value", start);
       return std::nullopt;
     }
     read.token = std::string_view(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+    // Eighteen digits never overflow; longer integers and a lone sign are left to from_chars.
+    if (read.integer && digits > 0 && digits <= 18) {
+      read.whole = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+      return read;
+    }
     if (read.integer) {
       std::int64_t whole = 0;
       const auto [stop, error] = std::from_chars(read.token.data(), read.token.data() + read.token.size(), whole);
@@ -776,13 +793,13 @@ class Parser {
   // A value onto the tape through the filter (nullptr: whole), checked as
   // value() checks it.
   void onTape(const JSONFilter* filter) {
-    skipWhitespace();
-    if (pos_ >= size_) {
+    const int first = nextByte();
+    if (first < 0) {
       fail("Expecting value", pos_);
       return;
     }
     JSONNode node;
-    switch (data_[pos_]) {
+    switch (first) {
       case '[': tapeArray(filter); return;
       case '{': tapeObject(filter); return;
       case '"': {
@@ -851,8 +868,7 @@ class Parser {
     const Level level(*this);
     ++pos_;
     const std::size_t at = opened(JSON::Kind::array);
-    skipWhitespace();
-    if (pos_ < size_ && data_[pos_] == ']') {
+    if (nextByte() == ']') {
       ++pos_;
       close(at, 0);
       return;
@@ -860,12 +876,8 @@ class Parser {
     for (std::size_t count = 1;; ++count) {
       onTape(filter);
       if (failed_) return;
-      skipWhitespace();
-      if (pos_ >= size_) {
-        fail("Expecting ',' delimiter", size_);
-        return;
-      }
-      const unsigned char c = data_[pos_];
+      // At the end the position is the input's size, where the whole parse fails too.
+      const int c = nextByte();
       if (c == ']') {
         ++pos_;
         close(at, count);
@@ -890,14 +902,14 @@ class Parser {
     bool repeats = filter == nullptr || filter->members.size() > 64;
     std::uint64_t seen = 0;
     std::size_t count = 0;
-    skipWhitespace();
-    if (pos_ < size_ && data_[pos_] == '}') {
+    int c = nextByte();
+    if (c == '}') {
       ++pos_;
       close(at, 0);
       return;
     }
     for (;;) {
-      if (pos_ >= size_ || data_[pos_] != '"') {
+      if (c != '"') {
         fail("Expecting property name", pos_);
         return;
       }
@@ -905,8 +917,7 @@ class Parser {
       std::string_view key = stringView();
       if (filter != nullptr) named = filter->find(key);
       if (failed_) return;
-      skipWhitespace();
-      if (pos_ >= size_ || data_[pos_] != ':') {
+      if (nextByte() != ':') {
         fail("Expecting ':'", pos_);
         return;
       }
@@ -931,12 +942,8 @@ class Parser {
           seen |= bit;
         }
       }
-      skipWhitespace();
-      if (pos_ >= size_) {
-        fail("Expecting ',' delimiter", size_);
-        return;
-      }
-      const unsigned char c = data_[pos_];
+      // At the end the position is the input's size, where the whole parse fails too.
+      c = nextByte();
       if (c == '}') {
         ++pos_;
         close(at, count, repeats);
@@ -947,7 +954,7 @@ class Parser {
         return;
       }
       ++pos_;
-      skipWhitespace();
+      c = nextByte();
     }
   }
 
