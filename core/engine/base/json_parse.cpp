@@ -493,8 +493,7 @@ class Parser {
     Blocks blocks;
     std::uint64_t carried = 0;
     // Looks at the block at `block` that `blocks` has taken, of which the
-    // bytes in `inside` are the input's, and that holds a stop or whose first
-    // byte is escaped; true once the string has ended or failed.
+    // bytes in `inside` are the input's; true once the string has ended or failed.
     const auto ends = [&](std::size_t block, std::uint64_t inside) __attribute__((always_inline)) {
       const stringBlocks::StringMasks masks = blocks.masks();
       const std::uint64_t escaped = stringBlocks::escapedBytes(masks.backslashes, carried) & inside;
@@ -504,10 +503,8 @@ class Parser {
       const std::uint64_t stop = closing | controls;
       const std::uint64_t first = stop & (0 - stop);
       const std::uint64_t before = stop != 0 ? first - 1 : ~std::uint64_t{0};
-      if (const std::uint64_t escapes = escaped & before) {
-        for (std::uint64_t looked = escapes & ~blocks.letters(); looked != 0; looked &= looked - 1) {
-          if (!escapeChecked(block + static_cast<std::size_t>(__builtin_ctzll(looked)))) return true;
-        }
+      for (std::uint64_t looked = escaped & before & ~blocks.letters(); looked != 0; looked &= looked - 1) {
+        if (!escapeChecked(block + static_cast<std::size_t>(__builtin_ctzll(looked)))) return true;
       }
       if (stop == 0) {
         blocks.pass();
@@ -524,22 +521,11 @@ class Parser {
       return true;
     };
     std::size_t block = start;
-    while (size_ - block >= 64) {
-      bool stops = blocks.load(data_ + block);
-      if (!stops && carried == 0) {
-        // Most blocks of a long text hold nothing to look at, escaped or
-        // not: they go through a loop of their own.
-        do {
-          blocks.pass();
-          block += 64;
-        } while (size_ - block >= 64 && !(stops = blocks.load(data_ + block)));
-        if (!stops) break;
-      }
+    for (; size_ - block >= 64; block += 64) {
+      blocks.load(data_ + block);
       if (ends(block, ~std::uint64_t{0})) return;
-      block += 64;
     }
-    // The input's last bytes, copied out so that nothing past its end is
-    // read. The zeros after them stop the block as controls would.
+    // The input's last bytes, copied out so that nothing past its end is read.
     const std::size_t left = size_ - block;
     if (left > 0) {
       alignas(32) unsigned char last[64] = {};

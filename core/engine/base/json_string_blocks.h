@@ -45,9 +45,8 @@ inline std::uint64_t escapedBytes(std::uint64_t backslashes, std::uint64_t& carr
   return first | (afterEven & ~even) | (afterOdd & even);
 }
 
-// The blocks of one string, taken in order. load() takes a block and tells
-// whether it holds a quote, a backslash or a control byte; masks() gives
-// that block's masks, and letters() its escape letters that need no further
+// The blocks of one string, taken in order. load() takes a block; masks()
+// gives its masks, and letters() its escape letters that need no further
 // look (all but "u"; none where the processor has no 32-byte shuffles, so
 // that every escape is then looked at); pass() says the string goes on past
 // the block; wellFormed() judges the string's UTF-8 once it ends in it.
@@ -56,7 +55,7 @@ inline std::uint64_t escapedBytes(std::uint64_t backslashes, std::uint64_t& carr
 // elsewhere. A string with bytes of 128 and up is judged whole as it ends.
 class NarrowBlocks {
  public:
-  bool load(const unsigned char* block) {
+  void load(const unsigned char* block) {
     masks_ = StringMasks();
 #if defined(__SSE2__)
     for (int at = 0; at < 64; at += 16) {
@@ -78,7 +77,6 @@ class NarrowBlocks {
       high_ = high_ || block[at] >= 0x80;
     }
 #endif
-    return (masks_.quotes | masks_.backslashes | masks_.controls) != 0;
   }
   const StringMasks& masks() const { return masks_; }
   std::uint64_t letters() const { return 0; }
@@ -98,18 +96,17 @@ class NarrowBlocks {
 
 // The same 32 bytes at a time where the processor has AVX2, with the escape
 // letters. A block's UTF-8 is judged by look-ups after the block before,
-// once it is known whether the string runs through it or ends in it; a
-// block of ASCII needs none.
+// once it is known whether the string runs through it or ends in it. Every
+// block takes the same steps, ASCII or not, escaped or not: text that mixes
+// them would make a branch on either mispredicted at random.
 class WideBlocks {
  public:
   __attribute__((target("avx2"))) WideBlocks()
       : previous_(_mm256_setzero_si256()), judged_(_mm256_setzero_si256()) {}
 
-  __attribute__((target("avx2"))) bool load(const unsigned char* block) {
+  __attribute__((target("avx2"))) void load(const unsigned char* block) {
     low_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
     high_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-    const __m256i found = _mm256_or_si256(stopBytes(low_), stopBytes(high_));
-    return _mm256_testz_si256(found, found) == 0;
   }
 
   __attribute__((target("avx2"))) StringMasks masks() const {
@@ -123,7 +120,7 @@ class WideBlocks {
 
   // Each byte's high and low half are looked up in a table of the escape
   // letter rows it may belong to (" and / in row 2, \ in row 5, b f n in
-  // row 6, r t in row 7). Asked only of blocks with escapes.
+  // row 6, r t in row 7).
   __attribute__((target("avx2"))) std::uint64_t letters() const {
     const __m256i rows = _mm256_setr_epi8(0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0,  //
                                           0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -138,22 +135,13 @@ class WideBlocks {
   }
 
   __attribute__((target("avx2"))) void pass() {
-    if (ascii()) {
-      // A fault here can only be at the first byte, which the string passes.
-      judged_ = _mm256_or_si256(judged_, unicode::blocks::wideOpenFaults(previous_));
-    } else {
-      judged_ = _mm256_or_si256(judged_, _mm256_or_si256(unicode::blocks::wideFaults(low_, previous_),
-                                                         unicode::blocks::wideFaults(high_, low_)));
-    }
+    judged_ = _mm256_or_si256(judged_, _mm256_or_si256(unicode::blocks::wideFaults(low_, previous_),
+                                                       unicode::blocks::wideFaults(high_, low_)));
     previous_ = high_;
   }
 
   __attribute__((target("avx2"))) bool wellFormed(std::string_view, std::uint64_t through) const {
     if (_mm256_testz_si256(judged_, judged_) == 0) return false;
-    if (ascii()) {
-      const __m256i open = unicode::blocks::wideOpenFaults(previous_);
-      return _mm256_testz_si256(open, open) != 0;
-    }
     const __m256i zero = _mm256_setzero_si256();
     const std::uint64_t faults = ~bits(_mm256_cmpeq_epi8(unicode::blocks::wideFaults(low_, previous_), zero),
                                        _mm256_cmpeq_epi8(unicode::blocks::wideFaults(high_, low_), zero));
@@ -161,15 +149,6 @@ class WideBlocks {
   }
 
  private:
-  __attribute__((target("avx2"))) bool ascii() const {
-    return _mm256_movemask_epi8(_mm256_or_si256(low_, high_)) == 0;
-  }
-  // The quotes, backslashes and controls of 32 bytes, each marked all ones.
-  __attribute__((target("avx2"))) static __m256i stopBytes(__m256i bytes) {
-    const __m256i quotes = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"'));
-    const __m256i backslashes = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\'));
-    return _mm256_or_si256(_mm256_or_si256(quotes, backslashes), controls(bytes));
-  }
   __attribute__((target("avx2"))) static __m256i controls(__m256i bytes) {
     return _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes);
   }
