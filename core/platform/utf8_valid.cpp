@@ -5,10 +5,7 @@
 
 #include "core/platform/processor.h"
 #include "core/platform/unicode.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "core/platform/utf8_blocks.h"
 
 namespace pendrel::unicode {
 namespace {
@@ -25,69 +22,13 @@ bool validScalars(const unsigned char* p, const unsigned char* end) {
 
 #if defined(__x86_64__)
 
-// Each byte is judged together with the byte before it by three table
-// look-ups, after Keiser and Lemire, "Validating UTF-8 in less than one
-// instruction per byte" (2021): a pair is wrong when all three look-ups share
-// a bit. The bits name what is wrong:
-constexpr std::uint8_t tooShort = 1 << 0;      // a lead byte without its continuation
-constexpr std::uint8_t tooLong = 1 << 1;       // a continuation after an ASCII byte
-constexpr std::uint8_t overlong3 = 1 << 2;     // E0 80..9F
-constexpr std::uint8_t tooLarge = 1 << 3;      // F4 90..BF, F5..FF
-constexpr std::uint8_t surrogate = 1 << 4;     // ED A0..BF
-constexpr std::uint8_t overlong2 = 1 << 5;     // C0 or C1 and a continuation
-constexpr std::uint8_t tooLarge1000 = 1 << 6;  // F5..FF 80..8F
-constexpr std::uint8_t overlong4 = 1 << 6;     // F0 80..8F
-// Two continuations in a row: wrong unless a three- or four-byte lead is two
-// or three bytes back, which the last step checks.
-constexpr std::uint8_t twoContinuations = 1 << 7;
-// The faults whose bytes the low half of the first byte does not tell apart.
-constexpr std::uint8_t carry = tooShort | tooLong | twoContinuations;
-
-// The look-up tables: by the first byte's high and low half, and by the second byte's high half.
-alignas(16) constexpr std::uint8_t firstHighs[16] = {
-    tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, twoContinuations, twoContinuations,
-    twoContinuations, twoContinuations, tooShort | overlong2, tooShort, tooShort | overlong3 | surrogate,
-    tooShort | tooLarge | tooLarge1000 | overlong4};
-alignas(16) constexpr std::uint8_t firstLows[16] = {
-    carry | overlong3 | overlong2 | overlong4, carry | overlong2, carry, carry, carry | tooLarge,
-    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
-    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
-    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000 | surrogate,
-    carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000};
-alignas(16) constexpr std::uint8_t secondHighs[16] = {
-    tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
-    tooLong | overlong2 | twoContinuations | overlong3 | tooLarge1000 | overlong4,
-    tooLong | overlong2 | twoContinuations | overlong3 | tooLarge,
-    tooLong | overlong2 | twoContinuations | surrogate | tooLarge,
-    tooLong | overlong2 | twoContinuations | surrogate | tooLarge, tooShort, tooShort, tooShort, tooShort};
-
-__attribute__((target("ssse3"))) __m128i table(const std::uint8_t (&entries)[16]) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(entries));
-}
-
-// One block's faults given the block before it.
-__attribute__((target("ssse3"))) __m128i blockFaults(__m128i input, __m128i previous) {
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i before1 = _mm_alignr_epi8(input, previous, 15);
-  const __m128i firstHigh = _mm_shuffle_epi8(table(firstHighs), _mm_and_si128(_mm_srli_epi16(before1, 4), nibble));
-  const __m128i firstLow = _mm_shuffle_epi8(table(firstLows), _mm_and_si128(before1, nibble));
-  const __m128i secondHigh = _mm_shuffle_epi8(table(secondHighs), _mm_and_si128(_mm_srli_epi16(input, 4), nibble));
-  const __m128i special = _mm_and_si128(_mm_and_si128(firstHigh, firstLow), secondHigh);
-  // Where a third or fourth byte is due, the top bit: a lead of E0 and up two
-  // bytes back, or of F0 and up three bytes back.
-  const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 14), _mm_set1_epi8(0xE0 - 0x80));
-  const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 13), _mm_set1_epi8(0xF0 - 0x80));
-  const __m128i due = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
-  return _mm_xor_si128(due, special);
-}
-
 __attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const unsigned char* end) {
   __m128i previous = _mm_setzero_si128();
   __m128i faults = _mm_setzero_si128();
   // Every block goes through the look-ups, ASCII or not: text that mixes
   // the two makes a test for ASCII blocks a branch mispredicted at random.
   const auto take = [&](__m128i input) __attribute__((target("ssse3"))) {
-    faults = _mm_or_si128(faults, blockFaults(input, previous));
+    faults = _mm_or_si128(faults, blocks::faults(input, previous));
     previous = input;
   };
   for (; end - p >= 16; p += 16) take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
@@ -99,46 +40,21 @@ __attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const 
   return _mm_movemask_epi8(_mm_cmpeq_epi8(faults, _mm_setzero_si128())) == 0xFFFF;
 }
 
-__attribute__((target("avx2"))) __m256i wideTable(const std::uint8_t (&entries)[16]) {
-  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
-}
-
-// The same for 32 bytes: each half of the registers shifts in the bytes
-// before it from the half below, or from the block before.
-__attribute__((target("avx2"))) __m256i wideBlockFaults(__m256i input, __m256i previous) {
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i below = _mm256_permute2x128_si256(previous, input, 0x21);
-  const __m256i before1 = _mm256_alignr_epi8(input, below, 15);
-  const __m256i firstHigh =
-      _mm256_shuffle_epi8(wideTable(firstHighs), _mm256_and_si256(_mm256_srli_epi16(before1, 4), nibble));
-  const __m256i firstLow = _mm256_shuffle_epi8(wideTable(firstLows), _mm256_and_si256(before1, nibble));
-  const __m256i secondHigh =
-      _mm256_shuffle_epi8(wideTable(secondHighs), _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
-  const __m256i special = _mm256_and_si256(_mm256_and_si256(firstHigh, firstLow), secondHigh);
-  const __m256i third = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 14), _mm256_set1_epi8(0xE0 - 0x80));
-  const __m256i fourth = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 13), _mm256_set1_epi8(0xF0 - 0x80));
-  const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
-  return _mm256_xor_si256(due, special);
-}
-
 __attribute__((target("avx2"))) bool wideValidBlocks(const unsigned char* p, const unsigned char* end) {
   __m256i previous = _mm256_setzero_si256();
   __m256i faults = _mm256_setzero_si256();
   const auto take = [&](__m256i input) __attribute__((target("avx2"))) {
-    faults = _mm256_or_si256(faults, wideBlockFaults(input, previous));
+    faults = _mm256_or_si256(faults, blocks::wideFaults(input, previous));
     previous = input;
   };
   // Sixty-four ASCII bytes need no look-ups, only the check that no
   // sequence the bytes before began is cut short by them. Runs of that
   // length are the bulk of a log's text, so the branch is seldom mispredicted.
-  const __m256i open = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
-                                        static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
   for (; end - p >= 64; p += 64) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
-      faults = _mm256_or_si256(faults, _mm256_subs_epu8(previous, open));
+      faults = _mm256_or_si256(faults, blocks::wideOpenFaults(previous));
       previous = high;
       continue;
     }

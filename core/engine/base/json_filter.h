@@ -12,6 +12,31 @@
 
 namespace pendrel {
 
+// Whether the `size` bytes at a and at b are the same. Keys are short: they
+// are compared a word at a time in place, the last word overlapping the one
+// before, with no call to memcmp; a size known where this is inlined leaves
+// only the comparisons.
+__attribute__((always_inline)) inline bool sameKeyBytes(const char* a, const char* b, std::size_t size) {
+  const auto same = [a, b]<typename Word>(Word, std::size_t at) {
+    Word left;
+    Word right;
+    std::memcpy(&left, a + at, sizeof left);
+    std::memcpy(&right, b + at, sizeof right);
+    return left == right;
+  };
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      if (!same(std::uint64_t{}, at)) return false;
+    }
+    return same(std::uint64_t{}, size - 8);
+  }
+  if (size >= 4) return same(std::uint32_t{}, 0) && same(std::uint32_t{}, size - 4);
+  for (std::size_t at = 0; at < size; ++at) {
+    if (a[at] != b[at]) return false;
+  }
+  return true;
+}
+
 // The members of an object worth building, each with the filter of its value
 // (nullptr: the value whole). It applies to every element of an array alike.
 struct JSONFilter {
@@ -46,21 +71,8 @@ struct JSONFilter {
     const std::size_t first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     return (key.size() * 7 + first) & 63;
   }
-  // Keys are short: compared a word at a time in place, with no call to memcmp.
   static bool sameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    std::size_t at = 0;
-    for (; at + 8 <= a.size(); at += 8) {
-      std::uint64_t left;
-      std::uint64_t right;
-      std::memcpy(&left, a.data() + at, 8);
-      std::memcpy(&right, b.data() + at, 8);
-      if (left != right) return false;
-    }
-    for (; at < a.size(); ++at) {
-      if (a[at] != b[at]) return false;
-    }
-    return true;
+    return a.size() == b.size() && sameKeyBytes(a.data(), b.data(), a.size());
   }
 
   static constexpr std::uint8_t noMember = 0;

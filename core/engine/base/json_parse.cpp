@@ -15,6 +15,7 @@
 #include "core/engine/base/json.h"
 #include "core/engine/base/json_events.h"
 #include "core/engine/base/json_filter.h"
+#include "core/engine/base/json_string_blocks.h"
 #include "core/engine/base/json_tape.h"
 #include "core/platform/large_pages.h"
 #include "core/platform/processor.h"
@@ -22,9 +23,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
 #endif
 
 namespace pendrel {
@@ -47,6 +45,18 @@ int hexDigit(unsigned char c) {
   return -1;
 }
 
+#if defined(__SSE2__)
+
+// The bytes of sixteen that cannot continue a plain string run (the quote,
+// the backslash and controls), each marked all ones.
+__m128i stopBytes(__m128i bytes) {
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                      control);
+}
+
+#endif
+
 // Marks in each byte's top bit the bytes of an eight-byte word that cannot
 // continue a plain string run: the quote, the backslash and controls. The
 // lowest marked byte is exact; bits above it may be spurious.
@@ -60,103 +70,14 @@ std::uint64_t stopBytes(std::uint64_t word) {
   return quote | backslash | control;
 }
 
-// One bit per byte of a 64-byte block (lowest bit first): its quotes, its
-// backslashes, its control bytes, and escape letters that need no further
-// look (all but "u"; left empty where the processor has no 32-byte
-// shuffles, so that every escape is then looked at).
-struct StringMasks {
-  std::uint64_t quotes = 0;
-  std::uint64_t backslashes = 0;
-  std::uint64_t controls = 0;
-  std::uint64_t letters = 0;
-};
-
-#if defined(__SSE2__)
-
-StringMasks stringMasks(const unsigned char* block) {
-  StringMasks masks;
-  for (int at = 0; at < 64; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-    const auto bits = [at](__m128i marks) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(marks))) << at;
-    };
-    masks.quotes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
-    masks.backslashes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-    masks.controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes));
-  }
-  return masks;
-}
-
-#else
-
-StringMasks stringMasks(const unsigned char* block) {
-  StringMasks masks;
-  for (int at = 0; at < 64; ++at) {
-    const std::uint64_t bit = std::uint64_t{1} << at;
-    if (block[at] == '"') masks.quotes |= bit;
-    if (block[at] == '\\') masks.backslashes |= bit;
-    if (block[at] < 0x20) masks.controls |= bit;
-  }
-  return masks;
-}
-
-#endif
-
 #if defined(__x86_64__)
 
-__attribute__((target("avx2"))) std::uint64_t wideBits(__m256i marks, int shift) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(marks))) << shift;
-}
-
-// The same 32 bytes at a time, with the escape letters: each byte's high and
-// low half are looked up in a table of the letter rows it may belong to
-// (" and / in row 2, \ in row 5, b f n in row 6, r t in row 7).
-__attribute__((target("avx2"))) StringMasks wideStringMasks(const unsigned char* block) {
-  const __m256i rows = _mm256_setr_epi8(0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                        0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i columns = _mm256_setr_epi8(0, 0, 1 | 4 | 8, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1,  //
-                                           0, 0, 1 | 4 | 8, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1);
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  StringMasks masks;
-  for (int at = 0; at < 64; at += 32) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
-    masks.quotes |= wideBits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')), at);
-    masks.backslashes |= wideBits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\')), at);
-    masks.controls |= wideBits(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes), at);
-    const __m256i row = _mm256_shuffle_epi8(rows, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
-    const __m256i column = _mm256_shuffle_epi8(columns, _mm256_and_si256(bytes, nibble));
-    masks.letters |= ~wideBits(_mm256_cmpeq_epi8(_mm256_and_si256(row, column), _mm256_setzero_si256()), at) &
-                     (std::uint64_t{0xFFFFFFFF} << at);
-  }
-  return masks;
-}
-
-// Whether this processor makes the masks 32 bytes at a time, asked once as
-// the program starts; a parse run before that, while statics are set up,
+// Whether this processor passes over strings 32 bytes at a time, asked once
+// as the program starts; a parse run before that, while statics are set up,
 // takes the narrow way, which finds the same.
-const bool wideMasks = Processor::hasAVX2();
+const bool wideBlocks = Processor::hasAVX2();
 
 #endif
-
-// The bytes of a block that a backslash escapes: each one right after a run
-// of backslashes of odd length. `carried` tells whether the block before
-// ended in such a run, escaping this block's first byte, and is set likewise
-// for the block after.
-std::uint64_t escapedBytes(std::uint64_t backslashes, std::uint64_t& carried) {
-  constexpr std::uint64_t even = 0x5555555555555555ULL;
-  const std::uint64_t first = carried;
-  // An escaped backslash starts no run.
-  const std::uint64_t runs = backslashes & ~first;
-  const std::uint64_t starts = runs & ~(runs << 1);
-  // Adding its first bit carries through a run to the byte after it; the run
-  // is odd when that byte and the first differ in parity.
-  const std::uint64_t afterEven = (runs + (starts & even)) & ~runs;
-  std::uint64_t afterOdd = 0;
-  // A run from an odd byte that reaches the block's end escapes the next block's first byte.
-  carried = __builtin_add_overflow(runs, starts & ~even, &afterOdd) ? 1 : 0;
-  afterOdd &= ~runs;
-  return first | (afterEven & ~even) | (afterOdd & even);
-}
 
 bool isEscapeLetter(unsigned char c) {
   switch (c) {
@@ -251,7 +172,6 @@ class Parser {
         decimalFloats_(decimalFloats),
         events_(events),
         streamed_(streamed),
-        judgeStrings_(!unicode::isValidUTF8(bytes)),
         items_(threadScratch().items),
         members_(threadScratch().members),
         scratch_(threadScratch().text),
@@ -312,8 +232,17 @@ class Parser {
     failOffset_ = offset;
   }
 
-  void skipWhitespace() {
-    while (pos_ < size_ && isWhitespace(data_[pos_])) ++pos_;
+  void skipWhitespace() { nextByte(); }
+
+  // The byte after any whitespace from here, the position left at it; -1 at the end.
+  int nextByte() {
+    for (; pos_ < size_; ++pos_) {
+      // Records are mostly written without whitespace: a byte above the
+      // space is told apart by one comparison.
+      const unsigned char c = data_[pos_];
+      if (c > ' ' || !isWhitespace(c)) return c;
+    }
+    return -1;
   }
 
   JSON value(Shape shape = {}) {
@@ -339,6 +268,19 @@ class Parser {
       case 't': return told(shape, literal("true", JSON(true)));
       default: return number(shape);
     }
+  }
+
+  // A value only checked, as value() checks it: a string, the commonest,
+  // with no call through value() and no tree value made and dropped.
+  void skipValue() {
+    if (nextByte() == '"') {
+      // A short one is passed over here; a long one needs the blocks.
+      const std::size_t end = plainClose(pos_ + 1, 16);
+      if (end == noOffset) return skipString();
+      pos_ = end + 1;
+      return;
+    }
+    value(Shape{.build = false});
   }
 
   // Whether the values read are told to events rather than built or only checked.
@@ -371,37 +313,63 @@ class Parser {
   }
 
   JSON number(Shape shape) {
-    const std::size_t start = pos_;
-    if (data_[pos_] == '-') ++pos_;
+    const std::optional<Number> read = readNumber();
+    if (!read) return JSON();
+    if (telling(shape)) return told(read->token);
+    if (read->whole) return JSON(static_cast<long long>(*read->whole));
+    // Beyond 64 bits an integer is kept as a double, in decimal mode too.
+    if (decimalFloats_ && !read->integer) return JSON::decimal(std::string(read->token));
+    return JSON(read->real);
+  }
+
+  // A number's token, and its value: `whole` when the token is an integer
+  // that fits 64 bits, else `real`.
+  struct Number {
+    std::string_view token;
     bool integer = true;
-    for (; pos_ < size_ && isNumberByte(data_[pos_]); ++pos_) {
-      if (data_[pos_] < '0' || data_[pos_] > '9') integer = false;
+    std::optional<std::int64_t> whole;
+    double real = 0;
+  };
+
+  // Reads the number that starts here; nothing, failed, when its token is none.
+  std::optional<Number> readNumber() {
+    const std::size_t start = pos_;
+    const bool negative = data_[pos_] == '-';
+    if (negative) ++pos_;
+    // Most numbers are counts: their digits are added up as they are passed.
+    const std::size_t first = pos_;
+    std::uint64_t magnitude = 0;
+    for (; pos_ < size_ && data_[pos_] >= '0' && data_[pos_] <= '9'; ++pos_) {
+      magnitude = magnitude * 10 + (data_[pos_] - '0');
     }
+    const std::size_t digits = pos_ - first;
+    Number read;
+    for (; pos_ < size_ && isNumberByte(data_[pos_]); ++pos_) read.integer = false;
     if (pos_ == start) {
       fail("Expecting value", start);
-      return JSON();
+      return std::nullopt;
     }
-    const std::string_view token(reinterpret_cast<const char*>(data_) + start, pos_ - start);
-    if (integer) {
+    read.token = std::string_view(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+    // Eighteen digits never overflow; longer integers and a lone sign are left to from_chars.
+    if (read.integer && digits > 0 && digits <= 18) {
+      read.whole = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+      return read;
+    }
+    if (read.integer) {
       std::int64_t whole = 0;
-      const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), whole);
-      if (error == std::errc{} && stop == token.data() + token.size()) {
-        if (telling(shape)) return told(token);
-        return JSON(static_cast<long long>(whole));
+      const auto [stop, error] = std::from_chars(read.token.data(), read.token.data() + read.token.size(), whole);
+      if (error == std::errc{} && stop == read.token.data() + read.token.size()) {
+        read.whole = whole;
+        return read;
       }
-      // Beyond 64 bits the number is kept as a double, in decimal mode too.
-      if (const auto real = readDouble(token)) return telling(shape) ? told(token) : JSON(*real);
-      fail("Expecting value", pos_);
-      return JSON();
     }
-    const auto real = readDouble(token);
+    const auto real = readDouble(read.token);
     if (!real) {
       fail("Expecting value", pos_);
-      return JSON();
+      return std::nullopt;
     }
-    if (telling(shape)) return told(token);
-    if (decimalFloats_) return JSON::decimal(std::string(token));
-    return JSON(*real);
+    read.real = *real;
+    return read;
   }
 
   // Steps over bytes that need no decoding: all but the quote, the backslash
@@ -416,17 +384,11 @@ class Parser {
 #if defined(__SSE2__)
     // Sixteen bytes at a time while they last; the words below go on with
     // what is left.
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i lastControl = _mm_set1_epi8(0x1F);
     __m128i high = _mm_setzero_si128();
     while (end - p >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       high = _mm_or_si128(high, bytes);
-      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
-      const __m128i stops =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
-      if (const int mask = _mm_movemask_epi8(stops)) {
+      if (const int mask = _mm_movemask_epi8(stopBytes(bytes))) {
         // The stop is found: the words below have nothing left to look at.
         pos_ = static_cast<std::size_t>(p + __builtin_ctz(static_cast<unsigned>(mask)) - data_);
         return _mm_movemask_epi8(high) != 0;
@@ -465,7 +427,35 @@ class Parser {
   // The decoded string that starts here: the input's bytes as they stand when
   // it holds no escapes, else the scratch text (valid until the next string).
   // Empty when the string fails.
-  std::string_view stringView() {
+  // Most strings (keys, names, times) are plain ASCII: their end is found
+  // here, with no call, and only others are decoded.
+  __attribute__((always_inline)) std::string_view stringView() {
+    const std::size_t start = pos_ + 1;
+    if (const std::size_t end = plainClose(start, size_); end != noOffset) {
+      pos_ = end + 1;
+      return {reinterpret_cast<const char*>(data_) + start, end - start};
+    }
+    return decodedString();
+  }
+
+  // The closing quote of the string from `start` when that string is plain
+  // ASCII and closes within about `limit` bytes, found sixteen bytes at a
+  // time; else noOffset.
+  __attribute__((always_inline)) std::size_t plainClose(std::size_t start, std::size_t limit) const {
+#if defined(__SSE2__)
+    for (std::size_t at = start; size_ - at >= 16 && at - start < limit; at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + at));
+      // The first byte that stops the run or has its high bit set.
+      if (const int marks = _mm_movemask_epi8(_mm_or_si128(stopBytes(bytes), bytes))) {
+        const std::size_t end = at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks)));
+        return data_[end] == '"' ? end : noOffset;
+      }
+    }
+#endif
+    return noOffset;
+  }
+
+  __attribute__((noinline)) std::string_view decodedString() {
     const std::size_t start = pos_ + 1;
     const bool escaped = stringEnd();
     if (failed_) return {};
@@ -476,67 +466,74 @@ class Parser {
   // Checks a string as string() does, building nothing: 64 bytes at a
   // time, where the string's end, its escapes and its faults are found from
   // bit masks, and only escapes the masks do not clear are looked at one by
-  // one (a "u" and its four digits, or a bad one).
+  // one (a "u" and its four digits, or a bad one). Its UTF-8 is judged in the
+  // same pass.
   // Kept out of value(), as are array() and object(), so that reading a
-  // scalar does not pay for their large stack frame. The way the masks are
-  // made is chosen here, once per string rather than per block.
+  // scalar does not pay for their large stack frame. The way the blocks are
+  // read is chosen here, once per string rather than per block.
   __attribute__((noinline)) void skipString() {
 #if defined(__x86_64__)
-    if (wideMasks) return skipWideString();
+    if (wideBlocks) return skipWideString();
 #endif
-    skipStringBy<stringMasks>();
+    skipStringBy<stringBlocks::NarrowBlocks>();
   }
 
 #if defined(__x86_64__)
-  // Built for AVX2 whole, so that the wide masks are made in the loop itself,
+  // Built for AVX2 whole, so that the blocks are read in the loop itself,
   // their tables and results kept in registers.
-  __attribute__((noinline, flatten, target("avx2"))) void skipWideString() { skipStringBy<wideStringMasks>(); }
+  __attribute__((noinline, flatten, target("avx2"))) void skipWideString() {
+    skipStringBy<stringBlocks::WideBlocks>();
+  }
 #endif
 
-  // The check itself, with the masks of each block made by `blockMasks`.
-  template <StringMasks (*blockMasks)(const unsigned char*)>
+  // The check itself, the blocks read by `Blocks` (see NarrowBlocks).
+  template <class Blocks>
   __attribute__((always_inline)) void skipStringBy() {
     const std::size_t start = pos_ + 1;
-    std::size_t block = start;
+    Blocks blocks;
     std::uint64_t carried = 0;
-    for (;;) {
-      if (block >= size_) {
-        fail("Unterminated string", size_);
-        return;
-      }
-      const std::size_t left = size_ - block;
-      StringMasks masks;
-      std::uint64_t inside = ~std::uint64_t{0};
-      if (left >= 64) {
-        masks = blockMasks(data_ + block);
-      } else {
-        // The input's last bytes, copied out so that nothing past its end is read.
-        alignas(16) unsigned char last[64] = {};
-        std::memcpy(last, data_ + block, left);
-        masks = blockMasks(last);
-        inside = (std::uint64_t{1} << left) - 1;
-      }
-      const std::uint64_t escaped = escapedBytes(masks.backslashes, carried) & inside;
+    // Looks at the block at `block` that `blocks` has taken, of which the
+    // bytes in `inside` are the input's; true once the string has ended or failed.
+    const auto ends = [&](std::size_t block, std::uint64_t inside) __attribute__((always_inline)) {
+      const stringBlocks::StringMasks masks = blocks.masks();
+      const std::uint64_t escaped = stringBlocks::escapedBytes(masks.backslashes, carried) & inside;
       const std::uint64_t closing = masks.quotes & ~escaped & inside;
       // An escaped control byte is a bad escape, found below in byte order.
       const std::uint64_t controls = masks.controls & ~escaped & inside;
       const std::uint64_t stop = closing | controls;
-      const std::uint64_t before = stop != 0 ? (stop & (0 - stop)) - 1 : ~std::uint64_t{0};
-      for (std::uint64_t looked = escaped & before & ~masks.letters; looked != 0; looked &= looked - 1) {
-        if (!escapeChecked(block + static_cast<std::size_t>(__builtin_ctzll(looked)))) return;
+      const std::uint64_t first = stop & (0 - stop);
+      const std::uint64_t before = stop != 0 ? first - 1 : ~std::uint64_t{0};
+      for (std::uint64_t looked = escaped & before & ~blocks.letters(); looked != 0; looked &= looked - 1) {
+        if (!escapeChecked(block + static_cast<std::size_t>(__builtin_ctzll(looked)))) return true;
       }
-      if (stop != 0) {
-        pos_ = block + static_cast<std::size_t>(__builtin_ctzll(stop));
-        if ((controls & (stop & (0 - stop))) != 0) {
-          fail("Invalid control character", pos_);
-          return;
-        }
-        ++pos_;
-        judgeUTF8(start);
-        return;
+      if (stop == 0) {
+        blocks.pass();
+        return false;
       }
-      block += 64;
+      pos_ = block + static_cast<std::size_t>(__builtin_ctzll(stop));
+      if ((controls & first) != 0) {
+        fail("Invalid control character", pos_);
+        return true;
+      }
+      ++pos_;
+      const std::string_view raw(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
+      if (!blocks.wellFormed(raw, first | before)) fail("Invalid UTF-8", noOffset);
+      return true;
+    };
+    std::size_t block = start;
+    for (; size_ - block >= 64; block += 64) {
+      blocks.load(data_ + block);
+      if (ends(block, ~std::uint64_t{0})) return;
     }
+    // The input's last bytes, copied out so that nothing past its end is read.
+    const std::size_t left = size_ - block;
+    if (left > 0) {
+      alignas(32) unsigned char last[64] = {};
+      std::memcpy(last, data_ + block, left);
+      blocks.load(last);
+      if (ends(block, (std::uint64_t{1} << left) - 1)) return;
+    }
+    fail("Unterminated string", size_);
   }
 
   // Checks the escape whose letter is at `at`, as escape() would read it.
@@ -591,7 +588,6 @@ class Parser {
   // closing quote: escapes are ASCII and only ever add whole characters, so
   // the raw bytes are well-formed exactly when the decoded text is.
   void judgeUTF8(std::size_t start) {
-    if (!judgeStrings_) return;
     const std::string_view raw(reinterpret_cast<const char*>(data_) + start, pos_ - 1 - start);
     if (!unicode::isValidUTF8(raw)) fail("Invalid UTF-8", noOffset);
   }
@@ -680,8 +676,10 @@ class Parser {
       if (shape.build) {
         grow(items_);
         items_.push_back(value(shape));
-      } else {
+      } else if (telling(shape)) {
         value(shape);
+      } else {
+        skipValue();
       }
       if (failed_) return JSON();
       skipWhitespace();
@@ -738,7 +736,11 @@ class Parser {
       }
       ++pos_;
       if (!shape.build) {
-        value(Shape{.build = false, .tell = telling(shape)});
+        if (telling(shape)) {
+          value(shape);
+        } else {
+          skipValue();
+        }
         if (failed_) return JSON();
       } else {
         // A streamed member's value goes to the events and stands as null.
@@ -777,13 +779,13 @@ class Parser {
   // A value onto the tape through the filter (nullptr: whole), checked as
   // value() checks it.
   void onTape(const JSONFilter* filter) {
-    skipWhitespace();
-    if (pos_ >= size_) {
+    const int first = nextByte();
+    if (first < 0) {
       fail("Expecting value", pos_);
       return;
     }
     JSONNode node;
-    switch (data_[pos_]) {
+    switch (first) {
       case '[': tapeArray(filter); return;
       case '{': tapeObject(filter); return;
       case '"': {
@@ -798,13 +800,24 @@ class Parser {
         node.size = decoded.size();
         break;
       }
-      default: {
-        // Numbers and literals are built as the tree has them, which costs no room.
+      case 'f':
+      case 'n':
+      case 't': {
+        // Literals are built as the tree has them, which costs no room.
         const JSON scalar = value();
         node.kind = scalar.kind();
         if (scalar.kind() == JSON::Kind::boolean) node.boolean = *scalar.boolValue();
-        if (scalar.kind() == JSON::Kind::integer) node.integer = *scalar.intValue();
-        if (scalar.kind() == JSON::Kind::real) node.real = *scalar.doubleValue();
+        break;
+      }
+      default: {
+        const std::optional<Number> read = readNumber();
+        if (!read) return;
+        node.kind = read->whole ? JSON::Kind::integer : JSON::Kind::real;
+        if (read->whole) {
+          node.integer = *read->whole;
+        } else {
+          node.real = read->real;
+        }
       }
     }
     if (!failed_) nodes_->push_back(node);
@@ -841,8 +854,7 @@ class Parser {
     const Level level(*this);
     ++pos_;
     const std::size_t at = opened(JSON::Kind::array);
-    skipWhitespace();
-    if (pos_ < size_ && data_[pos_] == ']') {
+    if (nextByte() == ']') {
       ++pos_;
       close(at, 0);
       return;
@@ -850,12 +862,8 @@ class Parser {
     for (std::size_t count = 1;; ++count) {
       onTape(filter);
       if (failed_) return;
-      skipWhitespace();
-      if (pos_ >= size_) {
-        fail("Expecting ',' delimiter", size_);
-        return;
-      }
-      const unsigned char c = data_[pos_];
+      // At the end the position is the input's size, where the whole parse fails too.
+      const int c = nextByte();
       if (c == ']') {
         ++pos_;
         close(at, count);
@@ -880,14 +888,14 @@ class Parser {
     bool repeats = filter == nullptr || filter->members.size() > 64;
     std::uint64_t seen = 0;
     std::size_t count = 0;
-    skipWhitespace();
-    if (pos_ < size_ && data_[pos_] == '}') {
+    int c = nextByte();
+    if (c == '}') {
       ++pos_;
       close(at, 0);
       return;
     }
     for (;;) {
-      if (pos_ >= size_ || data_[pos_] != '"') {
+      if (c != '"') {
         fail("Expecting property name", pos_);
         return;
       }
@@ -895,14 +903,13 @@ class Parser {
       std::string_view key = stringView();
       if (filter != nullptr) named = filter->find(key);
       if (failed_) return;
-      skipWhitespace();
-      if (pos_ >= size_ || data_[pos_] != ':') {
+      if (nextByte() != ':') {
         fail("Expecting ':'", pos_);
         return;
       }
       ++pos_;
       if (filter != nullptr && named == nullptr) {
-        value(Shape{.build = false});
+        skipValue();
         if (failed_) return;
       } else {
         // Kept before the value is read: the scratch text holds it only until the next string.
@@ -921,12 +928,8 @@ class Parser {
           seen |= bit;
         }
       }
-      skipWhitespace();
-      if (pos_ >= size_) {
-        fail("Expecting ',' delimiter", size_);
-        return;
-      }
-      const unsigned char c = data_[pos_];
+      // At the end the position is the input's size, where the whole parse fails too.
+      c = nextByte();
       if (c == '}') {
         ++pos_;
         close(at, count, repeats);
@@ -937,7 +940,7 @@ class Parser {
         return;
       }
       ++pos_;
-      skipWhitespace();
+      c = nextByte();
     }
   }
 
@@ -985,12 +988,6 @@ class Parser {
   JSONEvents* events_;
   std::string_view streamed_;
   int depth_ = 0;
-  // Whether each string's UTF-8 is judged when it closes. Text that is
-  // well-formed UTF-8 as a whole, as nearly all is, needs no judging: its
-  // non-ASCII bytes can only stand in strings, and a string's bytes run
-  // between ASCII quotes, so each string is well-formed too. Other text is
-  // judged string by string, so that it fails where and as it always did.
-  bool judgeStrings_;
   bool failed_ = false;
   const char* failWhat_ = "";
   std::size_t failOffset_ = 0;

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -140,10 +139,8 @@ class JSONView {
   }
   // Whether an object's pair is the first with its key, as its tree keeps it.
   bool firstOfKey(const JSONNode* name) const;
-  // Keys are told apart by their length and first byte before their bytes are compared.
-  static bool sameKey(const JSONNode& name, std::string_view key) {
-    return name.size == key.size() &&
-           (key.empty() || (name.text[0] == key[0] && std::memcmp(name.text, key.data(), key.size()) == 0));
+  __attribute__((always_inline)) static bool sameKey(const JSONNode& name, std::string_view key) {
+    return name.size == key.size() && sameKeyBytes(name.text, key.data(), key.size());
   }
   // The values from a node to the one after it.
   static std::size_t next(const JSONNode& node) {

@@ -93,6 +93,44 @@ TEST(JSONFilterTest, PassedOverStringsAgreeAtEveryPosition) {
   }
 }
 
+// A passed-over string's UTF-8 is judged block by block as its end is
+// found: a sequence, well-formed or not, that crosses the edge of a 16-, 32-
+// or 64-byte block, or that the closing quote or the end of the input cuts
+// short, is judged as the whole parse judges it. Bytes after the closing
+// quote are not the string's.
+TEST(JSONFilterTest, PassedOverStringsJudgeUTF8AcrossBlockEdges) {
+  const std::vector<std::pair<std::string, bool>> sequences = {
+      {"\xC3\xA9", true},           {"\xE2\x82\xAC", true},     {"\xF0\x9F\x98\x80", true},
+      {"\xC3", false},              {"\xE2\x82", false},        {"\xF0\x9F\x98", false},
+      {"\x80", false},              {"\xC0\xAF", false},        {"\xE0\x80\xAF", false},
+      {"\xED\xA0\x80", false},      {"\xF4\x90\x80\x80", false}, {"\xFF", false},
+  };
+  const std::string invalid = "error: Invalid JSON: Invalid UTF-8";
+  for (const std::size_t edge : {16, 32, 64, 96, 128}) {
+    for (std::size_t at = edge - 4; at <= edge + 1; ++at) {
+      for (const auto& [sequence, wellFormed] : sequences) {
+        // Ended by more text, by the closing quote at once, by a quote that is
+        // the input's last byte, and by the end of the input inside the string.
+        const std::vector<std::pair<std::string, bool>> endings = {
+            {std::string(70, 'x') + "\"}", true}, {"\"}", true}, {"\"", true}, {"", false}};
+        for (const auto& [ending, closed] : endings) {
+          const std::string text = R"({"skip": ")" + std::string(at, 'a') + sequence + ending;
+          const std::string whole = outcome([&] { return filtered(JSON::parse(text), sample()); });
+          const std::string tape = tapeOutcome(text, &sample());
+          ASSERT_EQ(tape, whole) << "at " << at << ": " << text;
+          ASSERT_EQ(JSON::isValid(text), !whole.starts_with("error")) << "at " << at << ": " << text;
+          if (closed) ASSERT_EQ(tape == invalid, !wellFormed) << "at " << at << ": " << text;
+        }
+        // A byte after the closing quote is out of place, not bad UTF-8 of the string.
+        const std::string stray = R"({"skip": ")" + std::string(at, 'a') + "\"" + sequence + "}";
+        const std::string misplaced = outcome([&] { return JSON::parse(stray); });
+        ASSERT_TRUE(misplaced.starts_with("error: Invalid JSON: Expecting ',' delimiter")) << misplaced;
+        ASSERT_EQ(tapeOutcome(stray, &sample()), misplaced) << "at " << at << ": " << stray;
+      }
+    }
+  }
+}
+
 // Members are looked up by their length and first byte first: members that
 // share those, and keys that share them with a member, are still told apart.
 TEST(JSONFilterTest, FindsMembersThatShareLengthAndFirstByte) {

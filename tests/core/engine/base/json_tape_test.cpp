@@ -11,8 +11,11 @@ namespace pendrel {
 namespace {
 
 TEST(JSONTapeTest, ScalarsReadAsTheirTrees) {
-  const std::string texts[] = {"0",    "-3",    "2.0",  "2.5",       "1e400", "-0.0", "true", "false",
-                               "null", R"("")", R"("x")", "[]", "[0, [1]]", "{}",    R"({"a": 0})"};
+  const std::string texts[] = {"0",     "-3",     "2.0",  "2.5",       "1e400",
+                               "-0.0",  "true",   "false", "null",     R"("")",
+                               R"("x")", "[]",    "[0, [1]]", "{}",     R"({"a": 0})",
+                               "007",   "-999999999999999999", "1000000000000000000",
+                               "-9223372036854775808", "9223372036854775808"};
   JSONTape tape;
   for (const std::string& text : texts) {
     const JSON tree = JSON::parse(text);
