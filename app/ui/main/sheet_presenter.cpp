@@ -33,19 +33,30 @@ void SheetPresenter::present(const QString& id, QWidget* content) {
     emit closed();
   });
   // Over a minimized window the sheet would stand alone on the desktop, and the window manager would keep the
-  // window iconic behind its modal sheet when asked to restore it: the sheet opens once the window is back.
+  // window iconic behind its modal sheet when asked to restore it: the sheet is shown only while the window is
+  // not minimized. The window's state can reach Qt after the sheet opened, so it is followed while the sheet lives.
   QWidget* top = window_->window();
-  if (!top->isMinimized()) return dialog->open();
-  waiting_ = dialog;
   top->installEventFilter(this);
+  if (top->isMinimized()) {
+    waiting_ = dialog;
+  } else {
+    dialog->open();
+  }
 }
 
 bool SheetPresenter::eventFilter(QObject* watched, QEvent* event) {
   QWidget* top = window_->window();
-  if (watched == top && event->type() == QEvent::WindowStateChange && !top->isMinimized()) {
-    top->removeEventFilter(this);
-    if (waiting_ && waiting_ == dialog_) waiting_->open();
-    waiting_ = nullptr;
+  if (watched == top && event->type() == QEvent::WindowStateChange) {
+    if (!dialog_) {
+      top->removeEventFilter(this);
+      waiting_ = nullptr;
+    } else if (top->isMinimized() && dialog_->isVisible()) {
+      waiting_ = dialog_;
+      dialog_->hide();
+    } else if (!top->isMinimized() && waiting_ == dialog_) {
+      waiting_ = nullptr;
+      dialog_->open();
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -37,7 +37,7 @@ class SheetPresenter : public QObject {
  private:
   QWidget* window_;
   QPointer<QDialog> dialog_;
-  // Made while the window was minimized, opened when it is restored.
+  // The sheet kept hidden while the window is minimized, opened when it is restored.
   QPointer<QDialog> waiting_;
   QString id_;
 };

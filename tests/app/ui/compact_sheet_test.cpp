@@ -108,6 +108,26 @@ TEST_F(CompactSheetTest, ASheetPresentedOverAMinimizedWindowOpensWhenTheWindowIs
   EXPECT_FALSE(presenter.shown());
 }
 
+TEST_F(CompactSheetTest, ASheetShownWhenTheWindowIsMinimizedHidesUntilTheWindowIsRestored) {
+  // The window manager's word that the window is minimized can come after the sheet opened.
+  QWidget window;
+  window.show();
+  SheetPresenter presenter(&window);
+  presenter.present("welcome", new CompactSheet("Welcome", "Continue", 420));
+  ASSERT_TRUE(presenter.dialog()->isVisible());
+  window.showMinimized();
+  EXPECT_FALSE(presenter.dialog()->isVisible());
+  EXPECT_TRUE(presenter.shown());
+  window.showNormal();
+  EXPECT_TRUE(presenter.dialog()->isVisible());
+  // Closed by the user, the sheet stays closed through the next minimize and restore.
+  presenter.dialog()->reject();
+  EXPECT_FALSE(presenter.shown());
+  window.showMinimized();
+  window.showNormal();
+  EXPECT_FALSE(presenter.shown());
+}
+
 TEST_F(CompactSheetTest, TrimmingMatchesTheToolkitsWhiteSpaceForEveryCharacter) {
   for (char32_t code = 1; code < 0x30000; ++code) {
     if (code >= 0xD800 && code <= 0xDFFF) continue;
