@@ -63,29 +63,6 @@ std::string packed(EachColumn eachColumn) {
 
 }  // namespace
 
-SQLValue ImportRow::Cell::value() const {
-  switch (kind) {
-    case SQLValue::Kind::integer: return SQLValue(integer);
-    case SQLValue::Kind::real: return SQLValue(real);
-    case SQLValue::Kind::text: return SQLValue(std::string(bytes));
-    case SQLValue::Kind::blob: return SQLValue(SQLValue::Blob(bytes.begin(), bytes.end()));
-    case SQLValue::Kind::null: break;
-  }
-  return SQLValue();
-}
-
-bool ImportRow::Cell::same(const Cell& other) const {
-  if (kind != other.kind) return false;
-  switch (kind) {
-    case SQLValue::Kind::integer: return integer == other.integer;
-    case SQLValue::Kind::real: return std::memcmp(&real, &other.real, sizeof real) == 0;
-    case SQLValue::Kind::text:
-    case SQLValue::Kind::blob: return bytes == other.bytes;
-    case SQLValue::Kind::null: break;
-  }
-  return true;
-}
-
 template <class Visit>
 void ImportRow::walk(Visit visit) const {
   const char* at = bytes_.data();
@@ -153,12 +130,10 @@ void ImportRow::values(SQLParameters& into) const {
   });
 }
 
-ImportRow::Binder::Binder(PreparedStatement& insert) : insert_(insert) { bound_.fill(Cell{}); }
-
-void ImportRow::Binder::bind(const ImportRow& row) {
+void ImportRow::cells(Cells& into) const {
   // A left-out column as Store::addEntry defaults it: NULL or 0.
-  static const std::array<Cell, columnCount> defaults = [] {
-    std::array<Cell, columnCount> cells{};
+  static const Cells defaults = [] {
+    Cells cells{};
     for (std::size_t column = 0; column < columnCount; ++column) {
       if (const auto number = defaultValues()[column].intValue()) {
         cells[column].kind = SQLValue::Kind::integer;
@@ -167,42 +142,11 @@ void ImportRow::Binder::bind(const ImportRow& row) {
     }
     return cells;
   }();
-  bool set[columnCount] = {};
-  try {
-    row.walk([&](std::size_t column, const Cell& cell) {
-      put(column, cell);
-      set[column] = true;
-      return false;
-    });
-    for (std::size_t column = 0; column < columnCount; ++column) {
-      if (!set[column]) put(column, defaults[column]);
-    }
-  } catch (...) {
-    clear();
-    throw;
-  }
-}
-
-void ImportRow::Binder::put(std::size_t column, const Cell& value) {
-  std::optional<Cell>& bound = bound_[column];
-  if (bound && bound->same(value)) return;
-  bound.reset();
-  const int index = static_cast<int>(column) + 1;
-  // Texts and blobs bind without a copy: they point into the row.
-  if (value.kind == SQLValue::Kind::text) insert_.bindText(index, value.bytes);
-  else if (value.kind == SQLValue::Kind::blob) insert_.bindBlob(index, value.bytes.data(), value.bytes.size());
-  else insert_.bind(index, value.value());
-  bound = value;
-}
-
-void ImportRow::Binder::bindText(std::size_t column, std::string_view text) {
-  bound_[column].reset();
-  insert_.bindText(static_cast<int>(column) + 1, text);
-}
-
-void ImportRow::Binder::clear() {
-  insert_.unbind();
-  bound_.fill(Cell{});
+  into = defaults;
+  walk([&](std::size_t column, const Cell& cell) {
+    into[column] = cell;
+    return false;
+  });
 }
 
 void ImportRow::Builder::set(const Store::EntryFields& fields) {

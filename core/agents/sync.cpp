@@ -20,6 +20,7 @@
 #include "core/agents/opencode_reader.h"
 #include "core/agents/read_budget.h"
 #include "core/agents/sync_batches.h"
+#include "core/agents/sync_store.h"
 #include "core/agents/stored_signatures.h"
 #include "core/agents/sync_paths.h"
 #include "core/agents/task_group.h"
@@ -100,8 +101,6 @@ FileSource transcriptSource(const std::string& name, std::vector<std::string> di
                     },
                     {}, false, Log::recordReadSize};
 }
-
-constexpr std::size_t projectColumn = Schema::entryField("project");
 
 double nowSeconds() { return static_cast<double>(Values::nowMillis()) / 1000; }
 
@@ -238,17 +237,119 @@ bool hasEntry(const std::vector<ImportItem>& items) {
                      [](const ImportItem& item) { return std::holds_alternative<ImportItem::Entry>(item.value); });
 }
 
-// The calling thread's side of an import: outcomes applied in listing order.
+// The calling thread's side of an import: the files' outcomes applied in
+// listing order. The entries of the files read go through one statement,
+// which takes file after file as it runs while the batch has room for them.
 class Writer {
  public:
-  Writer(ImportStats& stats, Batches& batches) : stats_(stats), batches_(batches) {}
+  using Clock = Batches::Clock;
+
+  Writer(ImportStats& stats, Batches& batches, std::vector<Job>& jobs, std::vector<Checked>& checked,
+         Clock::duration* waited)
+      : stats_(stats), batches_(batches), jobs_(jobs), checked_(checked), waited_(waited) {}
 
   Signatures& applied() { return applied_; }
-  // Whether an applied key may have this keyHash.
-  bool mayHold(std::size_t hash) const { return appliedHashes_.contains(hash); }
 
-  void apply(FileOutcome& outcome) {
-    stats_.ignoredLines += outcome.ignoredLines;
+  // Applies every file's outcome: those being read come from the pool, the
+  // others are decided again through `check` when an applied file had their key.
+  void applyAll(OrderedPool<FileOutcome>& pool, const FileCheck& check) {
+    pool_ = &pool;
+    check_ = &check;
+    for (;;) {
+      if (!current_) current_ = takeRead(batches_.deadline());
+      if (!current_) {
+        if (at_ == jobs_.size()) return;
+        batches_.endIfDue();
+        continue;
+      }
+      // A file's rows go in one batch with its signature: end the open one
+      // first when they would take it past its span.
+      batches_.endIfDue(coming(*current_));
+      Database& db = batches_.open();
+      if (!store_) store_.emplace(db);
+      const auto started = Clock::now();
+      store_->store([this] { return nextItem(); });
+      for (const auto& [key, signature] : finished_) {
+        db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {key, signature});
+      }
+      finished_.clear();
+      spent_ += Clock::now() - started;
+      writeTime_ = spent_ / std::max<std::int64_t>(written_, 1);
+      batches_.endIfDue();
+    }
+  }
+
+ private:
+  // What storing a file's rows is likely to take: its rows and its signature.
+  Clock::duration coming(const FileOutcome& outcome) const {
+    return writeTime_ * static_cast<std::int64_t>(outcome.items.size() + 1);
+  }
+
+  // The next item to store, taking the next file read once one is done;
+  // nothing once no file is left, none is ready before the batch is due, or
+  // the next would take the batch past its span (it waits for the next).
+  const ImportItem* nextItem() {
+    while (current_) {
+      if (item_ < current_->items.size()) return &current_->items[item_++];
+      finish();
+      current_ = takeRead(batches_.deadline());
+      if (current_ && batches_.due(coming(*current_))) return nullptr;
+    }
+    return nullptr;
+  }
+
+  // The stored file's statistics, its key as applied, and its signature for
+  // after the statement.
+  void finish() {
+    FileOutcome& outcome = *current_;
+    if (hasEntry(outcome.items)) batches_.wroteEntry();
+    ++stats_.filesRead;
+    stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
+    written_ += static_cast<std::int64_t>(outcome.items.size() + 1);
+    applied_[outcome.key] = outcome.signature;
+    appliedHashes_.insert(keyHash(outcome.key));
+    finished_.emplace_back(std::move(outcome.key), std::move(outcome.signature));
+    current_.reset();
+    item_ = 0;
+  }
+
+  // The next file read, counting every file before it that has nothing to
+  // store; nothing once none is left or when a file being read is not ready
+  // by `until`.
+  std::optional<FileOutcome> takeRead(std::optional<Clock::time_point> until) {
+    while (at_ < jobs_.size()) {
+      // A worker reads the checked outcome of a file it reads: that one is left alone here.
+      Checked& check = checked_[at_];
+      FileOutcome outcome;
+      bool decideAgain = false;
+      if (check.status == FileOutcome::Status::toRead) {
+        const auto asked = Clock::now();
+        std::optional<FileOutcome> read = pool_->next(until);
+        if (waited_ != nullptr) *waited_ += Clock::now() - asked;
+        if (!read) return std::nullopt;
+        outcome = std::move(*read);
+      } else if (check.outcome) {
+        outcome = std::move(*check.outcome);
+      } else {
+        // Kept without its key: one whose key hash an applied key has is
+        // decided again, which gives the same either way.
+        outcome.status = check.status;
+        decideAgain = appliedHashes_.contains(check.keyHash);
+      }
+      check = {};
+      // A file whose key an earlier file holds is decided now that that one is applied.
+      if (decideAgain || outcome.status == FileOutcome::Status::pending || applied_.contains(outcome.key)) {
+        outcome = readFile(*jobs_[at_].source, jobs_[at_].path, *check_);
+      }
+      ++at_;
+      stats_.ignoredLines += outcome.ignoredLines;
+      if (outcome.status == FileOutcome::Status::read) return outcome;
+      countUnread(outcome);
+    }
+    return std::nullopt;
+  }
+
+  void countUnread(const FileOutcome& outcome) {
     switch (outcome.status) {
       case FileOutcome::Status::outsideWindow: ++stats_.filesOutsideWindow; break;
       case FileOutcome::Status::unchanged: ++stats_.filesUnchanged; break;
@@ -258,39 +359,31 @@ class Writer {
         ++stats_.filesDeferred;
         if (outcome.error && stats_.sourceErrors.size() < maxSourceErrors) stats_.sourceErrors.push_back(*outcome.error);
         break;
-      case FileOutcome::Status::read: {
-        // A file's rows go in one batch with its signature: end the open one
-        // first when they would take it past its span.
-        batches_.endIfDue(writeTime_ * static_cast<std::int64_t>(outcome.items.size() + 1));
-        const auto started = Batches::Clock::now();
-        Database& db = batches_.open();
-        if (!statements_) statements_.emplace(db);
-        store(db, outcome.items, *statements_);
-        if (hasEntry(outcome.items)) batches_.wroteEntry();
-        db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {outcome.key, outcome.signature});
-        ++stats_.filesRead;
-        stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
-        applied_[outcome.key] = outcome.signature;
-        appliedHashes_.insert(keyHash(outcome.key));
-        written_ += static_cast<std::int64_t>(outcome.items.size() + 1);
-        spent_ += Batches::Clock::now() - started;
-        writeTime_ = spent_ / written_;
-        break;
-      }
+      case FileOutcome::Status::read: break;
     }
   }
 
- private:
   ImportStats& stats_;
   Batches& batches_;
+  std::vector<Job>& jobs_;
+  std::vector<Checked>& checked_;
+  Clock::duration* waited_;
+  OrderedPool<FileOutcome>* pool_ = nullptr;
+  const FileCheck* check_ = nullptr;
+  // The next job to take, and the file being stored with its next item.
+  std::size_t at_ = 0;
+  std::optional<FileOutcome> current_;
+  std::size_t item_ = 0;
   Signatures applied_;
   std::unordered_set<std::size_t> appliedHashes_;
+  // The files the running statement has taken whole: their keys and signatures.
+  std::vector<std::pair<std::string, std::string>> finished_;
   // Prepared at the first file read.
-  std::optional<StoreStatements> statements_;
+  std::optional<ItemStore> store_;
   // Rows written so far (a signature counts as one), the time they took, and so the time one takes.
   std::int64_t written_ = 0;
-  Batches::Clock::duration spent_{};
-  Batches::Clock::duration writeTime_{};
+  Clock::duration spent_{};
+  Clock::duration writeTime_{};
 };
 
 JSON importAll(Database& db, const Options& options, const std::vector<FileSource>& sources, double windowStart) {
@@ -332,7 +425,6 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   }
 
   Batches batches(db, options.batchSpan);
-  Writer writer(stats, batches);
   // A status call is a system call: runs of files are checked on threads,
   // each remembering its own folders, and only files that must be read go
   // on to the pool.
@@ -363,6 +455,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
       costs.push_back(outcome.cost);
     }
   }
+  Writer writer(stats, batches, jobs, checked, options.writerWaited);
   ResolvedFolders folders;
   {
     OrderedPool<FileOutcome> pool(
@@ -375,37 +468,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
         },
         std::move(costs), readLead);
     const FileCheck writerCheck{windowStart, &stored, &writer.applied(), &folders};
-    for (std::size_t at = 0; at < jobs.size(); ++at) {
-      // A worker reads the checked outcome of a file it reads: that one is left alone here.
-      Checked& check = checked[at];
-      FileOutcome outcome;
-      bool decideAgain = false;
-      if (check.status == FileOutcome::Status::toRead) {
-        std::optional<FileOutcome> read;
-        for (;;) {
-          const auto asked = Batches::Clock::now();
-          read = pool.next(batches.deadline());
-          if (options.writerWaited != nullptr) *options.writerWaited += Batches::Clock::now() - asked;
-          if (read) break;
-          batches.endIfDue();
-        }
-        outcome = std::move(*read);
-      } else if (check.outcome) {
-        outcome = std::move(*check.outcome);
-      } else {
-        // Kept without its key: one whose key hash an applied key has is
-        // decided again, which gives the same either way.
-        outcome.status = check.status;
-        decideAgain = writer.mayHold(check.keyHash);
-      }
-      check = {};
-      // A file whose key an earlier file holds is decided now that that one is applied.
-      if (decideAgain || outcome.status == FileOutcome::Status::pending || writer.applied().contains(outcome.key)) {
-        outcome = readFile(*jobs[at].source, jobs[at].path, writerCheck);
-      }
-      writer.apply(outcome);
-      batches.endIfDue();
-    }
+    writer.applyAll(pool, writerCheck);
   }
   if (options.provider == "all" || options.provider == "opencode") {
     AgentLogs::syncOpenCode(batches, stats, options.opencode, static_cast<std::int64_t>(windowStart * 1000));
@@ -424,45 +487,9 @@ JSON run(Database& db, const Options& options, const std::vector<FileSource>& so
   return db.endingTransaction([&] { return importAll(db, options, sources, windowStart); });
 }
 
-StoreStatements::StoreStatements(Database& db)
-    : insert(db, Store::insertEntrySQL(true)),
-      row(insert),
-      inheritedProject(db, "SELECT project FROM entries WHERE id = ?"),
-      remove(db, "DELETE FROM entries WHERE id = ?") {}
-
 void store(Database& db, const std::vector<ImportItem>& items) {
-  StoreStatements statements(db);
-  store(db, items, statements);
-}
-
-void store(Database& db, const std::vector<ImportItem>& items, StoreStatements& statements) {
-  // Each row binds columns: under the connection's lock, held once, those calls take no lock of their own.
-  const ConnectionHold hold(db);
-  // Rows stay bound from one insert to the next, pointing into these items:
-  // unbound once they are stored or the store failed, before the items go.
-  struct Unbind {
-    ImportRow::Binder& row;
-    ~Unbind() { row.clear(); }
-  } unbind{statements.row};
-  for (const ImportItem& item : items) {
-    if (const auto* entry = std::get_if<ImportItem::Entry>(&item.value)) {
-      statements.row.bind(entry->row);
-      // Bound without a copy, so it lives until the insert has run.
-      std::optional<std::string> project;
-      if (entry->inherit) {
-        statements.inheritedProject.bindText(1, *entry->inherit);
-        statements.inheritedProject.run([&](const SQLCursor& row) { project = row.value(0).stringValue(); });
-      }
-      if (project && !project->empty()) statements.row.bindText(projectColumn, *project);
-      statements.insert.runKeepingBindings();
-    } else if (const auto* removal = std::get_if<ImportItem::Remove>(&item.value)) {
-      statements.remove.bindText(1, removal->id);
-      statements.remove.run();
-    } else {
-      const auto& limits = std::get<ImportItem::Limits>(item.value);
-      rememberLimits(db, limits.provider, limits.document);
-    }
-  }
+  auto at = items.begin();
+  ItemStore(db).store([&]() -> const ImportItem* { return at == items.end() ? nullptr : &*at++; });
 }
 
 void rememberLimits(Database& db, const std::string& provider, const JSON& limits) {

@@ -92,21 +92,9 @@ FileOutcome readFile(const FileSource& source, const std::string& path, const Fi
 // Returns the statistics document.
 JSON run(Database& db, const Options& options, const std::vector<FileSource>& sources);
 
-// The statements that store items, prepared once for a writer that stores many.
-struct StoreStatements {
-  explicit StoreStatements(Database& db);
-  PreparedStatement insert;
-  // Binds the rows to `insert`.
-  ImportRow::Binder row;
-  PreparedStatement inheritedProject;
-  PreparedStatement remove;
-};
-
 // Applies items in order: entries upserted (taking an inherited project),
 // removals deleted, rate limits remembered.
 void store(Database& db, const std::vector<ImportItem>& items);
-// The same through statements prepared already.
-void store(Database& db, const std::vector<ImportItem>& items, StoreStatements& statements);
 // Stores a rate-limit observation unless a later one is stored already.
 void rememberLimits(Database& db, const std::string& provider, const JSON& limits);
 // Deletes replica rows whose call another row of the provider records.

@@ -55,9 +55,13 @@ std::optional<Batches::Clock::time_point> Batches::deadline() const {
   return *opened_ + span_;
 }
 
+bool Batches::due(Clock::duration coming) const {
+  const auto until = deadline();
+  return until && Clock::now() + coming >= *until;
+}
+
 void Batches::endIfDue(Clock::duration coming) {
-  const auto due = deadline();
-  if (due && Clock::now() + coming >= *due) end();
+  if (due(coming)) end();
 }
 
 void Batches::endOpen() {

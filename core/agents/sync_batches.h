@@ -41,8 +41,10 @@ class Batches {
   void wroteEntry() { wroteEntries_ = true; }
   // When the open batch must end; nothing when none is open.
   std::optional<Clock::time_point> deadline() const;
-  // Ends the open batch when its span has passed, or would pass with
-  // `coming` more writing: a batch must not grow long by one large file.
+  // Whether the open batch's span has passed, or would pass with `coming`
+  // more writing: a batch must not grow long by one large file.
+  bool due(Clock::duration coming = Clock::duration::zero()) const;
+  // Ends the open batch when it is due.
   void endIfDue(Clock::duration coming = Clock::duration::zero());
   // Ends the open batch now, before a step that may take long without
   // writing (such as waiting for a locked agent database): other writers of

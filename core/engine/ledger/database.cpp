@@ -299,41 +299,27 @@ void PreparedStatement::bindText(int index, std::string_view text) {
   check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
 }
 
-void PreparedStatement::bindBlob(int index, const void* bytes, std::size_t size) {
-  // A zero-length blob still needs a non-null pointer to bind as a blob, not NULL.
-  static const std::uint8_t empty = 0;
-  check(sqlite3_bind_blob(statement_, index, size == 0 ? &empty : bytes, static_cast<int>(size), SQLITE_STATIC));
-}
-
-void PreparedStatement::unbind() { sqlite3_clear_bindings(statement_); }
-
-std::int64_t PreparedStatement::steps(const std::function<void(const SQLCursor&)>& visit, bool keepBindings) {
+std::int64_t PreparedStatement::steps(const std::function<void(const SQLCursor&)>& visit) {
   struct Reset {
     sqlite3_stmt* statement;
-    bool keepBindings;
     ~Reset() {
       sqlite3_reset(statement);
-      if (!keepBindings) sqlite3_clear_bindings(statement);
+      sqlite3_clear_bindings(statement);
     }
-  } reset{statement_, false};
+  } reset{statement_};
   // The changes are read under the connection's lock, so no other thread's statement comes between.
   const ConnectionHold hold(db_);
   const SQLCursor cursor(statement_);
   int code;
   while ((code = sqlite3_step(statement_)) == SQLITE_ROW) visit(cursor);
   if (code != SQLITE_DONE) db_.fail(code);
-  reset.keepBindings = keepBindings;
   return sqlite3_changes(db_.handle_);
 }
 
 std::int64_t PreparedStatement::run() {
-  return steps([](const SQLCursor&) {}, false);
+  return steps([](const SQLCursor&) {});
 }
 
-void PreparedStatement::run(const std::function<void(const SQLCursor&)>& visit) { steps(visit, false); }
-
-std::int64_t PreparedStatement::runKeepingBindings() {
-  return steps([](const SQLCursor&) {}, true);
-}
+void PreparedStatement::run(const std::function<void(const SQLCursor&)>& visit) { steps(visit); }
 
 }  // namespace pendrel

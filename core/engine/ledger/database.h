@@ -22,6 +22,14 @@ struct sqlite3_stmt;
 
 namespace pendrel {
 
+class Database;
+class PreparedStatement;
+class RowSource;
+namespace RowFeed {
+void install(Database& db, const std::string& name, const std::vector<std::string_view>& columns);
+std::int64_t run(PreparedStatement& statement, int parameter, RowSource& source);
+}  // namespace RowFeed
+
 // The layer's only error: SQLite's result code and its own message, shown alone.
 class SQLiteError : public std::runtime_error {
  public:
@@ -162,6 +170,7 @@ class Database {
   bool declared(const std::string& table, const char* name, int* notNull);
   friend class PreparedStatement;
   friend class ConnectionHold;
+  friend void RowFeed::install(Database& db, const std::string& name, const std::vector<std::string_view>& columns);
 
   struct TextHash {
     using is_transparent = void;
@@ -203,28 +212,21 @@ class PreparedStatement {
   void bind(int index, const SQLValue& value);
   // Binds text as Database binds it (up to a first NUL); the bytes must stay until run().
   void bindText(int index, std::string_view text);
-  // Binds a blob, empty or not; the bytes must stay until run().
-  void bindBlob(int index, const void* bytes, std::size_t size);
-  // Unbinds every parameter, for a caller whose binding failed before a run:
-  // what it bound would stay for the next run, pointing into bytes it may free.
-  void unbind();
   // Runs the statement to its end and returns the rows it changed; every
   // parameter is unbound afterwards, whether the run failed or not.
   std::int64_t run();
   // Runs a query to its end, handing each row it yields to `visit`; every
   // parameter is unbound afterwards, whether the run failed or not.
   void run(const std::function<void(const SQLCursor&)>& visit);
-  // Runs the statement to its end as run() does, but leaves its parameters
-  // bound for the next run, for a caller that binds again only what
-  // changed; a failed run unbinds them all.
-  std::int64_t runKeepingBindings();
 
  private:
+  friend std::int64_t RowFeed::run(PreparedStatement& statement, int parameter, RowSource& source);
+
   Database& db_;
   sqlite3_stmt* statement_ = nullptr;
 
   void check(int code);
-  std::int64_t steps(const std::function<void(const SQLCursor&)>& visit, bool keepBindings);
+  std::int64_t steps(const std::function<void(const SQLCursor&)>& visit);
 };
 
 }  // namespace pendrel

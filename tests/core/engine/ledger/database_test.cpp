@@ -114,15 +114,14 @@ TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewBindings) {
   db.script("CREATE TABLE t (k TEXT PRIMARY KEY, v)");
   PreparedStatement insert(db, "INSERT INTO t VALUES (?, ?)");
   const std::string text("nul\0inside", 10);
-  const std::uint8_t raw[] = {1, 0, 2};
   insert.bindText(1, "a");
   insert.bindText(2, text);
   EXPECT_EQ(insert.run(), 1);
   insert.bind(1, SQLValue("b"));
-  insert.bindBlob(2, raw, sizeof raw);
+  insert.bind(2, SQLValue(bytes({1, 0, 2})));
   EXPECT_EQ(insert.run(), 1);
   insert.bindText(1, "c");
-  insert.bindBlob(2, nullptr, 0);
+  insert.bind(2, SQLValue(bytes({})));
   EXPECT_EQ(insert.run(), 1);
   insert.bindText(1, "a");
   try {
@@ -135,33 +134,10 @@ TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewBindings) {
   // Nothing of the failed run stays bound: the value binds NULL.
   insert.bindText(1, "d");
   EXPECT_EQ(insert.run(), 1);
-  // Nor of a row given up before its run.
-  insert.bindText(1, "e");
-  insert.bindText(2, "given up");
-  insert.unbind();
-  insert.bindText(1, "f");
-  EXPECT_EQ(insert.run(), 1);
-  EXPECT_EQ(tableRows(db), "a|text|nul\nb|blob|3\nc|blob|0\nd|null|\nf|null|\n");
+  EXPECT_EQ(tableRows(db), "a|text|nul\nb|blob|3\nc|blob|0\nd|null|\n");
   EXPECT_EQ(db.first("SELECT v FROM t WHERE k = 'b'")->values[0], SQLValue(bytes({1, 0, 2})));
   EXPECT_THROW(PreparedStatement(db, "INSERT INTO nope VALUES (1)"), SQLiteError);
   EXPECT_THROW(PreparedStatement(db, "-- nothing"), SQLiteError);
-}
-
-// A run keeping its bindings runs again with them, and a failed one leaves
-// every parameter unbound.
-TEST_F(DatabaseTest, RunKeepingBindingsKeepsThemUntilARunFails) {
-  Database db(file());
-  db.script("CREATE TABLE t (k TEXT PRIMARY KEY, v)");
-  PreparedStatement insert(db, "INSERT INTO t VALUES (?, ?)");
-  insert.bindText(1, "a");
-  insert.bindText(2, "kept");
-  EXPECT_EQ(insert.runKeepingBindings(), 1);
-  insert.bindText(1, "b");
-  EXPECT_EQ(insert.runKeepingBindings(), 1);
-  EXPECT_THROW(insert.runKeepingBindings(), SQLiteError);
-  insert.bindText(1, "c");
-  EXPECT_EQ(insert.runKeepingBindings(), 1);
-  EXPECT_EQ(tableRows(db), "a|text|kept\nb|text|kept\nc|null|\n");
 }
 
 // A hold lets its own thread's calls through and keeps another thread's
