@@ -267,14 +267,13 @@ class Writer {
       batches_.endIfDue(coming(*current_));
       Database& db = batches_.open();
       if (!store_) store_.emplace(db);
-      const auto started = Clock::now();
+      storing_ = Clock::now();
       store_->store([this] { return nextItem(); });
       for (const auto& [key, signature] : finished_) {
         db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {key, signature});
       }
       finished_.clear();
-      spent_ += Clock::now() - started;
-      writeTime_ = spent_ / std::max<std::int64_t>(written_, 1);
+      spent_ += Clock::now() - storing_;
       batches_.endIfDue();
     }
   }
@@ -306,6 +305,7 @@ class Writer {
     ++stats_.filesRead;
     stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
     written_ += static_cast<std::int64_t>(outcome.items.size() + 1);
+    writeTime_ = (spent_ + (Clock::now() - storing_)) / written_;
     applied_[outcome.key] = outcome.signature;
     appliedHashes_.insert(keyHash(outcome.key));
     finished_.emplace_back(std::move(outcome.key), std::move(outcome.signature));
@@ -384,6 +384,8 @@ class Writer {
   std::int64_t written_ = 0;
   Clock::duration spent_{};
   Clock::duration writeTime_{};
+  // When the running statement started: its time so far counts with spent_.
+  Clock::time_point storing_;
 };
 
 JSON importAll(Database& db, const Options& options, const std::vector<FileSource>& sources, double windowStart) {
