@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/agents/active_spans.h"
+#include "core/engine/base/hash_slots.h"
 
 namespace pendrel::AgentLogs {
 namespace {
@@ -17,7 +18,7 @@ const std::string provider = "claude";
 // One request's usage row while its copies are merged, held field by field:
 // a long transcript keeps tens of thousands of these until its end.
 struct Request {
-  std::shared_ptr<const Log::Columns> base;
+  std::shared_ptr<const Log::PlacedColumns> base;
   Log::TokenCounts counts{};
   ClaudeDetail detail;
   std::int64_t at = 0;
@@ -73,7 +74,7 @@ void setDetail(ImportRow::Builder& row, const ClaudeDetail& detail) {
 void usageRow(ImportRow::Builder& row, const Request& request, const std::string& key) {
   row.clear();
   Log::setTokens(row, request.counts);
-  row.set(*request.base);
+  Log::setColumns(row, *request.base);
   setDetail(row, request.detail);
   row.set(entryColumn("id"), "claude:" + key + ":usage");
   row.set(entryColumn("kind"), "usage");
@@ -90,28 +91,33 @@ void usageRow(ImportRow::Builder& row, const Request& request, const std::string
 class Contexts {
  public:
   // Views into the record: copied only when they differ from the record before.
-  const std::shared_ptr<const Log::Columns>& base(std::string_view session, std::optional<std::string_view> folder,
-                                                  std::optional<std::string_view> branch) {
+  const std::shared_ptr<const Log::PlacedColumns>& base(std::string_view session,
+                                                        std::optional<std::string_view> folder,
+                                                        std::optional<std::string_view> branch) {
     if (!base_ || session != session_ || folder != folder_ || branch != branch_) {
       session_ = session;
       folder_ = folder;
       branch_ = branch;
       base_ = std::make_shared<const Log::Columns>(Log::metadata(provider, session_, folder_, branch_));
+      placed_ = std::make_shared<const Log::PlacedColumns>(Log::placed(*base_));
       context_.reset();
     }
-    return base_;
+    return placed_;
   }
 
   // The context of the last base() with this model.
-  std::shared_ptr<const Activity::Context> context(const std::optional<std::string>& model) {
+  std::shared_ptr<const Activity::Context> context(std::optional<std::string_view> model) {
     if (!context_ || context_->model != model) {
-      context_ = std::make_shared<const Activity::Context>(Activity::Context{session_, model, base_});
+      context_ = std::make_shared<const Activity::Context>(
+          Activity::Context{session_, std::optional<std::string>(model), base_});
     }
     return context_;
   }
 
  private:
   std::shared_ptr<const Log::Columns> base_;
+  // The same columns by place, as the rows are built from them.
+  std::shared_ptr<const Log::PlacedColumns> placed_;
   std::string session_;
   std::optional<std::string> folder_;
   std::optional<std::string> branch_;
@@ -200,9 +206,11 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   std::vector<Activity> activities;
   Contexts contexts;
   std::unordered_map<std::string, std::int64_t> requestStarts;
-  // The requests in the order first seen: map nodes stay where they are as the map grows.
-  std::unordered_map<std::string, Request> requests;
-  std::vector<const std::pair<const std::string, Request>*> requestOrder;
+  // The requests by key in the order first seen, found through the slots: a
+  // long transcript has tens of thousands, and a map of nodes would cost a
+  // node and a cache miss or two per record.
+  std::vector<std::pair<std::string, Request>> requests;
+  HashSlots requestSlots;
   std::vector<std::string> advisorOrder;
   std::unordered_map<std::string, ImportRow> advisors;
   ImportRow::Builder row;
@@ -246,33 +254,34 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     const Log::TokenCounts counts = Log::normalizedUsage(usage, provider);
     if (allZero(counts)) continue;
 
-    const std::string key(*keyText);
-    const std::optional<std::string> model(modelText);
+    const std::string_view key = *keyText;
     const std::string_view session = Log::textView(record["sessionId"]).value_or(fileID);
     const auto& base = contexts.base(session, Log::textView(record["cwd"]), Log::textView(record["gitBranch"]));
     const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
-    if (!replica) activities.push_back({*at, false, contexts.context(model)});
+    if (!replica) activities.push_back({*at, false, contexts.context(modelText)});
     std::optional<std::int64_t> start;
     if (const auto ref = Log::textView(record["requestRef"])) {
       if (const auto seen = requestStarts.find(std::string(*ref)); seen != requestStarts.end()) start = seen->second;
     }
     const ClaudeDetail detail = claudeDetail(usage, record);
 
-    if (auto [known, fresh] = requests.try_emplace(key); !fresh) {
-      mergeRequest(known->second, counts, detail, start, *at, replica);
+    const std::size_t hash = std::hash<std::string_view>()(key);
+    const auto sameKey = [&](std::uint32_t position) { return requests[position].first == key; };
+    if (const auto known = requestSlots.find(hash, sameKey)) {
+      mergeRequest(requests[*known].second, counts, detail, start, *at, replica);
     } else {
       const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
-      Request& request = known->second;
+      requestSlots.insert(hash, static_cast<std::uint32_t>(requests.size()));
+      Request& request = requests.emplace_back(std::string(key), Request()).second;
       request.base = base;
       request.counts = counts;
       request.detail = detail;
       request.at = *at;
-      request.model = model;
+      request.model = std::optional<std::string>(modelText);
       request.dedupeKey = dedupe ? SQLValue(std::string(*messageID)) : SQLValue();
       request.replica = replica;
       request.start = start;
       request.end = *at;
-      requestOrder.push_back(&*known);
     }
 
     std::size_t index = 0;
@@ -282,13 +291,13 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       if (element["type"].string() != "advisor_message") continue;
       const Log::TokenCounts advisorCounts = Log::normalizedUsage(element, provider);
       if (allZero(advisorCounts)) continue;
-      const std::string id = "claude:" + key + ":advisor:" + std::to_string(i) + ":usage";
+      const std::string id = "claude:" + std::string(key) + ":advisor:" + std::to_string(i) + ":usage";
       std::optional<std::string> advisorModel = Log::text(element["model"]);
       if (!advisorModel) advisorModel = Log::text(record["advisorModel"]);
-      if (!advisorModel) advisorModel = model;
+      if (!advisorModel) advisorModel = std::optional<std::string>(modelText);
       row.clear();
       Log::setTokens(row, advisorCounts);
-      row.set(*base);
+      Log::setColumns(row, *base);
       setDetail(row, claudeDetail(element, JSONView::emptyObject()));
       row.set(entryColumn("id"), id);
       row.set(entryColumn("kind"), "usage");
@@ -301,12 +310,13 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     }
   }
 
+  static const Log::PlacedColumns noDetailPlaced = Log::placed(noDetail());
   std::vector<ImportItem> items;
   // Sized for the request rows at once: a long transcript's list would
   // otherwise be moved over and over as it grows.
-  const auto windows = std::count_if(requestOrder.begin(), requestOrder.end(),
-                                     [](const auto* known) { return hasWindow(known->second); });
-  items.reserve(requestOrder.size() + static_cast<std::size_t>(windows) + advisorOrder.size());
+  const auto windows =
+      std::count_if(requests.begin(), requests.end(), [](const auto& known) { return hasWindow(known.second); });
+  items.reserve(requests.size() + static_cast<std::size_t>(windows) + advisorOrder.size());
   if (requestStarts.empty()) {
     for (const Span& span : activeSpans(std::move(activities))) {
       if (!span.activity.context) continue;
@@ -323,14 +333,13 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       items.push_back(ImportItem::entry(row.row()));
     }
   }
-  for (const auto* known : requestOrder) {
-    const auto& [key, request] = *known;
+  for (const auto& [key, request] : requests) {
     usageRow(row, request, key);
     ImportRow usage = row.row();
     if (hasWindow(request)) {
       // The usage row with its tokens and detail reset.
       Log::setTokens(row, {});
-      row.set(noDetail());
+      Log::setColumns(row, noDetailPlaced);
       row.set(entryColumn("id"), "claude:" + key + ":runtime");
       row.set(entryColumn("kind"), "runtime");
       row.set(entryColumn("at"), *request.start);

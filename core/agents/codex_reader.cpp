@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,13 +24,20 @@ struct Usage {
   std::int64_t reasoning = 0;
 };
 
-struct Observation {
-  std::int64_t at = 0;
+// The columns an observation's row takes from the reader's state when it
+// was made. Shared by the observations made while they stay the same, as
+// they mostly do from one token count to the next.
+struct Context {
   std::optional<std::string> model;
   std::optional<std::string> folder;
   std::optional<std::string> branch;
-  Usage usage;
   std::optional<std::string> tier;
+};
+
+struct Observation {
+  std::int64_t at = 0;
+  std::shared_ptr<const Context> context;
+  Usage usage;
   std::optional<std::string> responseID;
 };
 
@@ -94,8 +102,12 @@ class Reader {
     if (turnsSeen_.insert(turn).second) turnOrder_.push_back(turn);
   }
 
-  Observation observe(std::int64_t at, std::optional<std::string> model, Usage usage) const {
-    return {at, std::move(model), folder_, branch_, usage, tier_, std::nullopt};
+  Observation observe(std::int64_t at, const std::optional<std::string>& model, Usage usage) {
+    if (!context_ || context_->model != model || context_->folder != folder_ || context_->branch != branch_ ||
+        context_->tier != tier_) {
+      context_ = std::make_shared<const Context>(Context{model, folder_, branch_, tier_});
+    }
+    return {at, context_, usage, std::nullopt};
   }
 
   void responseObservation(JSONView payload, std::optional<std::int64_t> at) {
@@ -155,7 +167,7 @@ class Reader {
       if (duration != 0 && turn && !turn->empty()) {
         const std::string sessionID = "codex:" + session_ + ":" + *turn + ":runtime";
         row_.clear();
-        row_.set(metadata(folder_, branch_));
+        Log::setColumns(row_, metadata(folder_, branch_));
         row_.set(entryColumn("id"), realTurn(*turn) ? "codex:turn:" + *turn + ":runtime" : sessionID);
         row_.set(entryColumn("kind"), "runtime");
         row_.set(entryColumn("at"), *start);
@@ -224,14 +236,15 @@ class Reader {
   // The usage row of an observation's columns with these counts, in place of what the builder held.
   ImportRow usageRow(ImportRow::Builder& row, const Observation& o, const Log::TokenCounts& counts,
                      std::int64_t prompt, std::int64_t reasoning, const std::string& id) const {
+    const Context& context = *o.context;
     row.clear();
-    row.set(metadata(o.folder, o.branch));
-    row.set(entryColumn("tier"), SQLValue(o.tier));
+    Log::setColumns(row, metadata(context.folder, context.branch));
+    row.set(entryColumn("tier"), SQLValue(context.tier));
     Log::setTokens(row, counts);
     row.set(entryColumn("id"), id);
     row.set(entryColumn("kind"), "usage");
     row.set(entryColumn("at"), o.at);
-    row.set(entryColumn("model"), SQLValue(o.model));
+    row.set(entryColumn("model"), SQLValue(context.model));
     row.set(entryColumn("prompt_tokens"), prompt);
     row.set(entryColumn("reasoning"), reasoning);
     return row.row();
@@ -253,11 +266,11 @@ class Reader {
       if (std::all_of(counts.begin(), counts.end(), [](std::int64_t c) { return c == 0; })) continue;
       const std::int64_t prompt = counts[0] + counts[1] + counts[2];
       const std::int64_t reasoning = o.usage.reasoning;
-      const std::string modelText = o.model.value_or("unknown");
+      const std::string modelText = o.context->model.value_or("unknown");
       const std::string prefix = "codex:" + session_ + ":" + turn + ":";
       const std::string baseID = prefix + modelText + ":usage";
       const std::string id = (real ? "codex:turn:" + turn + ":" + modelText : prefix + modelText) +
-                             (o.tier ? ":" + *o.tier : "") + ":usage";
+                             (o.context->tier ? ":" + *o.context->tier : "") + ":usage";
       earlier.insert(baseID);
       earlier.insert(id);
       if (prompt < longPromptTokens) {
@@ -293,13 +306,13 @@ class Reader {
 
   // The metadata columns of the session, folder and branch last asked for,
   // kept while they repeat: a long rollout has thousands of turns in one folder.
-  const Log::Columns& metadata(const std::optional<std::string>& folder,
-                               const std::optional<std::string>& branch) const {
+  const Log::PlacedColumns& metadata(const std::optional<std::string>& folder,
+                                     const std::optional<std::string>& branch) const {
     if (!metadata_ || metadataSession_ != session_ || metadataFolder_ != folder || metadataBranch_ != branch) {
       metadataSession_ = session_;
       metadataFolder_ = folder;
       metadataBranch_ = branch;
-      metadata_ = Log::metadata(provider, session_, folder, branch);
+      metadata_ = Log::placed(Log::metadata(provider, session_, folder, branch));
     }
     return *metadata_;
   }
@@ -312,6 +325,8 @@ class Reader {
   std::optional<std::string> currentTurn_;
   std::optional<std::int64_t> turnStart_;
   std::optional<std::int64_t> forkTime_;
+  // The context of the last observation.
+  std::shared_ptr<const Context> context_;
   // The last total usage seen, and the one before it while a usage is read as
   // their difference. Copies are never moved: their views point into them.
   std::array<JSONCopy, 2> totals_;
@@ -330,7 +345,7 @@ class Reader {
   std::vector<std::string> runtimeKeys_;
   std::map<std::string, ImportItem> runtime_;
   ImportRow::Builder row_;
-  mutable std::optional<Log::Columns> metadata_;
+  mutable std::optional<Log::PlacedColumns> metadata_;
   mutable std::string metadataSession_;
   mutable std::optional<std::string> metadataFolder_;
   mutable std::optional<std::string> metadataBranch_;

@@ -7,6 +7,7 @@
 
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
+#include "core/engine/ledger/schema.h"
 
 namespace pendrel::Log {
 namespace {
@@ -85,7 +86,9 @@ std::int64_t number(const JSON& value) { return countOf(value); }
 std::int64_t number(JSONView value) { return countOf(value); }
 
 std::optional<std::int64_t> moment(JSONView value) {
-  if (const auto text = value.string()) return Values::parseAt(*text, TimeZone::utc());
+  // Kept: a copy of the zone would cost about a tenth of reading a usual time.
+  static const TimeZone utc = TimeZone::utc();
+  if (const auto text = value.string()) return Values::parseAt(*text, utc);
   // A number's tree value holds no room: it is made for the tree's reading.
   if (value.kind() == JSON::Kind::integer || value.kind() == JSON::Kind::real) return Values::parseAt(value.json());
   return std::nullopt;
@@ -114,6 +117,19 @@ std::optional<std::string> canonicalFolder(const std::optional<std::string>& fol
 TokenCounts normalizedUsage(const JSON& usage, const std::string& provider) { return usageOf(usage, provider); }
 
 TokenCounts normalizedUsage(JSONView usage, const std::string& provider) { return usageOf(usage, provider); }
+
+PlacedColumns placed(const Columns& columns) {
+  PlacedColumns result;
+  for (const auto& [name, value] : columns) {
+    const std::size_t column = Schema::entryField(name);
+    if (column < Schema::entryFields.size()) result.emplace_back(column, value);
+  }
+  return result;
+}
+
+void setColumns(ImportRow::Builder& row, const PlacedColumns& columns) {
+  for (const auto& [column, value] : columns) row.set(column, value);
+}
 
 Columns tokens(const TokenCounts& counts) {
   Columns columns;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/agents/import_row.h"
 #include "core/engine/base/json.h"
@@ -65,6 +67,12 @@ TokenCounts normalizedCounts(const Count& count, const std::string& provider) {
   const std::int64_t written = std::min(count("cache_write_input_tokens"), input - cached);
   return {input - cached - written, cached, written, count("output_tokens")};
 }
+// Columns by their place among the entries columns (other keys dropped), for
+// columns set on many rows: setting them then looks up no names.
+using PlacedColumns = std::vector<std::pair<std::size_t, SQLValue>>;
+PlacedColumns placed(const Columns& columns);
+// The placed columns, set on a row being built.
+void setColumns(ImportRow::Builder& row, const PlacedColumns& columns);
 // The four token columns of the counts.
 Columns tokens(const TokenCounts& counts);
 // The same, set on a row being built.

@@ -67,25 +67,51 @@ __attribute__((target("ssse3"))) inline __m128i faults(__m128i input, __m128i pr
   return _mm_xor_si128(due, special);
 }
 
-__attribute__((target("avx2"))) inline __m256i wideTable(const std::uint8_t (&entries)[16]) {
-  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
-}
+// The vectors wideFaults works with, made once before a loop of blocks.
+// Made at each use, a vector of one repeated byte costs three instructions
+// (GCC builds it from a general register) and a table two; a loop short of
+// registers would rebuild them for every block. Made here, they stay in
+// registers or are read from the stack by the instructions that use them.
+struct WideConstants {
+  __m256i firstHighTable;
+  __m256i firstLowTable;
+  __m256i secondHighTable;
+  __m256i nibble;
+  // Above these, a byte two or three back is a lead of three or four bytes.
+  __m256i thirdLeads;
+  __m256i fourthLeads;
+  __m256i top;
+
+  __attribute__((target("avx2"))) static WideConstants make() {
+    WideConstants made{table(firstHighs), table(firstLows), table(secondHighs), _mm256_set1_epi8(0x0F),
+                       _mm256_set1_epi8(0xE0 - 0x80), _mm256_set1_epi8(0xF0 - 0x80),
+                       _mm256_set1_epi8(static_cast<char>(0x80))};
+    // Opaque to the compiler, so that it cannot fold them back into constants made at each use.
+    asm("" : "+x"(made.firstHighTable), "+x"(made.firstLowTable), "+x"(made.secondHighTable), "+x"(made.nibble));
+    asm("" : "+x"(made.thirdLeads), "+x"(made.fourthLeads), "+x"(made.top));
+    return made;
+  }
+
+ private:
+  __attribute__((target("avx2"))) static __m256i table(const std::uint8_t (&entries)[16]) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
+  }
+};
 
 // The same for 32 bytes: each half of the registers shifts in the bytes
 // before it from the half below, or from the block before.
-__attribute__((target("avx2"))) inline __m256i wideFaults(__m256i input, __m256i previous) {
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
+__attribute__((target("avx2"))) inline __m256i wideFaults(__m256i input, __m256i previous, const WideConstants& k) {
   const __m256i below = _mm256_permute2x128_si256(previous, input, 0x21);
   const __m256i before1 = _mm256_alignr_epi8(input, below, 15);
   const __m256i firstHigh =
-      _mm256_shuffle_epi8(wideTable(firstHighs), _mm256_and_si256(_mm256_srli_epi16(before1, 4), nibble));
-  const __m256i firstLow = _mm256_shuffle_epi8(wideTable(firstLows), _mm256_and_si256(before1, nibble));
+      _mm256_shuffle_epi8(k.firstHighTable, _mm256_and_si256(_mm256_srli_epi16(before1, 4), k.nibble));
+  const __m256i firstLow = _mm256_shuffle_epi8(k.firstLowTable, _mm256_and_si256(before1, k.nibble));
   const __m256i secondHigh =
-      _mm256_shuffle_epi8(wideTable(secondHighs), _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
+      _mm256_shuffle_epi8(k.secondHighTable, _mm256_and_si256(_mm256_srli_epi16(input, 4), k.nibble));
   const __m256i special = _mm256_and_si256(_mm256_and_si256(firstHigh, firstLow), secondHigh);
-  const __m256i third = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 14), _mm256_set1_epi8(0xE0 - 0x80));
-  const __m256i fourth = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 13), _mm256_set1_epi8(0xF0 - 0x80));
-  const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  const __m256i third = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 14), k.thirdLeads);
+  const __m256i fourth = _mm256_subs_epu8(_mm256_alignr_epi8(input, below, 13), k.fourthLeads);
+  const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), k.top);
   return _mm256_xor_si256(due, special);
 }
 

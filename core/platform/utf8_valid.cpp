@@ -43,8 +43,9 @@ __attribute__((target("ssse3"))) bool validBlocks(const unsigned char* p, const 
 __attribute__((target("avx2"))) bool wideValidBlocks(const unsigned char* p, const unsigned char* end) {
   __m256i previous = _mm256_setzero_si256();
   __m256i faults = _mm256_setzero_si256();
+  const blocks::WideConstants constants = blocks::WideConstants::make();
   const auto take = [&](__m256i input) __attribute__((target("avx2"))) {
-    faults = _mm256_or_si256(faults, blocks::wideFaults(input, previous));
+    faults = _mm256_or_si256(faults, blocks::wideFaults(input, previous, constants));
     previous = input;
   };
   // Sixty-four ASCII bytes need no look-ups, only the check that no

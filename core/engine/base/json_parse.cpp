@@ -261,7 +261,7 @@ class Parser {
           if (!failed_) events_->text(decoded);
           return JSON();
         }
-        skipString();
+        skipText();
         return JSON();
       case 'f': return told(shape, literal("false", JSON(false)));
       case 'n': return told(shape, literal("null", JSON()));
@@ -273,14 +273,16 @@ class Parser {
   // A value only checked, as value() checks it: a string, the commonest,
   // with no call through value() and no tree value made and dropped.
   void skipValue() {
-    if (nextByte() == '"') {
-      // A short one is passed over here; a long one needs the blocks.
-      const std::size_t end = plainClose(pos_ + 1, 16);
-      if (end == noOffset) return skipString();
-      pos_ = end + 1;
-      return;
-    }
+    if (nextByte() == '"') return skipText();
     value(Shape{.build = false});
+  }
+
+  // Checks the string that starts here: a short one is passed over here, a
+  // long one needs the blocks.
+  void skipText() {
+    const std::size_t end = plainClose(pos_ + 1, 16);
+    if (end == noOffset) return skipString();
+    pos_ = end + 1;
   }
 
   // Whether the values read are told to events rather than built or only checked.
@@ -497,10 +499,8 @@ class Parser {
     const auto ends = [&](std::size_t block, std::uint64_t inside) __attribute__((always_inline)) {
       const stringBlocks::StringMasks masks = blocks.masks();
       const std::uint64_t escaped = stringBlocks::escapedBytes(masks.backslashes, carried) & inside;
-      const std::uint64_t closing = masks.quotes & ~escaped & inside;
       // An escaped control byte is a bad escape, found below in byte order.
-      const std::uint64_t controls = masks.controls & ~escaped & inside;
-      const std::uint64_t stop = closing | controls;
+      const std::uint64_t stop = masks.stops & ~escaped & inside;
       const std::uint64_t first = stop & (0 - stop);
       const std::uint64_t before = stop != 0 ? first - 1 : ~std::uint64_t{0};
       for (std::uint64_t looked = escaped & before & ~blocks.letters(); looked != 0; looked &= looked - 1) {
@@ -511,7 +511,7 @@ class Parser {
         return false;
       }
       pos_ = block + static_cast<std::size_t>(__builtin_ctzll(stop));
-      if ((controls & first) != 0) {
+      if (data_[pos_] != '"') {
         fail("Invalid control character", pos_);
         return true;
       }
@@ -726,7 +726,7 @@ class Parser {
         const std::string_view text = stringView();
         if (!failed_) events_->key(text);
       } else {
-        skipString();
+        skipText();
       }
       if (failed_) return JSON();
       skipWhitespace();
@@ -794,7 +794,7 @@ class Parser {
         if (filter == nullptr || !filter->emptyTexts) {
           decoded = kept(stringView());
         } else {
-          skipString();
+          skipText();
         }
         node.text = decoded.data();
         node.size = decoded.size();

@@ -17,32 +17,34 @@
 
 namespace pendrel::stringBlocks {
 
-// One bit per byte of a 64-byte block (lowest bit first): its quotes, its
-// backslashes and its control bytes.
+// One bit per byte of a 64-byte block (lowest bit first): the bytes that end
+// a string (its quotes, and the control bytes that make it fail), and its
+// backslashes. Which of the two a stop is, its byte tells.
 struct StringMasks {
-  std::uint64_t quotes = 0;
+  std::uint64_t stops = 0;
   std::uint64_t backslashes = 0;
-  std::uint64_t controls = 0;
 };
 
-// The bytes of a block that a backslash escapes: each one right after a run
-// of backslashes of odd length. `carried` tells whether the block before
-// ended in such a run, escaping this block's first byte, and is set likewise
+// The bytes of a block that a backslash escapes: each one an odd number of
+// places after the start of a run of backslashes, within the run or right
+// after it (so the escaped backslashes of the run too, and the byte after a
+// run of odd length). `carried` tells whether the block before ended in an
+// unpaired backslash, escaping this block's first byte, and is set likewise
 // for the block after.
 inline std::uint64_t escapedBytes(std::uint64_t backslashes, std::uint64_t& carried) {
   constexpr std::uint64_t even = 0x5555555555555555ULL;
-  const std::uint64_t first = carried;
   // An escaped backslash starts no run.
-  const std::uint64_t runs = backslashes & ~first;
-  const std::uint64_t starts = runs & ~(runs << 1);
-  // Adding its first bit carries through a run to the byte after it; the run
-  // is odd when that byte and the first differ in parity.
-  const std::uint64_t afterEven = (runs + (starts & even)) & ~runs;
-  std::uint64_t afterOdd = 0;
+  const std::uint64_t runs = backslashes & ~carried;
+  // Every byte after a backslash of a run, and the first when carried in.
+  const std::uint64_t follows = (runs << 1) | carried;
+  // Adding the first bit of each run that starts on an odd byte clears that
+  // run: what is left marks the runs from even bytes, whose escaped bytes
+  // stand on odd places; the others' stand on even places.
+  const std::uint64_t oddStarts = runs & ~even & ~follows;
+  std::uint64_t evenRuns = 0;
   // A run from an odd byte that reaches the block's end escapes the next block's first byte.
-  carried = __builtin_add_overflow(runs, starts & ~even, &afterOdd) ? 1 : 0;
-  afterOdd &= ~runs;
-  return first | (afterEven & ~even) | (afterOdd & even);
+  carried = __builtin_add_overflow(oddStarts, runs, &evenRuns) ? 1 : 0;
+  return (even ^ (evenRuns << 1)) & follows;
 }
 
 // The blocks of one string, taken in order. load() takes a block; masks()
@@ -63,17 +65,16 @@ class NarrowBlocks {
       const auto bits = [at](__m128i marks) {
         return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(marks))) << at;
       };
-      masks_.quotes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+      const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+      masks_.stops |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), controls));
       masks_.backslashes |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-      masks_.controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes));
       high_ = high_ || _mm_movemask_epi8(bytes) != 0;
     }
 #else
     for (int at = 0; at < 64; ++at) {
       const std::uint64_t bit = std::uint64_t{1} << at;
-      if (block[at] == '"') masks_.quotes |= bit;
+      if (block[at] == '"' || block[at] < 0x20) masks_.stops |= bit;
       if (block[at] == '\\') masks_.backslashes |= bit;
-      if (block[at] < 0x20) masks_.controls |= bit;
       high_ = high_ || block[at] >= 0x80;
     }
 #endif
@@ -102,7 +103,9 @@ class NarrowBlocks {
 class WideBlocks {
  public:
   __attribute__((target("avx2"))) WideBlocks()
-      : previous_(_mm256_setzero_si256()), judged_(_mm256_setzero_si256()) {}
+      : previous_(_mm256_setzero_si256()),
+        judged_(_mm256_setzero_si256()),
+        constants_(unicode::blocks::WideConstants::make()) {}
 
   __attribute__((target("avx2"))) void load(const unsigned char* block) {
     low_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
@@ -111,10 +114,9 @@ class WideBlocks {
 
   __attribute__((target("avx2"))) StringMasks masks() const {
     StringMasks masks;
-    masks.quotes = bits(_mm256_cmpeq_epi8(low_, _mm256_set1_epi8('"')), _mm256_cmpeq_epi8(high_, _mm256_set1_epi8('"')));
+    masks.stops = bits(stops(low_), stops(high_));
     masks.backslashes =
         bits(_mm256_cmpeq_epi8(low_, _mm256_set1_epi8('\\')), _mm256_cmpeq_epi8(high_, _mm256_set1_epi8('\\')));
-    masks.controls = bits(controls(low_), controls(high_));
     return masks;
   }
 
@@ -135,22 +137,26 @@ class WideBlocks {
   }
 
   __attribute__((target("avx2"))) void pass() {
-    judged_ = _mm256_or_si256(judged_, _mm256_or_si256(unicode::blocks::wideFaults(low_, previous_),
-                                                       unicode::blocks::wideFaults(high_, low_)));
+    judged_ = _mm256_or_si256(judged_, _mm256_or_si256(unicode::blocks::wideFaults(low_, previous_, constants_),
+                                                       unicode::blocks::wideFaults(high_, low_, constants_)));
     previous_ = high_;
   }
 
   __attribute__((target("avx2"))) bool wellFormed(std::string_view, std::uint64_t through) const {
     if (_mm256_testz_si256(judged_, judged_) == 0) return false;
     const __m256i zero = _mm256_setzero_si256();
-    const std::uint64_t faults = ~bits(_mm256_cmpeq_epi8(unicode::blocks::wideFaults(low_, previous_), zero),
-                                       _mm256_cmpeq_epi8(unicode::blocks::wideFaults(high_, low_), zero));
+    const std::uint64_t faults =
+        ~bits(_mm256_cmpeq_epi8(unicode::blocks::wideFaults(low_, previous_, constants_), zero),
+              _mm256_cmpeq_epi8(unicode::blocks::wideFaults(high_, low_, constants_), zero));
     return (faults & through) == 0;
   }
 
  private:
-  __attribute__((target("avx2"))) static __m256i controls(__m256i bytes) {
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes);
+  // The quotes and control bytes: flipping bit 1 takes the quote (0x22) to
+  // 0x20 and the controls among themselves, so that one comparison finds all.
+  __attribute__((target("avx2"))) static __m256i stops(__m256i bytes) {
+    const __m256i flipped = _mm256_xor_si256(bytes, _mm256_set1_epi8(0x02));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(flipped, _mm256_set1_epi8(0x20)), flipped);
   }
   __attribute__((target("avx2"))) static __m256i highHalves(__m256i bytes) {
     return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
@@ -167,6 +173,7 @@ class WideBlocks {
   __m256i previous_;
   // The faults of the blocks the string has passed through.
   __m256i judged_;
+  const unicode::blocks::WideConstants constants_;
 };
 
 #endif

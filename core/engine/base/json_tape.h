@@ -126,8 +126,9 @@ class JSONView {
   __attribute__((always_inline)) const JSONNode* find(std::string_view key) const {
     if (kind() != JSON::Kind::object) return nullptr;
     const JSONNode* found = nullptr;
-    const JSONNode* name = node_ + 1;
-    for (std::size_t pair = 0; pair < node_->size; ++pair) {
+    // The pairs end where the object's values do: no count of them is kept.
+    const JSONNode* const end = node_ + node_->span;
+    for (const JSONNode* name = node_ + 1; name != end;) {
       const JSONNode* value = name + 1;
       if (sameKey(*name, key)) {
         found = value;

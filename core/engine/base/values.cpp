@@ -13,11 +13,10 @@
 #include <map>
 #include <vector>
 
-#include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
-#include "core/engine/base/iso_scan.h"
 #include "core/engine/base/json.h"
 #include "core/engine/base/text.h"
+#include "core/engine/base/values_at.h"
 #include "core/platform/unicode.h"
 #include "core/platform/folders.h"
 
@@ -26,8 +25,6 @@ extern char** environ;
 namespace pendrel::Values {
 namespace {
 
-constexpr std::int64_t firstSecond = -62135596800;  // 0001-01-01T00:00:00Z
-constexpr std::int64_t lastSecond = 253402300799;   // 9999-12-31T23:59:59Z
 constexpr std::int64_t firstMillis = firstSecond * 1000;
 constexpr std::int64_t lastMillis = lastSecond * 1000 + 999;
 
@@ -89,13 +86,6 @@ std::string walk(std::string_view path, std::string result, LinkMemo& memo) {
     result = std::move(outcome);
   }
   return result;
-}
-
-std::optional<std::int64_t> digitsValue(const std::optional<std::string_view>& group) {
-  if (!group) return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : *group) value = value * 10 + (c - '0');
-  return value;
 }
 
 }  // namespace
@@ -176,37 +166,8 @@ std::optional<std::int64_t> parseAt(const JSON& value, const TimeZone& zone) {
 }
 
 std::optional<std::int64_t> parseAt(std::string_view text, const TimeZone& zone) {
-  const auto groups = IsoScan::parts(text);
-  if (!groups) return std::nullopt;
-  const auto& offsetText = (*groups)[8];
-  if (offsetText && !(*groups)[4]) return std::nullopt;
-  const DateTime local{*digitsValue((*groups)[1]),        *digitsValue((*groups)[2]),
-                       *digitsValue((*groups)[3]),        digitsValue((*groups)[4]).value_or(0),
-                       digitsValue((*groups)[5]).value_or(0), digitsValue((*groups)[6]).value_or(0)};
-  if (local.month < 1 || local.month > 12 || local.day < 1 || local.hour >= 24 || local.minute >= 60 ||
-      local.second >= 60) {
-    return std::nullopt;
-  }
-  std::int64_t offset = 0;
-  if (offsetText && *offsetText != "Z") {
-    const std::string_view o = *offsetText;
-    const std::int64_t hours = digitsValue(o.substr(1, 2)).value();
-    const std::int64_t minutes = digitsValue(o.substr(4, 2)).value();
-    const std::int64_t seconds = o.size() > 6 ? digitsValue(o.substr(7, 2)).value() : 0;
-    if (hours >= 24 || minutes > 59) return std::nullopt;
-    offset = (o[0] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60 + seconds);
-  }
-  if (!Day{local.year, local.month, local.day}.isValid()) return std::nullopt;
-  const TimeZone& calendarZone = offsetText ? TimeZone::utc() : zone;
-  const std::int64_t seconds = TimeZones::calendar(calendarZone).seconds(local) - offset;
-  // The fraction in microseconds: three digits are milliseconds.
-  std::int64_t micros = digitsValue((*groups)[7]).value_or(0);
-  if ((*groups)[7] && (*groups)[7]->size() == 3) micros *= 1000;
-  if (seconds < firstSecond || seconds > lastSecond) return std::nullopt;
-  // Double arithmetic on purpose: it decides how a fraction of a millisecond
-  // truncates (00:00:01.001Z reads as 1000, not 1001).
-  const double exact = static_cast<double>(seconds * 1000000 + micros);
-  return static_cast<std::int64_t>(std::trunc(exact / 1000000.0 * 1000.0));
+  if (const auto fixed = fixedAt(text)) return fixed;
+  return scannedAt(text, zone);
 }
 
 std::int64_t nowMillis() {

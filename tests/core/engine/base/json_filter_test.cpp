@@ -119,7 +119,9 @@ TEST(JSONFilterTest, PassedOverStringsJudgeUTF8AcrossBlockEdges) {
           const std::string tape = tapeOutcome(text, &sample());
           ASSERT_EQ(tape, whole) << "at " << at << ": " << text;
           ASSERT_EQ(JSON::isValid(text), !whole.starts_with("error")) << "at " << at << ": " << text;
-          if (closed) ASSERT_EQ(tape == invalid, !wellFormed) << "at " << at << ": " << text;
+          if (closed) {
+            ASSERT_EQ(tape == invalid, !wellFormed) << "at " << at << ": " << text;
+          }
         }
         // A byte after the closing quote is out of place, not bad UTF-8 of the string.
         const std::string stray = R"({"skip": ")" + std::string(at, 'a') + "\"" + sequence + "}";
