@@ -92,8 +92,7 @@ struct FileSource {
   bool database = false;
   // Nonzero when each file is read whole, in order, as Log::Records lines
   // alone, with reads of this many bytes: the read budget then lets such
-  // files hold their moderate large lines side by side, and a file is asked
-  // of the disk whole before it is read.
+  // files hold their moderate large lines side by side.
   std::size_t lineReadSize = 0;
 
   std::vector<std::string> list() const;

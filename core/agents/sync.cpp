@@ -1,8 +1,6 @@
 // Sync: the per-file reading step, applying outcomes in listing order, and the ledger writes of an import.
 #include "core/agents/sync.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -81,16 +79,6 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
   }
 }
 
-// Asks the kernel to read the whole file in: a file read from the disk then
-// comes in while the worker parses what it has, not one read after the
-// other. A file that cannot be opened fails when it is read.
-void readAhead(const std::string& path) {
-  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return;
-  ::posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
-  ::close(file);
-}
-
 template <class Reader>
 FileSource transcriptSource(const std::string& name, std::vector<std::string> directories, Reader reader,
                             const JSONFilter& keys) {
@@ -158,7 +146,6 @@ FileOutcome checkFile(const FileSource& source, const std::string& path, const F
 
 void readChecked(const FileSource& source, const std::string& path, FileOutcome& outcome,
                  const std::atomic<bool>* stop) {
-  if (source.lineReadSize != 0) readAhead(path);
   try {
     ImportStats stats;
     stats.stop = stop;
