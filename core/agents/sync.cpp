@@ -1,7 +1,6 @@
 // Sync: the per-file reading step, applying outcomes in listing order, and the ledger writes of an import.
 #include "core/agents/sync.h"
 
-
 #include <algorithm>
 #include <functional>
 #include <memory>
