@@ -94,6 +94,10 @@ struct FileSource {
   // alone, with reads of this many bytes: the read budget then lets such
   // files hold their moderate large lines side by side.
   std::size_t lineReadSize = 0;
+  // Not empty when every entry id its files give, remove or take a project
+  // from starts with it, and the only rate limits they give are this source's
+  // own: then they touch nothing that another such source's files touch.
+  std::string idPrefix{};
 
   std::vector<std::string> list() const;
   // Log::signature of the file, then for a database with a "-wal" file "+"

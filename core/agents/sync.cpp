@@ -1,4 +1,4 @@
-// Sync: the per-file reading step, applying outcomes in listing order, and the ledger writes of an import.
+// Sync: the per-file reading step, applying outcomes in the apply order, and the ledger writes of an import.
 #include "core/agents/sync.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "core/agents/agent_folders.h"
+#include "core/agents/apply_order.h"
 #include "core/agents/claude_reader.h"
 #include "core/agents/codex_reader.h"
 #include "core/agents/harness_sources.h"
@@ -34,8 +35,9 @@ namespace {
 // At most this many failure messages are kept; later failures are only counted.
 constexpr std::size_t maxSourceErrors = 20;
 // The transcript bytes the workers may be ahead of the writer: enough that
-// files run beside each other, few enough that waiting outcomes stay small.
-constexpr std::uint64_t readAheadBytes = std::uint64_t{512} << 20;
+// files run beside each other while long files of two sources are read at
+// once, few enough that waiting outcomes stay small.
+constexpr std::uint64_t readAheadBytes = std::uint64_t{1} << 30;
 // The writer applies a file about this many times faster than a worker reads
 // it, so a long file starts that many times its size ahead of the writer.
 constexpr std::uint64_t readLead = 4;
@@ -79,14 +81,19 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
 }
 
 template <class Reader>
+// The reader's entry ids start with the source's name and a colon.
 FileSource transcriptSource(const std::string& name, std::vector<std::string> directories, Reader reader,
                             const JSONFilter& keys) {
-  return FileSource{name, std::move(directories),
+  return FileSource{name,
+                    std::move(directories),
                     [reader, &keys](const std::string& path, ImportStats& stats) {
                       auto records = Log::records(path, stats, &keys);
                       return reader(records, Log::transcriptID(path));
                     },
-                    {}, false, Log::recordReadSize};
+                    {},
+                    false,
+                    Log::recordReadSize,
+                    name + ":"};
 }
 
 double nowSeconds() { return static_cast<double>(Values::nowMillis()) / 1000; }
@@ -224,15 +231,15 @@ bool hasEntry(const std::vector<ImportItem>& items) {
 }
 
 // The calling thread's side of an import: the files' outcomes applied in
-// listing order. The entries of the files read go through one statement,
+// the apply order. The entries of the files read go through one statement,
 // which takes file after file as it runs while the batch has room for them.
 class Writer {
  public:
   using Clock = Batches::Clock;
 
   Writer(ImportStats& stats, Batches& batches, std::vector<Job>& jobs, std::vector<Checked>& checked,
-         Clock::duration* waited)
-      : stats_(stats), batches_(batches), jobs_(jobs), checked_(checked), waited_(waited) {}
+         const std::vector<std::size_t>& order, Clock::duration* waited)
+      : stats_(stats), batches_(batches), jobs_(jobs), checked_(checked), order_(order), waited_(waited) {}
 
   Signatures& applied() { return applied_; }
 
@@ -244,7 +251,10 @@ class Writer {
     for (;;) {
       if (!current_) current_ = takeRead(batches_.deadline());
       if (!current_) {
-        if (at_ == jobs_.size()) return;
+        if (at_ == order_.size()) {
+          for (auto& [listed, message] : errors_) stats_.sourceErrors.push_back(std::move(message));
+          return;
+        }
         batches_.endIfDue();
         continue;
       }
@@ -303,9 +313,10 @@ class Writer {
   // store; nothing once none is left or when a file being read is not ready
   // by `until`.
   std::optional<FileOutcome> takeRead(std::optional<Clock::time_point> until) {
-    while (at_ < jobs_.size()) {
+    while (at_ < order_.size()) {
+      const std::size_t listed = order_[at_];
       // A worker reads the checked outcome of a file it reads: that one is left alone here.
-      Checked& check = checked_[at_];
+      Checked& check = checked_[listed];
       FileOutcome outcome;
       bool decideAgain = false;
       if (check.status == FileOutcome::Status::toRead) {
@@ -325,17 +336,17 @@ class Writer {
       check = {};
       // A file whose key an earlier file holds is decided now that that one is applied.
       if (decideAgain || outcome.status == FileOutcome::Status::pending || applied_.contains(outcome.key)) {
-        outcome = readFile(*jobs_[at_].source, jobs_[at_].path, *check_);
+        outcome = readFile(*jobs_[listed].source, jobs_[listed].path, *check_);
       }
       ++at_;
       stats_.ignoredLines += outcome.ignoredLines;
       if (outcome.status == FileOutcome::Status::read) return outcome;
-      countUnread(outcome);
+      countUnread(outcome, listed);
     }
     return std::nullopt;
   }
 
-  void countUnread(const FileOutcome& outcome) {
+  void countUnread(FileOutcome& outcome, std::size_t listed) {
     switch (outcome.status) {
       case FileOutcome::Status::outsideWindow: ++stats_.filesOutsideWindow; break;
       case FileOutcome::Status::unchanged: ++stats_.filesUnchanged; break;
@@ -343,25 +354,38 @@ class Writer {
       case FileOutcome::Status::pending:
       case FileOutcome::Status::deferred:
         ++stats_.filesDeferred;
-        if (outcome.error && stats_.sourceErrors.size() < maxSourceErrors) stats_.sourceErrors.push_back(*outcome.error);
+        if (outcome.error) keepError(listed, std::move(*outcome.error));
         break;
       case FileOutcome::Status::read: break;
     }
+  }
+
+  // The messages kept are those of the first files in listing order, in that
+  // order, whatever the order the files are applied in.
+  void keepError(std::size_t listed, std::string message) {
+    const auto later = std::upper_bound(errors_.begin(), errors_.end(), listed,
+                                        [](std::size_t at, const auto& kept) { return at < kept.first; });
+    if (later == errors_.end() && errors_.size() == maxSourceErrors) return;
+    errors_.emplace(later, listed, std::move(message));
+    if (errors_.size() > maxSourceErrors) errors_.pop_back();
   }
 
   ImportStats& stats_;
   Batches& batches_;
   std::vector<Job>& jobs_;
   std::vector<Checked>& checked_;
+  const std::vector<std::size_t>& order_;
   Clock::duration* waited_;
   OrderedPool<FileOutcome>* pool_ = nullptr;
   const FileCheck* check_ = nullptr;
-  // The next job to take, and the file being stored with its next item.
+  // The next place in the apply order, and the file being stored with its next item.
   std::size_t at_ = 0;
   std::optional<FileOutcome> current_;
   std::size_t item_ = 0;
   Signatures applied_;
   std::unordered_set<std::size_t> appliedHashes_;
+  // Failure messages by the listing place of their file.
+  std::vector<std::pair<std::size_t, std::string>> errors_;
   // The files the running statement has taken whole: their keys and signatures.
   std::vector<std::pair<std::string, std::string>> finished_;
   // Prepared at the first file read.
@@ -407,8 +431,10 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   for (const auto& paths : listed) listedCount += paths.size();
   std::vector<Job> jobs;
   jobs.reserve(listedCount);
+  std::vector<ListedRun> runs;
   for (std::size_t at = 0; at < chosen.size(); ++at) {
     stats.setDirectories(chosen[at]->name, std::move(existing[at]));
+    runs.push_back({jobs.size(), {}, chosen[at]->idPrefix});
     for (std::string& path : listed[at]) jobs.push_back({chosen[at], std::move(path)});
   }
 
@@ -429,10 +455,17 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
     });
     checking.wait();
   }
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const std::size_t end = run + 1 < runs.size() ? runs[run + 1].first : jobs.size();
+    for (std::size_t at = runs[run].first; at < end; ++at) {
+      runs[run].costs.push_back(checked[at].status == FileOutcome::Status::toRead ? checked[at].outcome->cost : 0);
+    }
+  }
+  const std::vector<std::size_t> order = applyOrder(runs);
   std::vector<std::size_t> toRead;
   std::vector<std::uint64_t> costs;
   std::unordered_set<std::string> keysToRead;
-  for (std::size_t at = 0; at < checked.size(); ++at) {
+  for (const std::size_t at : order) {
     if (checked[at].status != FileOutcome::Status::toRead) continue;
     FileOutcome& outcome = *checked[at].outcome;
     // A second file of a key is decided once the first is applied.
@@ -443,7 +476,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
       costs.push_back(outcome.cost);
     }
   }
-  Writer writer(stats, batches, jobs, checked, options.writerWaited);
+  Writer writer(stats, batches, jobs, checked, order, options.writerWaited);
   ResolvedFolders folders;
   {
     OrderedPool<FileOutcome> pool(

@@ -86,8 +86,10 @@ FileOutcome readFile(const FileSource& source, const std::string& path, const Fi
 
 // One import over the given sources (fileSources() for the operation), then
 // the OpenCode databases. Files are read on worker threads; the calling
-// thread alone writes, applying them in listing order in batches of about
-// `batchSpan` (inside an open transaction, everything joins it). On a failure
+// thread alone writes, applying them in batches of about `batchSpan` (inside
+// an open transaction, everything joins it) in listing order, except that the
+// files of sources with disjoint id prefixes interleave (applyOrder), which
+// stores the same and keeps the failure messages in listing order. On a failure
 // the workers stop, the open batch is rolled back and the error rethrown.
 // Returns the statistics document.
 JSON run(Database& db, const Options& options, const std::vector<FileSource>& sources);

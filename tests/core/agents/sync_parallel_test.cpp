@@ -86,7 +86,9 @@ class SyncParallelTest : public ::testing::Test {
         else tree_.write(file, text);
       }
     }
-    // Undecodable files: more than the messages kept, so the cap shows the order.
+    // Undecodable files of both sources: more than the messages kept, so the
+    // cap shows the order.
+    for (int i = 0; i < 6; ++i) tree_.write("codex/broken/" + std::to_string(i) + ".jsonl.zst", "no zstd\n");
     for (int i = 0; i < 24; ++i) tree_.write("claude/broken/" + std::to_string(i) + ".jsonl.zst", "no zstd\n");
     tree_.write("codex/empty.jsonl", "");
     fs::create_directories(tree_ / "other");
@@ -126,6 +128,30 @@ class SyncParallelTest : public ::testing::Test {
   test::ScopedVariable decoder_{"PENDREL_UNZSTD", std::string(PENDREL_BIN_DIR) + "/PendrelUnzstd"};
 };
 
+// The import interleaves the Codex and Claude files: it stores what the
+// files applied in listing order store, the Codex ones first, and keeps the
+// failure messages of the first files listed.
+TEST_F(SyncParallelTest, StoresWhatTheListingOrderStores) {
+  Database listed = Schema::open(folder_ / "listed.sqlite3");
+  Database all = Schema::open(folder_ / "all.sqlite3");
+  std::vector<std::string> errors;
+  for (const char* provider : {"codex", "claude"}) {
+    Sync::Options one = options(1);
+    one.provider = provider;
+    const JSON stats = Sync::run(listed, one, sources());
+    for (const JSON& message : *stats["source_errors"].arrayValue()) errors.push_back(*message.stringValue());
+  }
+  errors.resize(20);
+  const JSON stats = Sync::run(all, options(8, std::chrono::milliseconds(0)), sources());
+  EXPECT_EQ(stats["source_errors"], JSON::strings(errors));
+  const auto stored = [](Database& db) {
+    return testing::rows(db, "SELECT * FROM entries ORDER BY id") + "\n" +
+           testing::rows(db, "SELECT * FROM sources ORDER BY path") + "\n" +
+           testing::rows(db, "SELECT * FROM settings WHERE key != 'importer_version' ORDER BY key");
+  };
+  EXPECT_EQ(stored(all), stored(listed));
+}
+
 TEST_F(SyncParallelTest, EightWorkersWriteWhatOneWrites) {
   Database one = Schema::open(folder_ / "one.sqlite3");
   Database eight = Schema::open(folder_ / "eight.sqlite3");
@@ -137,7 +163,7 @@ TEST_F(SyncParallelTest, EightWorkersWriteWhatOneWrites) {
   // The linked root lists every codex file again; each is read once.
   EXPECT_EQ(sequential["files_read"], JSON(33));
   EXPECT_EQ(sequential["files_unchanged"], JSON(17));
-  EXPECT_EQ(sequential["files_deferred"], JSON(24));
+  EXPECT_EQ(sequential["files_deferred"], JSON(36));
   EXPECT_EQ(sequential["source_errors"].arrayValue()->size(), 20u);
   EXPECT_GT(*sequential["ignored_lines"].intValue(), 0);
   EXPECT_EQ(Store::setting(eight, Sync::interruptedKey), std::nullopt);

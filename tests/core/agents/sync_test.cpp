@@ -218,6 +218,32 @@ TEST_F(SyncTest, LimitsKeepTheLatestObservation) {
   EXPECT_EQ(stored(), R"({"n": 3})");
 }
 
+// The import interleaves the files of sources with id prefixes: their readers
+// must never reach an entry or rate limit outside their own.
+TEST_F(SyncTest, TranscriptSourcesTouchOnlyTheirOwnEntries) {
+  for (const FileSource& source : Sync::fileSources(std::nullopt, std::nullopt)) {
+    if (source.idPrefix.empty()) continue;
+    EXPECT_TRUE(source.name == "codex" || source.name == "claude") << source.name;
+    for (const auto& entry : fs::directory_iterator(kFixtures + source.name)) {
+      if (entry.path().extension() != ".jsonl") continue;
+      ImportStats stats;
+      const std::vector<ImportItem> items = source.read(entry.path(), stats);
+      EXPECT_FALSE(items.empty()) << entry.path();
+      for (const ImportItem& item : items) {
+        const JSON form = item.toJSON();
+        if (!form["provider"].isNull()) {
+          EXPECT_EQ(form["provider"], JSON(source.name)) << entry.path();
+        }
+        for (const JSON& id : {form["entry"]["id"], form["inherit"], form["remove"]}) {
+          if (!id.isNull()) {
+            EXPECT_TRUE(id.stringValue().value_or("").starts_with(source.idPrefix)) << id.pythonText(0);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SyncTest, OperationChecksTheProvider) {
   const OperationContext context{folder_ / "ledger.sqlite3", OperationContext::Actor::cli, std::nullopt};
   for (const char* provider : {"foo", ""}) {
