@@ -80,8 +80,8 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
   }
 }
 
-template <class Reader>
 // The reader's entry ids start with the source's name and a colon.
+template <class Reader>
 FileSource transcriptSource(const std::string& name, std::vector<std::string> directories, Reader reader,
                             const JSONFilter& keys) {
   return FileSource{name,
