@@ -144,12 +144,9 @@ TEST_F(SyncParallelTest, StoresWhatTheListingOrderStores) {
   errors.resize(20);
   const JSON stats = Sync::run(all, options(8, std::chrono::milliseconds(0)), sources());
   EXPECT_EQ(stats["source_errors"], JSON::strings(errors));
-  const auto stored = [](Database& db) {
-    return testing::rows(db, "SELECT * FROM entries ORDER BY id") + "\n" +
-           testing::rows(db, "SELECT * FROM sources ORDER BY path") + "\n" +
-           testing::rows(db, "SELECT * FROM settings WHERE key != 'importer_version' ORDER BY key");
-  };
-  EXPECT_EQ(stored(all), stored(listed));
+  // Only an import of every provider records the importer's version.
+  all.execute("DELETE FROM settings WHERE key = 'importer_version'");
+  EXPECT_EQ(ledger(all), ledger(listed));
 }
 
 TEST_F(SyncParallelTest, EightWorkersWriteWhatOneWrites) {
