@@ -46,11 +46,16 @@ class InstalledAppsFieldTest : public ::testing::Test {
   // A catalogue still read on the pool would outlive the collator it sorts with.
   void TearDown() override { Ledger::waitForAll(); }
 
+  // The field's popup once its catalogue is in; nothing when it never comes or the popup goes first.
   static InstalledAppPicker* loaded(AppRuleField& field) {
     field.showApps();
-    InstalledAppPicker* picker = field.picker();
-    if (picker && !QTest::qWaitFor([&] { return !picker->loading(); }, 20000)) return nullptr;
+    const QPointer<InstalledAppPicker> picker = field.picker();
+    if (picker && !QTest::qWaitFor([&] { return !picker || !picker->loading(); }, 20000)) return nullptr;
     return picker;
+  }
+  // Waits until a closed popup is deleted, as it is once events run.
+  static bool gone(const QPointer<InstalledAppPicker>& picker) {
+    return QTest::qWaitFor([&] { return !picker; });
   }
   static QStringList names(const InstalledAppPicker& picker) {
     QStringList out;
@@ -70,9 +75,10 @@ TEST_F(InstalledAppsFieldTest, ThePickerListsSearchesAndPicks) {
   field.showApps();
   ASSERT_TRUE(field.picker());
   EXPECT_EQ(field.picker()->width(), 340);
-  EXPECT_EQ(field.picker()->statusText(), "Finding apps\u2026");
+  // A catalogue read before the popup starts waiting for it comes in at once: the text follows the state.
+  EXPECT_EQ(field.picker()->statusText(), field.picker()->loading() ? "Finding apps\u2026" : "");
   field.picker()->pickSingle();
-  EXPECT_EQ(field.appID(), std::nullopt) << "Return does nothing while loading";
+  EXPECT_EQ(field.appID(), std::nullopt) << "Return does nothing while loading, nor with many apps";
   InstalledAppPicker* picker = loaded(field);
   ASSERT_TRUE(picker);
   EXPECT_EQ(names(*picker), (QStringList{"Alpha Editor", "App 2", "App 10", "\u00C9cran", "Kate", "Twin", "Twin"}));
@@ -99,7 +105,8 @@ TEST_F(InstalledAppsFieldTest, ThePickerListsSearchesAndPicks) {
   EXPECT_EQ(field.name(), "\u00C9cran");
   EXPECT_FALSE(field.manual());
   EXPECT_EQ(changes.count(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !field.picker(); }));
+  EXPECT_EQ(field.picker(), nullptr);
+  ASSERT_TRUE(gone(picker));
 
   // The nested entry gets the catalogue's id; the chosen row is checked next time.
   picker = loaded(field);
@@ -108,6 +115,7 @@ TEST_F(InstalledAppsFieldTest, ThePickerListsSearchesAndPicks) {
   picker->pickRow(0);
   EXPECT_EQ(field.appID(), "kde-org.kde.Kate");
   EXPECT_TRUE(field.showsIcon());
+  ASSERT_TRUE(gone(picker));
   picker = loaded(field);
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->checked(4));
