@@ -330,9 +330,12 @@ AppRuleField::~AppRuleField() {
 }
 
 // The popup goes at once, though it is deleted later: it may be what asked for this.
+// By then a newer popup may be the field's, which its deletion must leave alone.
 void AppRuleField::closePicker() {
   if (InstalledAppPicker* picker = picker_) {
     picker_.clear();
+    disconnect(picker, &QObject::destroyed, this, nullptr);
+    connect(picker, &QObject::destroyed, this, &AppRuleField::rebuild);
     picker->close();
   }
 }

@@ -122,6 +122,27 @@ TEST_F(InstalledAppsFieldTest, ThePickerListsSearchesAndPicks) {
   EXPECT_FALSE(picker->checked(0));
 }
 
+// A popup opened again before the one just closed is deleted stays the field's:
+// a pick closes it too.
+TEST_F(InstalledAppsFieldTest, APopupOpenedAgainAtOnceStaysTheFieldsOwn) {
+  AppRuleField field("", std::nullopt, false, false);
+  field.show();
+  InstalledAppPicker* first = loaded(field);
+  ASSERT_TRUE(first);
+  first->pickRow(0);
+  const QPointer<InstalledAppPicker> closed = first;
+  field.showApps();
+  const QPointer<InstalledAppPicker> second = field.picker();
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(gone(closed));
+  EXPECT_EQ(field.picker(), second.data());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !second->loading(); }));
+  second->pickRow(1);
+  EXPECT_EQ(field.appID(), "app2");
+  EXPECT_EQ(field.picker(), nullptr);
+  EXPECT_TRUE(gone(second));
+}
+
 // The names of the picker's rows that assistive tools read as selected.
 QStringList selectedRows(const InstalledAppPicker& picker) {
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(picker.findChild<QListView*>());
