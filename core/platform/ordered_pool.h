@@ -98,8 +98,12 @@ class OrderedPool {
     const std::exception_ptr error = std::exchange(slot.error, nullptr);
     slot.result.reset();
     widen();
+    // One worker wakes for a job that may now start and wakes the next if
+    // another may: waking every worker at each result would have them all
+    // contend for the lock the taker needs, most to find nothing to start.
+    const bool startable = choose().has_value();
     guard.unlock();
-    space_.notify_all();
+    if (startable) space_.notify_one();
     if (error) std::rethrow_exception(error);
     return result;
   }
@@ -146,6 +150,7 @@ class OrderedPool {
   void work() {
     for (;;) {
       std::size_t index = 0;
+      bool more = false;
       {
         std::unique_lock guard(lock_);
         std::optional<std::size_t> chosen;
@@ -154,7 +159,9 @@ class OrderedPool {
         index = *chosen;
         jobs_[index].started = true;
         ++started_;
+        more = choose().has_value();
       }
+      if (more) space_.notify_one();
       Slot done;
       try {
         done.result.emplace(job_(index, stop_));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <semaphore>
 #include <stdexcept>
@@ -103,6 +104,32 @@ TEST(OrderedPoolTest, TheNextResultsJobStartsBeforeAJobDueEarlier) {
   third.release();
   for (std::size_t index = 1; index < 4; ++index) EXPECT_EQ(pool.next(), index);
   EXPECT_EQ(log.get(), (std::vector<std::size_t>{0, 2, 1, 3}));
+}
+
+TEST(OrderedPoolTest, EveryJobATakenResultLetsStartGetsAWorkerAtOnce) {
+  // Job 0 fills the window alone, and the other workers go to sleep while it
+  // runs; taking its result lets jobs 1-4 start. Each of those waits to see
+  // all four running, which happens only if every sleeping worker is woken.
+  std::binary_semaphore first(0);
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::size_t running = 0;
+  OrderedPool<bool> pool(
+      5, 4, 4,
+      [&](std::size_t index, const std::atomic<bool>&) {
+        if (index == 0) {
+          first.acquire();
+          return true;
+        }
+        std::unique_lock guard(lock);
+        ++running;
+        arrived.notify_all();
+        return arrived.wait_for(guard, std::chrono::seconds(10), [&] { return running == 4; });
+      },
+      {4, 1, 1, 1, 1});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  first.release();
+  for (std::size_t index = 0; index < 5; ++index) EXPECT_EQ(pool.next(), true) << "job " << index;
 }
 
 TEST(OrderedPoolTest, AJobCostlierThanTheBudgetStillRunsWhenItIsNext) {
