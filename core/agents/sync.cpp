@@ -242,6 +242,8 @@ class Writer {
       : stats_(stats), batches_(batches), jobs_(jobs), checked_(checked), order_(order), waited_(waited) {}
 
   Signatures& applied() { return applied_; }
+  // What writing one row has taken so far; zero before any file was stored.
+  Clock::duration rowTime() const { return writeTime_; }
 
   // Applies every file's outcome: those being read come from the pool, the
   // others are decided again through `check` when an applied file had their key.
@@ -494,7 +496,7 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   if (options.provider == "all" || options.provider == "opencode") {
     AgentLogs::syncOpenCode(batches, stats, options.opencode, static_cast<std::int64_t>(windowStart * 1000));
   }
-  batches.finish(upgrade);
+  batches.finish(upgrade, writer.rowTime());
   return stats.json();
 }
 
@@ -534,6 +536,13 @@ void dropReplicas(Database& db) {
       "replica.dedupe_key) > 1 AND EXISTS (SELECT 1 FROM entries AS original WHERE original.dedupe_key = "
       "replica.dedupe_key AND original.provider = replica.provider AND original.replica = 0 AND original.id <> "
       "replica.id))");
+}
+
+std::int64_t replicaRows(Database& db) {
+  return db.first("SELECT count(*) FROM entries WHERE replica = 1 AND dedupe_key IS NOT NULL")
+      ->values.at(0)
+      .intValue()
+      .value_or(0);
 }
 
 bool isMissingOrDenied(const std::exception& error) {

@@ -101,6 +101,8 @@ void store(Database& db, const std::vector<ImportItem>& items);
 void rememberLimits(Database& db, const std::string& provider, const JSON& limits);
 // Deletes replica rows whose call another row of the provider records.
 void dropReplicas(Database& db);
+// The rows that clean-up reads one by one: what its time grows with.
+std::int64_t replicaRows(Database& db);
 // The file errors "no such file" and "no permission to read", and EPERM, ENOENT, EACCES.
 bool isMissingOrDenied(const std::exception& error);
 

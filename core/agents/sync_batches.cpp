@@ -77,10 +77,13 @@ void Batches::end() {
   ended_ = Clock::now();
 }
 
-void Batches::finish(bool upgrade) {
-  if (const auto due = deadline(); due && Clock::now() >= *due - span_ / 2) end();
+void Batches::finish(bool upgrade, Clock::duration rowTime) {
+  const bool cleanUp = wroteEntries_ || interrupted_ || markerSet_;
+  // A clean-up reads each replica row's key about as an insert looks up a row's.
+  if (cleanUp && deadline()) {
+    endIfDue(rowTime > Clock::duration::zero() ? rowTime * replicaRows(db_) : Clock::duration(span_ / 2));
+  }
   const bool marked = interrupted_ || markerSet_;
-  const bool cleanUp = wroteEntries_ || marked;
   if (cleanUp || upgrade) open();
   if (cleanUp) dropReplicas(db_);
   if (marked) db_.execute("DELETE FROM settings WHERE key = ?", {interruptedKey});

@@ -51,9 +51,11 @@ class Batches {
   // the ledger get in meanwhile.
   void endOpen();
   // The last batch: the clean-up when due, the marker cleared, and for an
-  // upgrade the importer version; then committed. An open batch past half
-  // its span is ended first, so the clean-up does not lengthen it.
-  void finish(bool upgrade);
+  // upgrade the importer version; then committed. The clean-up goes in the
+  // open batch unless it could take it past its span, taking for each
+  // replica row what writing a row took (`rowTime`); with no such time
+  // known, an open batch past half its span is ended first.
+  void finish(bool upgrade, Clock::duration rowTime);
 
  private:
   Database& db_;

@@ -71,7 +71,7 @@ class OpenCodeTest : public ::testing::Test {
     ImportStats stats;
     Sync::Batches batches(ledger_, std::chrono::milliseconds(1000));
     AgentLogs::syncOpenCode(batches, stats, path, since);
-    batches.finish(false);
+    batches.finish(false, {});
     return stats.json();
   }
 

@@ -1,0 +1,61 @@
+// The last batch of an import: whether the replica clean-up goes in the open batch or after it.
+#include "core/agents/sync_batches.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/engine/ledger/schema.h"
+#include "tests/core/engine/ledger_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace pendrel::Sync {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A batch past half its span ends before the clean-up only when the clean-up,
+// at the row time given for each replica row, could take it past its span.
+// An ended batch leaves the interrupted marker, which a trigger records.
+TEST(SyncBatchesTest, TheCleanUpStaysInTheOpenBatchUnlessItCouldTakeItPastItsSpan) {
+  struct Case {
+    const char* name;
+    milliseconds open;
+    Batches::Clock::duration rowTime;
+    bool ended;
+  };
+  const Case cases[] = {
+      {"a short clean-up past half the span", milliseconds(600), std::chrono::microseconds(1), false},
+      {"a clean-up that could pass the span", milliseconds(600), milliseconds(100), true},
+      {"no row time known, past half the span", milliseconds(600), {}, true},
+      {"no row time known, within half the span", milliseconds(0), {}, false},
+  };
+  for (const Case& c : cases) {
+    test::TempFolder folder;
+    Database db = Schema::open(folder / "ledger.sqlite3");
+    db.script(
+        "CREATE TABLE marks (n); CREATE TRIGGER mark AFTER INSERT ON settings WHEN NEW.key = "
+        "'agent_import_interrupted' BEGIN INSERT INTO marks VALUES (1); END");
+    {
+      Batches batches(db, milliseconds(1000));
+      // Five replica rows whose original another row holds: the clean-up drops them all.
+      batches.open().script(
+          "INSERT INTO entries (id, kind, at, provider, dedupe_key, replica) VALUES ('original', 'usage', 1, "
+          "'claude', 'k', 0), ('r1', 'usage', 1, 'claude', 'k', 1), ('r2', 'usage', 1, 'claude', 'k', 1), "
+          "('r3', 'usage', 1, 'claude', 'k', 1), ('r4', 'usage', 1, 'claude', 'k', 1), ('r5', 'usage', 1, "
+          "'claude', 'k', 1)");
+      batches.wroteEntry();
+      std::this_thread::sleep_for(c.open);
+      batches.finish(false, c.rowTime);
+    }
+    EXPECT_EQ(testing::rows(db, "SELECT count(*) FROM marks"), c.ended ? "[[1]]" : "[[0]]") << c.name;
+    EXPECT_EQ(testing::rows(db, "SELECT id FROM entries"), R"([["original"]])") << c.name;
+    EXPECT_EQ(testing::rows(db, "SELECT * FROM settings WHERE key = 'agent_import_interrupted'"), "[]") << c.name;
+    EXPECT_FALSE(db.inTransaction()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace pendrel::Sync
