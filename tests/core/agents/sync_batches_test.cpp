@@ -27,9 +27,9 @@ TEST(SyncBatchesTest, TheCleanUpStaysInTheOpenBatchUnlessItCouldTakeItPastItsSpa
     bool ended;
   };
   const Case cases[] = {
-      {"a short clean-up past half the span", milliseconds(600), std::chrono::microseconds(1), false},
-      {"a clean-up that could pass the span", milliseconds(600), milliseconds(100), true},
-      {"no row time known, past half the span", milliseconds(600), {}, true},
+      {"a short clean-up past half the span", milliseconds(1100), std::chrono::microseconds(1), false},
+      {"a clean-up that could pass the span", milliseconds(1100), milliseconds(200), true},
+      {"no row time known, past half the span", milliseconds(1100), {}, true},
       {"no row time known, within half the span", milliseconds(0), {}, false},
   };
   for (const Case& c : cases) {
@@ -39,7 +39,8 @@ TEST(SyncBatchesTest, TheCleanUpStaysInTheOpenBatchUnlessItCouldTakeItPastItsSpa
         "CREATE TABLE marks (n); CREATE TRIGGER mark AFTER INSERT ON settings WHEN NEW.key = "
         "'agent_import_interrupted' BEGIN INSERT INTO marks VALUES (1); END");
     {
-      Batches batches(db, milliseconds(1000));
+      // A long span: a busy machine must not pass it while the test sleeps.
+      Batches batches(db, milliseconds(2000));
       // Five replica rows whose original another row holds: the clean-up drops them all.
       batches.open().script(
           "INSERT INTO entries (id, kind, at, provider, dedupe_key, replica) VALUES ('original', 'usage', 1, "
