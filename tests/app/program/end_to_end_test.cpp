@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "core/engine/ledger/database.h"
 #include "tests/support/run_program.h"
@@ -39,6 +40,16 @@ auto rowsOnce(const std::string& ledger, const std::string& sql, std::size_t cou
   }
 }
 
+// The blocks recorded so far and the window in front, for a failure's message.
+std::string recorded(const std::string& ledger) {
+  std::string text = "blocks:";
+  for (const auto& row : Database(ledger).query("SELECT app_name || ' closed=' || closed AS line FROM focus_blocks")) {
+    text += " [" + row["line"].stringValue().value_or("") + "]";
+  }
+  const test::ProgramRun front = test::runProgram({"xdotool", "getactivewindow", "getwindowname"});
+  return text + "; in front: " + front.out;
+}
+
 TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAndClosesItsLastBlockOnSigterm) {
   test::VirtualDisplay display("1280x800x24", true);
   test::SessionBus bus;
@@ -62,6 +73,15 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAn
   std::string path = program("Quillfen");
   char* argv[] = {path.data(), nullptr};
   ASSERT_EQ(posix_spawn(&quillfen, path.c_str(), nullptr, nullptr, argv, environ), 0);
+  // A failed assertion ends the test early: the program must not outlive its display.
+  struct Reaper {
+    pid_t& program;
+    ~Reaper() {
+      if (program <= 0) return;
+      ::kill(program, SIGKILL);
+      ::waitpid(program, nullptr, 0);
+    }
+  } reaper{quillfen};
   // Once the program holds the lock it samples; the test window then comes to the front.
   const auto started = std::chrono::steady_clock::now();
   while (!std::filesystem::exists(ledger + ".focus.lock") && std::chrono::steady_clock::now() - started < 20s) {
@@ -69,11 +89,18 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAn
   }
   const auto sampling = std::chrono::steady_clock::now();
   ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", window}).status, 0);
-  // Input now and then, and time for the first checkpoint of the open block (15 s).
+  // Input now and then, and time for the first checkpoint of the open block (15 s). The program's own window,
+  // shown at its start, can come to the front after the test window on a loaded machine: the test window is
+  // brought back, as a person would click it.
   const auto open =
-      rowsOnce(ledger, "SELECT id FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 0", 1, 60s,
-               [] { test::runProgram({"xdotool", "mousemove_relative", "--", "3", "2"}); });
-  ASSERT_EQ(open.size(), 1u);
+      rowsOnce(ledger, "SELECT id FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 0", 1, 60s, [&] {
+        test::runProgram({"xdotool", "mousemove_relative", "--", "3", "2"});
+        const test::ProgramRun front = test::runProgram({"xdotool", "getactivewindow"});
+        if (front.out.substr(0, front.out.find('\n')) != window) {
+          test::runProgram({"xdotool", "windowactivate", "--sync", window});
+        }
+      });
+  ASSERT_EQ(open.size(), 1u) << recorded(ledger);
   EXPECT_GE(std::chrono::steady_clock::now() - sampling, 15s);
   const test::ProgramRun timeline = test::runProgram({program("PendrelCLI"), "focus", "timeline", "--week"});
   EXPECT_EQ(timeline.status, 0) << timeline.err;
@@ -116,7 +143,8 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAn
 
   ASSERT_EQ(::kill(quillfen, SIGTERM), 0);
   int status = 0;
-  ASSERT_EQ(::waitpid(quillfen, &status, 0), quillfen);
+  const pid_t running = std::exchange(quillfen, -1);
+  ASSERT_EQ(::waitpid(running, &status, 0), running);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   // The last block, the rule's, is closed in the ledger.
   EXPECT_EQ(Database(ledger).query("SELECT id FROM focus_blocks WHERE closed = 0").size(), 0u);
