@@ -1,6 +1,7 @@
 // ImportRow: packing a reader's columns and reading them back by name or in the ledger's order.
 #include "core/agents/import_row.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -147,6 +148,15 @@ void ImportRow::cells(Cells& into) const {
     into[column] = cell;
     return false;
   });
+}
+
+void ImportRow::prefetch() const {
+  // A cache line at a time, up to a bound: the lines of a longer row would
+  // leave the cache again before they are read.
+  constexpr std::size_t line = 64;
+  constexpr std::size_t most = 4096;
+  const std::size_t size = std::min(bytes_.size(), most);
+  for (std::size_t at = 0; at < size; at += line) __builtin_prefetch(bytes_.data() + at);
 }
 
 void ImportRow::Builder::set(const Store::EntryFields& fields) {

@@ -37,6 +37,8 @@ class ImportRow {
   void values(SQLParameters& into) const;
   // The same as cells whose bytes point into this row.
   void cells(Cells& into) const;
+  // Asks the processor to load the row's bytes into its cache ahead of use.
+  void prefetch() const;
 
  private:
   // One packed column as stored in the row: a number, or bytes inside it.

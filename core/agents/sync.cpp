@@ -225,6 +225,19 @@ StoredSignatures storedSignatures(Database& db) {
   return signatures;
 }
 
+// Readers build the items on other cores, long before the writer reaches
+// them: without loading them ahead, the writer waits on memory for each item
+// and again for its row. Two items ahead the item, one ahead its row.
+void prefetchAhead(const std::vector<ImportItem>& items, std::size_t at) {
+  if (at + 2 < items.size()) {
+    const auto* item = reinterpret_cast<const char*>(&items[at + 2]);
+    __builtin_prefetch(item);
+    __builtin_prefetch(item + sizeof(ImportItem) - 1);
+  }
+  if (at + 1 >= items.size()) return;
+  if (const auto* entry = std::get_if<ImportItem::Entry>(&items[at + 1].value)) entry->row.prefetch();
+}
+
 bool hasEntry(const std::vector<ImportItem>& items) {
   return std::any_of(items.begin(), items.end(),
                      [](const ImportItem& item) { return std::holds_alternative<ImportItem::Entry>(item.value); });
@@ -287,7 +300,11 @@ class Writer {
   // the next would take the batch past its span (it waits for the next).
   const ImportItem* nextItem() {
     while (current_) {
-      if (item_ < current_->items.size()) return &current_->items[item_++];
+      const std::vector<ImportItem>& items = current_->items;
+      if (item_ < items.size()) {
+        prefetchAhead(items, item_);
+        return &items[item_++];
+      }
       finish();
       current_ = takeRead(batches_.deadline());
       if (current_ && batches_.due(coming(*current_))) return nullptr;
