@@ -39,6 +39,8 @@ Process::Result start(const std::vector<std::string>& command) {
 
 }  // namespace
 
+// A copy that failed part-way, or an old install, may hold read-only folders that rm alone cannot empty; the
+// install's path must be free again before the backup can move back to it.
 const std::string_view swapScript =
     "#!/bin/sh\n"
     "pid=$1 new=$2 target=$3 reopen=$4\n"
@@ -48,13 +50,14 @@ const std::string_view swapScript =
     "  [ \"$waited\" -gt 1200 ] && exit 1\n"
     "  sleep 0.1\n"
     "done\n"
+    "remove() { chmod -R u+w \"$1\" 2>/dev/null; rm -rf \"$1\"; }\n"
     "backup=\"$(dirname \"$new\")/Previous\"\n"
-    "rm -rf \"$backup\"\n"
+    "remove \"$backup\"\n"
     "if mv -T \"$target\" \"$backup\"; then\n"
     "  if mv -T \"$new\" \"$target\" || cp -a -T \"$new\" \"$target\"; then\n"
-    "    rm -rf \"$backup\"\n"
+    "    remove \"$backup\"\n"
     "  else\n"
-    "    rm -rf \"$target\"\n"
+    "    remove \"$target\"\n"
     "    mv -T \"$backup\" \"$target\"\n"
     "  fi\n"
     "fi\n"

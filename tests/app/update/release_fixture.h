@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,24 @@ inline std::string readBytes(const std::string& path) {
 inline void mustRun(const std::vector<std::string>& argv) {
   const ProgramRun run = runProgram(argv);
   if (run.status != 0) throw std::runtime_error(argv.front() + " failed: " + run.err);
+}
+
+// Modes do not stop root, so a test run as root gives its tree to nobody and runs the program it tries as nobody.
+inline constexpr uid_t nobody = 65534;
+
+// Gives the folder and everything in it to nobody when this process is root.
+inline void handOver(const std::string& folder) {
+  if (::geteuid() != 0) return;
+  ::lchown(folder.c_str(), nobody, nobody);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    ::lchown(entry.path().c_str(), nobody, nobody);
+  }
+}
+
+// The words that put a command in nobody's hands when this process is root; none otherwise.
+inline std::vector<std::string> unprivileged() {
+  if (::geteuid() != 0) return {};
+  return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
 }
 
 // A throw-away signing key: the private key's PEM file and the public key as the build lists it.

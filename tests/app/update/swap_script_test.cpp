@@ -11,6 +11,7 @@
 
 #include "app/update/update_failure.h"
 #include "tests/app/update/release_fixture.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/wait_for.h"
 
 extern char** environ;
@@ -41,9 +42,20 @@ std::optional<std::string> versionAt(const std::string& folder) {
   return release ? std::optional(release->version) : std::nullopt;
 }
 
+// What a reopened program wrote to the file, once it has; empty when nothing came.
+std::string writtenTo(const std::string& path) {
+  return test::waitFor<std::string>(
+             [&]() -> std::optional<std::string> {
+               const std::string text = test::readBytes(path);
+               return text.empty() ? std::nullopt : std::optional(text);
+             },
+             10s)
+      .value_or("");
+}
+
 TEST(SwapScriptTest, TheTextIsTheGoldenFile) {
   const std::string golden = test::readBytes(std::string(PENDREL_FIXTURES_DIR) + "/update/swap.sh");
-  EXPECT_EQ(golden.size(), 492u);
+  EXPECT_EQ(golden.size(), 549u);
   EXPECT_EQ(UpdateInstaller::swapScript, golden);
 }
 
@@ -96,18 +108,45 @@ TEST(SwapScriptTest, TheScriptSwapsOrRestoresAndReopensWhenAsked) {
     EXPECT_EQ(fs::exists(staged), c.stagedLeft);
     EXPECT_FALSE(fs::exists(temp / "up date/2.0/Previous"));
     if (std::string(c.reopen) == "1") {
-      const auto started = test::waitFor<std::string>(
-          [&]() -> std::optional<std::string> {
-            const std::string text = test::readBytes(marker);
-            return text.empty() ? std::nullopt : std::optional(text);
-          },
-          10s);
-      EXPECT_EQ(started.value_or(""), target + "/bin/Quillfen\n");
+      EXPECT_EQ(writtenTo(marker), target + "/bin/Quillfen\n");
     } else {
       std::this_thread::sleep_for(100ms);
       EXPECT_FALSE(fs::exists(marker));
     }
   }
+}
+
+TEST(SwapScriptTest, ACopyThatFailsPartWayIsRemovedAndTheOldInstallReopens) {
+  // Modes do not stop root: as root the script runs as nobody, on a tree given to nobody under /tmp.
+  std::optional<test::ScopedVariable> temporary;
+  if (::geteuid() == 0) temporary.emplace("TMPDIR", "/tmp");
+  test::TempFolder temp;
+  const std::string staged = temp / "apps/.Quillfen-update/2.0/Quillfen";
+  const std::string target = temp / "apps/Quillfen";
+  const std::string marker = temp / "reopened";
+  test::makeCopy(temp, staged, "2.0");
+  test::makeCopy(temp, target, "1.0");
+  temp.write("apps/Quillfen/bin/Quillfen", "#!/bin/sh\necho 1.0 > '" + marker + "'\n", 0755);
+  // The copy makes a read-only folder, then meets a file it cannot read. The staged folder itself is read-only
+  // too, so it cannot be renamed into place (a folder that moves to another parent has its ".." rewritten).
+  temp.write("apps/.Quillfen-update/2.0/Quillfen/share/locked/a", "copied");
+  temp.write("apps/.Quillfen-update/2.0/Quillfen/share/locked/b", "unreadable", 0);
+  fs::permissions(staged + "/share/locked", fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(staged, fs::perms::owner_write, fs::perm_options::remove);
+  temp.write("swap.sh", UpdateInstaller::swapScript);
+  test::handOver(temp.path());
+
+  std::vector<std::string> command = test::unprivileged();
+  command.insert(command.end(), {"/bin/sh", temp / "swap.sh", std::to_string(endedProcess()), staged, target, "1"});
+  const test::ProgramRun run = test::runProgram(command);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(versionAt(target), "1.0");
+  EXPECT_FALSE(fs::exists(target + "/share/locked"));
+  EXPECT_FALSE(fs::exists(temp / "apps/.Quillfen-update/2.0/Previous"));
+  EXPECT_EQ(versionAt(staged), "2.0");
+  EXPECT_EQ(writtenTo(marker), "1.0\n");
+  // Unlocked again, so that the folder can be removed when the test runs unprivileged.
+  test::mustRun({"chmod", "-R", "u+w", temp.path()});
 }
 
 TEST(SwapScriptTest, ScheduledSwapsWaitForTheProcessToEnd) {

@@ -30,9 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The replacement check refuses root, so a test run as root hands the install and its home to nobody.
-constexpr uid_t nobody = 65534;
-
 // Ends the copies a test started, by their process ids, however the test ends.
 struct Reaper {
   std::vector<pid_t> pids;
@@ -51,14 +48,6 @@ struct Reaper {
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-void handOver(const std::string& folder) {
-  if (::geteuid() != 0) return;
-  ::lchown(folder.c_str(), nobody, nobody);
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    ::lchown(entry.path().c_str(), nobody, nobody);
-  }
-}
 
 // The release repacked with `size` bytes that do not compress, so that its download takes a while.
 std::string padded(const std::string& archive, const std::string& folder, std::size_t size) {
@@ -160,15 +149,15 @@ TEST(UpdateNoticeScreenTest, TheNoticeReachesRestartAndItsClickReopensTheNewVers
   feed = test::signedFeed(key, temp.path(), "1.1.0", archive, front.root() + "/Quillfen-1.1.0.tar.gz");
   ::chmod(front.certificate().c_str(), 0644);
   const std::string latencyLog = temp / "latency.log";
-  handOver(temp.path());
+  // The replacement check refuses root: the install and its home go to nobody.
+  test::handOver(temp.path());
 
   test::ScopedVariable hooks[] = {{"QUILLFEN_TEST_UPDATE_FEED", front.root() + "/updates/latest.json"},
                                   {"QUILLFEN_TEST_UPDATE_KEYS", key.publicKey},
                                   {"QUILLFEN_TEST_UPDATE_CERTIFICATES", front.certificate()},
                                   {"QUILLFEN_TEST_UPDATE_FIRST_DELAY_MS", "3000"},
                                   {"QUILLFEN_TEST_LATENCY_LOG", latencyLog}};
-  std::vector<std::string> command;
-  if (root) command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  std::vector<std::string> command = test::unprivileged();
   command.push_back(install + "/bin/Quillfen");
   if (root) {
     std::vector<std::string> version = command;
