@@ -1,9 +1,12 @@
-// UpdateInstaller::unpackCopy: /bin/tar into a private folder, a walk that refuses what a release never holds, and the pick of the copy.
+// UpdateInstaller::unpackCopy: a size check on tar's listing, /bin/tar into a private folder, a walk that refuses what a release never holds, and the pick of the copy.
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "app/update/release_info.h"
@@ -17,6 +20,67 @@ namespace {
 namespace fs = std::filesystem;
 
 Failure image(const std::string& detail) { return Failure(Failure::Kind::image, detail); }
+
+const std::string kTar = "/bin/tar";
+constexpr std::uint64_t kBlock = 4096;
+// Enough of a listing line for its size, which comes third, after the mode and "uid/gid".
+constexpr std::size_t kLineHead = 256;
+
+std::string sizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t gib = std::uint64_t{1} << 30;
+  return bytes % gib == 0 ? std::to_string(bytes / gib) + " GiB" : std::to_string(bytes >> 20) + " MiB";
+}
+
+// The blocks one line of tar's verbose listing takes: its size field rounded up, and one block at least (folders,
+// links and devices, whose field holds no size, take a place on disk too).
+std::uint64_t listedBlocks(std::string_view line) {
+  std::size_t at = 0;
+  for (int field = 0; field < 2 && at != std::string_view::npos; ++field) {
+    at = line.find_first_not_of(' ', at);
+    if (at != std::string_view::npos) at = line.find(' ', at);
+  }
+  if (at != std::string_view::npos) at = line.find_first_not_of(' ', at);
+  std::uint64_t size = 0;
+  if (at != std::string_view::npos) {
+    const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), size);
+    if (error == std::errc::result_out_of_range) size = std::numeric_limits<std::uint64_t>::max();
+  }
+  return std::max<std::uint64_t>(1, size / kBlock + (size % kBlock != 0 ? 1 : 0));
+}
+
+// Adds up tar's own listing of the archive as it arrives, so that what tar would write is known before it writes
+// anything; names are escaped in the listing, so each entry is one line.
+void checkSize(const std::string& archive, std::uint64_t limit) {
+  Process::Request request;
+  request.program = kTar;
+  request.arguments = {"-t", "-v", "-z", "--numeric-owner", "--quoting-style=escape", "-f", archive};
+  request.errorLimit = 1 << 16;
+  try {
+    Process::OutputStream listing(request);
+    std::uint64_t blocks = 0;
+    std::string line;
+    const auto count = [&] {
+      blocks += listedBlocks(line);
+      line.clear();
+      if (blocks > limit / kBlock) throw image("It would unpack to more than " + sizeText(limit) + ".");
+    };
+    char buffer[1 << 16];
+    while (const std::size_t received = listing.read(buffer, sizeof buffer)) {
+      for (const char byte : std::string_view(buffer, received)) {
+        if (byte == '\n') {
+          count();
+        } else if (line.size() < kLineHead) {
+          line.push_back(byte);
+        }
+      }
+    }
+    if (!line.empty()) count();
+    const Process::Result result = listing.finish();
+    if (result.status != 0) throw image(toolText(kTar, result.error));
+  } catch (const std::system_error& error) {
+    throw image(error.what());
+  }
+}
 
 bool isInside(const fs::path& path, const fs::path& root) {
   const auto relative = path.lexically_relative(root);
@@ -66,11 +130,12 @@ fs::path findCopy(const fs::path& root) {
 }  // namespace
 
 void unpackCopy(const std::string& archive, const std::string& unpack, const std::string& staged,
-                const std::string& architecture) {
+                const std::string& architecture, std::uint64_t limit) {
+  checkSize(archive, limit);
   removeTree(unpack, "unpack");
   createPrivateFolders(unpack);
   try {
-    run("/bin/tar", {"-x", "-z", "--no-same-owner", "-f", archive, "-C", unpack});
+    run(kTar, {"-x", "-z", "--no-same-owner", "-f", archive, "-C", unpack});
   } catch (const ToolError& error) {
     throw image(error.what());
   } catch (const std::system_error& error) {

@@ -26,15 +26,20 @@ Failure::Failure(Kind kind, std::string detail)
       detail_(kind == Kind::checksum ? std::string() : std::move(detail)),
       description_(prefix(kind) + detail_) {}
 
+std::string toolText(const std::string& tool, const std::string& output) {
+  std::string text(unicode::trimmed(unicode::decodeLossy(output)));
+  return text.empty() ? tool + " failed." : text;
+}
+
 std::string run(const std::string& tool, const std::vector<std::string>& arguments) {
   Process::Request request;
   request.program = tool;
   request.arguments = arguments;
   const Process::Result result = Process::run(request);
   // Standard output first, then standard error: one text, as one pipe would give it.
-  const std::string output(unicode::trimmed(unicode::decodeLossy(result.output + result.error)));
-  if (result.status != 0) throw ToolError(result.status, output.empty() ? tool + " failed." : output);
-  return output;
+  const std::string output = result.output + result.error;
+  if (result.status != 0) throw ToolError(result.status, toolText(tool, output));
+  return std::string(unicode::trimmed(unicode::decodeLossy(output)));
 }
 
 }  // namespace pendrel::UpdateInstaller

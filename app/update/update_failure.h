@@ -38,6 +38,9 @@ class ToolError : public std::runtime_error {
   int status_;
 };
 
+// How a tool's failure reads: its output trimmed, or "<path> failed." when it printed nothing.
+std::string toolText(const std::string& tool, const std::string& output);
+
 // Runs the tool (an absolute path) with the arguments, standard input on
 // /dev/null, and returns its combined output decoded as UTF-8 and trimmed.
 // Throws std::system_error when it cannot be started and ToolError when it fails.

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,10 +73,15 @@ void removeTree(const std::string& path, std::string_view name);
 std::string prepare(const UpdateFeed& feed, const RunningCopy& running, const Progress& progress,
                     const Transfer& transfer = Transfer::archive());
 
+// What an archive may unpack to: the sizes of its entries, each rounded up to
+// whole 4 KiB blocks, added up. A release takes tens of megabytes.
+inline constexpr std::uint64_t unpackLimit = std::uint64_t{1} << 30;
+
 // The archive's tree unpacked into `unpack` (made afresh), checked, and the
-// copy of Quillfen in it moved to `staged`. Throws Failure (image).
+// copy of Quillfen in it moved to `staged`. An archive listed past `limit` is
+// refused before anything of it is written. Throws Failure (image).
 void unpackCopy(const std::string& archive, const std::string& unpack, const std::string& staged,
-                const std::string& architecture);
+                const std::string& architecture, std::uint64_t limit = unpackLimit);
 
 // The staged copy's version must equal the feed's and be newer than the
 // running one. Throws Failure (signature, version).

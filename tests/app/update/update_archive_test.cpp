@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/update/update_installer.h"
 #include "tests/app/update/release_fixture.h"
@@ -20,7 +22,8 @@ struct Unpacked {
 
 // Archives the tree that `build` makes in a folder of its own, unpacks it and reports the outcome.
 template <class Build>
-Unpacked unpack(const test::TempFolder& temp, Build build, const std::vector<std::string>& tarArguments = {}) {
+Unpacked unpack(const test::TempFolder& temp, Build build, const std::vector<std::string>& tarArguments = {},
+                std::uint64_t limit = UpdateInstaller::unpackLimit) {
   fs::create_directories(temp / "tree");
   build(temp, temp / "tree");
   test::makeArchive(temp / "tree", temp / "release.tar.gz", tarArguments);
@@ -28,7 +31,7 @@ Unpacked unpack(const test::TempFolder& temp, Build build, const std::vector<std
   Unpacked result{std::nullopt, temp / "stage/Quillfen"};
   try {
     UpdateInstaller::unpackCopy(temp / "release.tar.gz", temp / "stage/unpack", result.staged,
-                                Release::currentArchitecture());
+                                Release::currentArchitecture(), limit);
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.kind(), Failure::Kind::image) << failure.what();
     result.failure = failure.what();
@@ -118,6 +121,52 @@ TEST(UpdateArchiveTest, ArchivesHoldingMoreThanACopyOfQuillfenAreRefused) {
     const auto result = unpack(temp, c.build, c.tarArguments);
     EXPECT_EQ(result.failure.value_or("staged"), c.failure) << c.name;
     EXPECT_FALSE(fs::exists(result.staged)) << c.name;
+  }
+}
+
+TEST(UpdateArchiveTest, AnArchiveListedPastTheBoundIsRefusedBeforeAnythingIsWritten) {
+  // A copy is six entries of a block each (four folders, two small files); each case adds share/payload and more.
+  constexpr std::uint64_t block = 4096;
+  constexpr std::uint64_t mib = std::uint64_t{1} << 20;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& copy)> add;
+    std::vector<std::string> tarArguments;
+    std::uint64_t limit;
+    std::optional<std::string> failure;
+  };
+  const auto payload = [](std::uint64_t size) {
+    return [size](const std::string& copy) { fs::resize_file(copy + "/share/payload", size); };
+  };
+  const std::string tooLarge = "The installer couldn't be opened. It would unpack to more than ";
+  const Case cases[] = {
+      {"up to the bound", payload((mib / block - 6) * block), {}, mib, std::nullopt},
+      {"a byte past it", payload((mib / block - 6) * block + 1), {}, mib, tooLarge + "1 MiB."},
+      {"many empty files",
+       [](const std::string& copy) {
+         for (int i = 0; i < 300; ++i) std::ofstream(copy + "/share/empty-" + std::to_string(i));
+       },
+       {}, mib, tooLarge + "1 MiB."},
+      // Holes take nothing in the archive, but tar writes them out in full.
+      {"a sparse file of 1.5 GiB", payload(3 * (std::uint64_t{1} << 29)), {"--sparse"}, UpdateInstaller::unpackLimit,
+       tooLarge + "1 GiB."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    // Left from an earlier attempt: a refusal comes before the unpack folder is made afresh.
+    temp.write("stage/unpack/earlier", "kept");
+    const auto result = unpack(
+        temp,
+        [&](const test::TempFolder& t, const std::string& tree) {
+          test::makeCopy(t, tree + "/Quillfen", "2.0");
+          std::ofstream(tree + "/Quillfen/share/payload");
+          c.add(tree + "/Quillfen");
+        },
+        c.tarArguments, c.limit);
+    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(fs::exists(result.staged), !c.failure);
+    EXPECT_EQ(fs::exists(temp / "stage/unpack/earlier"), c.failure.has_value());
   }
 }
 
