@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -48,6 +52,7 @@ struct Exchange {
   int status = 0;
   std::uint64_t received = 0;
   bool tooLarge = false;
+  bool declaredTooLarge = false;
   bool badStatus = false;
   bool stalled = false;
   bool sinkFailed = false;
@@ -59,6 +64,22 @@ struct Exchange {
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
+// The value of a "Content-Length" header line, in bytes; the largest value when it overflows.
+std::optional<std::uint64_t> declaredLength(std::string_view line) {
+  constexpr std::string_view name = "content-length:";
+  const auto sameLetter = [](char lower, char any) { return lower == std::tolower(static_cast<unsigned char>(any)); };
+  if (line.size() < name.size() || !std::equal(name.begin(), name.end(), line.begin(), sameLetter)) {
+    return std::nullopt;
+  }
+  line.remove_prefix(name.size());
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  std::uint64_t length = 0;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), length);
+  if (error == std::errc::result_out_of_range) return std::numeric_limits<std::uint64_t>::max();
+  if (error != std::errc()) return std::nullopt;
+  return length;
+}
+
 std::size_t onHeader(char* buffer, std::size_t size, std::size_t count, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
   const std::string_view line(buffer, size * count);
@@ -66,6 +87,13 @@ std::size_t onHeader(char* buffer, std::size_t size, std::size_t count, void* us
   if (line.rfind("HTTP/", 0) == 0) {
     const auto space = line.find(' ');
     exchange.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+  } else if (isSuccess(exchange.status)) {
+    // A body announced past the limit is not waited for; a redirect's or an error's length does not count.
+    const auto length = declaredLength(line);
+    if (length && *length > exchange.transfer->limit) {
+      exchange.declaredTooLarge = true;
+      return 0;
+    }
   }
   return size * count;
 }
@@ -144,6 +172,7 @@ void perform(const std::string& address, const Transfer& transfer, std::function
   curl().easySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
   if (transfer.certificates) curl().easySetopt(handle, CURLOPT_CAINFO, transfer.certificates->c_str());
   curl().easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.idle.count()));
+  if (transfer.total) curl().easySetopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.total->count()));
   curl().easySetopt(handle, CURLOPT_USERAGENT, transfer.userAgent.c_str());
   curl().easySetopt(handle, CURLOPT_HTTPHEADER, headers.get());
   curl().easySetopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
@@ -160,6 +189,9 @@ void perform(const std::string& address, const Transfer& transfer, std::function
     throw TransferError("The server answered " + std::to_string(exchange.status) + ".", exchange.status);
   }
   if (exchange.tooLarge) throw TransferError("The server sent more than " + std::to_string(transfer.limit) + " bytes.");
+  if (exchange.declaredTooLarge) {
+    throw TransferError("The server announced more than " + std::to_string(transfer.limit) + " bytes.");
+  }
   if (exchange.stalled || code == CURLE_OPERATION_TIMEDOUT) throw TransferError("The request timed out.");
   if (exchange.sinkFailed) throw TransferError(std::strerror(errno));
   if (code != CURLE_OK) throw TransferError(errorText[0] != '\0' ? errorText : curl().easyStrerror(code));
@@ -168,7 +200,9 @@ void perform(const std::string& address, const Transfer& transfer, std::function
 }  // namespace
 
 Transfer Transfer::feed() {
-  return Transfer{std::chrono::seconds(20), 1u << 20, Release::userAgent(), Release::certificates()};
+  // A server that drips a byte now and then must not hold a check for good.
+  return Transfer{std::chrono::seconds(20), 1u << 20, Release::userAgent(), Release::certificates(), nullptr,
+                  std::chrono::seconds(20)};
 }
 
 Transfer Transfer::archive() {

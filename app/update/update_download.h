@@ -1,4 +1,4 @@
-// Update transfers: the feed into memory and the release archive into a file, over https only, with idle time-outs and size caps.
+// Update transfers: the feed into memory and the release archive into a file, over https only, with time-outs and size caps.
 #pragma once
 
 #include <atomic>
@@ -15,19 +15,23 @@ namespace pendrel::UpdateInstaller {
 using Progress = std::function<void(double)>;
 
 struct Transfer {
-  // A transfer that receives nothing for this long fails; there is no limit on the whole.
+  // A transfer that receives nothing for this long fails.
   std::chrono::milliseconds idle;
-  // A body past this many bytes is cancelled at once.
+  // A body past this many bytes is cancelled at once, and one whose declared
+  // length is past it is refused before it is read.
   std::uint64_t limit;
   std::string userAgent;
   // A certificate file trusted instead of the system's (a test server's).
   std::optional<std::string> certificates;
   // A transfer under way ends with a failure soon after this is set.
   const std::atomic<bool>* stop = nullptr;
+  // A transfer that has not ended this long after it began fails, however
+  // steadily bytes arrive; none: no limit on the whole.
+  std::optional<std::chrono::milliseconds> total = std::nullopt;
 
-  // 20 s, 1 MiB.
+  // 20 s idle and 20 s in all, 1 MiB.
   static Transfer feed();
-  // 60 s, 1 GiB.
+  // 60 s idle, 1 GiB.
   static Transfer archive();
 };
 

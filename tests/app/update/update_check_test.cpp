@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/update/update_check.h"
+#include "tests/app/update/drip.h"
 #include "tests/app/update/release_fixture.h"
 #include "tests/app/update/tls_front.h"
 #include "tests/support/http_server.h"
@@ -96,6 +97,37 @@ TEST(UpdateCheckTest, ATransferThatFailsGivesItsReasonAsASentence) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(failure(front.root() + "/latest.json"), "The transfer was stopped.");
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST(UpdateCheckTest, AFeedThatDripsEndsAtTheTotalLimitAndOneAnnouncedTooLargeIsNotRead) {
+  test::TempFolder temp;
+  test::HttpTestServer server([](const test::HttpRequest& request, test::HttpExchange& exchange) {
+    if (request.target == "/drip.json") {
+      test::drip(exchange);
+      return;
+    }
+    // Twice the feed's limit announced, then nothing more for longer than the test waits.
+    exchange.send("HTTP/1.1 200 OK\r\nContent-Length: 2097152\r\n\r\n{");
+    exchange.pause(30s);
+  });
+  test::TlsFront front(temp.path(), server.port());
+  auto transfer = UpdateInstaller::Transfer::feed();
+  EXPECT_EQ(transfer.total, 20s);
+  transfer.certificates = front.certificate();
+  transfer.total = 2s;
+  const auto failure = [&](const std::string& path) {
+    try {
+      UpdateCheck::loadFeed(front.root() + path, transfer);
+      return std::string("loaded");
+    } catch (const UpdateCheck::Failure& failure) {
+      return std::string(failure.what());
+    }
+  };
+  // Both end long before the 20 seconds without a byte that the idle limit waits for.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(failure("/drip.json"), "The request timed out.");
+  EXPECT_EQ(failure("/large.json"), "The server announced more than 1048576 bytes.");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "app/update/update_installer.h"
@@ -17,6 +18,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using UpdateInstaller::Failure;
+
+// Each file and folder under the path with its size, in order.
+std::vector<std::pair<std::string, std::uintmax_t>> treeOf(const std::string& path) {
+  std::vector<std::pair<std::string, std::uintmax_t>> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(path)) {
+    tree.emplace_back(entry.path().lexically_relative(path).string(), entry.is_regular_file() ? entry.file_size() : 0);
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
 
 // An install of 1.0.0, a signed 2.0.0 archive, and https in front of a server whose answers each test picks.
 class UpdatePrepareTest : public ::testing::Test {
@@ -121,6 +132,8 @@ TEST_F(UpdatePrepareTest, ADamagedKeptArchiveIsDownloadedAgainAndAnOlderReleaseI
 TEST_F(UpdatePrepareTest, EachFailureSaysWhatWentWrongAndLeavesItsFilesBehind) {
   test::TempFolder elsewhere;
   const test::SigningKey stranger(elsewhere.path());
+  const std::string bomb = elsewhere / "bomb.tar.gz";
+  const auto installed = treeOf(install);
   struct Case {
     const char* name;
     std::function<void(UpdatePrepareTest&)> arrange;
@@ -168,8 +181,37 @@ TEST_F(UpdatePrepareTest, EachFailureSaysWhatWentWrongAndLeavesItsFilesBehind) {
        },
        standard, "The download failed. The request timed out.", {}},
       {"more than the limit",
-       [](UpdatePrepareTest& t) { t.transfer.limit = 100; }, standard,
-       "The download failed. The server sent more than 100 bytes.", {}},
+       [](UpdatePrepareTest& t) {
+         t.transfer.limit = 100;
+         // No length announced: the body itself runs past the limit.
+         t.setHandler([&t](const test::HttpRequest&, test::HttpExchange& e) {
+           e.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + test::readBytes(t.archive));
+         });
+       },
+       standard, "The download failed. The server sent more than 100 bytes.", {}},
+      {"a length announced past the limit",
+       [](UpdatePrepareTest& t) {
+         // The body is not waited for: the idle limit would end this with another failure.
+         t.setHandler([](const test::HttpRequest&, test::HttpExchange& e) {
+           e.send("HTTP/1.1 200 OK\r\nContent-Length: 10000000000\r\n\r\nstart");
+           e.pause(5s);
+         });
+       },
+       standard, "The download failed. The server announced more than 1048576 bytes.", {}},
+      {"an archive that unpacks past the bound",
+       [&](UpdatePrepareTest& t) {
+         // A signed archive of a few hundred bytes whose sparse file tar would write out as 1.5 GiB.
+         test::makeCopy(t.temp, t.temp / "bomb/Quillfen", "2.0.0");
+         std::ofstream(t.temp / "bomb/Quillfen/share/payload");
+         fs::resize_file(t.temp / "bomb/Quillfen/share/payload", 3 * (std::uint64_t{1} << 29));
+         test::makeArchive(t.temp / "bomb", bomb, {"--sparse"});
+         t.setHandler([&](const test::HttpRequest&, test::HttpExchange& e) { e.reply(200, test::readBytes(bomb)); });
+       },
+       [&](UpdatePrepareTest& t) {
+         return *UpdateFeed::decode(
+             test::signedFeed(t.key, t.temp.path(), "2.0.0", bomb, t.front.root() + "/Quillfen-2.0.0.tar.gz"));
+       },
+       "The installer couldn't be opened. It would unpack to more than 1 GiB.", {"Update.tar.gz"}},
       {"no installer for this computer",
        [](UpdatePrepareTest&) {},
        [](UpdatePrepareTest& t) {
@@ -189,6 +231,7 @@ TEST_F(UpdatePrepareTest, EachFailureSaysWhatWentWrongAndLeavesItsFilesBehind) {
     EXPECT_EQ(attempt(c.feed(*this)), c.failure);
     EXPECT_EQ(versionFolder(), c.left);
     EXPECT_FALSE(fs::exists(folder + "/Quillfen"));
+    EXPECT_EQ(treeOf(install), installed);
     if (std::string(c.name) == "a redirect to plain http") {
       for (const auto& request : server.requests()) EXPECT_NE(request.target, "/plain");
     }
