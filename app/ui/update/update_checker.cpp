@@ -56,7 +56,7 @@ void UpdateChecker::automaticCheck() {
 }
 
 void UpdateChecker::checkNow() {
-  fetch([this](const Outcome& outcome) {
+  const Waiter report = [this](const Outcome& outcome) {
     if (outcome.error) {
       services_.ask(UpdateAlerts::checkFailed(*outcome.error));
     } else if (!outcome.feed) {
@@ -64,7 +64,18 @@ void UpdateChecker::checkNow() {
     } else {
       show(*outcome.feed);
     }
-  });
+  };
+  if (!checking_) {
+    fetch(report);
+    return;
+  }
+  // The running check may end while this alert is open; its outcome is then shown when the alert closes.
+  services_.ask(UpdateAlerts::stillChecking());
+  if (checking_) {
+    fetch(report);
+  } else if (lastOutcome_) {
+    report(*lastOutcome_);
+  }
 }
 
 void UpdateChecker::fetch(Waiter waiter) {
@@ -95,6 +106,7 @@ void UpdateChecker::checked(const Outcome& outcome) {
     emit changed();
     if (available_) prepare(*available_);
   }
+  lastOutcome_ = result;
   checking_ = false;
   emit changed();
   // A waiter's alert runs an event loop, in which a new check may begin with waiters of its own.

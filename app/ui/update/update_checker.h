@@ -74,7 +74,8 @@ class UpdateChecker : public QObject {
 
   // Starts the automatic checks; later calls do nothing.
   void start();
-  // A check the user asked for, ending in an alert.
+  // A check the user asked for, ending in an alert. While a check runs, an
+  // alert says so first, and the running check's outcome follows.
   void checkNow();
   // The update alert for the feed and what its first button does.
   void show(UpdateFeed feed);
@@ -118,6 +119,8 @@ class UpdateChecker : public QObject {
   std::unique_ptr<QObject> wait_;
   // The callers of the running check.
   std::vector<Waiter> waiters_;
+  // What the last check that ended found.
+  std::optional<Outcome> lastOutcome_;
   bool preparing_ = false;
   bool restartWhenReady_ = false;
   std::optional<std::string> readyVersion_;

@@ -17,6 +17,10 @@ UpdateAlert checkFailed(std::string_view description) {
           {}};
 }
 
+UpdateAlert stillChecking() {
+  return {"Quillfen is checking for updates", "You'll see the result as soon as the check ends.", {}};
+}
+
 bool isManual(const Offer& offer) { return offer.problem.has_value() || !offer.installable; }
 
 UpdateAlert update(const Offer& offer) {

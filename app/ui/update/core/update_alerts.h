@@ -41,6 +41,8 @@ inline constexpr std::string_view dataStays = " Your ledger and settings stay as
 UpdateAlert upToDate(std::string_view installed);
 // `description` ends with a full stop.
 UpdateAlert checkFailed(std::string_view description);
+// A check was asked for while one runs: its outcome follows when it ends.
+UpdateAlert stillChecking();
 // The manual form (Download, Later) when the copy cannot replace itself or
 // nothing installable is offered; else the automatic form.
 UpdateAlert update(const Offer& offer);

@@ -1,7 +1,13 @@
-// The update checker over fakes: its schedule, joined checks, the install state's transitions, alerts and restart.
+// The update checker over fakes and a feed server that drips: its schedule, joined checks, the install state's
+// transitions, alerts and restart.
 #include <gtest/gtest.h>
 
+#include "app/update/update_check.h"
 #include "tests/app/ui/update/update_rig.h"
+#include "tests/app/update/drip.h"
+#include "tests/app/update/tls_front.h"
+#include "tests/support/http_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
@@ -140,22 +146,62 @@ TEST(UpdateCheckerTest, TheFirstCheckComesAfterTheDelayAndEachNextSixHoursAfterT
   EXPECT_TRUE(rig.alerts.empty());
 }
 
-TEST(UpdateCheckerTest, ChecksAskedWhileOneRunsJoinItAndEachGetsItsAlert) {
+TEST(UpdateCheckerTest, ChecksAskedWhileOneRunsSaySoJoinItAndEachGetsItsAlert) {
   UpdateRig rig;
   rig.checker->start();
   rig.waits[0].wake();
   rig.checker->checkNow();
   rig.checker->checkNow();
+  // Each was told at once that a check runs.
+  EXPECT_EQ(rig.alerts, std::vector<UpdateAlert>(2, UpdateAlerts::stillChecking()));
   rig.feedSteps.push(std::string("The update server answered 404."));
   ASSERT_TRUE(rig.checkEnded());
   EXPECT_EQ(rig.requests, 1);
-  ASSERT_EQ(rig.alerts.size(), 2u);
-  for (const auto& alert : rig.alerts) {
-    EXPECT_EQ(alert, UpdateAlerts::checkFailed("The update server answered 404."));
-    EXPECT_EQ(alert.informative, "The update server answered 404. Check your internet connection and try again.");
+  ASSERT_EQ(rig.alerts.size(), 4u);
+  for (std::size_t i = 2; i < rig.alerts.size(); ++i) {
+    EXPECT_EQ(rig.alerts[i], UpdateAlerts::checkFailed("The update server answered 404."));
+    EXPECT_EQ(rig.alerts[i].informative,
+              "The update server answered 404. Check your internet connection and try again.");
   }
   // The automatic check that the manual ones joined goes on with its schedule.
   EXPECT_EQ(rig.waits.size(), 2u);
+}
+
+TEST(UpdateCheckerTest, ACheckThatEndsWhileTheUserReadsThatItRunsShowsItsOutcomeAfter) {
+  UpdateRig rig;
+  rig.checker->start();
+  rig.waits[0].wake();
+  // The running check ends while the alert that says so is open.
+  rig.answers.push_back([&rig](const UpdateAlert&) {
+    rig.feedSteps.push(installableFeed("1.0.0"));
+    EXPECT_TRUE(rig.checkEnded());
+    return 0;
+  });
+  rig.checker->checkNow();
+  EXPECT_EQ(rig.requests, 1);
+  EXPECT_EQ(rig.alerts, (std::vector<UpdateAlert>{UpdateAlerts::stillChecking(), UpdateAlerts::upToDate("1.0.0")}));
+  EXPECT_FALSE(rig.checker->checking());
+}
+
+TEST(UpdateCheckerTest, TwoChecksOfAFeedThatDripsSendOneRequestAndBothEndInTheirAlerts) {
+  test::TempFolder temp;
+  test::HttpTestServer server([](const test::HttpRequest&, test::HttpExchange& exchange) { test::drip(exchange); });
+  test::TlsFront front(temp.path(), server.port());
+  UpdateRig rig;
+  rig.feedSource = [&](const std::atomic<bool>& stop) {
+    auto transfer = UpdateInstaller::Transfer::feed();
+    transfer.certificates = front.certificate();
+    // The feed's own 20 s, shortened so that the test does not wait for it.
+    transfer.total = 2s;
+    transfer.stop = &stop;
+    return UpdateCheck::loadFeed(front.root() + "/updates/latest.json", transfer);
+  };
+  rig.checker->checkNow();
+  rig.checker->checkNow();
+  ASSERT_TRUE(rig.checkEnded());
+  EXPECT_EQ(server.requests().size(), 1u);
+  const UpdateAlert timedOut = UpdateAlerts::checkFailed("The request timed out.");
+  EXPECT_EQ(rig.alerts, (std::vector<UpdateAlert>{UpdateAlerts::stillChecking(), timedOut, timedOut}));
 }
 
 TEST(UpdateCheckerTest, TheManualCheckReportsWhatItFound) {

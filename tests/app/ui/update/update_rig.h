@@ -88,6 +88,7 @@ class UpdateRig {
     application();
     UpdateChecker::Services services;
     services.fetchFeed = [this](const std::atomic<bool>& stop) {
+      if (feedSource) return feedSource(stop);
       ++requests;
       auto step = feedSteps.next(stop);
       if (!step) throw std::runtime_error("stopped");
@@ -179,6 +180,8 @@ class UpdateRig {
     return processEventsUntil([&] { return checker->install() == state; });
   }
 
+  // When set before the first check, the feed comes from here instead of feedSteps.
+  std::function<UpdateFeed(const std::atomic<bool>& stop)> feedSource;
   std::atomic<int> requests = 0;
   std::atomic<int> reports = 0;
   std::atomic<bool> sawStop = false;

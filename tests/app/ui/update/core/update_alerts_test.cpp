@@ -68,6 +68,8 @@ TEST(UpdateAlertsTest, TheOtherAlertsSayWhatHappened) {
        {"Quillfen couldn't check for updates",
         "The update server answered 404. Check your internet connection and try again.",
         {}}},
+      {UpdateAlerts::stillChecking(),
+       {"Quillfen is checking for updates", "You'll see the result as soon as the check ends.", {}}},
       {UpdateAlerts::updateFailed("The download failed. The request timed out."),
        {"Quillfen couldn't update itself",
         "The download failed. The request timed out.\n\nYou can download the new version and install it by hand "
