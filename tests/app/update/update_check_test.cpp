@@ -84,15 +84,16 @@ TEST(UpdateCheckTest, ATransferThatFailsGivesItsReasonAsASentence) {
   EXPECT_EQ(failure(front.root() + "/latest.json"), "The request timed out.");
   // libcurl's own reason, closed with a full stop.
   EXPECT_EQ(failure(server.root() + "/latest.json"), "Protocol \"http\" not supported or disabled in libcurl.");
-  // A certificate nobody vouches for.
+  // A certificate nobody vouches for. Loading the system's certificates can take longer than a second on a busy
+  // machine, and the idle limit bounds the handshake too.
   transfer.certificates.reset();
+  transfer.idle = 20s;
   const std::string untrusted = failure(front.root() + "/latest.json");
   EXPECT_EQ(untrusted.back(), '.');
   EXPECT_NE(untrusted, "The request timed out.");
   // A stop asked for ends the transfer at once.
   std::atomic<bool> stop = true;
   transfer.certificates = front.certificate();
-  transfer.idle = 20s;
   transfer.stop = &stop;
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(failure(front.root() + "/latest.json"), "The transfer was stopped.");
