@@ -10,7 +10,9 @@
 #include "core/agents/harness_values.h"
 #include "core/agents/log_files.h"
 #include "core/agents/log_values.h"
+#include "core/agents/read_budget.h"
 #include "core/engine/base/error.h"
+#include "core/engine/base/json_cost.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 
@@ -49,6 +51,8 @@ const SQLValue& endTime(const Row& row) {
 void appendMessage(const Row& row, std::vector<ImportItem>& items) {
   JSON tokens;
   if (const std::string* text = row["tokens"].text()) {
+    // Within the data's limit a tokens object may still be costly to parse.
+    ReadBudget::checkValue("its tokens", text->size(), text->size() + parsedSizeBound(*text));
     try {
       tokens = JSON::parse(*text);
     } catch (const EngineError&) {
@@ -173,7 +177,11 @@ std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t si
   for (const Row& row : rows) {
     const auto size = static_cast<std::uint64_t>(row["size"].intValue().value_or(0));
     if (size <= openCodeDataLimit) {
-      appendMessage(row, items);
+      try {
+        appendMessage(row, items);
+      } catch (const Log::FileError& error) {
+        unread.push_back("message " + valueText(row["id"]) + ": " + error.what());
+      }
     } else {
       unread.push_back("message " + valueText(row["id"]) + ": data of " + std::to_string(size) +
                        " bytes, more than the " + std::to_string(openCodeDataLimit >> 20) +

@@ -26,7 +26,8 @@ inline constexpr std::uint64_t openCodeDataLimit = std::uint64_t{16} << 20;
 // for a database with neither.
 std::vector<Row> openCodeRows(Database& db, std::int64_t since);
 // Per message its usage row and, when its end is known, its runtime row; a
-// message whose data is past the limit adds a line naming it to `unread`
+// message whose data is past the limit, or whose tokens object could take
+// more than the read budget to parse, adds a line naming it to `unread`
 // instead. The database is only read; every error is thrown.
 std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread);
 // Stores the rows of every existing database, each id once, through the
