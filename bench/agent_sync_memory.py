@@ -96,10 +96,13 @@ def kilo_array(home):
     folder = os.path.join(home, ".local/share/kilo")
     os.makedirs(folder)
     db = sqlite3.connect(os.path.join(folder, "kilo.db"))
-    db.executescript("CREATE TABLE session (id PRIMARY KEY, directory TEXT); CREATE TABLE message (id PRIMARY KEY, session_id, data);")
+    db.executescript(
+        "CREATE TABLE session (id PRIMARY KEY, directory TEXT);"
+        "CREATE TABLE message (id PRIMARY KEY, session_id, data);"
+    )
     small = '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": 1}}'
     db.execute("INSERT INTO message VALUES (1, 's', ?)", (small,))
-    data = '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": 1}, "x": ' + large_array() + "}"
+    data = small[:-1] + ', "x": ' + large_array() + "}"
     db.execute("INSERT INTO message VALUES (2, 's', ?)", (data,))
     db.commit()
     db.close()
@@ -117,7 +120,7 @@ def opencode_array(home):
     )
     small = '{"role": "assistant", "modelID": "m", "tokens": {"input": 1, "output": 1}}'
     db.execute("INSERT INTO message VALUES ('a', 's', 2000, ?)", (small,))
-    data = '{"role": "assistant", "modelID": "m", "tokens": {"input": 1, "output": 1}, "x": ' + large_array() + "}"
+    data = small[:-1] + ', "x": ' + large_array() + "}"
     db.execute("INSERT INTO message VALUES ('b', 's', 2000, ?)", (data,))
     db.commit()
     db.close()

@@ -123,7 +123,8 @@ std::vector<AntigravityCall> countedCalls(const ProtoFields& fields, std::int64_
 
 void appendSteps(const std::string& path, const std::string& conversation, std::vector<Record>& records,
                  IdentityLimit& limit) {
-  forEachRecord(path, "steps", "idx", "metadata", " WHERE metadata IS NOT NULL", [&](const std::string& idx, const SQLValue& metadata) {
+  const std::string where = " WHERE metadata IS NOT NULL";
+  forEachRecord(path, "steps", "idx", "metadata", where, [&](const std::string& idx, const SQLValue& metadata) {
     limit.startRecord("steps record " + idx);
     const ProtoFields step = proto(metadata);
     const ProtoFields named = protoMessage(step, 24);
@@ -155,7 +156,8 @@ void appendGenerations(const std::string& path, const std::string& conversation,
       current = std::move(model);
     }
     const auto at = protoTime(protoMessage(protoMessage(generation, 9), 4));
-    // The steps the generation names, counted: each is built only once counted, for each call without identities.
+    // The steps the generation names, counted: their identities are built
+    // only once counted, for each call without identities of its own.
     const std::string stepPrefix = "step:" + conversation + ":";
     std::size_t steps = 0;
     std::size_t stepBytes = 0;
