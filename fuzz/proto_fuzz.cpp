@@ -54,7 +54,8 @@ void walk(const ProtoFields& fields, std::size_t size, int depth) {
     (void)pendrel::Harnesses::protoInts(fields, number);
     (void)pendrel::Harnesses::protoInt(fields, number);
     (void)pendrel::Harnesses::protoText(fields, number);
-    (void)pendrel::Harnesses::packedInts(fields, number);
+    pendrel::Harnesses::packedInts(fields, number, [](std::uint64_t) {});
+    (void)pendrel::Harnesses::protoPayloads(fields, number);
     for (const auto& payload : pendrel::Harnesses::protoBytes(fields, number)) {
       if (depth >= deepest) continue;
       try {

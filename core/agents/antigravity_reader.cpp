@@ -2,10 +2,12 @@
 #include "core/agents/antigravity_reader.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/agents/harness_files.h"
 #include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
+#include "core/agents/read_budget.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/text.h"
 #include "core/platform/unicode.h"
@@ -49,6 +51,11 @@ class IdentityLimit {
     record_ = std::move(record);
     recordCount_ = recordBytes_ = 0;
   }
+  // Before the calls of a record are built: each builds at least one identity.
+  void expect(std::size_t calls) const {
+    if (recordCount_ + calls > recordCount) refuse(record_, recordCount, recordBytes);
+    if (fileCount_ + calls > fileCount) refuse("the conversation", fileCount, fileBytes);
+  }
   // Counts identities of these many bytes before they are built; throws
   // EngineError naming the file once the record or the file would pass its limit.
   void take(std::size_t count, std::size_t bytes) {
@@ -58,6 +65,9 @@ class IdentityLimit {
     fileBytes_ += bytes;
     if (recordCount_ > recordCount || recordBytes_ > recordBytes) refuse(record_, recordCount, recordBytes);
     if (fileCount_ > fileCount || fileBytes_ > fileBytes) refuse("the conversation", fileCount, fileBytes);
+    // Past a record's worth the file's identities take the turn of large
+    // reads: two files near their limit are not held at once.
+    if (fileCount_ > recordCount || fileBytes_ > recordBytes) ReadBudget::enterLarge();
   }
   void take(const std::vector<std::string>& identities) {
     std::size_t bytes = 0;
@@ -76,69 +86,105 @@ class IdentityLimit {
   std::size_t recordCount_ = 0, recordBytes_ = 0, fileCount_ = 0, fileBytes_ = 0;
 };
 
+// What parsing a record may hold for each of its bytes, for the record and
+// again for the message inside it: a field (of two bytes at least) in a list
+// grown by doubling, and the copies of payloads with their heap headers.
+constexpr std::uint64_t recordCost = 2 * (sizeof(ProtoField) + 8);
+
+// The records of a table in the order of `key`, each with its key and its
+// bytes: a record is checked by its length before it is read or parsed.
+void forEachRecord(const std::string& path, const std::string& table, const std::string& key,
+                   const std::string& column, const std::string& where,
+                   const std::function<void(const std::string&, const SQLValue&)>& visit) {
+  const std::string sql = "SELECT " + key + ", " + H::sizedColumn(column, ReadBudget::budget / recordCost) +
+                          " FROM " + table + where + " ORDER BY " + key;
+  H::sqliteEach(path, sql, {}, [&](Row&& row) {
+    const std::string idx = AgentLogs::valueText(row[0]);
+    if (const auto size = row[1].intValue()) {
+      const auto bytes = static_cast<std::uint64_t>(*size);
+      ReadBudget::checkValue(table + " record " + idx, bytes, bytes * recordCost);
+    }
+    visit(idx, row[2]);
+  });
+}
+
 std::optional<std::string> either(std::optional<std::string> first, std::optional<std::string> second) {
   return first ? first : second;
 }
 
+// The calls of a record's message, counted before they are built.
+std::vector<AntigravityCall> countedCalls(const ProtoFields& fields, std::int64_t direct, std::int64_t wrapped,
+                                          const IdentityLimit& limit) {
+  const std::size_t directCalls = protoPayloads(fields, direct);
+  // One wrapped copy of the first direct call is dropped.
+  limit.expect(directCalls + protoPayloads(fields, wrapped) - (directCalls > 0 ? 1 : 0));
+  return antigravityCalls(fields, direct, wrapped);
+}
+
 void appendSteps(const std::string& path, const std::string& conversation, std::vector<Record>& records,
                  IdentityLimit& limit) {
-  for (const Row& row : H::sqliteRows(path, "SELECT idx, metadata FROM steps WHERE metadata IS NOT NULL ORDER BY idx")) {
-    const std::string idx = AgentLogs::valueText(row[0]);
+  const std::string where = " WHERE metadata IS NOT NULL";
+  forEachRecord(path, "steps", "idx", "metadata", where, [&](const std::string& idx, const SQLValue& metadata) {
     limit.startRecord("steps record " + idx);
-    const ProtoFields step = proto(row[1]);
+    const ProtoFields step = proto(metadata);
     const ProtoFields named = protoMessage(step, 24);
     const auto model = antigravityModel(either(protoText(named, 12), protoText(named, 8)), protoInt(named, 1));
     ProtoFields stamp = protoMessage(step, 8);
     if (stamp.empty()) stamp = protoMessage(step, 1);
     const auto at = protoTime(stamp);
     std::size_t j = 0;
-    for (AntigravityCall& call : antigravityCalls(step, 9, 28)) {
+    for (AntigravityCall& call : countedCalls(step, 9, 28, limit)) {
       std::vector<std::string> identities = call.identities;
       if (identities.empty()) identities.push_back("step:" + conversation + ":" + idx + ":" + std::to_string(j));
       limit.take(identities);
       records.push_back({std::move(identities), at, model, std::move(call)});
       ++j;
     }
-  }
+  });
 }
 
 void appendGenerations(const std::string& path, const std::string& conversation, std::vector<Record>& records,
                        IdentityLimit& limit) {
   std::optional<std::string> current;
-  for (const Row& row : H::sqliteRows(path, "SELECT idx, data FROM gen_metadata ORDER BY idx")) {
-    const std::string idx = AgentLogs::valueText(row[0]);
+  forEachRecord(path, "gen_metadata", "idx", "data", "", [&](const std::string& idx, const SQLValue& value) {
     limit.startRecord("gen_metadata record " + idx);
-    const ProtoFields data = proto(row[1]);
+    const ProtoFields data = proto(value);
     const ProtoFields generation = protoMessage(data, 1);
-    if (generation.empty()) continue;
+    if (generation.empty()) return;
     if (auto model = antigravityModel(either(protoText(generation, 19), protoText(generation, 21)),
                                       protoInt(generation, 3))) {
       current = std::move(model);
     }
     const auto at = protoTime(protoMessage(protoMessage(generation, 9), 4));
-    std::vector<std::string> steps;
+    // The steps the generation names, counted: their identities are built
+    // only once counted, for each call without identities of its own.
+    const std::string stepPrefix = "step:" + conversation + ":";
+    std::size_t steps = 0;
     std::size_t stepBytes = 0;
-    for (const std::uint64_t index : packedInts(data, 2)) {
-      steps.push_back("step:" + conversation + ":" + std::to_string(index));
-      stepBytes += steps.back().size();
-    }
+    packedInts(data, 2, [&](std::uint64_t index) {
+      ++steps;
+      stepBytes += stepPrefix.size() + std::to_string(index).size();
+    });
     std::size_t v = 0;
-    for (AntigravityCall& call : antigravityCalls(generation, 4, 17)) {
+    for (AntigravityCall& call : countedCalls(generation, 4, 17, limit)) {
       std::vector<std::string> identities = call.identities;
-      if (identities.empty()) {
-        const std::string suffix = ":" + std::to_string(v);
-        limit.take(steps.size(), stepBytes + steps.size() * suffix.size());
-        for (const std::string& step : steps) identities.push_back(step + suffix);
-      } else {
+      const std::string suffix = ":" + std::to_string(v);
+      if (!identities.empty()) {
         limit.take(identities);
-      }
-      if (identities.empty()) {
-        identities.push_back("gen:" + conversation + ":" + idx + ":" + std::to_string(v));
+      } else if (steps > 0) {
+        limit.take(steps, stepBytes + steps * suffix.size());
+        identities.reserve(steps);
+        packedInts(data, 2, [&](std::uint64_t index) {
+          identities.push_back(stepPrefix + std::to_string(index) + suffix);
+        });
+      } else {
+        identities.push_back("gen:" + conversation + ":" + idx + suffix);
+        limit.take(identities);
       }
       records.push_back({std::move(identities), at, current, std::move(call)});
       ++v;
     }
-  }
+  });
 }
 
 std::vector<Merged> merge(const std::vector<Record>& records) {
@@ -285,10 +331,9 @@ std::vector<ImportItem> antigravityEntries(const std::string& path, ImportStats&
 
   std::optional<std::int64_t> started;
   if (tables.contains("trajectory_metadata_blob")) {
-    for (const Row& row : H::sqliteRows(path, "SELECT data FROM trajectory_metadata_blob ORDER BY rowid")) {
-      started = protoTime(protoMessage(proto(row[0]), 2));
-      if (known(started)) break;
-    }
+    forEachRecord(path, "trajectory_metadata_blob", "rowid", "data", "", [&](const std::string&, const SQLValue& data) {
+      if (!known(started)) started = protoTime(protoMessage(proto(data), 2));
+    });
   }
   if (!known(started)) started = H::mtime(path);
 

@@ -1,6 +1,7 @@
 // H: the layout test, the JSON document and the folder text of agent database rows.
 #include "core/agents/harness_rows.h"
 
+#include "core/agents/read_budget.h"
 #include "core/engine/base/error.h"
 
 namespace pendrel::H {
@@ -24,6 +25,7 @@ std::optional<JSON> parsedJSON(const SQLValue& value) {
   } else {
     return std::nullopt;
   }
+  ReadBudget::checkParse(bytes);
   try {
     return JSON::parse(bytes);
   } catch (const EngineError&) {

@@ -46,6 +46,16 @@ std::vector<Row> sqliteRows(const std::string& path, const std::string& sql, con
   return rows;
 }
 
+void sqliteEach(const std::string& path, const std::string& sql, const SQLParameters& values,
+                const std::function<void(Row&&)>& visit) {
+  readSnapshot(path, [&](Database& db) { db.forEach(sql, values, visit); });
+}
+
+std::string sizedColumn(std::string_view column, std::uint64_t limit) {
+  const std::string length = "length(CAST(" + std::string(column) + " AS BLOB))";
+  return length + ", CASE WHEN " + length + " <= " + std::to_string(limit) + " THEN " + std::string(column) + " END";
+}
+
 std::map<std::string, std::set<std::string>> sqliteTables(const std::string& path) {
   std::map<std::string, std::set<std::string>> tables;
   readSnapshot(path, [&](Database& db) {

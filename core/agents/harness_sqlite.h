@@ -1,10 +1,12 @@
 // H: read-only access to an agent's own SQLite file, always inside a transaction that is rolled back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/engine/ledger/database.h"
@@ -20,6 +22,14 @@ namespace pendrel::H {
 void readSnapshot(const std::string& path, const std::function<void(Database&)>& body);
 // Every row of the query with its bound values.
 std::vector<Row> sqliteRows(const std::string& path, const std::string& sql, const SQLParameters& values = {});
+// The same, each row handed to `visit` as it is read and none held after.
+void sqliteEach(const std::string& path, const std::string& sql, const SQLParameters& values,
+                const std::function<void(Row&&)>& visit);
+// Two result columns for a query: the column's length in bytes, then the
+// column itself, NULL when it is longer than `limit` bytes. A reader checks
+// the length first (ReadBudget::checkValue): SQLite leaves a value past the
+// limit out of the row, so a huge one is never held whole.
+std::string sizedColumn(std::string_view column, std::uint64_t limit);
 // Table name as stored -> its column names.
 std::map<std::string, std::set<std::string>> sqliteTables(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include "core/agents/harness_rows.h"
 #include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
+#include "core/agents/read_budget.h"
 #include "core/engine/base/error.h"
 
 namespace pendrel::Harnesses {
@@ -44,27 +45,31 @@ std::vector<ImportItem> kiloEntries(const std::string& path, ImportStats&) {
   }
   const auto folders = sessionFolders(path, tables);
   std::vector<ImportItem> items;
-  for (const Row& row : H::sqliteRows(path, "SELECT id, session_id, data FROM message")) {
-    const auto document = H::parsedJSON(row["data"]);
-    if (!document) continue;
+  // A message's document is checked by its length before it is read, and then by its parse.
+  const std::string sql = "SELECT id, session_id, " + H::sizedColumn("data", ReadBudget::budget) + " FROM message";
+  H::sqliteEach(path, sql, {}, [&](Row&& row) {
+    const auto size = static_cast<std::uint64_t>(row[2].intValue().value_or(0));
+    ReadBudget::checkValue("message " + AgentLogs::valueText(row[0]), size, size);
+    const auto document = H::parsedJSON(row[3]);
+    if (!document) return;
     const JSON message = H::obj(*document);
     const JSON tokens = H::obj(message["tokens"]);
     const std::string* role = message["role"].string();
-    if (role == nullptr || *role != "assistant" || tokens.pairs()->empty()) continue;
+    if (role == nullptr || *role != "assistant" || tokens.pairs()->empty()) return;
     const JSON cache = H::obj(tokens["cache"]);
     const std::int64_t reasoning = H::pick(tokens, {"reasoning"});
     const JSON& id = message["id"];
     std::optional<std::string> folder = H::text(H::obj(message["path"])["cwd"]);
     if (!folder) {
-      if (const auto found = folders.find(sqlKey(row["session_id"])); found != folders.end()) {
+      if (const auto found = folders.find(sqlKey(row[1])); found != folders.end()) {
         folder = found->second.stringValue();
       }
     }
     H::Call call;
-    call.key = id.isTruthy() ? H::stringText(id) : AgentLogs::valueText(row["id"]);
+    call.key = id.isTruthy() ? H::stringText(id) : AgentLogs::valueText(row[0]);
     call.at = H::millis(H::obj(message["time"])["created"]);
     call.model = H::prefixed(H::text(message["providerID"]), H::text(message["modelID"]), {"kilo", "unknown"});
-    call.session = row["session_id"];
+    call.session = row[1];
     call.folder = folder;
     call.counts = {H::pick(tokens, {"input"}), H::pick(cache, {"read"}), H::pick(cache, {"write"}),
                    H::pick(tokens, {"output"})};
@@ -73,7 +78,7 @@ std::vector<ImportItem> kiloEntries(const std::string& path, ImportStats&) {
     call.extra = reasoning;
     call.total = H::pick(tokens, {"total"});
     if (auto item = H::usage("kilo", call)) items.push_back(std::move(*item));
-  }
+  });
   return items;
 }
 

@@ -14,8 +14,9 @@ namespace pendrel::Harnesses {
 std::string sqlKey(const SQLValue& value);
 // The usage entries of the message documents, the folder taken from the
 // session table when a message names none. Throws "Unrecognized Kilo
-// database schema" without message(id, session_id, data), and the errors
-// of reading the database.
+// database schema" without message(id, session_id, data), the errors
+// of reading the database, and a Log::FileError for a document that could
+// take more than the read budget (checked by its length before it is read).
 std::vector<ImportItem> kiloEntries(const std::string& path, ImportStats& stats);
 
 }  // namespace pendrel::Harnesses

@@ -10,7 +10,9 @@
 #include "core/agents/harness_values.h"
 #include "core/agents/log_files.h"
 #include "core/agents/log_values.h"
+#include "core/agents/read_budget.h"
 #include "core/engine/base/error.h"
+#include "core/engine/base/json_cost.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 
@@ -22,7 +24,7 @@ constexpr std::int64_t longestRequest = 1000000000000;
 struct Schema {
   std::string messages;
   std::string sessions;
-  const char* filter;
+  std::string filter;
   const char* modelPath;
   const char* providerPath;
 };
@@ -49,6 +51,8 @@ const SQLValue& endTime(const Row& row) {
 void appendMessage(const Row& row, std::vector<ImportItem>& items) {
   JSON tokens;
   if (const std::string* text = row["tokens"].text()) {
+    // Within the data's limit a tokens object may still be costly to parse.
+    ReadBudget::checkValue("its tokens", text->size(), text->size() + parsedSizeBound(*text));
     try {
       tokens = JSON::parse(*text);
     } catch (const EngineError&) {
@@ -131,9 +135,13 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
   for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
     if (auto name = row[0].stringValue()) tables.insert(std::move(*name));
   }
+  // Every JSON function reads the message's data only when its length fits:
+  // past it the data is NULL, and the row comes back with its length alone.
+  const std::string size = "length(CAST(m.data AS BLOB))";
+  const std::string data = "(CASE WHEN " + size + " <= " + std::to_string(openCodeDataLimit) + " THEN m.data END)";
   std::vector<Schema> schemas;
   if (tables.contains("message") && tables.contains("session")) {
-    schemas.push_back({"message", "session", "json_extract(m.data, '$.role') = 'assistant'", "$.modelID",
+    schemas.push_back({"message", "session", "json_extract(" + data + ", '$.role') = 'assistant'", "$.modelID",
                        "$.providerID"});
   }
   const std::string sessions = tables.contains("session_v2") ? "session_v2" : "session";
@@ -146,26 +154,40 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
   for (const Schema& schema : schemas) {
     const std::string sql =
         "SELECT m.id, m.session_id, m.time_created, s.directory,\n"
-        "       json_extract(m.data, ?) AS model,\n"
-        "       json_extract(m.data, ?) AS model_provider,\n"
-        "       json_extract(m.data, '$.path.cwd') AS cwd,\n"
-        "       json_extract(m.data, '$.tokens') AS tokens,\n"
-        "       json_extract(m.data, '$.time.streamed') AS streamed,\n"
-        "       json_extract(m.data, '$.time.completed') AS completed\n"
+        "       json_extract(" + data + ", ?) AS model,\n"
+        "       json_extract(" + data + ", ?) AS model_provider,\n"
+        "       json_extract(" + data + ", '$.path.cwd') AS cwd,\n"
+        "       json_extract(" + data + ", '$.tokens') AS tokens,\n"
+        "       json_extract(" + data + ", '$.time.streamed') AS streamed,\n"
+        "       json_extract(" + data + ", '$.time.completed') AS completed,\n"
+        "       " + size + " AS size\n"
         "FROM " + schema.messages + " AS m JOIN " + schema.sessions + " AS s ON s.id = m.session_id\n"
         "WHERE m.time_created >= ? AND m.time_created >= s.time_created\n"
-        "    AND CASE WHEN json_valid(m.data) THEN (" + std::string(schema.filter) +
-        ") AND json_type(m.data, '$.tokens') = 'object' END";
+        "    AND CASE WHEN " + size + " > " + std::to_string(openCodeDataLimit) + " THEN 1 WHEN json_valid(" + data +
+        ") THEN (" + schema.filter + ") AND json_type(" + data + ", '$.tokens') = 'object' END";
     for (Row& row : db.query(sql, {schema.modelPath, schema.providerPath, since})) rows.push_back(std::move(row));
   }
   return rows;
 }
 
-std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since) {
+std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread) {
   std::vector<Row> rows;
   H::readSnapshot(path, [&](Database& db) { rows = openCodeRows(db, since); });
   std::vector<ImportItem> items;
-  for (const Row& row : rows) appendMessage(row, items);
+  for (const Row& row : rows) {
+    const auto size = static_cast<std::uint64_t>(row["size"].intValue().value_or(0));
+    if (size <= openCodeDataLimit) {
+      try {
+        appendMessage(row, items);
+      } catch (const Log::FileError& error) {
+        unread.push_back("message " + valueText(row["id"]) + ": " + error.what());
+      }
+    } else {
+      unread.push_back("message " + valueText(row["id"]) + ": data of " + std::to_string(size) +
+                       " bytes, more than the " + std::to_string(openCodeDataLimit >> 20) +
+                       " MiB read from one message");
+    }
+  }
   return items;
 }
 
@@ -183,13 +205,16 @@ void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optiona
   SQLParameters values;
   for (const std::string& database : databases) {
     std::vector<ImportItem> items;
+    std::vector<std::string> unread;
     batches.endOpen();
+    const std::string failed = "Could not read OpenCode history in " + H::name(database) + ": ";
     try {
-      items = openCodeEntries(database, since);
+      items = openCodeEntries(database, since, unread);
     } catch (const std::exception& error) {
-      stats.sourceErrors.push_back("Could not read OpenCode history in " + H::name(database) + ": " + error.what());
+      stats.sourceErrors.push_back(failed + error.what());
       continue;
     }
+    for (const std::string& message : unread) stats.sourceErrors.push_back(failed + message);
     ++stats.filesRead;
     for (const ImportItem& item : items) {
       const auto& row = std::get<ImportItem::Entry>(item.value).row;

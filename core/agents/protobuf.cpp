@@ -125,17 +125,34 @@ std::optional<std::int64_t> protoTime(const ProtoFields& fields) {
   return millis;
 }
 
-std::vector<std::uint64_t> packedInts(const ProtoFields& fields, std::int64_t number) {
-  std::vector<std::uint64_t> values = protoInts(fields, number);
-  for (const ProtoBytes& packed : protoBytes(fields, number)) {
+std::size_t protoPayloads(const ProtoFields& fields, std::int64_t number) {
+  return static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), [&](const ProtoField& field) {
+    return field.number == number && std::holds_alternative<ProtoBytes>(field.value);
+  }));
+}
+
+void packedInts(const ProtoFields& fields, std::int64_t number, const std::function<void(std::uint64_t)>& visit) {
+  for (const ProtoField& field : fields) {
+    if (field.number != number) continue;
+    if (const auto* value = std::get_if<std::uint64_t>(&field.value)) visit(*value);
+  }
+  for (const ProtoField& field : fields) {
+    if (field.number != number) continue;
+    const auto* packed = std::get_if<ProtoBytes>(&field.value);
+    if (packed == nullptr) continue;
     std::size_t position = 0;
-    try {
-      while (position < packed.size()) values.push_back(varint(packed, position));
-    } catch (const EngineError&) {
-      // The rest of a damaged payload is dropped; the next one is still read.
+    std::uint64_t value = 0;
+    for (;;) {
+      try {
+        if (position >= packed->size()) break;
+        value = varint(*packed, position);
+      } catch (const EngineError&) {
+        // The rest of a damaged payload is dropped; the next one is still read.
+        break;
+      }
+      visit(value);
     }
   }
-  return values;
 }
 
 }  // namespace pendrel::Harnesses

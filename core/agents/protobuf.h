@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,8 +49,11 @@ std::optional<std::string> protoText(const ProtoFields& fields, std::int64_t num
 // Unix milliseconds of a timestamp message (seconds 1, nanoseconds 2);
 // nothing without positive seconds or when the time does not fit 64 bits.
 std::optional<std::int64_t> protoTime(const ProtoFields& fields);
-// The varints of the field, then those packed in its payloads; a cut-short
-// varint drops the rest of its payload only.
-std::vector<std::uint64_t> packedInts(const ProtoFields& fields, std::int64_t number);
+// The payloads of the field: what protoBytes gives without copying them.
+std::size_t protoPayloads(const ProtoFields& fields, std::int64_t number);
+// Hands `visit` the varints of the field, then those packed in its payloads,
+// none held: a short payload may pack millions. A cut-short varint drops the
+// rest of its payload only.
+void packedInts(const ProtoFields& fields, std::int64_t number, const std::function<void(std::uint64_t)>& visit);
 
 }  // namespace pendrel::Harnesses

@@ -21,6 +21,14 @@ std::condition_variable turnFree;
 bool taken = false;
 std::uint64_t sharedClaimed = 0;
 
+[[noreturn]] void refuse(std::string_view what, std::uint64_t size, std::uint64_t needed) {
+  throw Log::FileError::described(Log::FileError::Kind::otherReadFailure,
+                                  std::string(what) + " of " + std::to_string(size >> 20) + " MiB may need " +
+                                      std::to_string(needed >> 20) + " MiB to read, more than the " +
+                                      std::to_string(budget >> 20) + " MiB an import holds at once",
+                                  ENOMEM);
+}
+
 }  // namespace
 
 Scope::Scope(std::size_t lineReadSize) : outer_(current), lineReadSize_(lineReadSize) { current = this; }
@@ -75,16 +83,15 @@ void checkParse(std::string_view text) {
   Scope* scope = current;
   if (scope == nullptr || text.size() < largeValue) return;
   const std::uint64_t needed = text.size() + parsedSizeBound(text);
-  if (needed > budget) {
-    throw Log::FileError::described(Log::FileError::Kind::otherReadFailure,
-                                    "a JSON value of " + std::to_string(text.size() >> 20) + " MiB may need " +
-                                        std::to_string(needed >> 20) + " MiB to read, more than the " +
-                                        std::to_string(budget >> 20) + " MiB an import holds at once",
-                                    ENOMEM);
-  }
+  if (needed > budget) refuse("a JSON value", text.size(), needed);
   if (scope->inTurn()) return;
   // One value is parsed at a time: the claim covers the largest.
   if (!scope->claim(scope->buffers_, std::max(scope->parse_, needed))) scope->takeTurn();
+}
+
+void checkValue(std::string_view what, std::uint64_t size, std::uint64_t needed) {
+  if (needed > budget) refuse(what, size, needed);
+  if (size >= largeValue) enterLarge();
 }
 
 }  // namespace pendrel::ReadBudget

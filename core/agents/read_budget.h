@@ -60,6 +60,13 @@ class Scope {
 // Called before a large value is held: within a scope, claims its room or waits for the turn.
 void enterLarge();
 
+// Before a value of `size` bytes is read that reading could take `needed`
+// bytes for, held at once: throws Log::FileError (an other read failure
+// naming `what` and the memory) when that is past the budget, within a scope
+// or not, else enters a large value as enterLarge() does when it is one. Database columns are
+// checked so by their length before they are read.
+void checkValue(std::string_view what, std::uint64_t size, std::uint64_t needed);
+
 // Throws Log::FileError (an other read failure naming the memory) when the
 // text, parsed, could take more than the budget. Within a scope only: the
 // parse is claimed first, as enterLarge() claims a buffer.

@@ -165,6 +165,9 @@ TEST_F(AntigravityTest, IdentitiesOfARecordAndOfAFileAreBounded) {
   // The longest name that leaves room for "-journal": each identity of its
   // records takes over 168 bytes, so 16 MiB come before 100000 identities.
   const std::string longName = std::string(244, 'n') + ".db";
+  // 960000 identities of named steps, then bare calls.
+  std::vector bareAfterNamed(10, std::pair<std::uint64_t, std::uint64_t>{400, 240});
+  bareAfterNamed.emplace_back(0, 50000);
   const Case cases[] = {
       {"a record at the count limit", "at.db", {{400, 250}}, 250, ""},
       {"a record past the count limit", "past.db", {{400, 251}}, 0,
@@ -173,6 +176,15 @@ TEST_F(AntigravityTest, IdentitiesOfARecordAndOfAFileAreBounded) {
        longName + ": gen_metadata record 0 builds more than 100000 call identities or 16 MiB of them"},
       {"records under their limit, past the file's", "many.db", std::vector(11, std::pair<std::uint64_t, std::uint64_t>{400, 240}),
        0, "many.db: the conversation builds more than 1000000 call identities or 64 MiB of them"},
+      // Packed step indexes count before they are built, and only for a call they name.
+      {"a long step list that no call names", "unnamed.db", {{200000, 0}}, 0, ""},
+      {"a long step list that one call names", "named.db", {{200000, 1}}, 0,
+       "named.db: gen_metadata record 0 builds more than 100000 call identities or 16 MiB of them"},
+      // A call without identities or steps is named by its generation, and that name counts too.
+      {"bare calls past the count limit", "bare.db", {{0, 100001}}, 0,
+       "bare.db: gen_metadata record 0 builds more than 100000 call identities or 16 MiB of them"},
+      {"bare calls that take the file past its limit", "bare-many.db", bareAfterNamed, 0,
+       "bare-many.db: the conversation builds more than 1000000 call identities or 64 MiB of them"},
   };
   for (const Case& c : cases) {
     std::string script = std::string(test::antigravityTables()) + "INSERT INTO gen_metadata VALUES ";
@@ -188,6 +200,27 @@ TEST_F(AntigravityTest, IdentitiesOfARecordAndOfAFileAreBounded) {
               c.message)
         << c.name;
     EXPECT_EQ(rows, c.rows) << c.name;
+  }
+}
+
+TEST_F(AntigravityTest, StepCallsAndLongRecordsAreBounded) {
+  Message step;
+  for (int j = 0; j < 100001; ++j) step.message(9, Usage{.input = 1}.encoded());
+  const std::string crowded =
+      database("steps.db", std::string(test::antigravityTables()) + "INSERT INTO gen_metadata VALUES " +
+                               crowdedGeneration(0, 0, 1) + "; INSERT INTO steps VALUES (3, " + step.sql() + ");");
+  EXPECT_EQ(test::errorMessage([&] { read(crowded); }),
+            "steps.db: steps record 3 builds more than 100000 call identities or 16 MiB of them");
+  // A record is checked by its length before it is read: this one is never parsed.
+  const std::string longRecord = database(
+      "long.db", std::string(test::antigravityTables()) + "INSERT INTO gen_metadata VALUES (7, zeroblob(7 << 20));");
+  try {
+    read(longRecord);
+    ADD_FAILURE() << "a record past the budget was read";
+  } catch (const Log::FileError& error) {
+    EXPECT_EQ(error.kind(), Log::FileError::Kind::otherReadFailure);
+    EXPECT_STREQ(error.what(),
+                 "gen_metadata record 7 of 7 MiB may need 672 MiB to read, more than the 640 MiB an import holds at once");
   }
 }
 

@@ -144,6 +144,21 @@ TEST_F(HarnessReadersSyncTest, BrokenFilesAreDeferredWithTheirMessagesAndKeepThe
   EXPECT_EQ(again["files_unchanged"], JSON(6));
 }
 
+TEST_F(HarnessReadersSyncTest, AKiloDocumentPastTheReadBudgetDefersItsDatabase) {
+  sync();
+  const std::string kept = rowsOf("kilo");
+  // A message whose document could take more than the budget to parse: a run of 7 MiB of brackets.
+  Database(kilo_).script(
+      R"(INSERT INTO message VALUES ('huge', 's', '{"role": "assistant", "tokens": {"input": 1}, "x": ' || )"
+      "replace(hex(zeroblob(7 << 19)), '0', '[') || '}');");
+  const JSON deferred = sync();
+  EXPECT_EQ(deferred["files_deferred"], JSON(1));
+  EXPECT_EQ(deferred["source_errors"],
+            JSON::strings({"kilo: kilo.db: FileError: a JSON value of 7 MiB may need 756 MiB to read, more than the "
+                           "640 MiB an import holds at once"}));
+  EXPECT_EQ(rowsOf("kilo"), kept);
+}
+
 TEST_F(HarnessReadersSyncTest, WrongKindsOfRootYieldNothingWithoutAnError) {
   write(amp_ + "T-100.json", "[1, 2]");
   write(codebuff_, R"({"messages": []})");

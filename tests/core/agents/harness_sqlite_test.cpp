@@ -43,6 +43,19 @@ TEST_F(HarnessSQLiteTest, RowsWithBoundValues) {
   EXPECT_THROW(H::sqliteRows(path_, "SELECT nothing FROM nowhere"), SQLiteError);
 }
 
+TEST_F(HarnessSQLiteTest, SizedColumnsLeaveOutValuesPastTheirLimit) {
+  Database(path_).script(
+      "CREATE TABLE notes (v); INSERT INTO notes VALUES ('abc'), ('abcd'), ('\u00e9\u00e9'), (X'010203'), "
+      "(X'01020304'), (12345), (NULL);");
+  std::vector<std::string> seen;
+  H::sqliteEach(path_, "SELECT " + H::sizedColumn("v", 3) + " FROM notes ORDER BY rowid", {}, [&](Row&& row) {
+    seen.push_back(row[0].json().pythonText(std::nullopt) + " " + row[1].json().pythonText(std::nullopt));
+  });
+  // Lengths in bytes, of a text's UTF-8 and of a number's digits.
+  EXPECT_EQ(seen, (std::vector<std::string>{"3 \"abc\"", "4 null", "4 null", "3 \"AQID\"", "4 null", "5 null",
+                                            "null null"}));
+}
+
 TEST_F(HarnessSQLiteTest, TableMapTakesTablesOnly) {
   const auto tables = H::sqliteTables(path_);
   const std::map<std::string, std::set<std::string>> expected = {

@@ -77,9 +77,11 @@ class OpenCodeTest : public ::testing::Test {
 
   std::vector<std::string> ids(const std::string& path, std::int64_t since = 0) {
     std::vector<std::string> result;
-    for (const ImportItem& item : AgentLogs::openCodeEntries(path, since)) {
+    std::vector<std::string> unread;
+    for (const ImportItem& item : AgentLogs::openCodeEntries(path, since, unread)) {
       result.push_back(*std::get<ImportItem::Entry>(item.value).row.at("id").stringValue());
     }
+    EXPECT_EQ(unread, std::vector<std::string>{});
     return result;
   }
 
@@ -126,6 +128,32 @@ TEST_F(OpenCodeTest, StoredRows) {
             "[\"harness:opencode:bad-tokens\", \"usage\", 2006, \"opencode\", \"s1\", \"/tmp\", null, 0, 0, 0, 9, 0, 0, null], "
             "[\"opencode:a1:runtime\", \"runtime\", 2000, \"opencode\", \"s1\", \"/tmp\", \"OpenAI/gpt-5\", 0, 0, 0, 0, null, "
             "1500, \"request window estimate\"]]");
+}
+
+TEST_F(OpenCodeTest, AMessagePastTheDataLimitIsLeftOutWithAMessage) {
+  // Data one byte past the limit in either schema beside the ordinary messages.
+  const auto padded = [](const std::string& id, std::uint64_t size) {
+    const std::string head = R"({"role": "assistant", "type": "assistant", "tokens": {"input": 1}, "x": ")";
+    return "('" + id + "', 's1', 3000, 'assistant', '" + head + "' || substr(hex(zeroblob(" +
+           std::to_string(size / 2 + 1) + ")), 1, " + std::to_string(size - head.size() - 2) + ") || '\"}')";
+  };
+  const std::uint64_t limit = AgentLogs::openCodeDataLimit;
+  // Tokens within the limit that could still take more than the read budget to parse.
+  const std::string wide = R"(('wide', 's1', 3000, 'assistant', '{"tokens": {"input": 1, "x": [' || )"
+                           R"(replace(hex(zeroblob(4600000)), '00', '[],') || '[]]}}'))";
+  database("opencode.db", std::string(version1) + version2 + "INSERT INTO session_message VALUES " +
+                              padded("over", limit + 1) + ", " + wide + ";" +
+                              "INSERT INTO message SELECT 'over-v1', session_id, time_created, data FROM "
+                              "session_message WHERE id = 'over';");
+  const JSON stats = sync();
+  EXPECT_EQ(stats["source_errors"].pythonText(1),
+            JSON::strings({"Could not read OpenCode history in opencode.db: message over-v1: data of 16777217 bytes, "
+                           "more than the 16 MiB read from one message",
+                           "Could not read OpenCode history in opencode.db: message over: data of 16777217 bytes, "
+                           "more than the 16 MiB read from one message",
+                           "Could not read OpenCode history in opencode.db: message wide: its tokens of 13 MiB may "
+                           "need 719 MiB to read, more than the 640 MiB an import holds at once"}).pythonText(1));
+  EXPECT_EQ(stats["events_processed"], JSON(5));
 }
 
 TEST_F(OpenCodeTest, RuntimeLimits) {

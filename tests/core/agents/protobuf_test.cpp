@@ -143,16 +143,23 @@ TEST(Protobuf, Times) {
   }
 }
 
+// The values packedInts hands over, in order.
+std::vector<std::uint64_t> packed(const ProtoFields& fields, std::int64_t number) {
+  std::vector<std::uint64_t> values;
+  Harnesses::packedInts(fields, number, [&](std::uint64_t value) { values.push_back(value); });
+  return values;
+}
+
 TEST(Protobuf, PackedInts) {
-  EXPECT_EQ(Harnesses::packedInts({{4, std::uint64_t{7}}, {4, bytes({0x01, 0x02, 0x96})}}, 4),
+  EXPECT_EQ(packed({{4, std::uint64_t{7}}, {4, bytes({0x01, 0x02, 0x96})}}, 4),
             (std::vector<std::uint64_t>{7, 1, 2}));
   // Plain values come first; each payload is read on its own; an empty one adds nothing.
-  EXPECT_EQ(Harnesses::packedInts({{4, bytes({0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01})},
-                                   {4, ProtoBytes{}},
-                                   {4, bytes({0x96, 0x01})},
-                                   {5, std::uint64_t{9}},
-                                   {4, std::uint64_t{3}}},
-                                  4),
+  EXPECT_EQ(packed({{4, bytes({0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01})},
+                    {4, ProtoBytes{}},
+                    {4, bytes({0x96, 0x01})},
+                    {5, std::uint64_t{9}},
+                    {4, std::uint64_t{3}}},
+                   4),
             (std::vector<std::uint64_t>{3, 5, 150}));
 }
 

@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""The sync's peak memory over agent histories of hostile shapes, one shape at a time.
+
+Usage: agent_sync_memory.py [BIN_DIR] [--against OTHER_BIN_DIR] [--rounds N] [--shape NAME ...]
+
+BIN_DIR holds PendrelCLI (default: build/release/bin); with --against, another
+build's PendrelCLI (a build of the previous version) runs beside it in each
+round, in alternating order. Makes, in a scratch folder under /dev/shm, one home
+per shape, then runs `PendrelCLI sync --provider AGENT` on a fresh ledger in
+that home and takes the process's peak resident size (its maximum RSS) and
+time. Prints per build and shape the medians, the rows stored and the sync's
+source errors. Run it on a Release build: a timed script, not a test.
+
+Shapes:
+  antigravity-steps  one generation record of 30 MB of packed step indexes and
+                     one call that names them
+  antigravity-split  the same indexes over six records of 5 MB
+  antigravity-bare   5,000,000 calls without identities or steps, 100,000 a record
+  kilo-array         a Kilo message whose document holds a 100 MB array
+  opencode-array     an OpenCode message whose data holds a 100 MB array
+  claude-requests    a Claude Code transcript of 1,000,000 small requests (210 MB)
+"""
+
+import json
+import os
+import shutil
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def varint(value):
+    out = bytearray()
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        if value:
+            out.append(byte | 0x80)
+        else:
+            out.append(byte)
+            return bytes(out)
+
+
+def field(number, payload):
+    return varint(number << 3 | 2) + varint(len(payload)) + payload
+
+
+# A usage message of one input token and nothing that names it.
+BARE_USAGE = field(4, varint(2 << 3) + varint(1))
+
+
+def antigravity_tables(path):
+    db = sqlite3.connect(path)
+    db.executescript(
+        "CREATE TABLE trajectory_metadata_blob (data BLOB);"
+        "CREATE TABLE steps (idx INTEGER, metadata BLOB);"
+        "CREATE TABLE gen_metadata (idx INTEGER, data BLOB);"
+    )
+    return db
+
+
+def antigravity_steps(home, records):
+    folder = os.path.join(home, ".gemini/antigravity/conversations")
+    os.makedirs(folder)
+    db = antigravity_tables(os.path.join(folder, "c.db"))
+    size = (30 << 20) // records
+    for idx in range(records):
+        # Step 1 over and over: one byte each.
+        data = field(1, BARE_USAGE) + field(2, b"\x01" * size)
+        db.execute("INSERT INTO gen_metadata VALUES (?, ?)", (idx, data))
+    db.commit()
+    db.close()
+    return "antigravity"
+
+
+def antigravity_bare(home):
+    folder = os.path.join(home, ".gemini/antigravity/conversations")
+    os.makedirs(folder)
+    db = antigravity_tables(os.path.join(folder, "c.db"))
+    generation = field(1, BARE_USAGE * 100000)
+    for idx in range(50):
+        db.execute("INSERT INTO gen_metadata VALUES (?, ?)", (idx, generation))
+    db.commit()
+    db.close()
+    return "antigravity"
+
+
+def large_array():
+    return "[" + "1," * (50 << 20) + "1]"
+
+
+def kilo_array(home):
+    folder = os.path.join(home, ".local/share/kilo")
+    os.makedirs(folder)
+    db = sqlite3.connect(os.path.join(folder, "kilo.db"))
+    db.executescript(
+        "CREATE TABLE session (id PRIMARY KEY, directory TEXT);"
+        "CREATE TABLE message (id PRIMARY KEY, session_id, data);"
+    )
+    small = '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": 1}}'
+    db.execute("INSERT INTO message VALUES (1, 's', ?)", (small,))
+    data = small[:-1] + ', "x": ' + large_array() + "}"
+    db.execute("INSERT INTO message VALUES (2, 's', ?)", (data,))
+    db.commit()
+    db.close()
+    return "kilo"
+
+
+def opencode_array(home):
+    folder = os.path.join(home, ".local/share/opencode")
+    os.makedirs(folder)
+    db = sqlite3.connect(os.path.join(folder, "opencode.db"))
+    db.executescript(
+        "CREATE TABLE session (id TEXT PRIMARY KEY, directory TEXT, time_created INTEGER);"
+        "CREATE TABLE message (id TEXT PRIMARY KEY, session_id TEXT, time_created INTEGER, data TEXT);"
+        "INSERT INTO session VALUES ('s', '/tmp', 1000);"
+    )
+    small = '{"role": "assistant", "modelID": "m", "tokens": {"input": 1, "output": 1}}'
+    db.execute("INSERT INTO message VALUES ('a', 's', 2000, ?)", (small,))
+    data = small[:-1] + ', "x": ' + large_array() + "}"
+    db.execute("INSERT INTO message VALUES ('b', 's', 2000, ?)", (data,))
+    db.commit()
+    db.close()
+    return "opencode"
+
+
+def claude_requests(home):
+    folder = os.path.join(home, ".claude/projects/-srv-app")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "0b4f4d7e-2a53-4d47-9a1c-3f6e4c1d2b10.jsonl"), "w") as out:
+        for n in range(1000000):
+            second = n % 86400
+            out.write(
+                '{"type": "assistant", "timestamp": "2025-06-01T%02d:%02d:%02d.000Z", "requestId": "req_%012d", '
+                '"sessionId": "0b4f4d7e-2a53-4d47-9a1c-3f6e4c1d2b10", "message": {"id": "msg_%012d", '
+                '"model": "claude-sonnet-4-5", "usage": {"input_tokens": 3, "output_tokens": 7}}}\n'
+                % (second // 3600, second // 60 % 60, second % 60, n, n)
+            )
+    return "claude"
+
+
+SHAPES = {
+    "antigravity-steps": lambda home: antigravity_steps(home, 1),
+    "antigravity-split": lambda home: antigravity_steps(home, 6),
+    "antigravity-bare": antigravity_bare,
+    "kilo-array": kilo_array,
+    "opencode-array": opencode_array,
+    "claude-requests": claude_requests,
+}
+
+
+def measure(cli, home, provider):
+    # The peak of this child alone: a fresh Python helper waits for it.
+    script = (
+        "import os, resource, subprocess, sys, time\n"
+        "started = time.monotonic()\n"
+        "done = subprocess.run(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)\n"
+        "took = time.monotonic() - started\n"
+        "peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss\n"
+        "print(peak, took, done.returncode)\n"
+        "sys.stdout.write(done.stdout)\n"
+        "sys.stderr.write(done.stderr)\n"
+    )
+    ledger = os.path.join(home, "ledger.sqlite3")
+    for suffix in ("", "-wal", "-shm", "-journal"):
+        if os.path.exists(ledger + suffix):
+            os.remove(ledger + suffix)
+    environment = {"HOME": home, "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PENDREL_DB": ledger}
+    done = subprocess.run([sys.executable, "-c", script, cli, "sync", "--provider", provider], env=environment,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    first, _, rest = done.stdout.partition("\n")
+    peak, took, code = first.split()
+    rows = None
+    if os.path.exists(ledger):
+        db = sqlite3.connect(ledger)
+        rows = db.execute("SELECT count(*) FROM entries").fetchone()[0]
+        db.close()
+    errors = []
+    try:
+        errors = json.loads(rest).get("source_errors", [])
+    except ValueError:
+        errors = [(rest + done.stderr).strip()[:300]]
+    return int(peak) / 1024, float(took), int(code), rows, errors
+
+
+def main():
+    arguments = sys.argv[1:]
+    builds = []
+    rounds = 3
+    chosen = []
+    while arguments:
+        argument = arguments.pop(0)
+        if argument == "--against":
+            builds.append(("against", arguments.pop(0)))
+        elif argument == "--rounds":
+            rounds = int(arguments.pop(0))
+        elif argument == "--shape":
+            chosen.append(arguments.pop(0))
+        else:
+            builds.insert(0, ("this", argument))
+    if not builds or builds[0][0] != "this":
+        builds.insert(0, ("this", "build/release/bin"))
+    chosen = chosen or list(SHAPES)
+    scratch = tempfile.mkdtemp(prefix="agent-sync-memory.", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
+    try:
+        for shape in chosen:
+            home = os.path.join(scratch, shape)
+            os.makedirs(home)
+            provider = SHAPES[shape](home)
+            results = {name: [] for name, _ in builds}
+            for round_ in range(rounds):
+                order = builds if round_ % 2 == 0 else list(reversed(builds))
+                for name, folder in order:
+                    results[name].append(measure(os.path.join(folder, "PendrelCLI"), home, provider))
+            for name, _ in builds:
+                runs = results[name]
+                peak = statistics.median(run[0] for run in runs)
+                took = statistics.median(run[1] for run in runs)
+                code, rows, errors = runs[-1][2], runs[-1][3], runs[-1][4]
+                print(f"{shape:18} {name:8} peak {peak:8.0f} MiB  {took:7.2f} s  exit {code}  rows {rows}  "
+                      f"errors {json.dumps(errors)[:200]}", flush=True)
+            shutil.rmtree(home)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
