@@ -1,12 +1,15 @@
-// The cost of one engine call on an existing ledger, in process and as a whole PendrelCLI run.
+// The cost of one engine call on an existing ledger, in process and as a whole PendrelCLI run, and on a new one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/all/core.h"
 #include "core/engine/engine.h"
 #include "bench/bench_ledger.h"
+#include "bench/percentiles.h"
 #include "tests/support/run_program.h"
 
 namespace pendrel {
@@ -67,6 +70,36 @@ void BM_ProgramCallRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProgramCallRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `project list` on a ledger it creates (the schema, its migrations and the
+// first settings in one commit) beside the same command on an existing ledger,
+// alternated in one run: the medians in milliseconds and their ratio. The new
+// ledgers go where temporary files go, which is a disk unless TMPDIR names
+// memory: the commit's syncs are what a new ledger waits on.
+void BM_ProgramOnNewLedger(benchmark::State& state) {
+  const test::TempFolder folder;
+  std::vector<double> fresh;
+  std::vector<double> existing;
+  const auto millis = [&](const std::string& ledgerPath) {
+    const auto start = std::chrono::steady_clock::now();
+    if (runPendrelCLI({"--db", ledgerPath, "project", "list"}) != 0) state.SkipWithError("project list failed");
+    return bench::microsSince(start) / 1000;
+  };
+  for (auto _ : state) {
+    for (int round = 0; round < 9; ++round) {
+      fresh.push_back(millis(folder / ("ledger" + std::to_string(round) + ".sqlite3")));
+      existing.push_back(millis(ledger().path()));
+    }
+  }
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["new_ms"] = median(fresh);
+  state.counters["existing_ms"] = median(existing);
+  state.counters["new_over_existing"] = median(fresh) / median(existing);
+}
+BENCHMARK(BM_ProgramOnNewLedger)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor under every command: the program starts, builds its table, prints and exits.
 void BM_ProgramApiSchema(benchmark::State& state) {

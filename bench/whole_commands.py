@@ -10,7 +10,8 @@ each beside another build's PendrelCLI (a build of the previous version), and
 checks that both print the same bytes. Each also beside the sqlite3 shell
 reading the rows the command stands on. Prints the medians of wall time, CPU
 time (user and system, which a busy machine changes less), peak resident
-memory and minor page faults. Run it on a Release build: a timed script, not
+memory, minor page faults and the time until the first byte printed reaches a
+reader (in runs of their own, ended there). Run it on a Release build: a timed script, not
 a test.
 """
 
@@ -53,6 +54,20 @@ def measured(argv):
     return wall, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024, usage.ru_minflt
 
 
+def first_byte(argv):
+    """Milliseconds until the first byte printed reaches a reader; the process is then ended."""
+    start = time.perf_counter_ns()
+    child = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    first = os.read(child.stdout.fileno(), 1)
+    wall = (time.perf_counter_ns() - start) / 1e6
+    child.kill()
+    child.wait()
+    child.stdout.close()
+    if not first:
+        sys.exit(f"{' '.join(argv)} printed nothing")
+    return wall
+
+
 def output(argv):
     """A digest of the bytes printed, read in pieces: a child forked from this
     script counts the script's own peak memory as its own."""
@@ -90,11 +105,11 @@ def main():
         order = list(argvs)
         for round_number in range(rounds):
             for name in order if round_number % 2 == 0 else reversed(order):
-                figures[name].append(measured(argvs[name]))
+                figures[name].append(measured(argvs[name]) + (first_byte(argvs[name]),))
         for name, runs in figures.items():
-            wall, cpu, peak, faults = (statistics.median(values) for values in zip(*runs))
+            wall, cpu, peak, faults, first = (statistics.median(values) for values in zip(*runs))
             print(f"{title:18} {name:10} median {wall:9.1f} ms {cpu:9.1f} ms CPU {peak:8.1f} MB peak "
-                  f"{faults:9.0f} minor faults")
+                  f"{faults:9.0f} minor faults {first:8.1f} ms to the first byte")
 
 
 if __name__ == "__main__":

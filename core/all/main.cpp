@@ -1,4 +1,5 @@
 // PendrelCLI: the command-line program over the ledger's operations.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
   if (const auto status = pendrel::MCP::run(arguments, environment, &pendrel::Core::mcpServices)) return *status;
   // A command ends when it is done; a year's report holds half a gigabyte of small records.
   pendrel::LargePages::preferForHeap(std::size_t{1} << 30);
+  // Every thread allocates from that heap: a heap of a thread's own is made on
+  // small pages, and the records that the reading and building threads make
+  // there cost a page fault every 4 KiB (a year's report: 60,000 of them and a
+  // third of its processor time). One heap also spares the main thread its
+  // frees into the other heaps. Set before any thread starts, so none has its own.
+  mallopt(M_ARENA_MAX, 1);
   // The output goes out as it is made; a write that fails (a full disk, a
   // reader that has gone) is reported with its reason instead of lost
   // without a word, and what the command did stays done.

@@ -14,6 +14,7 @@
 #include "core/billing/report_rows.h"
 #include "core/billing/sorted_in_pieces.h"
 #include "core/billing/summary.h"
+#include "core/engine/entry_bounds.h"
 #include "core/engine/base/hash_slots.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
@@ -310,15 +311,21 @@ void writeStretches(const std::vector<Line*>& order, std::size_t first, std::siz
       });
 }
 
-// The document's members in order with the lines as "rows", handed to
-// take(text, stretches) as it is written: the text before the lines, the
-// lines as writeStretches hands them, and the text after them.
+// The document's members from `from` on, in order, with the lines as "rows",
+// handed to take(text, stretches) as it is written: the text before the
+// lines, the lines as writeStretches hands them, and the text after them.
+// Members before `from` were handed on already, the object's opening with them.
 template <typename Take>
-void writeDocument(const JSON::Object& members, const std::vector<Line*>& order, Take take,
+void writeDocument(const JSON::Object& members, std::size_t from, const std::vector<Line*>& order, Take take,
                    std::size_t lines = linesPerStretch) {
   JSONText out;
-  out.open('{');
-  for (const auto& [key, value] : members) {
+  if (from == 0) {
+    out.open('{');
+  } else {
+    take(",", 0);
+  }
+  for (auto member = members.begin() + static_cast<std::ptrdiff_t>(from); member != members.end(); ++member) {
+    const auto& [key, value] = *member;
     out.key(key);
     if (key != "rows") {
       out.tree(value);
@@ -383,10 +390,12 @@ JSON Report::rows(std::size_t first, std::size_t last) const {
   return JSON::written(text.take());
 }
 
-Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
-              std::string_view period, const std::optional<std::string>& client,
-              const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
-  EntryStore::Scope scope = EntryStore::scope(db, start, end, period, worktreeRepos);
+namespace {
+
+// The report of a scope's entries; its document begins with the scope's bounds.
+Report reportOf(Database& db, EntryStore::Scope scope, const std::optional<std::string>& client,
+                const std::optional<std::vector<std::string>>& projects,
+                const EntryStore::RepoLookup& worktreeRepos) {
   // The bill's cap months come from these entries only while they are all of the period.
   const bool whole =
       std::erase_if(scope.entries, [&](const Entry& entry) { return !selected(entry, client, projects); }) == 0;
@@ -453,6 +462,14 @@ Report report(Database& db, const std::optional<std::string>& start, const std::
   return report;
 }
 
+}  // namespace
+
+Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+              std::string_view period, const std::optional<std::string>& client,
+              const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
+  return reportOf(db, EntryStore::scope(db, start, end, period, worktreeRepos), client, projects, worktreeRepos);
+}
+
 JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
@@ -462,7 +479,7 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
   // and stay for look-ups.
   JSON::Object members = std::move(*built.document.mutablePairs());
   Appended text(built.order.size());
-  writeDocument(members, built.order, std::ref(text));
+  writeDocument(members, 0, built.order, std::ref(text));
   std::erase_if(members, [](const JSON::Pair& member) { return member.first == "rows"; });
   release(built);
   return JSON::written(text.take(), std::move(members));
@@ -472,9 +489,22 @@ void write(Database& db, const std::optional<std::string>& start, const std::opt
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,
            const EntryStore::RepoLookup& worktreeRepos) {
-  Report built = report(db, start, end, period, client, projects, worktreeRepos);
+  // The document opens with the bounds: they go out, and on to the reader,
+  // before the entries are read, which for a year takes a good part of a second.
+  EntryStore::Scope scope = EntryStore::bounds(db, start, end, period);
+  JSONText head;
+  head.open('{');
+  for (const auto& [key, value] : *scope.bounds.pairs()) {
+    head.key(key);
+    head.tree(value);
+  }
+  pieces(head.take());
+  pieces({});
+  const std::size_t written = scope.bounds.pairs()->size();
+  scope.entries = EntryStore::entries(db, scope.since, scope.until, worktreeRepos);
+  Report built = reportOf(db, std::move(scope), client, projects, worktreeRepos);
   writeDocument(
-      *built.document.pairs(), built.order, [&](std::string_view piece, std::size_t) { pieces(piece); },
+      *built.document.pairs(), written, built.order, [&](std::string_view piece, std::size_t) { pieces(piece); },
       linesPerHandedStretch);
   release(built);
 }

@@ -282,7 +282,8 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
 
 // The same document's compact text handed to `pieces` a stretch at a time as
 // it is written, each piece ending between two tokens: a year's text is
-// never held whole.
+// never held whole. The bounds open it before the entries are read, with an
+// empty piece after them, so that a reader sees the document begin at once.
 void write(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,

@@ -141,7 +141,14 @@ bool run(const std::vector<std::string>& arguments, const std::function<std::str
       TextLayout layout(2, false, [&](std::string_view piece) {
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
       });
-      const auto piece = [&](std::string_view compact) { layout(compact); };
+      const auto piece = [&](std::string_view compact) {
+        layout(compact);
+        // An empty piece: what came before it goes to the reader now.
+        if (compact.empty()) {
+          layout.finish();
+          out.flush();
+        }
+      };
       if (plainFailures([&] { return Engine::write(table, target.operation, target.params, call.context, piece); })) {
         layout.finish();
         out << '\n';

@@ -1,5 +1,6 @@
 // EntryStore: day bounds of a request, and the entries of a range read from rows, blocks and Toggl time.
 #include "core/engine/entry_store.h"
+#include "core/engine/entry_bounds.h"
 
 #include <algorithm>
 #include <deque>
@@ -445,14 +446,21 @@ DayRange dayRange(Database& db, const std::optional<std::string>& start, const s
   return {first.iso(), last.iso(), first.midnight(zone), last.midnight(zone)};
 }
 
-Scope scope(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
-            std::string_view period, const RepoLookup& worktreeRepos) {
+Scope bounds(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+             std::string_view period) {
   const DayRange range = dayRange(db, start, end, period);
   JSON bounds = JSON::object({{"start", range.first},
                               {"end_exclusive", range.endExclusive},
                               {"timezone", Store::timezoneName(db)},
                               {"currency", Store::currency(db)}});
-  return {std::move(bounds), entries(db, range.since, range.until, worktreeRepos), range.since, range.until};
+  return {std::move(bounds), {}, range.since, range.until};
+}
+
+Scope scope(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
+            std::string_view period, const RepoLookup& worktreeRepos) {
+  Scope scope = bounds(db, start, end, period);
+  scope.entries = entries(db, scope.since, scope.until, worktreeRepos);
+  return scope;
 }
 
 std::vector<Entry> entries(Database& db, std::int64_t since, std::int64_t until, const RepoLookup& worktreeRepos) {

@@ -29,7 +29,8 @@ class TextLayout {
   ~TextLayout();
 
   void operator()(std::string_view compact);
-  // Hands on what is left once the last piece is in.
+  // Hands on what it holds: what is left once the last piece is in, or what
+  // a reader should see before more pieces come.
   void finish();
 
  private:

@@ -344,14 +344,19 @@ Database open(const std::string& path) {
   const std::vector<OpenStep> steps = registeredSteps();
   // Each statement outside a transaction locks the file and looks for a hot
   // journal on its own: one read transaction settles a current ledger at once.
-  // Anything else takes the path below, whose changes each take their own
-  // write transaction: a change made inside the read transaction would have
-  // to promote its lock, which SQLite refuses at once, without the busy wait,
-  // while another connection holds a write lock.
+  // Anything else takes the path below in one write transaction of its own: a
+  // change made inside the read transaction would have to promote its lock,
+  // which SQLite refuses at once, without the busy wait, while another
+  // connection holds a write lock. One transaction commits the script, the
+  // migrations and the steps with a single journal and its few syncs, where a
+  // commit per statement would sync the file a hundred times and more; and the
+  // open changes all of it or none.
   if (isCurrent(db, steps)) return db;
-  db.script(tables);
-  for (const OpenStep& migration : migrations()) migration.run(db);
-  for (const OpenStep& step : steps) step.run(db);
+  db.transaction(true, [&] {
+    db.script(tables);
+    for (const OpenStep& migration : migrations()) migration.run(db);
+    for (const OpenStep& step : steps) step.run(db);
+  });
   return db;
 }
 

@@ -82,6 +82,22 @@ JSON fileFailure(const JSON&, Database&, const OperationContext&) {
 }
 JSON programFault(const JSON&, Database&, const OperationContext&) { throw std::logic_error("broken invariant"); }
 
+// The output stream a written operation's run prints to, and what it held
+// when the operation asked for its first piece to reach the reader.
+std::ostringstream* printedTo = nullptr;
+std::string printedAtMark;
+
+JSON wholeRows(const JSON&, Database&, const OperationContext&) {
+  return JSON::object({{"start", "2025-06-01"}, {"rows", JSON::array({1})}});
+}
+void writtenRows(const JSON&, Database&, const OperationContext&, const EngineOperation::Pieces& pieces) {
+  pieces(R"({"start":"2025-06-01")");
+  pieces({});
+  printedAtMark = printedTo->str();
+  pieces(R"(,"rows":[)");
+  pieces("1]}");
+}
+
 class RunnerEngine : public ::testing::Test {
  protected:
   test::TempFolder folder;
@@ -99,6 +115,7 @@ class RunnerEngine : public ::testing::Test {
       {"list_projects", "List projects", Effect::read, databaseFailure},
       {"export_entries", "Export", Effect::read, fileFailure},
       {"list_clients", "List clients", Effect::read, programFault},
+      {"report_rows", "Report rows", Effect::read, wholeRows, writtenRows},
   };
 
   std::optional<std::string> runs(const std::vector<std::string>& arguments,
@@ -211,6 +228,17 @@ TEST_F(RunnerEngine, AsksForInputOnlyForACommandThatConsumesIt) {
       EXPECT_EQ(received.context.input, "{\"blocks\": []}");
     }
   }
+}
+
+// A written result goes out as its operation writes it: what comes before an
+// empty piece reaches the output stream at once, laid out as the whole is.
+TEST_F(RunnerEngine, AnEmptyPieceHandsOnWhatCameBefore) {
+  std::ostringstream out;
+  printedTo = &out;
+  EXPECT_TRUE(run({"report-rows"}, [] { return std::string(); }, environment, table, out));
+  printedTo = nullptr;
+  EXPECT_EQ(printedAtMark, "{\n  \"start\": \"2025-06-01\"");
+  EXPECT_EQ(out.str(), "{\n  \"start\": \"2025-06-01\",\n  \"rows\": [\n    1\n  ]\n}\n");
 }
 
 // A command line that each row accepts: its words, a value for every

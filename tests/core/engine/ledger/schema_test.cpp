@@ -89,6 +89,15 @@ TEST(SchemaTest, NewLedgerHasTheWholeSchema) {
   EXPECT_THROW(db.execute("INSERT INTO folders VALUES ('/x', 'No such project')"), SQLiteError);
 }
 
+// The script, the migrations and the steps commit once: a commit per
+// statement syncs a new ledger's file more than a hundred times.
+TEST(SchemaTest, NewLedgerIsMadeInOneCommit) {
+  TempFolder folder;
+  const std::string path = folder / "ledger.sqlite3";
+  Schema::open(path);
+  EXPECT_EQ(changeCounter(path), std::string("\0\0\0\1", 4));
+}
+
 // The bytes and modification time of a file.
 std::string fileState(const std::string& path) {
   struct stat info {};
