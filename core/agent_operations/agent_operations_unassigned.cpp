@@ -7,6 +7,7 @@
 #include "core/agent_operations/agent_operations.h"
 #include "core/billing/report_operations.h"
 #include "core/billing/report_rows.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/instant.h"
 #include "core/engine/base/text.h"
@@ -113,12 +114,12 @@ JSON unassignedByRepository(const Params& params, Database& db) {
     group.folders.insert(folder);
     if (const auto branch = nonEmpty(entry.branch)) group.branches.insert(*branch);
     group.tools.insert(*entry.provider);
-    group.tokens += entry.tokenTotal();
-    if (entry.kind == "runtime") group.runtime += entry.millis.value_or(0);
+    group.tokens = Checked::add(group.tokens, entry.tokenTotal());
+    if (entry.kind == "runtime") group.runtime = Checked::add(group.runtime, entry.millis.value_or(0));
     ++group.entries;
     group.last = std::max(group.last, entry.at);
     ++entryCount;
-    tokens += entry.tokenTotal();
+    tokens = Checked::add(tokens, entry.tokenTotal());
   }
 
   std::vector<Mapping> mappings;

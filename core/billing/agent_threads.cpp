@@ -7,6 +7,7 @@
 
 #include "core/billing/spans.h"
 #include "core/billing/usage.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/ordered.h"
 
 namespace pendrel::Desktop {
@@ -61,13 +62,14 @@ bool build(Thread& thread) {
   for (const UsageEvent& event : thread.usage) {
     auto after = std::upper_bound(thread.runs.begin(), thread.runs.end(), event.at,
                                   [](std::int64_t at, const Run& run) { return at < run.start; });
-    (after == thread.runs.begin() ? *after : *std::prev(after)).tokens += event.tokens;
+    std::int64_t& tokens = (after == thread.runs.begin() ? *after : *std::prev(after)).tokens;
+    tokens = Checked::add(tokens, event.tokens);
   }
   thread.startedAt = thread.runs.front().start;
   thread.endedAt = thread.runs.front().end;
   for (const Run& run : thread.runs) {
     thread.endedAt = std::max(thread.endedAt, run.end);
-    thread.tokens += run.tokens;
+    thread.tokens = Checked::add(thread.tokens, run.tokens);
   }
   return true;
 }
@@ -135,7 +137,7 @@ JSON agentThreads(const std::vector<Entry>& entries) {
     if (!runtime) {
       thread->usage.push_back({entry.at, entry.tokenTotal()});
     } else if (entry.millis.value_or(0) != 0) {
-      thread->spans.push_back({entry.at, entry.at + *entry.millis});
+      thread->spans.push_back({entry.at, entry.end()});
     }
   }
 

@@ -72,9 +72,9 @@ JSON daySpans(Database& db, const std::vector<Entry>& entries) {
     ProjectSpans& spans = projects[*entry.project];
     spans.client = entry.client;
     if (entry.kind == "human") {
-      spans.human.push_back({entry.at, entry.at + entry.millis.value_or(0)});
+      spans.human.push_back({entry.at, entry.end()});
     } else if (entry.kind == "runtime" && nonEmpty(entry.provider) && entry.millis.value_or(0) != 0) {
-      spans.threads.append(Span{entry.at, entry.at + *entry.millis}, threadKey(entry));
+      spans.threads.append(Span{entry.at, entry.end()}, threadKey(entry));
     }
   }
 

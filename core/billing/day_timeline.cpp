@@ -7,6 +7,7 @@
 #include "core/billing/agent_threads.h"
 #include "core/billing/day_spans.h"
 #include "core/billing/hash_fields.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/values.h"
@@ -51,10 +52,10 @@ JSON agents(const std::vector<Entry>& entries) {
                                        : AgentKey{entry.provider, std::nullopt, entry.folder};
     AgentTotals& agent = totals.slot(key, AgentTotals{entry.client});
     if (runtime) {
-      agent.runtimeMillis = agent.runtimeMillis.value_or(0) + entry.millis.value_or(0);
+      agent.runtimeMillis = Checked::add(agent.runtimeMillis.value_or(0), entry.millis.value_or(0));
       agent.runtimeMethod = entry.label;
     } else {
-      agent.tokens += entry.tokenTotal();
+      agent.tokens = Checked::add(agent.tokens, entry.tokenTotal());
     }
   }
   JSON list = JSON::array();

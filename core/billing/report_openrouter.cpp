@@ -5,6 +5,7 @@
 
 #include "core/billing/report_prices.h"
 #include "core/billing/stored_setting.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/decimal.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
@@ -18,8 +19,8 @@ struct Totals {
   PyDecimal spend;
 
   void add(const Totals& other) {
-    requests += other.requests;
-    tokens += other.tokens;
+    requests = Checked::add(requests, other.requests);
+    tokens = Checked::add(tokens, other.tokens);
     spend += other.spend;
   }
   JSON json() const { return JSON::object({{"requests", requests}, {"tokens", tokens}, {"spend_usd", usd(spend)}}); }

@@ -8,6 +8,7 @@
 #include "core/billing/report_rows_groups.h"
 #include "core/billing/spans.h"
 #include "core/billing/usage.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/text.h"
 #include "core/engine/external/catalog_cost.h"
 
@@ -121,16 +122,16 @@ void makeAgentLine(std::vector<WeightedLine>& lines, const Day& day, std::span<c
     if (entry->kind == "runtime") continue;
     const Text model = nonEmptyView(entry->model);
     if (model && std::find(models.begin(), models.end(), *model) == models.end()) models.push_back(*model);
-    line.tokens[0] += entry->input.value_or(0);
-    line.tokens[1] += entry->cached.value_or(0);
-    line.tokens[2] += entry->cacheWrite.value_or(0);
-    line.tokens[3] += entry->output.value_or(0);
+    line.tokens[0] = Checked::add(line.tokens[0], entry->input.value_or(0));
+    line.tokens[1] = Checked::add(line.tokens[1], entry->cached.value_or(0));
+    line.tokens[2] = Checked::add(line.tokens[2], entry->cacheWrite.value_or(0));
+    line.tokens[3] = Checked::add(line.tokens[3], entry->output.value_or(0));
     if (const auto& price = quotes[part.place]) {
       apiTotal.add(*price);
       priced = true;
       if (entry->kind == "usage") usageWeight.add(*price);
     } else {
-      line.tokensWithoutAPIPrice += entry->tokenTotal();
+      line.tokensWithoutAPIPrice = Checked::add(line.tokensWithoutAPIPrice, entry->tokenTotal());
     }
   }
   const Text task = commonTask(group);
@@ -191,7 +192,7 @@ LineSlices agentRows(const std::vector<const Entry*>& entries, const TimeZone& z
     }
     const Entry* entry = entries[place];
     if (entry->kind == "runtime") {
-      const Pieces cut = pieces(entry->at, entry->at + entry->millis.value_or(0), days);
+      const Pieces cut = pieces(entry->at, entry->end(), days);
       const std::int64_t month = monthKey(cut.front().day);
       for (const Piece& piece : cut) add(entry, piece.day, {entry, {piece.start, piece.end}, month, true, place});
     } else {

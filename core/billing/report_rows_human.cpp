@@ -8,6 +8,7 @@
 #include "core/billing/report_rows.h"
 #include "core/billing/report_rows_groups.h"
 #include "core/billing/spans.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/text.h"
 
 namespace pendrel::ReportRows {
@@ -60,7 +61,7 @@ class Covered {
     for (; to != spans_.end() && to->start <= end; ++to) {
       start = std::min(start, to->start);
       end = std::max(end, to->end);
-      removed += to->end - to->start;
+      removed = Checked::add(removed, to->end - to->start);
     }
     if (from == to) {
       spans_.insert(from, {start, end});
@@ -162,7 +163,7 @@ LineSlices humanRows(const std::vector<const Entry*>& entries, const TimeZone& z
     const Entry* entry = entries[n];
     const Text project = textView(entry->project);
     const Text task = nonEmptyView(entry->task);
-    const Pieces parts = pieces(entry->at, entry->at + entry->millis.value_or(0), days);
+    const Pieces parts = pieces(entry->at, entry->end(), days);
     const std::int64_t month = monthKey(parts.front().day);
     for (const Piece& piece : parts) {
       keyed.add(HumanKey{project, task, piece.day}, {piece.start, piece.end, month, entry}, piece.day.ordinal());
@@ -213,7 +214,7 @@ LineSlices humanRows(const std::vector<const Entry*>& entries, const TimeZone& z
   for (const Group& group : groups) {
     auto& bucket = buckets[group.project.value_or(std::string_view("\1", 1))];
     std::int64_t time = 0;
-    for (const HumanSpan& span : group.spans) time += bucket[span.month].add(span.start, span.end);
+    for (const HumanSpan& span : group.spans) time = Checked::add(time, bucket[span.month].add(span.start, span.end));
     billed.push_back(time);
   }
   return inLineSlices(groups.size(), [&](std::size_t from, std::size_t to, std::vector<WeightedLine>& lines) {

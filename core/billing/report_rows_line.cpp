@@ -5,11 +5,22 @@
 #include "core/billing/report_rows.h"
 #include "core/billing/report_tokens.h"
 #include "core/billing/usage.h"
+#include "core/engine/base/error.h"
 #include "core/engine/base/text.h"
+#include "core/engine/base/values_at.h"
 #include "core/platform/unicode.h"
 
 namespace pendrel::ReportRows {
 namespace {
+
+// A damaged ledger's time may end far past the calendar: a piece for every
+// day up to there would not fit in memory.
+std::int64_t withinCalendar(std::int64_t end) {
+  if (end > (Values::lastSecond + 1) * 1000) {
+    throw EngineError::invalid("An entry's time ends after the year 9999: the ledger holds a damaged value.");
+  }
+  return end;
+}
 
 // "YYYY-MM-DD" without a string per line.
 std::string_view isoDate(const Day& day, std::array<char, 10>& digits) {
@@ -320,7 +331,7 @@ std::int64_t LocalDays::after(const Day& day) {
 }
 
 Pieces::Pieces(std::int64_t start, std::int64_t end, LocalDays& days)
-    : end_(end), days_(&days), first_(from(days.of(start), start)) {}
+    : end_(withinCalendar(end)), days_(&days), first_(from(days.of(start), start)) {}
 
 Piece Pieces::from(const Day& day, std::int64_t start) const {
   const std::int64_t next = days_->after(day);

@@ -10,6 +10,7 @@
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/report_tokens.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/text.h"
 #include "core/engine/external/catalog_cost.h"
@@ -64,7 +65,7 @@ Tokens tokensOf(const Entry& entry) {
 }
 
 void addTokens(Tokens& sum, const Tokens& tokens) {
-  for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += tokens[i];
+  for (std::size_t i = 0; i < sum.size(); ++i) sum[i] = Checked::add(sum[i], tokens[i]);
 }
 
 // What the usage entries of one provider and model share: their agent, the
@@ -109,19 +110,19 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
     if (entry.task && !entry.task->empty() && taskTexts.insert(entry.task.identity()).second) tasks.insert(*entry.task);
     if (entry.kind == "human") {
       const std::int64_t millis = entry.millis.value_or(0);
-      humanMillis += millis;
+      humanMillis = Checked::add(humanMillis, millis);
       std::int64_t*& activity = activityOfText[entry.label.identity()];
       if (!activity) activity = &activities[entry.label.value_or("null")];
-      *activity += millis;
+      *activity = Checked::add(*activity, millis);
       continue;
     }
     if (entry.kind == "expense") {
-      expenseCents += entry.cents.value_or(0);
+      expenseCents = Checked::add(expenseCents, entry.cents.value_or(0));
       continue;
     }
     if (entry.kind == "runtime") {
       Agent& agent = agentOf(entry);
-      agent.runtimeMillis += entry.millis.value_or(0);
+      agent.runtimeMillis = Checked::add(agent.runtimeMillis, entry.millis.value_or(0));
       agent.runtimeKind = entry.label;
       continue;
     }
@@ -141,15 +142,15 @@ JSON timeAndUsage(const std::vector<const Entry*>& entries, const Prices& prices
     if (usage.price) {
       manualCents += tokenCents(entry, *usage.price);
     } else {
-      withoutPrice += total;
+      withoutPrice = Checked::add(withoutPrice, total);
     }
     if (const auto& quote = quotes.of(entry)) {
-      quoted += total;
+      quoted = Checked::add(quoted, total);
       apiDollars.add(*quote);
       if (!usage.estimate) usage.estimate = &usage.agent->estimates[usage.model];
       usage.estimate->add(*quote);
     } else {
-      withoutAPIPrice += total;
+      withoutAPIPrice = Checked::add(withoutAPIPrice, total);
     }
   }
 

@@ -2,6 +2,7 @@
 #include "core/billing/review.h"
 
 #include "core/billing/hash_fields.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/entry_store.h"
 
@@ -39,8 +40,8 @@ JSON review(Database& db, const std::optional<std::string>& start, const std::op
     if (entry.project) continue;
     Tally& tally = sources[{entry.provider, entry.folder, entry.branch}];
     tally.events += 1;
-    tally.tokens += entry.tokenTotal();
-    tally.runtime += entry.millis.value_or(0);
+    tally.tokens = Checked::add(tally.tokens, entry.tokenTotal());
+    tally.runtime = Checked::add(tally.runtime, entry.millis.value_or(0));
     tally.sample = entry.id;
   }
   JSON unassigned = JSON::array();

@@ -14,6 +14,7 @@
 #include "core/billing/report_prices.h"
 #include "core/billing/report_usage.h"
 #include "core/billing/summary.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/ordered.h"
@@ -82,7 +83,7 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
   for (const Entry* member : entries) {
     const Entry& entry = *member;
     firstAt = std::min(firstAt, entry.at);
-    endedAt = std::max(endedAt, entry.at + (entry.kind == "runtime" ? entry.millis.value_or(0) : 0));
+    endedAt = std::max(endedAt, entry.kind == "runtime" ? entry.end() : entry.at);
   }
   // Built by moving each value in: an initializer list would copy the
   // sessions and the summary of every group.
@@ -212,15 +213,15 @@ std::map<std::string, std::int64_t> humanTimeByDay(const std::vector<Entry>& ent
     if (entry.kind != "human" || entry.millis.value_or(0) <= 0) continue;
     std::int64_t day = Day::local(entry.at, zone).ordinal();
     if (entry.source == Entry::Source::record) {
-      byDay[day] += *entry.millis;
+      byDay[day] = Checked::add(byDay[day], *entry.millis);
       continue;
     }
     std::int64_t at = entry.at;
-    const std::int64_t end = entry.at + *entry.millis;
+    const std::int64_t end = entry.end();
     while (at < end) {
       const std::int64_t cut = std::min(end, nextMidnight(day));
       if (at < cut) {
-        byDay[day] += cut - at;
+        byDay[day] = Checked::add(byDay[day], cut - at);
         at = cut;
       }
       ++day;

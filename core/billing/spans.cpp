@@ -1,5 +1,6 @@
 // Span arithmetic of billing: union, length, gap grouping and clipping.
 #include "core/billing/spans.h"
+#include "core/engine/base/checked.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ std::vector<Span> unionOf(std::vector<Span> spans) {
 
 std::int64_t length(const std::vector<Span>& spans) {
   std::int64_t total = 0;
-  for (const Span& span : spans) total += span.end - span.start;
+  for (const Span& span : spans) total = Checked::add(total, span.end - span.start);
   return total;
 }
 
@@ -45,11 +46,11 @@ std::int64_t unionLength(std::span<Span> spans) {
       current.end = std::max(current.end, span.end);
       continue;
     }
-    if (open) total += current.end - current.start;
+    if (open) total = Checked::add(total, current.end - current.start);
     current = span;
     open = true;
   }
-  return open ? total + current.end - current.start : total;
+  return open ? Checked::add(total, current.end - current.start) : total;
 }
 
 std::vector<Span> grouped(std::vector<Span> spans, std::int64_t gap) {

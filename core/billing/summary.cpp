@@ -3,6 +3,7 @@
 
 #include "core/billing/hash_fields.h"
 #include "core/billing/usage.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/text.h"
 #include "core/engine/ledger/settings.h"
 
@@ -105,10 +106,10 @@ JSON summary(Database& db, const std::vector<Entry>& entries, const Catalog& cat
     const Usage& usage = *usages.find(key);
     ProjectTotals& totals = projects[{key.client, key.project}];
     totals.terms = effective(stored, key.client, key.project);
-    totals.humanMillis += usage.humanMillis();
-    totals.agentMillis += usage.agentMillis();
+    totals.humanMillis = Checked::add(totals.humanMillis, usage.humanMillis());
+    totals.agentMillis = Checked::add(totals.agentMillis, usage.agentMillis());
     totals.apiUSD += usage.apiUSD;
-    totals.unpriced += usage.unpricedTokens;
+    totals.unpriced = Checked::add(totals.unpriced, usage.unpricedTokens);
     const Charges charged = charges(usage, totals.terms, rate);
     const auto factor = factors.find({key.client, key.month});
     add(totals.you, charged.you);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/billing/hash_fields.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/hash_slots.h"
 #include "core/engine/base/text.h"
@@ -55,7 +56,7 @@ std::int64_t Usage::humanMillis() const { return length(unionOf(human)); }
 
 std::int64_t Usage::agentMillis() const {
   std::int64_t total = 0;
-  for (const std::string& thread : threads.keys()) total += length(unionOf(*threads.find(thread)));
+  for (const std::string& thread : threads.keys()) total = Checked::add(total, length(unionOf(*threads.find(thread))));
   return total;
 }
 
@@ -137,7 +138,7 @@ Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const 
   for (const Entry& entry : entries) {
     if (!billable(entry)) continue;
     Usage& usage = groups.of(entry, months.of(entry.at));
-    const Span span{entry.at, entry.at + entry.millis.value_or(0)};
+    const Span span{entry.at, entry.end()};
     const bool hasProvider = nonEmpty(entry.provider).has_value();
     if (entry.kind == "human") {
       usage.human.push_back(span);
@@ -148,7 +149,7 @@ Usages collect(const std::vector<Entry>& entries, const Catalog& catalog, const 
       if (const std::optional<PyDecimal>& price = quotes ? quotes->of(entry) : fresh) {
         usage.apiUSD += *price;
       } else {
-        usage.unpricedTokens += entry.tokenTotal();
+        usage.unpricedTokens = Checked::add(usage.unpricedTokens, entry.tokenTotal());
       }
     }
   }
@@ -206,7 +207,7 @@ MonthGroups insideGroups(const Usages& usages, const std::vector<Entry>& entries
   const auto first = std::lower_bound(reach, entries.end(), bounds.start, at);
   std::vector<const Entry*> opening;
   for (auto entry = reach; entry != first; ++entry) {
-    if (entry->source != Entry::Source::record && entry->at + entry->millis.value_or(0) > bounds.start) {
+    if (entry->source != Entry::Source::record && entry->end() > bounds.start) {
       opening.push_back(&*entry);
     }
   }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/billing/report_tokens.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/ordered.h"
@@ -116,18 +117,19 @@ JSON describe(const Window& block, const std::string& provider, const Catalog& c
                                              row.output.value_or(0)};
     std::int64_t n = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
-      sums[i] += counts[i];
-      n += counts[i];
+      sums[i] = Checked::add(sums[i], counts[i]);
+      n = Checked::add(n, counts[i]);
     }
-    tallies[nonEmpty(row.model).value_or("unknown")] += n;
+    std::int64_t& tally = tallies[nonEmpty(row.model).value_or("unknown")];
+    tally = Checked::add(tally, n);
     if (const auto value = catalog.quote(row)) {
       dollars += *value;
     } else {
-      unpriced += n;
+      unpriced = Checked::add(unpriced, n);
     }
   }
   std::int64_t total = 0;
-  for (std::int64_t sum : sums) total += sum;
+  for (std::int64_t sum : sums) total = Checked::add(total, sum);
   const bool active = block.start <= now && now < block.end;
 
   const auto ranked = stableSorted(

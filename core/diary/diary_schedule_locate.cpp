@@ -51,6 +51,9 @@ std::optional<std::string> shellLookup(const std::string& name, const std::strin
       result = Process::run(request);
     } catch (const std::system_error&) {
       continue;
+    } catch (const Process::OutputTooLarge&) {
+      // A start-up file that prints without end hides the answer.
+      continue;
     }
     if (auto found = lastExecutableLine(unicode::decodeLossy(result.output))) return found;
     if (result.timedOut) return std::nullopt;

@@ -174,7 +174,12 @@ void systemctl(const std::vector<std::string>& arguments) {
   }
   request.arguments = {"--user"};
   request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
-  const auto result = Process::run(request);
+  Process::Result result;
+  try {
+    result = Process::run(request);
+  } catch (const Process::OutputTooLarge& error) {
+    throw EngineError::invalid(std::string(unitFailure) + error.what());
+  }
   if (result.status != 0) {
     throw EngineError::invalid(std::string(unitFailure) +
                                pythonStripped(unicode::decodeLossy(result.output + result.error)));

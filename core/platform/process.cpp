@@ -258,6 +258,22 @@ void writeChunk(Descriptor& fd, std::string_view& pending, BrokenPipeGuard& guar
 
 }  // namespace
 
+namespace {
+
+// "8 MiB", "64 KiB" or "100 bytes".
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+OutputTooLarge::OutputTooLarge(const std::string& program, std::size_t limit)
+    : std::runtime_error(program.substr(program.rfind('/') + 1) + " printed more than " + sizeText(limit) +
+                         ", more than any answer read from it; it was stopped."),
+      limit_(limit) {}
+
 Environment Environment::current() {
   Environment result;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
@@ -328,16 +344,21 @@ Result run(const Request& request) {
     if (fd->valid()) setNonBlocking(*fd);
   }
 
-  // Reads what is ready: the output into the file when there is one.
+  // Reads what is ready: the output into the file when there is one. One
+  // byte past the limit is kept, which tells that the limit was passed.
+  const std::size_t outputLimit = request.outputLimit == std::numeric_limits<std::size_t>::max()
+                                      ? request.outputLimit
+                                      : request.outputLimit + 1;
   auto readOutput = [&] {
-    readChunk(outputFd, result.output);
+    readChunk(outputFd, result.output, file ? std::string::npos : outputLimit);
     if (file) {
       file->write(result.output);
       result.output.clear();
     }
   };
+  const auto overLimit = [&] { return result.output.size() > request.outputLimit; };
   bool exited = false;
-  while ((outputFd.valid() || errorFd.valid() || !exited) && !(exited && request.endGroup)) {
+  while ((outputFd.valid() || errorFd.valid() || !exited) && !(exited && request.endGroup) && !overLimit()) {
     int wait = -1;
     if (request.timeLimit) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(
@@ -387,7 +408,8 @@ Result run(const Request& request) {
       if (entries[2].revents != 0) exited = true;
     }
   };
-  if (result.timedOut || request.endGroup) {
+  const bool stopped = overLimit();
+  if (result.timedOut || request.endGroup || stopped) {
     child.signalGroup(request.stopSignal);
     if (request.stopSignal != SIGKILL) drainUntil(std::chrono::steady_clock::now() + killGrace);
     // Whatever of the group is left, the child included when it ignored a gentle stop.
@@ -399,6 +421,7 @@ Result run(const Request& request) {
   errorFd.reset();
   if (file) file->finish();
   child.reap(result);
+  if (stopped) throw OutputTooLarge(request.program, request.outputLimit);
   return result;
 }
 

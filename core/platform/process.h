@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,12 @@ struct Request {
   std::optional<std::string> input;
   // False: standard error goes to /dev/null instead of being collected.
   bool captureError = true;
-  // Standard error past this many bytes is read and dropped, so a child that
-  // writes without end cannot fill the caller's memory.
+  // Standard output past this many bytes stops the child's group at once
+  // and run() throws OutputTooLarge, so a child that writes without end
+  // cannot fill the caller's memory. The default fits a short answer; a call
+  // that reads more names what it needs. Not for an output file.
+  std::size_t outputLimit = std::size_t{1} << 20;
+  // Standard error past this many bytes is read and dropped, for the same reason.
   std::size_t errorLimit = std::numeric_limits<std::size_t>::max();
   // Counted from the start; the child must have closed its output and exited
   // by then. Absent: no limit.
@@ -85,13 +90,26 @@ struct Result {
   bool timedOut = false;
 };
 
+// Thrown by run() when standard output passes the request's limit. The
+// child's group has been stopped and the child reaped by then.
+class OutputTooLarge : public std::runtime_error {
+ public:
+  OutputTooLarge(const std::string& program, std::size_t limit);
+
+  std::size_t limit() const { return limit_; }
+
+ private:
+  std::size_t limit_;
+};
+
 // Runs the program to its end and reaps it; both output pipes and the input
 // are served together, so a child that fills one pipe never blocks the other.
 // The child leads a process group of its own, so a time-out stops what it
 // started as well; the group is signalled only while the child is still
 // unreaped, so no unrelated process can ever receive the signal.
 // Throws std::system_error (errno category) when the pipes cannot be made or
-// the program cannot be started; a non-zero status is an ordinary result.
+// the program cannot be started, OutputTooLarge past the output limit; a
+// non-zero status is an ordinary result.
 Result run(const Request& request);
 
 // A started program whose standard output the caller reads as it arrives, so

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/engine/base/checked.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/ordered.h"
@@ -153,8 +154,8 @@ JSON refresh(Database& db, std::string_view key, std::int64_t now) {
   for (const Row& row : rows) {
     // Day and model joined by a byte that neither can hold.
     Row& group = groups.slot(row.day + '\0' + row.model, Row{row.day, row.model, 0, 0, PyDecimal::zero()});
-    group.requests += row.requests;
-    group.tokens += row.tokens;
+    group.requests = Checked::add(group.requests, row.requests);
+    group.tokens = Checked::add(group.tokens, row.tokens);
     group.spend += row.spend;
   }
   JSON::Array records;

@@ -42,8 +42,7 @@ std::vector<AgentWork> agentWork(Database& db, std::int64_t since, std::int64_t 
     }
     const AgentApp* app = agentProvider(*entry.provider);
     if (!app) continue;
-    const std::int64_t millis = entry.millis.value_or(0);
-    work.push_back({app->provider, entry.at, entry.at + (millis < 1 ? 0 : millis), *entry.project});
+    work.push_back({app->provider, entry.at, entry.millis.value_or(0) < 1 ? entry.at : entry.end(), *entry.project});
   }
   return work;
 }

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/ledger/settings.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/base/values.h"
+#include "core/engine/ledger/settings.h"
 #include "core/tracking/timeline_days.h"
 
 namespace pendrel::Focus {
@@ -57,7 +58,9 @@ JSON weekTimeline(Database& db, const std::optional<std::string>& dayText) {
     std::int64_t runtimeMillis = 0;
     for (const Row& entry : runtime) {
       const auto at = entry["at"].intValue();
-      if (at && *at >= start && *at < end) runtimeMillis += entry["millis"].intValue().value_or(0);
+      if (at && *at >= start && *at < end) {
+        runtimeMillis = Checked::add(runtimeMillis, entry["millis"].intValue().value_or(0));
+      }
     }
     days.push_back(JSON::object({{"day", isoDay(reference, d - offset, zone)},
                                  {"day_start", start},

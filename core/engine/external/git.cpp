@@ -17,6 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto gitTimeLimit = 2000ms;
+// What gh is asked for here (a login, a search total, 150 pull requests) is
+// far smaller; its messages are a few lines.
+constexpr std::size_t ghOutputLimit = std::size_t{8} << 20;
+constexpr std::size_t ghErrorLimit = std::size_t{64} << 10;
 
 // Folders come from outside, and a repository's own configuration may name
 // programs. These keep a read-only query from running any of them: no pager,
@@ -74,6 +78,8 @@ std::optional<GitResult> git(const std::vector<std::string>& arguments) {
     return GitResult{result.status, std::move(result.output)};
   } catch (const std::system_error&) {
     return std::nullopt;
+  } catch (const Process::OutputTooLarge&) {
+    return std::nullopt;
   }
 }
 
@@ -85,12 +91,16 @@ std::optional<GhResult> gh(const std::string& path, const std::vector<std::strin
   request.environment.set("GH_PROMPT_DISABLED", "1");
   request.timeLimit = std::chrono::ceil<std::chrono::milliseconds>(timeout);
   request.stopSignal = SIGTERM;
+  request.outputLimit = ghOutputLimit;
+  request.errorLimit = ghErrorLimit;
   try {
     const auto result = Process::run(request);
     if (result.timedOut) return std::nullopt;
     return GhResult{result.status, unicode::decodeLossy(result.output), unicode::decodeLossy(result.error)};
   } catch (const std::system_error&) {
     return std::nullopt;
+  } catch (const Process::OutputTooLarge& error) {
+    return GhResult{1, "", error.what()};
   }
 }
 

@@ -19,7 +19,9 @@ struct GitResult {
 // Runs /usr/bin/git with the arguments (callers pass read-only commands only)
 // and returns its status and raw standard output. The child gets this
 // process's environment without any GIT_* variable and is killed after 2
-// seconds. Absent when git could not start or was killed. Never throws.
+// seconds, or past 1 MiB of output (Process's default limit, far more than
+// the queries print). Absent when git could not start or was stopped.
+// Never throws.
 std::optional<GitResult> git(const std::vector<std::string>& arguments);
 
 struct GhResult {
@@ -30,7 +32,8 @@ struct GhResult {
 
 // Runs the gh at `path` with GH_PROMPT_DISABLED=1. A gh still running at the
 // time-out is stopped and reaped. Absent when it failed to start or did not
-// finish in time. Never throws.
+// finish in time. One that prints more than 8 MiB is stopped too, and gives
+// status 1 with an error that says so. Never throws.
 std::optional<GhResult> gh(const std::string& path, const std::vector<std::string>& arguments,
                            std::chrono::duration<double> timeout);
 

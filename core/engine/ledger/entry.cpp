@@ -1,6 +1,8 @@
 // Entry: its JSON form, time source and token counts.
 #include "core/engine/ledger/entry.h"
 
+#include "core/engine/base/checked.h"
+
 namespace pendrel {
 
 std::optional<std::string> nonEmpty(const std::optional<std::string>& text) {
@@ -69,8 +71,11 @@ std::optional<std::string> Entry::timeSource() const {
   return std::nullopt;
 }
 
+std::int64_t Entry::end() const { return Checked::add(at, millis.value_or(0)); }
+
 std::int64_t Entry::tokenTotal() const {
-  return input.value_or(0) + cached.value_or(0) + cacheWrite.value_or(0) + output.value_or(0);
+  return Checked::add(Checked::add(Checked::add(input.value_or(0), cached.value_or(0)), cacheWrite.value_or(0)),
+                      output.value_or(0));
 }
 
 std::optional<std::int64_t> Entry::tokens(std::string_view meter) const {

@@ -83,7 +83,11 @@ struct Entry {
   JSON json() const;
   // "automatic" or "toggl"; nothing for a ledger row.
   std::optional<std::string> timeSource() const;
-  // input + cached + cache_write + output, absent counts as 0.
+  // at + millis (absent counts as 0): where the entry's time ends. Throws
+  // EngineError past the 64-bit range.
+  std::int64_t end() const;
+  // input + cached + cache_write + output, absent counts as 0. Throws
+  // EngineError past the 64-bit range.
   std::int64_t tokenTotal() const;
   // The count of "input", "cached", "cache_write" or "output"; nothing for other names.
   std::optional<std::int64_t> tokens(std::string_view meter) const;

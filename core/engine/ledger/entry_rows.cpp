@@ -58,10 +58,7 @@ bool EntryRows::readFields(Entry& entry, const Values& values) {
     const auto cell = values.cell(positions_[field]);
     const SQLValue::Kind found = cell.kind();
     if (found == SQLValue::Kind::integer) {
-      const std::int64_t value = cell.integerOfInteger();
-      into = value;
-      // A value the field cannot hold is shown as stored.
-      exact = exact && OptionalInt::holds(value);
+      into = cell.integerOfInteger();
     } else if (found == SQLValue::Kind::null) {
       into.reset();
     } else {

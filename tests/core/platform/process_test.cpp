@@ -87,6 +87,35 @@ TEST(ProcessTest, StandardErrorIsKeptUpToItsLimit) {
   EXPECT_EQ(stream.finish().error, std::string(1000, 'e'));
 }
 
+// A child that prints without end is stopped at its call's limit, with an
+// error that names it; one that prints exactly the limit is read whole.
+TEST(ProcessTest, StandardOutputPastItsLimitStopsTheChild) {
+  Process::Request endless = shell("yes answer");
+  endless.outputLimit = 100000;
+  try {
+    Process::run(endless);
+    FAIL() << "the output was read";
+  } catch (const Process::OutputTooLarge& error) {
+    EXPECT_EQ(std::string(error.what()), "sh printed more than 100000 bytes, more than any answer read from it; it "
+                                         "was stopped.");
+    EXPECT_EQ(error.limit(), 100000u);
+  }
+  EXPECT_TRUE(noChildLeft());
+
+  Process::Request large = shell("head -c 3000000 /dev/zero; exit 3");
+  large.outputLimit = 2u << 20;
+  EXPECT_THROW(Process::run(large), Process::OutputTooLarge);
+  EXPECT_TRUE(noChildLeft());
+  // The default suits a short answer only.
+  EXPECT_THROW(Process::run(shell("head -c 3000000 /dev/zero")), Process::OutputTooLarge);
+
+  Process::Request exact = shell("head -c 3000000 /dev/zero; exit 3");
+  exact.outputLimit = 3000000;
+  const auto result = Process::run(exact);
+  EXPECT_EQ(result.output.size(), 3000000u);
+  EXPECT_EQ(result.status, 3);
+}
+
 // Output far larger than a pipe passes through a small buffer while the
 // child still writes, interleaved with standard error.
 TEST(ProcessTest, StreamPassesOutputOfAnySize) {
@@ -162,6 +191,7 @@ TEST(ProcessTest, InputBytesAreWrittenAndClosed) {
     Process::Request request;
     request.program = "/bin/cat";
     request.input = c.input;
+    request.outputLimit = large.size();
     const auto result = Process::run(request);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output.size(), c.input.size());

@@ -1,4 +1,4 @@
-// Tests for the one-integer-wide optional integer against std::optional.
+// Tests for the packed optional integer against std::optional.
 #include "core/engine/base/optional_int.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using Plain = std::optional<std::int64_t>;
 constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
 
-const std::vector<Plain> cases{std::nullopt, 0, -1, 1, least + 1, most, 1735689600000};
+const std::vector<Plain> cases{std::nullopt, 0, -1, 1, least, least + 1, most, 1735689600000};
 
 TEST(OptionalInt, ReadsAsAStdOptional) {
   for (const Plain& plain : cases) {
@@ -34,7 +34,7 @@ TEST(OptionalInt, ReadsAsAStdOptional) {
     } else {
       EXPECT_THROW(static_cast<void>(compact.value()), std::bad_optional_access);
     }
-    for (const std::int64_t number : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, least + 1, most}) {
+    for (const std::int64_t number : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, least, least + 1, most}) {
       EXPECT_EQ(compact == number, plain == number) << number;
       EXPECT_EQ(compact < number, plain < number) << number;
       EXPECT_EQ(compact > number, plain > number) << number;
@@ -55,12 +55,13 @@ TEST(OptionalInt, OrdersAndComparesAsStdOptionalsDo) {
   }
 }
 
-TEST(OptionalInt, TheLeastIntegerIsNotHeld) {
-  EXPECT_FALSE(OptionalInt::holds(least));
-  EXPECT_TRUE(OptionalInt::holds(least + 1));
-  EXPECT_FALSE(OptionalInt(least).has_value());
-  // Nor does it equal a std::optional that holds it.
-  EXPECT_FALSE(OptionalInt() == Plain(least));
+TEST(OptionalInt, EveryIntegerIsHeldAndAbsentIsNoneOfThem) {
+  for (const std::int64_t number : {least, std::int64_t{0}, most}) {
+    EXPECT_TRUE(OptionalInt(number).has_value()) << number;
+    EXPECT_NE(OptionalInt(), OptionalInt(number)) << number;
+    EXPECT_FALSE(OptionalInt() == Plain(number)) << number;
+    EXPECT_LT(OptionalInt(), OptionalInt(number)) << number;
+  }
   OptionalInt changed = 5;
   changed.reset();
   EXPECT_FALSE(changed);

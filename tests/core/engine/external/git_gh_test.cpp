@@ -106,5 +106,18 @@ TEST(GitHubGhTest, AbsentWhenItCannotStartOrDoesNotFinish) {
   EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
 }
 
+// A gh that answers without end is stopped past what any answer here needs,
+// and its error says so; the pull request list then fails with that line.
+TEST(GitHubGhTest, AnAnswerPastItsLimitIsAnError) {
+  TempFolder folder;
+  const auto endless = folder.write("gh", "#!/bin/sh\nexec yes '{\"number\": 1}'\n", 0755);
+  const auto result = GitHub::gh(endless, {"pr", "list"}, 60s);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->status, 1);
+  EXPECT_EQ(result->output, "");
+  EXPECT_EQ(result->error, "gh printed more than 8 MiB, more than any answer read from it; it was stopped.");
+  EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+}
+
 }  // namespace
 }  // namespace pendrel

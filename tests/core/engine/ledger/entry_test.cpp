@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/engine/entry_store.h"
 #include "core/engine/ledger/store.h"
 #include "tests/core/engine/ledger_fixture.h"
@@ -90,14 +92,15 @@ TEST_F(EntryRowTest, UnexpectedStorageClassesNeverFail) {
   EXPECT_EQ(EntryStore::record(rows[1]).at, 0);
 }
 
-// An entry holds no count of the least 64-bit integer: its row is kept and shown as stored.
-TEST_F(EntryRowTest, LeastIntegerIsShownAsStored) {
+// The least 64-bit integer is a count like any other: read, kept and shown as stored.
+TEST_F(EntryRowTest, LeastIntegerIsReadAsStored) {
   db.execute(
       "INSERT INTO entries (id, kind, at, input, cents) VALUES ('n', 'usage', 5, -9223372036854775808, "
       "-9223372036854775807)");
   const Entry entry = EntryStore::record(*db.first("SELECT * FROM entries"));
-  EXPECT_EQ(entry.input, std::nullopt);
+  EXPECT_EQ(entry.input, std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(entry.cents, -9223372036854775807);
+  EXPECT_EQ(entry.storedRow, nullptr);
   const std::string text = entry.json().pythonText(std::nullopt);
   EXPECT_NE(text.find(R"("input": -9223372036854775808,)"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("cents": -9223372036854775807,)"), std::string::npos) << text;
