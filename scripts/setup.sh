@@ -7,7 +7,8 @@ packages=(
   libsqlite3-dev libicu-dev libhowardhinnant-date-dev tzdata
   libcurl4-openssl-dev libssl-dev libsystemd-dev libzstd-dev zstd
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-wayland fonts-dejavu-core fonts-noto-core fonts-noto-extra libsecret-1-dev libx11-dev libxss-dev
+  qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-wayland fonts-dejavu-core fonts-noto-core fonts-noto-extra fonts-noto-color-emoji
+  libsecret-1-dev libx11-dev libxss-dev
   libglib2.0-dev
 )
 if [[ "${1:-}" == "--test" ]]; then

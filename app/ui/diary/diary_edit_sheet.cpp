@@ -67,7 +67,6 @@ QWidget* DiaryEditSheet::rowWidget(const DiaryEditRow& row, QWidget* parent) {
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(6);
   auto* title = new ThemedLabel(qText(row.title), TextStyle::headline, Theme::text, std::nullopt, box);
-  title->setTextFormat(Qt::PlainText);
   if (kind_.entry) {
     auto* head = new QHBoxLayout;
     head->setSpacing(8);

@@ -40,7 +40,6 @@ QWidget* symbolLabel(const char* symbol, const QString& text, ThemeColor color, 
   icon->setPixmap(Symbols::pixmap(symbol, color.current(), 12, row->devicePixelRatioF()));
   layout->addWidget(icon);
   auto* label = new ThemedLabel(text, TextStyle::caption, color, QFont::DemiBold, row);
-  label->setTextFormat(Qt::PlainText);
   label->setAccessibleName(text);
   layout->addWidget(label);
   layout->addStretch(1);
@@ -113,7 +112,6 @@ QWidget* diarySection(const DiarySection& section, QWidget* parent) {
     box = new QWidget(parent);
     column(box, 3)->setContentsMargins(0, 2, 0, 0);
     auto* heading = new ThemedLabel(title, TextStyle::caption, Theme::secondary, QFont::DemiBold, box);
-    heading->setTextFormat(Qt::PlainText);
     box->layout()->addWidget(heading);
   } else {
     const Theme::Tint tint = look == Look::waiting ? Theme::Tint::amber : Theme::Tint::blue;

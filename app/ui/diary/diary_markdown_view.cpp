@@ -41,7 +41,6 @@ DiaryMarkdownView::DiaryMarkdownView(const std::string& text, int size, QWidget*
     row->setSpacing(6);
     auto* marker = new ThemedLabel(QString::fromStdString(block.marker), TextStyle::body, Theme::secondary,
                                    std::nullopt, this);
-    marker->setTextFormat(Qt::PlainText);
     marker->setFont(withTabularDigits(font));
     marker->setMinimumWidth(10);
     marker->setAlignment(Qt::AlignLeading | Qt::AlignTop);

@@ -26,6 +26,7 @@
 #include "app/ui/kit/layout_clearing.h"
 #include "app/ui/kit/page_header.h"
 #include "app/ui/kit/sheet_controls.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbol_pill.h"
 #include "app/ui/kit/symbols.h"
@@ -222,7 +223,7 @@ void DiaryPage::refresh() {
   header_->setSubtitle(text(
       DiaryPageTexts::status(model.client(), model.project(), model.shown(), model.clock(), texts, model.now())));
   pill_->show(DiaryPageTexts::pill(model.presence(), model.now(), texts));
-  filter_->setText(text(DiaryPageTexts::filterLabel(model.client(), model.project())));
+  setPaintedText(*filter_, text(DiaryPageTexts::filterLabel(model.client(), model.project())));
   filter_->updateGeometry();
   const bool hasProjects = !model.inputs().projects.empty();
   pill_->setEnabled(hasProjects);
@@ -239,7 +240,7 @@ void DiaryPage::refreshFilterMenu() {
     menu_->addSection(title);
     auto* group = new QActionGroup(menu_);
     const auto add = [&](const QString& label, const std::optional<std::string>& value) {
-      QAction* action = menu_->addAction(label);
+      QAction* action = menu_->addAction(actionText(label));
       action->setCheckable(true);
       action->setChecked(value == chosen);
       group->addAction(action);
@@ -336,7 +337,6 @@ void DiaryPage::addRetroContent(int scrolled) {
     auto* holder = new QWidget;
     auto* notice = new ThemedLabel(text(*model.notice()), TextStyle::callout, Theme::secondary, std::nullopt, holder);
     notice->setObjectName("diary-retro-notice");
-    notice->setTextFormat(Qt::PlainText);
     notice->setWordWrap(true);
     QHBoxLayout* row = symbolRow("info.circle", Theme::secondary, 13, notice);
     // In line with the cards.
@@ -381,7 +381,6 @@ QWidget* DiaryPage::errorState() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   auto* message = new ThemedLabel(text(*model_->error()), TextStyle::body, Theme::secondary, std::nullopt, box);
-  message->setTextFormat(Qt::PlainText);
   message->setWordWrap(true);
   column->addLayout(symbolRow("exclamationmark.circle", Theme::secondary, 14, message));
   auto* retry = new PillButton("Retry", false, box);

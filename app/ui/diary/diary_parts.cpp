@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/platform/url_opener.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -46,9 +47,9 @@ DiaryAgentPill::DiaryAgentPill(QWidget* parent) : QAbstractButton(parent) {
 
 void DiaryAgentPill::show(const DiaryPageTexts::Pill& pill) {
   tint_ = pillTint(pill.tone);
-  setText(QString::fromStdString(pill.label));
+  setPaintedText(*this, QString::fromStdString(pill.label));
   setAccessibleName(text());
-  setToolTip(QString::fromStdString(pill.help));
+  setToolTip(plainToolTip(QString::fromStdString(pill.help)));
   updateGeometry();
   update();
 }
@@ -70,8 +71,8 @@ void DiaryAgentPill::paintEvent(QPaintEvent*) {
 
 DiarySourceChip::DiarySourceChip(const DiarySource& source, QWidget* parent)
     : QAbstractButton(parent), url_(source.url), linked_(UrlOpener::isWebAddress(source.url)) {
-  setText(QString::fromStdString(DiaryPageTexts::chipTitle(source.title)));
-  setToolTip(QString::fromStdString(source.title + "\n" + source.url));
+  setPaintedText(*this, QString::fromStdString(DiaryPageTexts::chipTitle(source.title)));
+  setToolTip(plainToolTip(QString::fromStdString(source.title + "\n" + source.url)));
   setFont(textFont(TextStyle::caption, QFont::Medium));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setEnabled(linked_);

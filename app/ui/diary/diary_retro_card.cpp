@@ -76,7 +76,6 @@ DiaryRetroCard::DiaryRetroCard(const DiaryRetro& retro, Options options, QWidget
     auto* stats = new ThemedLabel(QString::fromStdString(DiaryRetroList::statsLine(*options.stats)),
                                   TextStyle::caption, Theme::secondary, std::nullopt, this);
     stats->setObjectName("diary-retro-stats");
-    stats->setTextFormat(Qt::PlainText);
     stats->setFont(withTabularDigits(textFont(TextStyle::caption)));
     layout->addWidget(stats);
   }

@@ -17,7 +17,7 @@ namespace pendrel {
 namespace {
 
 ThemedLabel* plainLabel(const std::string& text, TextStyle style, ThemeColor color, QWidget* parent) {
-  return ThemedLabel::plain(QString::fromStdString(text), style, color, std::nullopt, parent);
+  return new ThemedLabel(QString::fromStdString(text), style, color, std::nullopt, parent);
 }
 
 }  // namespace

@@ -467,7 +467,6 @@ void DiaryTimelineView::makeRow(std::size_t index) {
   if (!day) {
     auto* text = new ThemedLabel(QString::fromStdString(shown.texts.detail), TextStyle::callout,
                                  Theme::secondary, std::nullopt, content);
-    text->setTextFormat(Qt::PlainText);
     cards->addWidget(text);
   }
   cards->addStretch(1);
@@ -504,7 +503,6 @@ QWidget* DiaryTimelineView::when(const DiaryTimeline::Row& row, const DiaryRowTe
   layout->setSpacing(3);
   const auto label = [&](const std::string& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight) {
     auto* made = new ThemedLabel(QString::fromStdString(text), style, color, weight, column);
-    made->setTextFormat(Qt::PlainText);
     layout->addWidget(made);
     return made;
   };

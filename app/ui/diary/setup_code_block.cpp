@@ -46,7 +46,6 @@ SetupCodeBlock::SetupCodeBlock(const QString& title, const QStringList& values, 
     auto* text = new ThemedLabel(values[i], TextStyle::callout, Theme::text, std::nullopt, this);
     text->setFont(monospacedFont(textFont(TextStyle::callout).pixelSize()));
     text->setWordWrap(true);
-    text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(text, 1);

@@ -11,6 +11,7 @@
 
 #include "app/ui/editors/core/assignment_models.h"
 #include "app/ui/editors/editor_fields.h"
+#include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/sheet_button.h"
@@ -91,8 +92,8 @@ CompactSheet* repositoryEditor(const Project& project,
   if (model->showsUnlink()) {
     SheetButton* unlink = sheet->addDestructive(QStringLiteral("Unlink\u2026"));
     QObject::connect(unlink, &SheetButton::clicked, sheet, [sheet, model, handBack] {
-      auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unlink GitHub repository?"),
-                                    qs(model->unlinkMessage()), QMessageBox::NoButton, sheet);
+      QMessageBox* alert = makeAlert(QMessageBox::Warning, QStringLiteral("Unlink GitHub repository?"),
+                                     qs(model->unlinkMessage()), QString(), QMessageBox::NoButton, sheet);
       alert->setAttribute(Qt::WA_DeleteOnClose);
       QPushButton* cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
       QPushButton* confirm = alert->addButton(QStringLiteral("Unlink"), QMessageBox::DestructiveRole);

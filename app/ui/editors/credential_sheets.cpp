@@ -13,6 +13,7 @@
 #include "app/ui/editors/core/credential_texts.h"
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/shown_text.h"
 
 namespace pendrel {
 
@@ -68,7 +69,7 @@ CompactSheet* credentialEditor(LedgerModel& model, const CredentialTexts& texts,
   });
   if (connected) {
     SheetButton* disconnect = sheet->addDestructive("Disconnect");
-    disconnect->setToolTip(QString::fromStdString(texts.disconnectHelp));
+    disconnect->setToolTip(plainToolTip(QString::fromStdString(texts.disconnectHelp)));
     QObject::connect(disconnect, &SheetButton::clicked, sheet, [save] { save(std::nullopt); });
     holdWhileBusy(*disconnect, model);
   }

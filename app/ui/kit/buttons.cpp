@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -12,7 +13,7 @@ namespace pendrel {
 
 PillButton::PillButton(const QString& text, bool prominent, QWidget* parent)
     : QAbstractButton(parent), prominent_(prominent) {
-  setText(text);
+  setPaintedText(*this, text);
   setFont(textFont(TextStyle::callout, QFont::Medium));
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -36,7 +37,7 @@ void PillButton::paintEvent(QPaintEvent*) {
 CircleButton::CircleButton(std::string symbol, const QString& title, bool dark, QWidget* parent)
     : QAbstractButton(parent), symbol_(std::move(symbol)), dark_(dark) {
   setAccessibleName(title);
-  setToolTip(title);
+  setToolTip(plainToolTip(title));
   setFixedSize(26, 26);
   setCursor(Qt::PointingHandCursor);
 }

@@ -11,6 +11,7 @@
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/themed_label.h"
 
@@ -19,13 +20,16 @@ namespace pendrel {
 CompactSheet::CompactSheet(const QString& title, const QString& primary, int width, QWidget* parent)
     : QDialog(parent) {
   setWindowModality(Qt::WindowModal);
-  setWindowTitle(title);
+  setWindowTitle(windowTitleText(title));
   setFixedWidth(width);
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(22, 22, 22, 22);
   column_->setSpacing(15);
 
-  title_ = new QLabel(title, this);
+  title_ = new QLabel(this);
+  // A title often names a project or an entry: shown as written.
+  title_->setTextFormat(Qt::PlainText);
+  title_->setText(title);
   title_->setFont(textFont(TextStyle::title2, QFont::Bold));
   title_->setWordWrap(true);
   column_->addWidget(title_);

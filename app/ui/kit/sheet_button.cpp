@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -22,7 +23,7 @@ constexpr int symbolGap = 5;
 }  // namespace
 
 SheetButton::SheetButton(const QString& text, Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
-  setText(text);
+  setPaintedText(*this, text);
   setFont(systemFont(13, kind == Kind::primary ? QFont::DemiBold : QFont::Medium));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);

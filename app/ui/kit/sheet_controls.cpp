@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/themed_label.h"
@@ -60,7 +61,7 @@ SheetSegments::SheetSegments(QList<SheetChoice> options, QVariant selection, QWi
 }
 
 SheetSegment::SheetSegment(const QString& title, QWidget* parent) : QAbstractButton(parent) {
-  setText(title);
+  setPaintedText(*this, title);
   setCheckable(true);
   setFixedHeight(30);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -99,7 +100,7 @@ void SheetSegments::paintEvent(QPaintEvent*) {
 
 SheetChip::SheetChip(const QString& title, bool selected, bool outlined, QWidget* parent)
     : QAbstractButton(parent), outlined_(outlined) {
-  setText(title);
+  setPaintedText(*this, title);
   setCheckable(true);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
@@ -172,7 +173,9 @@ SheetOption::SheetOption(const QString& title, const QString& detail, bool on, Q
   row->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* titleLabel = new QLabel(title, this);
+  auto* titleLabel = new QLabel(this);
+  titleLabel->setTextFormat(Qt::PlainText);
+  titleLabel->setText(title);
   titleLabel->setFont(systemFont(13, QFont::DemiBold));
   titleLabel->setWordWrap(true);
   detail_ = new ThemedLabel(detail, TextStyle::body, SheetTheme::muted, std::nullopt, this);

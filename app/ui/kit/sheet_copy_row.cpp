@@ -10,6 +10,7 @@
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_label.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 
 namespace pendrel {
@@ -71,7 +72,7 @@ SheetCopyRow::SheetCopyRow(const QString& value, QWidget* parent) : QWidget(pare
                           this);
   text_->setFont(monospacedFont(12));
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  text_->setToolTip(value);
+  text_->setToolTip(plainToolTip(value));
   row->addWidget(text_, 1);
   copy_ = new CommandCopyButton(value, this);
   row->addWidget(copy_);

@@ -14,6 +14,7 @@
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 
 namespace pendrel {
 
@@ -36,7 +37,7 @@ SheetFrame::SheetFrame(const SheetHeading& heading, const QString& primary, QWid
                        const QString& cancelTitle)
     : QDialog(parent) {
   setWindowModality(Qt::WindowModal);
-  setWindowTitle(heading.title);
+  setWindowTitle(windowTitleText(heading.title));
   setFixedWidth(width);
 
   auto* stack = new QVBoxLayout(this);
@@ -87,7 +88,7 @@ void SheetFrame::setHeading(const SheetHeading& heading) {
   delete layout()->replaceWidget(header_, header);
   delete header_;
   header_ = header;
-  setWindowTitle(heading.title);
+  setWindowTitle(windowTitleText(heading.title));
   refreshButtons();
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/ui/kit/sheet_field.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 
@@ -113,8 +114,7 @@ QMenu* SheetMenu::buildMenu(QWidget* parent) {
   for (qsizetype position = 0; position < groups_.size(); ++position) {
     if (position > 0) menu->addSeparator();
     for (const SheetMenuItem& item : groups_[position]) {
-      // A title is a name as written: "R&D" is no shortcut.
-      connect(menu->addAction(QString(item.title).replace(QLatin1Char('&'), QStringLiteral("&&"))), &QAction::triggered, this, [this, value = item.value] {
+      connect(menu->addAction(actionText(item.title)), &QAction::triggered, this, [this, value = item.value] {
         setSelection(value);
         emit selectionChanged(value);
       });

@@ -6,6 +6,7 @@
 
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -37,7 +38,7 @@ class Separator : public QWidget {
 
 SheetModeCard::SheetModeCard(const SheetModeOption& option, QWidget* parent)
     : QAbstractButton(parent), detail_(option.detail), icon_(option.icon) {
-  setText(option.title);
+  setPaintedText(*this, option.title);
   setCheckable(true);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   setAccessibleDescription(option.detail);

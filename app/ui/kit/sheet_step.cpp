@@ -58,7 +58,9 @@ SheetStep::SheetStep(int number, const QString& title, const std::optional<QStri
   column->setSpacing(8);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* titleLabel = new QLabel(title, this);
+  auto* titleLabel = new QLabel(this);
+  titleLabel->setTextFormat(Qt::PlainText);
+  titleLabel->setText(title);
   titleLabel->setFont(systemFont(13, QFont::DemiBold));
   titleLabel->setWordWrap(true);
   texts->addWidget(titleLabel);

@@ -7,17 +7,12 @@ namespace pendrel {
 
 ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight,
                          QWidget* parent)
-    : QLabel(text, parent), theme_(color) {
+    : QLabel(parent), theme_(color) {
+  setTextFormat(Qt::PlainText);
+  setText(text);
   setFont(textFont(style, weight));
   recolor();
   connect(&AppearanceService::shared(), &AppearanceService::changed, this, &ThemedLabel::recolor);
-}
-
-ThemedLabel* ThemedLabel::plain(const QString& text, TextStyle style, ThemeColor color,
-                                std::optional<QFont::Weight> weight, QWidget* parent) {
-  auto* label = new ThemedLabel(text, style, color, weight, parent);
-  label->setTextFormat(Qt::PlainText);
-  return label;
 }
 
 void ThemedLabel::setColor(const QColor& color) {

@@ -1,4 +1,4 @@
-// ThemedLabel: a label whose text colour is a theme colour, following appearance switches.
+// ThemedLabel: a label of plain text whose colour is a theme colour, following appearance switches.
 #pragma once
 
 #include <QLabel>
@@ -12,12 +12,12 @@ class ThemedLabel : public QLabel {
   Q_OBJECT
 
  public:
+  // Shows `text`, and whatever is set later, as written, never as rich
+  // text: names and messages from the ledger or an agent may hold "<b>". A
+  // view that wants markup builds it from escaped parts and sets
+  // Qt::RichText itself.
   ThemedLabel(const QString& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight = std::nullopt,
               QWidget* parent = nullptr);
-
-  // One that shows `text` as written, never as rich text, whatever it holds.
-  static ThemedLabel* plain(const QString& text, TextStyle style, ThemeColor color,
-                            std::optional<QFont::Weight> weight = std::nullopt, QWidget* parent = nullptr);
 
   void setColor(const QColor& color);
 

@@ -41,6 +41,7 @@ QColor trackingDotColor(const FocusRecorder& recorder) {
 }
 
 TrackingStatusLabel::TrackingStatusLabel(FocusRecorder& recorder, QWidget* parent) : QLabel(parent), recorder_(recorder) {
+  setTextFormat(Qt::PlainText);
   tick_.setInterval(1000);
   connect(&tick_, &QTimer::timeout, this, &TrackingStatusLabel::refresh);
   tick_.start();

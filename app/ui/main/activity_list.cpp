@@ -18,6 +18,7 @@
 
 #include "app/model/core/display_format.h"
 #include "app/platform/url_opener.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 #include "app/ui/main/dashboard.h"
@@ -167,7 +168,7 @@ bool ActivityRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {
-    QToolTip::showText(event->globalPos(), tip, view);
+    QToolTip::showText(event->globalPos(), plainToolTip(tip), view);
   }
   return true;
 }
@@ -273,7 +274,7 @@ void ActivityList::chooseChat(int row, const QRect& control) {
   }
   QMenu menu(this);
   for (const ChatLink& chat : shown.texts.chats) {
-    QAction* action = menu.addAction(qt(chat.menuTitle));
+    QAction* action = menu.addAction(actionText(qt(chat.menuTitle)));
     action->setData(qt(chat.id));
     connect(action, &QAction::triggered, this, [this, url = qt(chat.url), agent] { emit openChat(url, agent); });
   }
@@ -342,7 +343,7 @@ void ActivityList::contextMenuEvent(QContextMenuEvent* event) {
   if (!index.isValid()) return;
   const Activity activity = model_.activity(index.row());
   QMenu menu(this);
-  QAction* action = menu.addAction(qt(rowAt(index.row()).texts.assignTitle));
+  QAction* action = menu.addAction(actionText(qt(rowAt(index.row()).texts.assignTitle)));
   action->setEnabled(!disabled_);
   connect(action, &QAction::triggered, this, [this, activity] { emit assign(activity); });
   menu.exec(event->globalPos());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -20,7 +21,7 @@ constexpr int gap = 4;
 
 BackLink::BackLink(const QString& text, std::string symbol, QWidget* parent)
     : QAbstractButton(parent), symbol_(std::move(symbol)) {
-  setText(text);
+  setPaintedText(*this, text);
   setAccessibleName(text);
   setProperty("symbol", QString::fromStdString(symbol_));
   setCursor(Qt::PointingHandCursor);

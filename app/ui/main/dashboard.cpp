@@ -19,6 +19,7 @@
 #include "app/navigation/settings_keys.h"
 #include "app/navigation/settings_tab.h"
 #include "app/platform/boot_clock_timer.h"
+#include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/tracking.h"
@@ -371,7 +372,7 @@ void Dashboard::showError() {
     alert_->setText(text);
     return;
   }
-  auto* alert = new QMessageBox(QMessageBox::NoIcon, "Quillfen", text, QMessageBox::Ok, this);
+  QMessageBox* alert = makeAlert(QMessageBox::NoIcon, "Quillfen", text, QString(), QMessageBox::Ok, this);
   alert->setObjectName("error-alert");
   alert->setAttribute(Qt::WA_DeleteOnClose);
   alert->setWindowModality(Qt::WindowModal);

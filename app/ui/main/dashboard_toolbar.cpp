@@ -7,6 +7,7 @@
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/search_pill.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/tracking.h"
 #include "app/ui/main/dashboard.h"
 
@@ -102,8 +103,8 @@ void DashboardToolbar::follow() {
   refresh_->setVisible(!busy);
   refreshBusy_->setVisible(busy.has_value());
   const QString help = busy ? QString::fromStdString(*busy) : refreshHelp;
-  refresh_->setToolTip(help);
-  refreshBusy_->setToolTip(help);
+  refresh_->setToolTip(plainToolTip(help));
+  refreshBusy_->setToolTip(plainToolTip(help));
   refreshBusy_->setAccessibleName(help);
 
   export_->setEnabled(!busy && model.snapshot());

@@ -10,6 +10,7 @@
 #include "app/navigation/project_groups.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/kit/empty_state.h"
 #include "app/ui/main/page_parts.h"
@@ -42,7 +43,7 @@ QWidget* clientFilter(Dashboard& dashboard, const Snapshot& snapshot) {
   menu->setObjectName("client-filter-menu");
   auto* choices = new QActionGroup(menu);
   const auto choice = [&](const QString& title, const QString& value) {
-    QAction* action = menu->addAction(title);
+    QAction* action = menu->addAction(actionText(title));
     action->setCheckable(true);
     action->setChecked(dashboard.projectFilter() == value);
     action->setData(value);

@@ -57,7 +57,6 @@ QWidget* verticalDivider(int height, QWidget* parent) {
 ThemedLabel* textLabel(const QString& text, TextStyle style, ThemeColor color, std::optional<QFont::Weight> weight,
                        QWidget* parent) {
   auto* label = new ThemedLabel(text, style, color, weight, parent);
-  label->setTextFormat(Qt::PlainText);
   return label;
 }
 

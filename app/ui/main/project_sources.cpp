@@ -11,6 +11,7 @@
 #include "app/navigation/project_folders.h"
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/page_parts.h"
@@ -29,7 +30,7 @@ std::optional<QStringList> chooseInDialog(QWidget* parent, const QString& projec
   for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   }
-  dialog.setLabelText(QFileDialog::Accept, "Add to " + project);
+  dialog.setLabelText(QFileDialog::Accept, "Add to " + actionText(project));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.selectedFiles();
 }
@@ -92,7 +93,7 @@ QWidget* folderRow(Dashboard& dashboard, const Project& project, const FolderSou
 
   auto* remove = new SymbolButton("minus.circle", qText("Remove folder " + source.path), row);
   remove->setObjectName("remove-folder");
-  remove->setToolTip(qText("Stop sending this folder's work to " + project.name));
+  remove->setToolTip(plainToolTip(qText("Stop sending this folder's work to " + project.name)));
   holdWhileBusy(*remove, dashboard.model());
   QObject::connect(remove, &SymbolButton::clicked, &dashboard, [&dashboard, project, path = source.path] {
     dashboard.model().removeFolder(project, path);

@@ -17,6 +17,7 @@
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -81,7 +82,7 @@ class AddButton : public QAbstractButton {
 
 NavRow::NavRow(Page page, const QString& title, std::string symbol, QWidget* parent)
     : QAbstractButton(parent), page_(std::move(page)), symbol_(std::move(symbol)) {
-  setText(title);
+  setPaintedText(*this, title);
   setAccessibleName(title);
   setProperty("symbol", qtext(symbol_));
   setFont(systemFont(13));
@@ -90,7 +91,7 @@ NavRow::NavRow(Page page, const QString& title, std::string symbol, QWidget* par
 
 NavRow::NavRow(const std::string& project, QWidget* parent)
     : QAbstractButton(parent), page_(Page::project(project)), project_(project) {
-  setText(qtext(project));
+  setPaintedText(*this, qtext(project));
   setAccessibleName(qtext(project));
   setFont(systemFont(13));
   setFixedHeight(rowHeight);
@@ -152,7 +153,7 @@ void NavRow::paintEvent(QPaintEvent*) {
 
 GroupHeader::GroupHeader(const QString& title, bool expanded, QWidget* parent)
     : QAbstractButton(parent), expanded_(expanded) {
-  setText(title);
+  setPaintedText(*this, title);
   setAccessibleName(title);
   setFont(systemFont(11, QFont::DemiBold));
   setFixedHeight(headerHeight);
@@ -435,8 +436,8 @@ void Sidebar::fillProjectMenu(QMenu& menu, const std::string& name) const {
 
 void Sidebar::fillClientMenu(QMenu& menu, const std::string& client) const {
   Dashboard& dashboard = dashboard_;
-  menu.addAction("Show " + qtext(client), &dashboard, [&dashboard, client] { dashboard.showPage(Page::client(client)); });
-  menu.addAction("New project for " + qtext(client) + QString::fromUtf8("\u2026"), &dashboard, [&dashboard, client] {
+  menu.addAction("Show " + actionText(qtext(client)), &dashboard, [&dashboard, client] { dashboard.showPage(Page::client(client)); });
+  menu.addAction("New project for " + actionText(qtext(client)) + QString::fromUtf8("\u2026"), &dashboard, [&dashboard, client] {
     dashboard.setSheet(Sheet{Sheet::ProjectEditor{std::nullopt, std::nullopt, client}});
   });
   menu.addAction(QString::fromUtf8("Edit client\u2026"), &dashboard,

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/model/core/display_format.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/themed_label.h"
@@ -122,13 +123,13 @@ UsageRow::UsageRow(const std::string& agent, const AgentUsage* usage, std::int64
   bar_ = new ShareBar(values_.share, values_.barOpacity, this);
   row->addWidget(bar_, 1);
   tokens_ = trailing(qText(values_.tokensText), 116, Theme::text, this);
-  tokens_->setToolTip(qText(values_.tokensHelp));
+  tokens_->setToolTip(plainToolTip(qText(values_.tokensHelp)));
   row->addWidget(tokens_);
   api_ = trailing(qText(values_.apiValue), 98, Theme::text, this);
   api_->setToolTip("API equivalent");
   row->addWidget(api_);
   runtime_ = trailing(qText(values_.runtime), 90, Theme::secondary, this);
-  runtime_->setToolTip(qText(values_.runtimeHelp));
+  runtime_->setToolTip(plainToolTip(qText(values_.runtimeHelp)));
   row->addWidget(runtime_);
   setAccessibleName(qText(values_.name + " " + values_.tokensText + " " + values_.apiValue + " " + values_.runtime));
 }

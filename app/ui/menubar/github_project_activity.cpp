@@ -7,6 +7,7 @@
 
 #include "app/platform/boot_clock_timer.h"
 #include "app/ui/kit/compact_label.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/menubar/core/github_activity_texts.h"
 #include "app/ui/menubar/github_contribution_cache.h"
@@ -72,12 +73,12 @@ void ProjectGitHubActivity::redraw() {
   commits_->setVisible(counts.commits.has_value());
   if (counts.commits) {
     commits_->setText(qText(GitHubActivityTexts::commits(*counts.commits, locale)));
-    commits_->setToolTip(qText(GitHubActivityTexts::commitsTooltip(query_.repo)));
+    commits_->setToolTip(plainToolTip(qText(GitHubActivityTexts::commitsTooltip(query_.repo))));
   }
   pullRequests_->setVisible(counts.pullRequests.has_value());
   if (counts.pullRequests) {
     pullRequests_->setText(qText(GitHubActivityTexts::pullRequests(*counts.pullRequests, locale)));
-    pullRequests_->setToolTip(qText(GitHubActivityTexts::pullRequestsTooltip(query_.repo)));
+    pullRequests_->setToolTip(plainToolTip(qText(GitHubActivityTexts::pullRequestsTooltip(query_.repo))));
   }
 }
 

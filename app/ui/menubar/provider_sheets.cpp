@@ -40,7 +40,6 @@ QLineEdit* field(const QString& label, bool secret, CompactSheet* sheet, QFormLa
 
 QLabel* selectable(const std::string& text, TextStyle style, CompactSheet* sheet) {
   auto* label = new ThemedLabel(qText(text), style, SheetTheme::muted, std::nullopt, sheet);
-  label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setWordWrap(true);
   return label;

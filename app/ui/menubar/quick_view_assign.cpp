@@ -4,6 +4,7 @@
 
 #include "app/runner/gui_thread.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/menubar/core/assign_menu.h"
 #include "app/ui/menubar/quick_view.h"
 
@@ -37,7 +38,7 @@ void MenuBarQuickView::fillAssignMenu(QMenu& menu, const FocusRow& row) {
   const AlwaysSendTarget target = AssignMenu::target(row, host, profileName);
   const AssignMenu::Entries entries = AssignMenu::entries(row, target, !projects.empty());
   const auto projectAction = [&menu](const std::string& name) {
-    return menu.addAction(ProjectColor::menuDot(QString::fromStdString(name)), QString::fromStdString(name));
+    return menu.addAction(ProjectColor::menuDot(QString::fromStdString(name)), actionText(QString::fromStdString(name)));
   };
   if (entries.thisBlock) {
     menu.addSection("This block");

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/theme.h"
 
 namespace pendrel {
@@ -16,7 +17,7 @@ QColor timeColor(const QuickView::ProjectTime& time) {
 GlanceBar::GlanceBar(std::vector<QuickView::ProjectTime> times, QWidget* parent)
     : QWidget(parent), times_(std::move(times)) {
   setFixedHeight(6);
-  setToolTip(QString::fromStdString(QuickView::barHelp(times_)));
+  setToolTip(plainToolTip(QString::fromStdString(QuickView::barHelp(times_))));
 }
 
 void GlanceBar::paintEvent(QPaintEvent*) {

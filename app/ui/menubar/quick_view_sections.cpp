@@ -12,6 +12,7 @@
 #include "app/ui/kit/core/date_texts.h"
 #include "app/ui/kit/layout_clearing.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -224,7 +225,7 @@ void MenuBarQuickView::addUsage() {
   column->addWidget(label("Usage window", TextStyle::caption, Theme::secondary, content_));
   for (const PlanLimit& limit : planLimits_) {
     auto* row = new QWidget(content_);
-    row->setToolTip(text(QuickView::planHelp(limit)));
+    row->setToolTip(plainToolTip(text(QuickView::planHelp(limit))));
     auto* line = listRow(row);
     line->addWidget(symbol("chart.bar.fill", row));
     line->addWidget(label(QuickView::planTitle(limit), TextStyle::callout, Theme::text, row), 1);

@@ -15,6 +15,7 @@
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -68,12 +69,12 @@ ReportGroupHeader::ReportGroupHeader(const QString& title, bool open, QWidget* p
     return true;
   }();
   Q_UNUSED(installed);
-  setText(title);
+  setPaintedText(*this, title);
   setAccessibleName(title);
   setFont(systemFont(15, QFont::Bold));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
-  setToolTip((open ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + title);
+  setToolTip(plainToolTip((open ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + title));
   turn_->setDuration(turnMillis);
   turn_->setEasingCurve(QEasingCurve::InOutQuad);
   connect(turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -85,7 +86,7 @@ ReportGroupHeader::ReportGroupHeader(const QString& title, bool open, QWidget* p
 void ReportGroupHeader::setOpen(bool open) {
   if (open == open_) return;
   open_ = open;
-  setToolTip((open ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + text());
+  setToolTip(plainToolTip((open ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + text()));
   turn_->stop();
   turn_->setStartValue(angle_);
   turn_->setEndValue(open ? 90.0 : 0.0);
@@ -186,7 +187,7 @@ void ReportSwitch::setOn(bool on) {
 
 ReportCheckRow::ReportCheckRow(const QString& title, std::optional<QColor> dot, bool checked, QWidget* parent)
     : QAbstractButton(parent), dot_(std::move(dot)) {
-  setText(title);
+  setPaintedText(*this, title);
   setAccessibleName(title);
   setCheckable(true);
   setChecked(checked);

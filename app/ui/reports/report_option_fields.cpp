@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/kit/sheet_field.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/reports/report_export_actions.h"
 #include "app/ui/reports/report_option_controls.h"
 
@@ -49,7 +50,7 @@ void applyState(QWidget* control, const ReportControlState& state) {
     control->setGraphicsEffect(effect);
   }
   effect->setOpacity(state.opacity);
-  control->setToolTip(qtext(state.help));
+  control->setToolTip(plainToolTip(qtext(state.help)));
 }
 
 ReportSwitch* optionSwitch(ReportModel& report, bool ReportOptions::*field, const QString& title,

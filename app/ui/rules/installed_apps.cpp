@@ -19,6 +19,7 @@
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_field.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/themed_label.h"
@@ -99,7 +100,7 @@ class AppListModel : public QAbstractListModel {
     if (!index.isValid()) return {};
     const InstalledMacApp& app = this->app(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return qText(app.name);
-    if (role == Qt::ToolTipRole) return qText(app.id);
+    if (role == Qt::ToolTipRole) return plainToolTip(qText(app.id));
     return {};
   }
   const InstalledMacApp& app(int row) const { return list.apps()[shown[std::size_t(row)]]; }

@@ -52,7 +52,6 @@ ProjectRules::ProjectRules(FocusRecorder& recorder, Project project, std::functi
   auto* explanation = new ThemedLabel(QString::fromStdString(RuleTexts::projectExplanation(project_.name)),
                                       TextStyle::caption, Theme::secondary, std::nullopt, this);
   explanation->setWordWrap(true);
-  explanation->setTextFormat(Qt::PlainText);
   column->addWidget(explanation);
 
   auto* automatic = new QHBoxLayout;
@@ -68,7 +67,6 @@ ProjectRules::ProjectRules(FocusRecorder& recorder, Project project, std::functi
   detail_ = new ThemedLabel(QString(), TextStyle::caption, Theme::secondary, std::nullopt, this);
   detail_->setObjectName("automatic-detail");
   detail_->setWordWrap(true);
-  detail_->setTextFormat(Qt::PlainText);
   label->addWidget(detail_);
   automatic->addLayout(label, 1);
   column->addLayout(automatic);

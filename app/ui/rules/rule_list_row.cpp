@@ -9,6 +9,7 @@
 #include "app/ui/kit/project_tag.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_label.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/rules/core/rule_texts.h"
@@ -35,13 +36,12 @@ RuleListRow::RuleListRow(const FocusRecorder& recorder, const FocusRule& rule, b
   auto* keyword = new ElidedLabel(QString::fromStdString(rule.keyword), Qt::ElideRight, 1, this);
   keyword->setObjectName("rule-keyword");
   keyword->setFont(textFont(TextStyle::body, QFont::Medium));
-  keyword->setToolTip(QString::fromStdString(RuleTexts::help(rule)));
+  keyword->setToolTip(plainToolTip(QString::fromStdString(RuleTexts::help(rule))));
   texts->addWidget(keyword);
   detail_ = QString::fromStdString(
       RuleTexts::detail(rule, [&recorder](std::string_view id) { return recorder.chromeProfileName(id); }));
   auto* detail = new ThemedLabel(detail_, TextStyle::caption, Theme::secondary, std::nullopt, this);
   detail->setObjectName("rule-detail");
-  detail->setTextFormat(Qt::PlainText);
   texts->addWidget(detail);
   row->addLayout(texts, 1);
 

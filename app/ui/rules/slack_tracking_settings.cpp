@@ -11,6 +11,7 @@
 #include "app/ui/kit/layout_clearing.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_label.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -86,7 +87,6 @@ SlackTrackingSettings::SlackTrackingSettings(FocusRecorder& recorder, std::vecto
   lastSeen->setSpacing(8);
   lastSeenText_ = new ThemedLabel(QString(), TextStyle::caption, Theme::secondary, std::nullopt, lastSeen_);
   lastSeenText_->setObjectName("last-seen");
-  lastSeenText_->setTextFormat(Qt::PlainText);
   lastSeen->addWidget(lastSeenText_, 1);
   channelRule_ = new SheetButton(QStringLiteral("Create channel rule\u2026"), SheetButton::Kind::secondary, lastSeen_);
   channelRule_->setObjectName("channel-rule");
@@ -96,7 +96,6 @@ SlackTrackingSettings::SlackTrackingSettings(FocusRecorder& recorder, std::vecto
 
   // Nothing can be allowed on this desktop: where titles cannot be read, the reason stands in for the button.
   titlesNote_ = secondaryText(QString(), TextStyle::caption, this);
-  titlesNote_->setTextFormat(Qt::PlainText);
   titlesNote_->setObjectName("titles-unavailable");
   column->addWidget(titlesNote_);
 
@@ -139,7 +138,6 @@ void SlackTrackingSettings::refresh() {
     texts->addWidget(name);
     auto* client = new ThemedLabel(qText(mapping.client), TextStyle::caption, Theme::secondary, std::nullopt, row);
     client->setObjectName("client");
-    client->setTextFormat(Qt::PlainText);
     texts->addWidget(client);
     line->addLayout(texts, 1);
     auto* edit = new SheetButton(QStringLiteral("Edit\u2026"), SheetButton::Kind::secondary, row);
@@ -159,7 +157,7 @@ void SlackTrackingSettings::refresh() {
   lastSeen_->setVisible(seen.has_value());
   if (seen) {
     lastSeenText_->setText(qText(SlackSettingsView::lastSeenText(*seen)));
-    lastSeenText_->setToolTip(qText(*seen));
+    lastSeenText_->setToolTip(plainToolTip(qText(*seen)));
   }
   channelRule_->setVisible(context && context->channelRule);
   channelRule_->setEnabled(ready);

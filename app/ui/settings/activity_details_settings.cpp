@@ -9,6 +9,7 @@
 
 #include "app/recorder/focus_recorder.h"
 #include "app/runner/gui_thread.h"
+#include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/symbols.h"
@@ -42,7 +43,6 @@ ActivityDetailsSettings::ActivityDetailsSettings(FocusRecorder& recorder, QWidge
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
   auto* title = new ThemedLabel(keepTitle, TextStyle::body, Theme::text, std::nullopt, this);
-  title->setTextFormat(Qt::PlainText);
   row->addWidget(title, 1);
   switch_ = new SheetSwitch(keepTitle, recorder.keepDetails(), this);
   row->addWidget(switch_);
@@ -71,7 +71,6 @@ ActivityDetailsSettings::ActivityDetailsSettings(FocusRecorder& recorder, QWidge
   symbol->setPixmap(Symbols::pixmap("exclamationmark.circle", red, 14, devicePixelRatioF()));
   errorRow->addWidget(symbol, 0, Qt::AlignTop);
   errorText_ = new ThemedLabel(QString(), TextStyle::callout, PlatformColors::red, std::nullopt, errorLine_);
-  errorText_->setTextFormat(Qt::PlainText);
   errorText_->setWordWrap(true);
   errorRow->addWidget(errorText_, 1);
   column->addWidget(errorLine_);
@@ -116,11 +115,10 @@ void ActivityDetailsSettings::run(const std::function<QFuture<void>()>& work) {
 }
 
 void ActivityDetailsSettings::confirmDelete() {
-  confirmation_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillfen"),
-                                  QStringLiteral("Delete every saved window title and page address?"),
-                                  QMessageBox::Cancel, this);
-  confirmation_->setInformativeText(QStringLiteral("Your recorded time and projects stay. This can't be undone."));
-  confirmation_->setTextFormat(Qt::PlainText);
+  confirmation_ = makeAlert(QMessageBox::Warning, QStringLiteral("Quillfen"),
+                            QStringLiteral("Delete every saved window title and page address?"),
+                            QStringLiteral("Your recorded time and projects stay. This can't be undone."),
+                            QMessageBox::Cancel, this);
   confirmation_->setWindowModality(Qt::WindowModal);
   QPushButton* deleteButton = confirmation_->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
   // Return keeps what was saved.

@@ -27,7 +27,6 @@ AgentAccessCard::AgentAccessCard(std::function<void()> showAgentSetup, QWidget* 
   auto* description = new ThemedLabel(
       QStringLiteral("Let Codex, Claude Code or another agent on this computer read your ledger."), TextStyle::body,
       SheetTheme::muted, std::nullopt, this);
-  description->setTextFormat(Qt::PlainText);
   description->setFont(systemFont(12));
   description->setWordWrap(true);
   texts->addWidget(description);

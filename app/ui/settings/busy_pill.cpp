@@ -26,7 +26,6 @@ BusyPill::BusyPill(QWidget* parent) : QWidget(parent) {
   indicator->setFixedSize(12, 12);
   row->addWidget(indicator, 0, Qt::AlignVCenter);
   text_ = new ThemedLabel(QString(), TextStyle::caption, Theme::secondary, std::nullopt, this);
-  text_->setTextFormat(Qt::PlainText);
   row->addWidget(text_, 0, Qt::AlignVCenter);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/ui/kit/core/sheet_rules.h"
 #include "app/ui/kit/sheet_label.h"
+#include "app/ui/kit/shown_text.h"
 
 namespace pendrel {
 
@@ -15,7 +16,7 @@ CommandButton::CommandButton(const QString& command, QWidget* parent) : SheetCop
 
 void CommandButton::setCommand(const QString& command) {
   textLabel()->setFullText(QString::fromStdString(SheetRules::copyRowText(command.toStdString())));
-  textLabel()->setToolTip(command);
+  textLabel()->setToolTip(plainToolTip(command));
   copyButton()->setCommand(command);
 }
 

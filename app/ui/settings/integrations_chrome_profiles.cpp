@@ -34,7 +34,6 @@ QWidget* failureLine(const std::string& message, QWidget* parent) {
                                     line->devicePixelRatioF()));
   row->addWidget(symbol, 0, Qt::AlignTop);
   auto* label = new ThemedLabel(text(message), TextStyle::callout, PlatformColors::red, std::nullopt, line);
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   row->addWidget(label, 1);
   return line;
@@ -54,7 +53,6 @@ ChromeProfileClientSettings::ChromeProfileClientSettings(FocusRecorder& recorder
   column_->setSpacing(8);
   auto* heading = new ThemedLabel(QStringLiteral("Chrome profile clients"), TextStyle::headline, Theme::text,
                                   std::nullopt, this);
-  heading->setTextFormat(Qt::PlainText);
   column_->addWidget(heading);
   column_->addWidget(integrationNote(
       QStringLiteral("Use a profile\u2019s client for future Chrome time that has no matching project."),

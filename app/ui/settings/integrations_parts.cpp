@@ -39,7 +39,6 @@ void RebuiltIntegrationCard::addBelow(QWidget* widget) { holder_->layout()->addW
 
 QLabel* integrationNote(const QString& text, TextStyle style, QWidget* parent) {
   auto* label = new ThemedLabel(text, style, Theme::secondary, std::nullopt, parent);
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
 }

@@ -36,7 +36,6 @@ ExchangeRateSection::ExchangeRateSection(LedgerModel& model, QWidget* parent) : 
   field_->setAccessibleName(QStringLiteral("Exchange rate"));
   row->addWidget(field_);
   currency_ = new ThemedLabel(QString(), TextStyle::body, Theme::text, std::nullopt, this);
-  currency_->setTextFormat(Qt::PlainText);
   row->addWidget(currency_);
   row->addStretch(1);
   save_ = new SheetButton(QStringLiteral("Save"), SheetButton::Kind::secondary, this);

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "app/ui/kit/sheet_button.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 
@@ -48,7 +49,7 @@ QVariant PricingRowModel::data(const QModelIndex& index, int role) const {
   const PricingRow& made = row(index.row());
   switch (role) {
     case Qt::DisplayRole: return made.title;
-    case Qt::ToolTipRole: return made.detail;
+    case Qt::ToolTipRole: return plainToolTip(made.detail);
     case Qt::AccessibleTextRole: return made.accessibleName;
     case Qt::AccessibleDescriptionRole: return made.title + QStringLiteral(", ") + made.detail;
     default: return {};

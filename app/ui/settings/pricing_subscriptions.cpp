@@ -32,7 +32,7 @@ SubscriptionsSection::SubscriptionsSection(LedgerModel& model, EditPlan editPlan
   add_ = new SheetButton(QStringLiteral("Add subscription…"), SheetButton::Kind::secondary, this);
   header->addWidget(add_);
   column->addLayout(header);
-  total_ = ThemedLabel::plain(QString(), TextStyle::callout, Theme::secondary, std::nullopt, this);
+  total_ = new ThemedLabel(QString(), TextStyle::callout, Theme::secondary, std::nullopt, this);
   total_->setFont(withTabularDigits(total_->font()));
   column->addWidget(total_);
   plans_ = new QWidget(this);
@@ -65,13 +65,13 @@ void SubscriptionsSection::showSnapshot() {
     auto* row = new QHBoxLayout;
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(ThemedLabel::plain(qText(plan.name), TextStyle::body, Theme::text, QFont::Medium, plans_));
+    names->addWidget(new ThemedLabel(qText(plan.name), TextStyle::body, Theme::text, QFont::Medium, plans_));
     if (plan.provider) {
-      names->addWidget(ThemedLabel::plain(qText(*plan.provider), TextStyle::caption, Theme::secondary, std::nullopt, plans_));
+      names->addWidget(new ThemedLabel(qText(*plan.provider), TextStyle::caption, Theme::secondary, std::nullopt, plans_));
     }
     row->addLayout(names);
     row->addStretch(1);
-    auto* fee = ThemedLabel::plain(qText(costText(plan.monthly, currency, locale)), TextStyle::body, Theme::text,
+    auto* fee = new ThemedLabel(qText(costText(plan.monthly, currency, locale)), TextStyle::body, Theme::text,
                            std::nullopt, plans_);
     fee->setFont(withTabularDigits(fee->font()));
     row->addWidget(fee);

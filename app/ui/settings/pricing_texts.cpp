@@ -9,7 +9,6 @@ QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* secondary(const QString& text, TextStyle style, QWidget* parent) {
   auto* label = new ThemedLabel(text, style, Theme::secondary, std::nullopt, parent);
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
 }

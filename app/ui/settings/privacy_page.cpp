@@ -28,7 +28,6 @@ PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal rev
                      "Quillfen has no hosted workspace or cross-device sync."),
       this));
   path_ = new ThemedLabel(QString(), TextStyle::caption, Theme::secondary, std::nullopt, this);
-  path_->setTextFormat(Qt::PlainText);
   path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   path_->setWordWrap(true);
   storage->addWidget(path_);

@@ -16,7 +16,6 @@ QVBoxLayout* block(QVBoxLayout* page, int spacing) {
 
 ThemedLabel* secondaryText(const QString& text, QWidget* parent) {
   auto* label = new ThemedLabel(text, TextStyle::body, Theme::secondary, std::nullopt, parent);
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
 }

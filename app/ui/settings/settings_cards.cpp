@@ -9,6 +9,7 @@
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_step.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -50,7 +51,7 @@ IntegrationBadgeView::IntegrationBadgeView(QWidget* parent) : QWidget(parent) {
 
 void IntegrationBadgeView::setBadge(const IntegrationBadge& badge, const std::string& title) {
   badge_ = badge;
-  setToolTip(text(badge.tooltip));
+  setToolTip(plainToolTip(text(badge.tooltip)));
   setAccessibleName(text(badge.accessibleName(title)));
   updateGeometry();
   update();
@@ -107,7 +108,6 @@ IntegrationCard::IntegrationCard(const IntegrationCardState& state, QWidget* con
   names->addWidget(title_);
   // One line however long: what does not fit is cut off.
   account_ = new ThemedLabel(QString(), TextStyle::body, SheetTheme::muted, std::nullopt, this);
-  account_->setTextFormat(Qt::PlainText);
   account_->setFont(systemFont(12));
   account_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   names->addWidget(account_);
@@ -117,7 +117,6 @@ IntegrationCard::IntegrationCard(const IntegrationCardState& state, QWidget* con
   rows->addLayout(header);
 
   purpose_ = new ThemedLabel(QString(), TextStyle::body, SheetTheme::muted, std::nullopt, this);
-  purpose_->setTextFormat(Qt::PlainText);
   purpose_->setFont(systemFont(12));
   purpose_->setWordWrap(true);
   rows->addWidget(purpose_);

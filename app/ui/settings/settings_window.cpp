@@ -19,6 +19,7 @@
 #include "app/platform/platform_permissions.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/diary/agent_mcp_setup.h"
+#include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/sheet_header.h"
 #include "app/ui/kit/sheet_label.h"
@@ -206,9 +207,8 @@ void SettingsWindow::showError() {
     alert_->setText(QString::fromStdString(*error));
     return;
   }
-  alert_ = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Quillfen"), QString::fromStdString(*error),
-                           QMessageBox::Ok, this);
-  alert_->setTextFormat(Qt::PlainText);
+  alert_ = makeAlert(QMessageBox::NoIcon, QStringLiteral("Quillfen"), QString::fromStdString(*error), QString(),
+                     QMessageBox::Ok, this);
   alert_->setWindowModality(Qt::WindowModal);
   alert_->setAttribute(Qt::WA_DeleteOnClose);
   // Any way of closing it clears the error.

@@ -33,12 +33,12 @@ namespace WelcomeParts {
 QWidget* heading(const QString& title, const QString& detail, QWidget* parent) {
   auto* block = new QWidget(parent);
   QVBoxLayout* layout = column(block, 7);
-  auto* titleLabel = ThemedLabel::plain(title, TextStyle::body, Theme::text, std::nullopt, block);
+  auto* titleLabel = new ThemedLabel(title, TextStyle::body, Theme::text, std::nullopt, block);
   titleLabel->setFont(systemFont(30, QFont::DemiBold));
   titleLabel->setAccessibleName(title);
   titleLabel->setAccessibleDescription(QStringLiteral("heading"));
   layout->addWidget(titleLabel);
-  layout->addWidget(wrapping(ThemedLabel::plain(detail, TextStyle::callout, Theme::secondary, std::nullopt, block)));
+  layout->addWidget(wrapping(new ThemedLabel(detail, TextStyle::callout, Theme::secondary, std::nullopt, block)));
   return block;
 }
 
@@ -52,7 +52,7 @@ QWidget* status(const QString& text, QWidget* parent) {
   auto* symbol = new QLabel(view);
   symbol->setPixmap(Symbols::pixmap("checkmark.circle.fill", ink.current(), side, view->devicePixelRatioF()));
   row->addWidget(symbol);
-  auto* label = ThemedLabel::plain(text, TextStyle::caption, ink, std::nullopt, view);
+  auto* label = new ThemedLabel(text, TextStyle::caption, ink, std::nullopt, view);
   label->setObjectName(QStringLiteral("status"));
   row->addWidget(label);
   view->setAccessibleName(text);
@@ -60,7 +60,7 @@ QWidget* status(const QString& text, QWidget* parent) {
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {
-  return ThemedLabel::plain(text, TextStyle::caption, Theme::secondary, std::nullopt, parent);
+  return new ThemedLabel(text, TextStyle::caption, Theme::secondary, std::nullopt, parent);
 }
 
 }  // namespace WelcomeParts
@@ -79,8 +79,8 @@ WelcomeRow::WelcomeRow(const QString& title, const QString& detail, const std::s
   row_->addWidget(symbol);
   auto* texts = new QWidget(this);
   QVBoxLayout* lines = column(texts, 3);
-  title_ = ThemedLabel::plain(title, TextStyle::callout, Theme::text, QFont::DemiBold, texts);
-  detail_ = wrapping(ThemedLabel::plain(detail, TextStyle::callout, Theme::secondary, std::nullopt, texts));
+  title_ = new ThemedLabel(title, TextStyle::callout, Theme::text, QFont::DemiBold, texts);
+  detail_ = wrapping(new ThemedLabel(detail, TextStyle::callout, Theme::secondary, std::nullopt, texts));
   lines->addWidget(title_);
   lines->addWidget(detail_);
   row_->addWidget(texts, 1);
@@ -103,7 +103,7 @@ void WelcomeRow::setTrailing(QWidget* view) {
 
 WelcomeField::WelcomeField(const QString& label, const QString& prompt, QWidget* parent) : QWidget(parent) {
   QVBoxLayout* layout = column(this, 4);
-  layout->addWidget(ThemedLabel::plain(label, TextStyle::callout, Theme::text, QFont::DemiBold, this));
+  layout->addWidget(new ThemedLabel(label, TextStyle::callout, Theme::text, QFont::DemiBold, this));
   field_ = new SheetTextField(prompt, QString(), {}, this);
   field_->lineEdit()->setAccessibleName(label);
   layout->addWidget(field_);

@@ -166,7 +166,6 @@ QWidget* WelcomeScreen::projectStep() {
       Symbols::pixmap("exclamationmark.circle", Theme::recording.current(), side, devicePixelRatioF()));
   line->addWidget(messageIcon_, 0, Qt::AlignTop);
   message_ = new ThemedLabel(QString(), TextStyle::callout, Theme::secondary, std::nullopt, message);
-  message_->setTextFormat(Qt::PlainText);
   message_->setWordWrap(true);
   line->addWidget(message_, 1);
   fields->addWidget(message);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/ui/kit/heading_label.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -93,7 +94,7 @@ WeekColumn::WeekColumn(const DayActivity& day, const DateTexts& texts, double no
   }();
   (void)accessible;
   setAccessibleName(qt(ActivityWeek::dayTitle(day, texts)));
-  setToolTip(qt(ActivityWeek::helpText(day, texts)));
+  setToolTip(plainToolTip(qt(ActivityWeek::helpText(day, texts))));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

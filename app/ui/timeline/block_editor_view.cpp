@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/url_opener.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/timeline/editor_controls.h"
 
 namespace pendrel {
@@ -73,7 +74,7 @@ void BlockEditorView::addHeader(QVBoxLayout* stack, const BlockEditor::Header& h
   if (header.link) {
     link_ = new ClickableLabel(qt(header.link->text), TextStyle::caption, Theme::accent,
                                [url = header.link->url] { UrlOpener::open(url); }, this);
-    link_->setToolTip(qt(header.link->url));
+    link_->setToolTip(plainToolTip(qt(header.link->url)));
     lines->addWidget(link_);
   }
   stack->addLayout(lines);
@@ -91,13 +92,13 @@ void BlockEditorView::addControls(QVBoxLayout* stack, const std::vector<std::str
   const QString help = qt(BlockEditor::rememberHelp(target_, existingRule_));
   remember_ = new QCheckBox(this);
   remember_->setAccessibleName(label);
-  remember_->setToolTip(help);
+  remember_->setToolTip(plainToolTip(help));
   tick->addWidget(remember_, 0, Qt::AlignTop);
   rememberLabel_ = new ClickableLabel(label, TextStyle::callout, Theme::text, [this] {
     if (remember_->isEnabled()) remember_->toggle();
   }, this);
   wrapWithin(rememberLabel_);
-  rememberLabel_->setToolTip(help);
+  rememberLabel_->setToolTip(plainToolTip(help));
   tick->addWidget(rememberLabel_, 1);
   stack->addLayout(tick);
 

@@ -10,6 +10,7 @@
 
 #include "app/ui/kit/inspector.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 #include "app/ui/timeline/elided_texts.h"
@@ -183,7 +184,7 @@ bool CalendarTrack::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     if (const auto index = itemAt(help->pos())) {
-      QToolTip::showText(help->globalPos(), tooltipOf(*index), this, frameOf(*index).toRect());
+      QToolTip::showText(help->globalPos(), plainToolTip(tooltipOf(*index)), this, frameOf(*index).toRect());
     } else {
       QToolTip::hideText();
       event->ignore();

@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/inspector.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 #include "core/engine/base/values.h"
@@ -106,7 +108,7 @@ class DayCalendarView::HeaderRow : public QWidget, public PaintedParts {
       const QPoint at = static_cast<QHelpEvent*>(event)->pos();
       for (std::size_t i = 0; i < columns_.size() && i < spans_.size(); ++i) {
         if (at.x() >= spans_[i].x && at.x() < spans_[i].x + spans_[i].width) {
-          setToolTip(QString::fromStdString(columns_[i].title + " \u00b7 " + columns_[i].subtitle));
+          setToolTip(plainToolTip(QString::fromStdString(columns_[i].title + " \u00b7 " + columns_[i].subtitle)));
           return QWidget::event(event);
         }
       }
@@ -304,10 +306,8 @@ void DayCalendarView::activate(const Item& item, const DayCalendar::Appearance& 
 void DayCalendarView::setRuleSaveError(const QString& message) {
   ruleSaveError_ = message;
   if (alert_) alert_->deleteLater();
-  alert_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn\u2019t save tracking rule"), message,
-                           QMessageBox::Ok, this);
-  alert_->setText(QStringLiteral("Couldn\u2019t save tracking rule"));
-  alert_->setInformativeText(message);
+  alert_ = makeAlert(QMessageBox::Warning, QStringLiteral("Couldn\u2019t save tracking rule"),
+                     QStringLiteral("Couldn\u2019t save tracking rule"), message, QMessageBox::Ok, this);
   alert_->setAttribute(Qt::WA_DeleteOnClose);
   // "OK" or any other way of dismissing it clears the error.
   connect(alert_, &QMessageBox::finished, this, [this] { ruleSaveError_.reset(); });

@@ -10,6 +10,7 @@
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/heading_label.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/theme.h"
 #include "app/ui/kit/themed_label.h"
@@ -42,7 +43,7 @@ class MiddleElidedLabel : public QLabel {
     setMinimumWidth(40);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setText(full_);
-    setToolTip(full_);
+    setToolTip(plainToolTip(full_));
   }
 
  protected:

@@ -8,6 +8,7 @@
 #include "app/platform/appearance_service.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 
 namespace pendrel {
 
@@ -15,7 +16,7 @@ ElidedLabel* oneLineLabel(const QString& text, TextStyle style, ThemeColor color
                           QWidget* parent) {
   auto* label = new ElidedLabel(text, Qt::ElideRight, 1, parent);
   label->setFont(textFont(style, weight));
-  label->setToolTip(text);
+  label->setToolTip(plainToolTip(text));
   const auto recolor = [label, color] {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color.current());

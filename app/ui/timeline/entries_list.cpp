@@ -15,6 +15,7 @@
 #include "app/platform/url_opener.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -158,7 +159,7 @@ QMenu* EntriesList::buildMenu(int row, QWidget* parent) {
   if (!menu) return nullptr;
   auto* built = new QMenu(parent);
   built->setObjectName("timeline-assignment-menu");
-  built->setTitle(qt(menu->title));
+  built->setTitle(actionText(qt(menu->title)));
   built->setAccessibleName(qt(menu->accessibleLabel));
   std::vector<FocusRow> completed;
   for (const FocusRow* done : menu->completed) completed.push_back(*done);
@@ -171,7 +172,7 @@ QMenu* EntriesList::buildMenu(int row, QWidget* parent) {
       built->addSeparator();
       continue;
     }
-    QAction* action = built->addAction(qt(item.text));
+    QAction* action = built->addAction(actionText(qt(item.text)));
     if (item.kind == Kind::project) action->setIcon(ProjectColor::menuDot(qt(item.text)));
     QObject::connect(action, &QAction::triggered, &page, [&page, kind = item.kind, options = item.options, completed,
                                                           first] {
@@ -318,7 +319,7 @@ bool EntriesDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
   if (text.isEmpty()) {
     QToolTip::hideText();
   } else {
-    QToolTip::showText(event->globalPos(), text, view);
+    QToolTip::showText(event->globalPos(), plainToolTip(text), view);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 
@@ -12,7 +13,7 @@ namespace pendrel {
 
 SegmentButton::SegmentButton(const QString& text, bool selected, QWidget* parent)
     : QAbstractButton(parent), selected_(selected) {
-  setText(text);
+  setPaintedText(*this, text);
   setFont(textFont(TextStyle::callout, QFont::Medium));
   setCursor(Qt::PointingHandCursor);
   setCheckable(true);

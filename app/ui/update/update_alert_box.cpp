@@ -1,28 +1,23 @@
 // The alert's message box: warning icon, plain texts, buttons in order.
 #include "app/ui/update/update_alert_box.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
+
+#include "app/ui/kit/alert_box.h"
 
 namespace pendrel::UpdateAlertBox {
 
 int ask(const UpdateAlert& alert, QWidget* window) {
-  QMessageBox box(window);
-  box.setIcon(QMessageBox::Warning);
-  box.setWindowTitle("Quillfen");
-  box.setText(QString::fromStdString(alert.message));
-  box.setInformativeText(QString::fromStdString(alert.informative));
-  // Release notes come from the feed: never read as markup. The message box
-  // gives its informative label the format only when it makes it, so both
-  // labels are set.
-  box.setTextFormat(Qt::PlainText);
-  for (auto* label : box.findChildren<QLabel*>()) {
-    if (label->text() == box.informativeText()) label->setTextFormat(Qt::PlainText);
-  }
+  // Release notes come from the feed: the kit's alert never reads them as markup.
+  const std::unique_ptr<QMessageBox> made(makeAlert(QMessageBox::Warning, "Quillfen", QString::fromStdString(alert.message),
+                                                    QString::fromStdString(alert.informative), QMessageBox::NoButton,
+                                                    window));
+  QMessageBox& box = *made;
   std::vector<QAbstractButton*> buttons;
   if (alert.buttons.empty()) {
     buttons.push_back(box.addButton(QMessageBox::Ok));

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/ui/kit/busy_indicator.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -52,7 +53,7 @@ void UpdateAvailableNotice::follow() {
   look_ = std::move(look);
   version_ = version;
   spinner_->setVisible(look_.icon == UpdateNoticeLook::Icon::spinner);
-  setToolTip(QString::fromStdString(look_.tooltip));
+  setToolTip(plainToolTip(QString::fromStdString(look_.tooltip)));
   setAccessibleName(QString::fromStdString(look_.accessibleName));
   if (resized) updateGeometry();
   update();
