@@ -52,7 +52,7 @@ void DesktopProbeRead(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const auto app = probe.frontmost();
-    const auto title = app && app->pid ? probe.focusedTitle(*app->pid) : std::nullopt;
+    const auto title = app ? probe.focusedTitle(*app) : std::nullopt;
     const auto idle = probe.idleMilliseconds();
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     benchmark::DoNotOptimize(title);

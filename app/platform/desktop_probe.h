@@ -44,9 +44,12 @@ class DesktopProbe : public QObject {
   // names no application.
   virtual std::optional<FrontmostApplication> frontmost() = 0;
 
-  // Any thread. The title of the active window when that window belongs to
-  // the process `pid`, as valid UTF-8; an empty title stays empty.
-  virtual std::optional<std::string> focusedTitle(pid_t pid) = 0;
+  // Any thread. The title of the active window when that window is `app`'s,
+  // as valid UTF-8; an empty title stays empty. A window that names its
+  // process is `app`'s when that is `app.pid`; one that names none (some X11
+  // programs set no process id) when `app` has none either and the window's
+  // own application has `app.id`.
+  virtual std::optional<std::string> focusedTitle(const FrontmostApplication& app) = 0;
 
   // GUI thread. The processes whose windows belong to the application
   // with this id, in the order the desktop lists the windows, each once;

@@ -7,8 +7,9 @@
 
 namespace pendrel::WindowTitles {
 
-QFuture<std::optional<std::string>> readFocusedTitle(DesktopProbe& probe, pid_t pid) {
-  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [&probe, pid] { return probe.focusedTitle(pid); });
+QFuture<std::optional<std::string>> readFocusedTitle(DesktopProbe& probe, FrontmostApplication app) {
+  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive),
+                           [&probe, app = std::move(app)] { return probe.focusedTitle(app); });
 }
 
 }  // namespace pendrel::WindowTitles

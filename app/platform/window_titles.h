@@ -20,9 +20,9 @@ inline constexpr std::string_view appName = "Quillfen";
 inline void requestAccess() {}
 inline void openAccessibilitySettings() {}
 
-// The probe's focused title of `pid`, read on the application's interactive
+// The probe's focused title of `app`, read on the application's interactive
 // pool so that the caller's thread never waits on the display server. The
 // probe's owner waits for that pool before the probe goes.
-QFuture<std::optional<std::string>> readFocusedTitle(DesktopProbe& probe, pid_t pid);
+QFuture<std::optional<std::string>> readFocusedTitle(DesktopProbe& probe, FrontmostApplication app);
 
 }  // namespace pendrel::WindowTitles

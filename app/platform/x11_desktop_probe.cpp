@@ -37,7 +37,11 @@ X11DesktopProbe::X11DesktopProbe(QObject* parent) : DesktopProbe(parent) {
   }
   connect(&catalogue_, &QFutureWatcher<std::vector<InstalledMacApp>>::finished, this, [this] {
     readingCatalogue_ = false;
-    identities_ = std::make_unique<DesktopIdentities>(catalogue_.result());
+    auto identities = std::make_shared<const DesktopIdentities>(catalogue_.result());
+    {
+      const std::lock_guard lock(identitiesMutex_);
+      identities_ = std::move(identities);
+    }
     identitiesRead_ = std::chrono::steady_clock::now();
     known_.clear();
   });
@@ -102,11 +106,23 @@ void X11DesktopProbe::readCatalogue() {
       QtConcurrent::run(&Ledger::threads(Ledger::Pool::background), [] { return InstalledMacApp::catalog(); }));
 }
 
-std::optional<std::string> X11DesktopProbe::focusedTitle(pid_t pid) {
+std::optional<std::string> X11DesktopProbe::focusedTitle(const FrontmostApplication& app) {
   const std::lock_guard lock(readsMutex_);
   if (!reads_) return std::nullopt;
   const auto window = reads_->activeWindow();
-  if (!window || reads_->pid(*window) != pid) return std::nullopt;
+  if (!window) return std::nullopt;
+  const auto process = reads_->pid(*window);
+  if (process != app.pid) return std::nullopt;
+  // Without a process the window's class tells its application, as it does for the application in front.
+  if (!process) {
+    std::shared_ptr<const DesktopIdentities> identities;
+    {
+      const std::lock_guard identitiesLock(identitiesMutex_);
+      identities = identities_;
+    }
+    const auto identity = identities ? identities->identify(reads_->hints(*window, std::nullopt)) : std::nullopt;
+    if (!identity || identity->id != app.id) return std::nullopt;
+  }
   return reads_->title(*window);
 }
 

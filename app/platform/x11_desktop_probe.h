@@ -35,7 +35,7 @@ class X11DesktopProbe final : public DesktopProbe {
 
   std::optional<std::string> unavailableReason() const override;
   std::optional<FrontmostApplication> frontmost() override;
-  std::optional<std::string> focusedTitle(pid_t pid) override;
+  std::optional<std::string> focusedTitle(const FrontmostApplication& app) override;
   std::optional<std::vector<pid_t>> runningProcesses(std::string_view id) override;
   std::optional<std::int64_t> idleMilliseconds() override;
 
@@ -54,7 +54,9 @@ class X11DesktopProbe final : public DesktopProbe {
   std::unique_ptr<X11Connection> reads_;
   std::optional<std::string> reason_;
 
-  std::unique_ptr<DesktopIdentities> identities_;
+  // Replaced on the GUI thread under the lock; title reads on other threads take their own reference.
+  std::mutex identitiesMutex_;
+  std::shared_ptr<const DesktopIdentities> identities_;
   std::chrono::steady_clock::time_point identitiesRead_;
   bool readingCatalogue_ = false;
   // The scan in flight, watched rather than continued with the probe as context: Qt 6.4 asserts when a

@@ -1,12 +1,14 @@
 // Quillfen: starts the application with its one recorder and model, and opens the main window.
 #include <QApplication>
 #include <QDBusConnection>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "app/model/core/agent_chat_enricher.h"
 #include "app/model/core/agent_chat_metadata.h"
 #include "app/platform/graphical_session.h"
+#include "app/platform/session_bus_check.h"
 #include "app/program/latency_probe.h"
 #include "app/program/pendrel_app.h"
 #include "app/program/pendrel_lifecycle.h"
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", pendrel::GraphicalSession::missingMessage.data());
     return 1;
   }
+  // Every user of the session bus (this start's claim, Qt's tray and menus, the keychain, started programs) would
+  // wait its own time-out on a bus that takes connections and keeps silent: such a bus is left before Qt starts.
+  pendrel::SessionBusCheck::leaveSilentBus(std::chrono::seconds(1));
   // Snapshot builds free hundreds of MB on pool threads now and then.
   pendrel::FreeMemory::keepHeapEndsSmall();
   QApplication application(argc, argv);

@@ -3,7 +3,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingReply>
 #include <utility>
 
 namespace pendrel {
@@ -13,6 +13,8 @@ namespace {
 const char* const applicationInterface = "org.freedesktop.Application";
 // The owner answers from its event loop; a hung owner is not waited for longer.
 constexpr int activationTimeout = 5000;
+// The bus itself answers at once; the start of the first window does not wait longer for it.
+constexpr int claimTimeout = 1000;
 
 }  // namespace
 
@@ -32,14 +34,16 @@ SingleInstance::Claim SingleInstance::claim() {
   if (!bus_.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)) {
     return *(claim_ = Claim::noBus);
   }
-  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-      names->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
-                             QDBusConnectionInterface::DontAllowReplacement);
-  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) return *(claim_ = Claim::owned);
+  // RequestName as the bus daemon defines it: no queueing, no replacement.
+  QDBusMessage request = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                        "org.freedesktop.DBus", "RequestName");
+  request << QString::fromLatin1(serviceName) << uint(0x4);
+  QDBusPendingReply<uint> reply = bus_.asyncCall(request, claimTimeout);
+  reply.waitForFinished();
+  // 1: the primary owner now; 4: already so; 3: another process owns it.
+  if (reply.isValid() && (reply.value() == 1 || reply.value() == 4)) return *(claim_ = Claim::owned);
   bus_.unregisterObject(objectPath);
-  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceNotRegistered) {
-    return *(claim_ = Claim::elsewhere);
-  }
+  if (reply.isValid() && reply.value() == 3) return *(claim_ = Claim::elsewhere);
   return *(claim_ = Claim::noBus);
 }
 

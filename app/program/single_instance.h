@@ -12,7 +12,9 @@ namespace pendrel {
 // the desktop's application interface on its object, which raises its main
 // window; a later launch finds the name taken, asks the owner to activate
 // and ends. Without a session bus nothing is claimed: a second copy then
-// runs and fails at the recorder's own lock, which says so.
+// runs and fails at the recorder's own lock, which says so. A bus that does
+// not answer the claim within a second counts as none: the start never
+// waits longer for it.
 class SingleInstance : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -26,7 +28,7 @@ class SingleInstance : public QObject {
     owned,
     // Another process owns it.
     elsewhere,
-    // No session bus, or the bus refused the name: nothing to go by.
+    // No session bus, the bus refused the name, or it did not answer in time: nothing to go by.
     noBus,
   };
 

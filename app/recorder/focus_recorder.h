@@ -311,15 +311,17 @@ class FocusRecorder : public QObject {
   // sample with it. One read at a time: a browser tick that finds one
   // running is dropped, and an answer that comes back after the foreground
   // moved on is dropped too.
-  void readChromeTab(FocusObservation observation, pid_t pid);
+  // The browser's window names its process.
+  void readChromeTab(FocusObservation observation, FrontmostApplication front);
   void readFirstTitle(std::shared_ptr<TabRead> read);
   void askTabHosts(std::shared_ptr<TabRead> read);
   void askChrome(std::shared_ptr<TabRead> read);
   void confirmTitle(std::shared_ptr<TabRead> read);
   void finishTabRead(const std::shared_ptr<TabRead>& read);
   // Completes the sample, feeds the session, queues what it closed and a due
-  // checkpoint, and brings the published tab, Slack context and status up to date.
-  void record(FocusObservation observation, std::optional<pid_t> pid,
+  // checkpoint, and brings the published tab, Slack context and status up to date. The title read is the one of
+  // `front`'s window.
+  void record(FocusObservation observation, const std::optional<FrontmostApplication>& front,
               const ObservationCompletion::BrowserView& browser);
   // Queues a copy of the open block when the last checkpoint is 15 or more
   // uptime seconds old; nothing while no block is open.

@@ -3,7 +3,7 @@
 
 namespace pendrel {
 
-void FocusRecorder::record(FocusObservation observation, std::optional<pid_t> pid,
+void FocusRecorder::record(FocusObservation observation, const std::optional<FrontmostApplication>& front,
                            const ObservationCompletion::BrowserView& browser) {
   const ObservationCompletion::Settings settings{.keepDetails = keepDetails_,
                                                  .rules = rules_,
@@ -15,7 +15,7 @@ void FocusRecorder::record(FocusObservation observation, std::optional<pid_t> pi
                                                  .titlesReadable = desktop_->authorized()};
   auto completed = ObservationCompletion::complete(
       std::move(observation), browser, settings,
-      [&] { return pid ? desktop_->focusedTitle(*pid) : std::nullopt; },
+      [&] { return front ? desktop_->focusedTitle(*front) : std::nullopt; },
       [this](const FocusRule::Sample& sample, const std::optional<FocusRule>& githubMatch, bool automatic) {
         return resolveLive(sample, githubMatch, automatic);
       });

@@ -18,14 +18,13 @@ void FocusRecorder::sample() {
   // A desktop that cannot tell the idle time is taken as used: samples go on being recorded.
   const std::chrono::milliseconds idle(desktop_->idleMilliseconds().value_or(0));
   FocusObservation observation{.at = clocks_.wall(), .uptime = clocks_.uptime(), .app = app, .idle = idle};
-  const std::optional<pid_t> pid = front ? front->pid : std::nullopt;
-  if (SamplingStep::readsTab(app, pid.has_value(), idle)) {
-    readChromeTab(std::move(observation), *pid);
+  if (SamplingStep::readsTab(app, front && front->pid, idle)) {
+    readChromeTab(std::move(observation), *front);
     return;
   }
   // Whatever a running tab read brings back no longer belongs to what is in front.
   pendingTabRead_.reset();
-  record(std::move(observation), pid, {});
+  record(std::move(observation), front, {});
 }
 
 }  // namespace pendrel

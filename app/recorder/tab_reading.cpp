@@ -26,7 +26,8 @@ void whenAnswered(QObject* context, QFuture<T> future, Next next) {
 
 struct FocusRecorder::TabRead {
   FocusObservation observation;
-  pid_t pid;
+  // Its process is known.
+  FrontmostApplication front;
   UUID token;
   std::optional<std::string> firstTitle = std::nullopt;
   std::optional<PendrelChromeWire::Reply> reply = std::nullopt;
@@ -39,10 +40,11 @@ struct FocusRecorder::TabRead {
 // Every sub-read blocks somewhere else (the display server, the hosts'
 // sockets, the browser); the recorder goes on with its answer on its own
 // thread, and not at all once it is gone.
-void FocusRecorder::readChromeTab(FocusObservation observation, pid_t pid) {
+void FocusRecorder::readChromeTab(FocusObservation observation, FrontmostApplication front) {
   if (tabReadInFlight_) return;
   tabReadInFlight_ = true;
-  auto read = std::make_shared<TabRead>(TabRead{.observation = std::move(observation), .pid = pid, .token = UUID::random()});
+  auto read = std::make_shared<TabRead>(
+      TabRead{.observation = std::move(observation), .front = std::move(front), .token = UUID::random()});
   pendingTabRead_ = read->token;
 
   // Chrome's window title names its profile; it is read when there are
@@ -65,7 +67,7 @@ void FocusRecorder::readFirstTitle(std::shared_ptr<TabRead> read) {
     QTimer::singleShot(0, this, [this, read] { askTabHosts(read); });
     return;
   }
-  whenAnswered(this, WindowTitles::readFocusedTitle(*desktop_, read->pid), [this, read](std::optional<std::string> title) {
+  whenAnswered(this, WindowTitles::readFocusedTitle(*desktop_, read->front), [this, read](std::optional<std::string> title) {
     read->firstTitle = std::move(title);
     askTabHosts(read);
   });
@@ -86,7 +88,7 @@ void FocusRecorder::askChrome(std::shared_ptr<TabRead> read) {
     confirmTitle(read);
     return;
   }
-  whenAnswered(this, QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [pid = read->pid] { return ChromeTabs::read(pid); }),
+  whenAnswered(this, QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [pid = *read->front.pid] { return ChromeTabs::read(pid); }),
                [this, read](ChromeTabs::Reading reading) {
         read->reading = std::move(reading);
         confirmTitle(read);
@@ -98,7 +100,7 @@ void FocusRecorder::confirmTitle(std::shared_ptr<TabRead> read) {
     finishTabRead(read);
     return;
   }
-  whenAnswered(this, WindowTitles::readFocusedTitle(*desktop_, read->pid), [this, read](std::optional<std::string> second) {
+  whenAnswered(this, WindowTitles::readFocusedTitle(*desktop_, read->front), [this, read](std::optional<std::string> second) {
     read->verifiedTitle = TabReading::verifiedTitle(read->firstTitle, second);
     if (read->verifiedTitle) {
       if (const auto profile = chromeProfileCatalog_.profileForVerifiedWindowTitle(*read->verifiedTitle)) {
@@ -115,13 +117,13 @@ void FocusRecorder::finishTabRead(const std::shared_ptr<TabRead>& read) {
   pendingTabRead_.reset();
   if (!enabled_ || !suspended_.empty()) return;
   const auto front = desktop_->frontmost();
-  if (!front || front->pid != read->pid) return;
+  if (!front || front->pid != read->front.pid) return;
 
   const auto completion = TabReading::complete(read->tab, read->reply ? read->reply->profile : std::nullopt,
                                                read->reading, read->profileID, read->verifiedTitle);
   if (completion.clearLastTab && lastChromeTab_) setLastChromeTab(std::nullopt);
   if (completion.dropApplication) read->observation.app.reset();
-  record(std::move(read->observation), read->pid, completion.browser);
+  record(std::move(read->observation), read->front, completion.browser);
 }
 
 }  // namespace pendrel

@@ -105,9 +105,10 @@ void MenuBarQuickView::rebuild() {
   sections_->addStretch(1);
   if (assignButton_ && assignFocused) assignButton_->setFocus();
   focusAssign_ = assignFocused && !assignButton_;
-  // Children made while the panel is shown wait to be shown, and until then count nowhere in the layout.
+  // Children made while the panel is shown wait to be shown, and until then count nowhere in the layout. Windows
+  // among them (the assign menu) show only when opened: shown here they would be empty popups taking the input.
   for (QWidget* child : content_->findChildren<QWidget*>()) {
-    if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+    if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
   }
   content_->adjustSize();
   scroll_->setFixedHeight(std::clamp(sections_->sizeHint().height(), 60, 460));

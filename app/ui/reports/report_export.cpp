@@ -1,4 +1,4 @@
-// The report model's exports: PDF and the two CSV files, built afresh and written in one step.
+// The report model's exports: PDF and the two CSV files, each written in one step; the PDF made off the GUI thread.
 #include "app/ui/reports/report_model.h"
 
 #include <QSaveFile>
@@ -12,14 +12,40 @@
 namespace pendrel {
 
 void ReportModel::exportPDF(LedgerModel& ledger) {
-  if (!canExport() || !data_) return;
-  // Built again, so the file carries the moment of the export and any change still waiting to render.
-  const ReportRendering rendering = ReportRendering::make(*data_, options_, services_.clock());
-  if (rendering.pdf.isEmpty()) {
-    ledger.setError("Quillfen couldn\u2019t create the PDF.");
+  if (!canExport() || !data_ || pdfExport_) return;
+  auto job = std::make_shared<PdfExport>(PdfExport{&ledger, std::nullopt, std::nullopt});
+  pdfExport_ = job;
+  // The file carries the moment of the export and any change still waiting to render: the preview's bytes stand
+  // for a new rendering only when none waits and they read as made now. A year's document takes seconds to make,
+  // so a new one is made on the pool while the user picks the destination.
+  const std::int64_t now = services_.clock();
+  if (!updating_ && rendering_ && rendering_->readsAsOf(now)) {
+    job->bytes = rendering_->pdf;
+  } else {
+    setExportingPdf(true);
+    render(data_, options_, now, [this, job](ReportRendering rendering) {
+      job->bytes = std::move(rendering.pdf);
+      if (pdfExport_ == job) finishPdfExport();
+    });
+  }
+  job->path = destination("pdf", "");
+  if (!job->path) {
+    pdfExport_.reset();
+    setExportingPdf(false);
     return;
   }
-  save(rendering.pdf, "pdf", "", "PDF exported", ledger);
+  finishPdfExport();
+}
+
+void ReportModel::finishPdfExport() {
+  if (!pdfExport_ || !pdfExport_->bytes || !pdfExport_->path) return;
+  const std::shared_ptr<PdfExport> job = std::exchange(pdfExport_, nullptr);
+  if (exportingPdf_) setExportingPdf(false);
+  if (job->bytes->isEmpty()) {
+    job->ledger->setError("Quillfen couldn\u2019t create the PDF.");
+    return;
+  }
+  write(*job->path, *job->bytes, "PDF exported", *job->ledger);
 }
 
 void ReportModel::exportCSV(bool raw, LedgerModel& ledger) {
@@ -32,7 +58,9 @@ void ReportModel::exportCSV(bool raw, LedgerModel& ledger) {
                                                          [](std::string_view id) { return providerName(id); });
     csv = ReportCSV::report(document, ReportStrings(document), options_.csvSeparator);
   }
-  save(QByteArray::fromStdString(csv), "csv", raw ? "-entries" : "", "CSV exported", ledger);
+  if (const std::optional<QString> path = destination("csv", raw ? "-entries" : "")) {
+    write(*path, QByteArray::fromStdString(csv), "CSV exported", ledger);
+  }
 }
 
 QString ReportModel::fileName(const char* extension, const char* suffix) const {
@@ -40,12 +68,12 @@ QString ReportModel::fileName(const char* extension, const char* suffix) const {
   return QString::fromStdString(ReportFileName::make(client_, first, suffix, extension));
 }
 
-void ReportModel::save(const QByteArray& bytes, const char* extension, const char* suffix, const char* notice,
-                       LedgerModel& ledger) {
-  const std::optional<QString> path =
-      services_.chooseDestination({fileName(extension, suffix), QString::fromLatin1(extension)});
-  if (!path) return;
-  QSaveFile file(*path);
+std::optional<QString> ReportModel::destination(const char* extension, const char* suffix) {
+  return services_.chooseDestination({fileName(extension, suffix), QString::fromLatin1(extension)});
+}
+
+void ReportModel::write(const QString& path, const QByteArray& bytes, const char* notice, LedgerModel& ledger) {
+  QSaveFile file(path);
   // Written beside the destination and moved over it only when complete.
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     ledger.setError(file.errorString().toStdString());

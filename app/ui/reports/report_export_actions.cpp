@@ -42,7 +42,8 @@ ReportExportActions::ReportExportActions(ReportModel& report, LedgerModel& ledge
   row->addWidget(pdf_);
 
   for (auto changed : {&ReportModel::dataChanged, &ReportModel::renderingChanged, &ReportModel::loadingChanged,
-                       &ReportModel::loadErrorChanged, &ReportModel::rangeErrorChanged}) {
+                       &ReportModel::loadErrorChanged, &ReportModel::rangeErrorChanged,
+                       &ReportModel::exportingPdfChanged}) {
     connect(&report_, changed, this, &ReportExportActions::refresh);
   }
   refresh();
@@ -51,8 +52,9 @@ ReportExportActions::ReportExportActions(ReportModel& report, LedgerModel& ledge
 void ReportExportActions::refresh() {
   const bool enabled = report_.canExport();
   csv_->setEnabled(enabled);
-  pdf_->setEnabled(enabled);
-  shortcut_->setEnabled(enabled);
+  // One PDF at a time: the button rests while the last one's document is still being made.
+  pdf_->setEnabled(enabled && !report_.exportingPdf());
+  shortcut_->setEnabled(enabled && !report_.exportingPdf());
 }
 
 }  // namespace pendrel

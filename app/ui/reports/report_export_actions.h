@@ -11,7 +11,8 @@ class LedgerModel;
 class ReportModel;
 class SymbolPill;
 
-// Both are enabled, and Ctrl+E exports the PDF, only while the report can be exported.
+// Both are enabled, and Ctrl+E exports the PDF, only while the report can be exported; the PDF's not while a PDF
+// export still makes its document.
 // The key that exports the PDF wherever the focus is on the page.
 inline constexpr QKeyCombination exportPdfKey(Qt::ControlModifier, Qt::Key_E);
 

@@ -86,6 +86,11 @@ void ReportModel::setUpdating(bool updating) {
   emit updatingChanged();
 }
 
+void ReportModel::setExportingPdf(bool exporting) {
+  exportingPdf_ = exporting;
+  emit exportingPdfChanged();
+}
+
 void ReportModel::setLoadError(std::optional<std::string> error) {
   loadError_ = std::move(error);
   emit loadErrorChanged();
@@ -335,18 +340,26 @@ void ReportModel::scheduleRender(bool delay) {
 }
 
 void ReportModel::startRender(PendingRender pending) {
-  const std::int64_t now = services_.clock();
+  render(std::move(pending.data), std::move(pending.options), services_.clock(),
+         [this, generation = pending.generation](ReportRendering rendering) {
+           finishRender(generation, std::move(rendering));
+         });
+}
+
+void ReportModel::render(std::shared_ptr<const ReportData> data, ReportOptions options, std::int64_t generatedAt,
+                         std::function<void(ReportRendering)> done) {
   QPointer<ReportModel> receiver(this);
-  Ledger::threads(Ledger::Pool::interactive).start([pending = std::move(pending), now, receiver] {
-    ReportRendering rendering = ReportRendering::make(*pending.data, pending.options, now);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [receiver, generation = pending.generation, rendering = std::move(rendering)]() mutable {
-          // Looked at on the GUI thread, where the model cannot go while this runs.
-          if (receiver) receiver->finishRender(generation, std::move(rendering));
-        },
-        Qt::QueuedConnection);
-  });
+  Ledger::threads(Ledger::Pool::interactive)
+      .start([data = std::move(data), options = std::move(options), generatedAt, receiver, done = std::move(done)] {
+        ReportRendering rendering = ReportRendering::make(*data, options, generatedAt);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [receiver, done, rendering = std::move(rendering)]() mutable {
+              // Looked at on the GUI thread, where the model cannot go while this runs.
+              if (receiver) done(std::move(rendering));
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 void ReportModel::finishRender(int generation, ReportRendering rendering) {

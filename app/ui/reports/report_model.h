@@ -75,6 +75,8 @@ class ReportModel : public QObject {
   const std::shared_ptr<ReportPreview>& preview() const { return preview_; }
   bool loading() const { return loading_; }
   bool updating() const { return updating_; }
+  // A PDF export waits for its document's bytes, which are made on the pool.
+  bool exportingPdf() const { return exportingPdf_; }
   const std::optional<std::string>& loadError() const { return loadError_; }
   const std::optional<std::string>& rangeError() const { return rangeError_; }
   // Where the report's choices are remembered, and the option groups' open flags beside them.
@@ -117,7 +119,10 @@ class ReportModel : public QObject {
 
   // The exports build afresh from the rows and the current options, ask for
   // a destination and write it in one step; the outcome goes to the ledger's
-  // notice or error. Nothing happens while canExport is false.
+  // notice or error. Nothing happens while canExport is false. The PDF's
+  // document is made on the pool while the save dialog is open (the preview's
+  // stands for it when it reads the same), and is written once both are in;
+  // a second PDF export waits until the first is written or cancelled.
   void exportPDF(LedgerModel& ledger);
   void exportCSV(bool raw, LedgerModel& ledger);
 
@@ -131,10 +136,18 @@ class ReportModel : public QObject {
   void previewChanged();
   void loadingChanged();
   void updatingChanged();
+  void exportingPdfChanged();
   void loadErrorChanged();
   void rangeErrorChanged();
 
  private:
+  // A PDF export between Ctrl+E and its file: its bytes and its destination, each once known.
+  struct PdfExport {
+    LedgerModel* ledger;
+    std::optional<QByteArray> bytes;
+    std::optional<QString> path;
+  };
+
   struct PendingRender {
     std::shared_ptr<const ReportData> data;
     ReportOptions options;
@@ -147,6 +160,9 @@ class ReportModel : public QObject {
   void afterOptionsChange(const ReportOptions& previous);
   void scheduleRender(bool delay);
   void startRender(PendingRender pending);
+  // Renders on the interactive pool and hands the rendering to `done` on the GUI thread, unless the model is gone.
+  void render(std::shared_ptr<const ReportData> data, ReportOptions options, std::int64_t generatedAt,
+              std::function<void(ReportRendering)> done);
   void finishRender(int generation, ReportRendering rendering);
   void finishFetch(int generation, const Ledger::Outcome& outcome);
   // The decoded rows, or the failure's text.
@@ -158,14 +174,18 @@ class ReportModel : public QObject {
   void publishProjects(std::set<std::string> projects);
   void setLoading(bool loading);
   void setUpdating(bool updating);
+  void setExportingPdf(bool exporting);
+  // Writes the PDF once its bytes and its destination are both in.
+  void finishPdfExport();
   void setLoadError(std::optional<std::string> error);
   void setRangeError(std::optional<std::string> error);
 
   // The suggested name of an export.
   QString fileName(const char* extension, const char* suffix) const;
-  // Asks for a destination, then writes the bytes there atomically.
-  void save(const QByteArray& bytes, const char* extension, const char* suffix, const char* notice,
-            LedgerModel& ledger);
+  // Asks for a destination; nothing when the user cancelled.
+  std::optional<QString> destination(const char* extension, const char* suffix);
+  // Writes the bytes there atomically, and says how it went.
+  static void write(const QString& path, const QByteArray& bytes, const char* notice, LedgerModel& ledger);
 
   Services services_;
   QTimer* renderDelay_;
@@ -180,6 +200,8 @@ class ReportModel : public QObject {
   std::shared_ptr<ReportPreview> preview_;
   bool loading_ = false;
   bool updating_ = false;
+  bool exportingPdf_ = false;
+  std::shared_ptr<PdfExport> pdfExport_;
   std::optional<std::string> loadError_;
   std::optional<std::string> rangeError_;
 

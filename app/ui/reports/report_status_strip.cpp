@@ -69,7 +69,7 @@ ReportStatusStrip::ReportStatusStrip(ReportModel& report, QWidget* parent)
   warnings_->setSpacing(6);
   column->addLayout(warnings_);
   for (auto changed : {&ReportModel::renderingChanged, &ReportModel::previewChanged, &ReportModel::loadingChanged,
-                       &ReportModel::updatingChanged}) {
+                       &ReportModel::updatingChanged, &ReportModel::exportingPdfChanged}) {
     connect(&report_, changed, this, &ReportStatusStrip::refresh);
   }
   refresh();
@@ -91,10 +91,19 @@ void ReportStatusStrip::refresh() {
     text->setObjectName("report-status-text");
     figures->addWidget(text);
   }
+  // An export whose document is still being made, once its save dialog has closed.
+  if (report_.exportingPdf()) {
+    auto* exporting = new ThemedLabel(QString::fromUtf8("Making the PDF\u2026"), TextStyle::callout, Theme::secondary,
+                                      std::nullopt, figures_);
+    exporting->setObjectName("report-export-status");
+    figures->addWidget(exporting);
+  }
   row_->insertWidget(0, figures_);
 
-  progress_->setVisible(report_.loading() || report_.updating());
-  progress_->setAccessibleName(report_.loading() ? "Loading report rows" : "Updating the preview");
+  progress_->setVisible(report_.loading() || report_.updating() || report_.exportingPdf());
+  progress_->setAccessibleName(report_.loading()        ? "Loading report rows"
+                               : report_.exportingPdf() ? "Making the PDF"
+                                                        : "Updating the preview");
 
   while (QLayoutItem* item = warnings_->takeAt(0)) {
     delete item->widget();

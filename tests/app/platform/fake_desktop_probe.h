@@ -38,23 +38,21 @@ class FakeDesktopProbe final : public DesktopProbe {
     return found == running.end() ? std::vector<pid_t>() : found->second;
   }
 
-  std::optional<std::string> focusedTitle(pid_t pid) override {
+  std::optional<std::string> focusedTitle(const FrontmostApplication& app) override {
     std::this_thread::sleep_for(titleDelay);
     const std::lock_guard lock(mutex_);
     titleReads_.push_back(std::this_thread::get_id());
     if (reason) return std::nullopt;
-    const auto found = titles_.find(pid);
+    const auto found = titles_.find(key(app.pid, app.id));
     if (found == titles_.end()) return std::nullopt;
     return found->second;
   }
 
-  void setTitle(pid_t pid, std::optional<std::string> title) {
-    const std::lock_guard lock(mutex_);
-    if (title) {
-      titles_[pid] = std::move(*title);
-    } else {
-      titles_.erase(pid);
-    }
+  // The title of the process's window.
+  void setTitle(pid_t pid, std::optional<std::string> title) { keep(key(pid, {}), std::move(title)); }
+  // The title of the application's window that names no process.
+  void setTitle(const std::string& id, std::optional<std::string> title) {
+    keep(key(std::nullopt, id), std::move(title));
   }
   std::vector<std::thread::id> titleReads() {
     const std::lock_guard lock(mutex_);
@@ -68,8 +66,21 @@ class FakeDesktopProbe final : public DesktopProbe {
   }
 
  private:
+  // A window is known by its process, or by its application when it names none.
+  static std::string key(std::optional<pid_t> pid, const std::string& id) {
+    return pid ? "pid " + std::to_string(*pid) : "id " + id;
+  }
+  void keep(const std::string& key, std::optional<std::string> title) {
+    const std::lock_guard lock(mutex_);
+    if (title) {
+      titles_[key] = std::move(*title);
+    } else {
+      titles_.erase(key);
+    }
+  }
+
   std::mutex mutex_;
-  std::map<pid_t, std::string> titles_;
+  std::map<std::string, std::string> titles_;
   std::vector<std::thread::id> titleReads_;
 };
 

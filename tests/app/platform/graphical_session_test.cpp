@@ -8,28 +8,40 @@
 namespace pendrel {
 namespace {
 
-TEST(GraphicalSessionTest, ADisplayMustBeNamedAndAnX11OneMustAnswer) {
+TEST(GraphicalSessionTest, ADisplayMustBeNamedAndAnswer) {
+  const std::map<std::string, std::string> wayland{{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "/run/user/7"}};
+  const auto with = [&wayland](std::map<std::string, std::string> more) {
+    more.insert(wayland.begin(), wayland.end());
+    return more;
+  };
   const struct {
     const char* what;
     std::map<std::string, std::string> variables;
     bool x11Answers;
+    bool compositorListens;
     bool found;
   } table[] = {
-      {"nothing named", {}, true, false},
-      {"empty names", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, true, false},
-      {"an X11 display that answers", {{"DISPLAY", ":5"}}, true, true},
-      {"an X11 display that does not answer", {{"DISPLAY", ":5"}}, false, false},
-      {"a Wayland session", {{"WAYLAND_DISPLAY", "wayland-0"}}, false, true},
-      {"xcb asked for under Wayland alone", {{"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb"}}, false, false},
-      {"wayland asked for with only X11", {{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "wayland"}}, true, false},
+      {"nothing named", {}, true, true, false},
+      {"empty names", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, true, true, false},
+      {"an X11 display that answers", {{"DISPLAY", ":5"}}, true, false, true},
+      {"an X11 display that does not answer", {{"DISPLAY", ":5"}}, false, false, false},
+      {"a Wayland session", wayland, false, true, true},
+      {"a Wayland socket without a compositor", wayland, false, false, false},
+      {"a Wayland socket without a compositor beside X11", with({{"DISPLAY", ":5"}}), true, false, true},
+      {"a Wayland name without a runtime folder", {{"WAYLAND_DISPLAY", "wayland-0"}}, false, true, false},
+      {"a Wayland socket named by its path", {{"WAYLAND_DISPLAY", "/tmp/wl/wayland-1"}}, false, true, true},
+      {"xcb asked for under Wayland alone", with({{"QT_QPA_PLATFORM", "xcb"}}), false, true, false},
+      {"wayland asked for with only X11", {{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "wayland"}}, true, true, false},
+      {"wayland asked for without a compositor", with({{"QT_QPA_PLATFORM", "wayland"}}), true, false, false},
       {"a fallback list whose second entry works",
-       {{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "wayland;xcb"}}, true, true},
-      {"xcb with options", {{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "xcb:nograb"}}, true, true},
-      {"a platform without a display server", {{"QT_QPA_PLATFORM", "offscreen"}}, false, true},
+       with({{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "wayland;xcb"}}), true, false, true},
+      {"xcb with options", {{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "xcb:nograb"}}, true, true, true},
+      {"a platform without a display server", {{"QT_QPA_PLATFORM", "offscreen"}}, false, false, true},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.what);
-    int asked = 0;
+    int x11Asked = 0;
+    std::vector<std::string> sockets;
     const bool found = GraphicalSession::found(
         [&](const char* name) -> std::optional<std::string> {
           const auto value = row.variables.find(name);
@@ -37,13 +49,18 @@ TEST(GraphicalSessionTest, ADisplayMustBeNamedAndAnX11OneMustAnswer) {
           return value->second;
         },
         [&] {
-          ++asked;
+          ++x11Asked;
           return row.x11Answers;
+        },
+        [&](const std::string& socket) {
+          sockets.push_back(socket);
+          return row.compositorListens;
         });
     EXPECT_EQ(found, row.found);
-    // The X server is only asked when an X11 display is in question.
-    if (!row.variables.contains("DISPLAY")) {
-      EXPECT_EQ(asked, 0);
+    // Each server is only asked when its display is in question, and the socket is found as the client library does.
+    if (!row.variables.contains("DISPLAY")) EXPECT_EQ(x11Asked, 0);
+    for (const std::string& socket : sockets) {
+      EXPECT_TRUE(socket == "/run/user/7/wayland-0" || socket == "/tmp/wl/wayland-1") << socket;
     }
   }
 }

@@ -18,7 +18,7 @@ TEST(WindowTitlesTest, ReadsTitlesOffTheCallingThread) {
   probe.setTitle(43, "");
   // Waiting on the future itself would run a read still queued on this thread.
   const auto read = [&](pid_t pid) {
-    auto future = WindowTitles::readFocusedTitle(probe, pid);
+    auto future = WindowTitles::readFocusedTitle(probe, {"org.example.Mail", "Mail", pid});
     while (!future.isFinished()) QThread::msleep(1);
     return future.result();
   };

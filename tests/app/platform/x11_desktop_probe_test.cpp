@@ -83,6 +83,11 @@ class ProbeTest : public ::testing::Test {
     data.write("applications/" + file, "[Desktop Entry]\nType=Application\n" + keys);
   }
 
+  // The title of the active window when it is the process's.
+  static std::optional<std::string> titleOf(X11DesktopProbe& probe, pid_t pid) {
+    return probe.focusedTitle({"", "", pid});
+  }
+
   std::optional<FrontmostApplication> waitForFront(X11DesktopProbe& probe, std::optional<pid_t> pid) {
     return test::waitFor<FrontmostApplication>(
         [&]() -> std::optional<FrontmostApplication> {
@@ -137,17 +142,23 @@ TEST_F(ManagedProbeTest, NamesTheActiveApplicationAndSignalsEachChange) {
     EXPECT_TRUE(activations.count() > 0 || activations.wait(5000));
   }
 
-  // A window that names no process, and one without any class.
+  // A window that names no process: its class tells its application, and so whose title it shows.
   {
-    TestWindow window({"--class", "fenpad", "Fenpad", "--no-pid"});
-    EXPECT_EQ(waitForFront(probe, std::nullopt),
-              (FrontmostApplication{"org.example.Fenpad", "Fenblock", std::nullopt}));
+    TestWindow window({"--class", "fenpad", "Fenpad", "--no-pid", "--name", "Notes"});
+    const auto front = waitForFront(probe, std::nullopt);
+    EXPECT_EQ(front, (FrontmostApplication{"org.example.Fenpad", "Fenblock", std::nullopt}));
+    ASSERT_TRUE(front);
+    EXPECT_EQ(probe.focusedTitle(*front), "Notes");
+    EXPECT_EQ(probe.focusedTitle({"org.example.Gtk", "Gtk App", std::nullopt}), std::nullopt) << "another application";
+    EXPECT_EQ(probe.focusedTitle({"org.example.Fenpad", "Fenblock", window.pid}), std::nullopt) << "a process asks";
+    EXPECT_EQ(WindowTitles::readFocusedTitle(probe, *front).result(), "Notes");
   }
+  // One without any class.
   {
     TestWindow window({"--name", "nameless"});
     EXPECT_EQ(test::waitFor<bool>(
                   [&]() -> std::optional<bool> {
-                    return probe.focusedTitle(window.pid) == "nameless" ? std::optional(true) : std::nullopt;
+                    return titleOf(probe, window.pid) == "nameless" ? std::optional(true) : std::nullopt;
                   },
                   10s),
               true);
@@ -197,7 +208,7 @@ TEST_F(ManagedProbeTest, LeavesOutItsOwnWindowsAndKnowsProgramsByTheirExecutable
   XSync(own.display, False);
   ASSERT_EQ(test::waitFor<bool>(
                 [&]() -> std::optional<bool> {
-                  return probe.focusedTitle(getpid()) == "mine" ? std::optional(true) : std::nullopt;
+                  return titleOf(probe, getpid()) == "mine" ? std::optional(true) : std::nullopt;
                 },
                 10s),
             true);
@@ -208,9 +219,9 @@ TEST_F(ManagedProbeTest, ReadsTitlesOfTheProcessInFrontAsUTF8) {
   X11DesktopProbe probe;
   TestWindow window({"--class", "fenpad", "Fenpad", "--wm-name", "Caf\xe9 menu"});
   ASSERT_TRUE(waitForFront(probe, window.pid));
-  EXPECT_EQ(probe.focusedTitle(window.pid), "Café menu") << "WM_NAME in Latin-1 when there is no _NET_WM_NAME";
-  EXPECT_EQ(probe.focusedTitle(window.pid + 1), std::nullopt) << "another process asks";
-  EXPECT_EQ(WindowTitles::readFocusedTitle(probe, window.pid).result(), "Café menu");
+  EXPECT_EQ(titleOf(probe, window.pid), "Café menu") << "WM_NAME in Latin-1 when there is no _NET_WM_NAME";
+  EXPECT_EQ(titleOf(probe, window.pid + 1), std::nullopt) << "another process asks";
+  EXPECT_EQ(WindowTitles::readFocusedTitle(probe, {"", "", window.pid}).result(), "Café menu");
 
   struct Case {
     std::optional<std::string> netName;
@@ -229,7 +240,7 @@ TEST_F(ManagedProbeTest, ReadsTitlesOfTheProcessInFrontAsUTF8) {
     SCOPED_TRACE(c.netName.value_or("(none)") + " / " + c.wmName.value_or("(none)"));
     test.setProperty(window.id, "_NET_WM_NAME", "UTF8_STRING", c.netName);
     test.setProperty(window.id, "WM_NAME", "STRING", c.wmName);
-    EXPECT_EQ(probe.focusedTitle(window.pid), c.title);
+    EXPECT_EQ(titleOf(probe, window.pid), c.title);
   }
 }
 
@@ -253,7 +264,7 @@ TEST_F(ProbeTest, WithoutAWindowManagerTheInputFocusDecides) {
   // Focus on a window inside the test window: its top-level client counts.
   TestWindow window({"--class", "fenpad", "Fenpad", "--name", "Plain X", "--focus-child"});
   EXPECT_EQ(waitForFront(probe, window.pid), (FrontmostApplication{"org.example.Fenpad", "Fenpad", window.pid}));
-  EXPECT_EQ(probe.focusedTitle(window.pid), "Plain X");
+  EXPECT_EQ(titleOf(probe, window.pid), "Plain X");
 
   // A stale active window from a window manager gone: no answer, no end.
   Connection test;
@@ -262,7 +273,7 @@ TEST_F(ProbeTest, WithoutAWindowManagerTheInputFocusDecides) {
                   XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&gone), 1);
   XSync(test.display, False);
   EXPECT_EQ(probe.frontmost(), std::nullopt);
-  EXPECT_EQ(probe.focusedTitle(window.pid), std::nullopt);
+  EXPECT_EQ(titleOf(probe, window.pid), std::nullopt);
   EXPECT_EQ(probe.unavailableReason(), std::nullopt);
 }
 
@@ -273,7 +284,7 @@ TEST_F(ProbeTest, ALostServerEndsTheAnswersNotTheProgram) {
   display.reset();
   EXPECT_EQ(probe.frontmost(), std::nullopt);
   EXPECT_EQ(probe.idleMilliseconds(), std::nullopt);
-  EXPECT_EQ(probe.focusedTitle(1), std::nullopt);
+  EXPECT_EQ(titleOf(probe, 1), std::nullopt);
   EXPECT_EQ(probe.unavailableReason(), std::string(X11DesktopProbe::noDisplayReason));
 }
 
@@ -297,7 +308,7 @@ TEST_F(ProbeTest, SaysWhyItCannotSeeTheDesktop) {
     EXPECT_EQ(probe.unavailableReason(), std::string(c.reason));
     EXPECT_FALSE(probe.authorized());
     EXPECT_EQ(probe.frontmost(), std::nullopt);
-    EXPECT_EQ(probe.focusedTitle(getpid()), std::nullopt);
+    EXPECT_EQ(titleOf(probe, getpid()), std::nullopt);
     EXPECT_EQ(probe.idleMilliseconds(), std::nullopt);
     EXPECT_EQ(probe.runningProcesses(std::string(AppIdentity::slack)), std::nullopt);
   }

@@ -32,7 +32,7 @@ class CountingProbe final : public DesktopProbe {
     ++looks;
     return FrontmostApplication{"com.example.editor", "Editor", getpid()};
   }
-  std::optional<std::string> focusedTitle(pid_t) override {
+  std::optional<std::string> focusedTitle(const FrontmostApplication&) override {
     ++looks;
     return "Notes";
   }

@@ -202,7 +202,7 @@ TEST_F(LifecycleTest, ARecorderGoingAwayWaitsForASlowTitleReadOnItsProbe) {
   desktop->setTitle(42, "Inbox");
   test::FakeDesktopProbe& slow = *desktop;
   auto recorder = std::make_unique<LifecycleRecorder>(std::move(desktop));
-  QFuture<std::optional<std::string>> read = WindowTitles::readFocusedTitle(slow, 42);
+  QFuture<std::optional<std::string>> read = WindowTitles::readFocusedTitle(slow, {"org.example.Mail", "Mail", 42});
   QThread::msleep(100);
   // The read runs on the application's own pool, which the recorder waits for.
   EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);

@@ -94,6 +94,20 @@ TEST_F(SamplingTest, SlackDesktopTitlesSetTheLastSlackContextOnce) {
   EXPECT_EQ(changes.count(), 2) << "a Slack window without a title tells nothing";
 }
 
+TEST_F(SamplingTest, AWindowThatNamesNoProcessHasItsTitleReadByItsApplication) {
+  QSignalSpy changes(&recorder, &FocusRecorder::lastSlackContextChanged);
+  FrontmostApplication nameless = slack;
+  nameless.pid.reset();
+  probe->front = nameless;
+  probe->setTitle(nameless.id, "#general - Acme - Slack");
+  // The process another window of the application has is not this window's.
+  probe->setTitle(slack.pid.value(), "#design - Other - Slack");
+  tick();
+  ASSERT_TRUE(recorder.lastSlackContext());
+  EXPECT_EQ(recorder.lastSlackContext()->desktopName, "Acme");
+  EXPECT_EQ(changes.count(), 1);
+}
+
 // Blocks go through the real delivery into a ledger of the test's own.
 class SamplingDeliveryTest : public test::SamplingFixture {
  protected:

@@ -18,6 +18,11 @@ ReportRendering ReportRendering::make(const ReportData& data, const ReportOption
   return {std::move(document), std::move(pdf)};
 }
 
+bool ReportRendering::readsAsOf(std::int64_t at) const {
+  const ReportStrings strings(document);
+  return strings.generated(document.header.generatedAt) == strings.generated(at);
+}
+
 bool ReportRendering::isEmpty() const {
   const bool work = std::any_of(document.summary.begin(), document.summary.end(), [](const ReportSummaryItem& item) {
     return std::holds_alternative<ReportSummaryItems::You>(item) ||

@@ -19,6 +19,10 @@ struct ReportRendering {
 
   // Nobody's work and no expenses: no sections and no you, agents or expenses item in the summary.
   bool isEmpty() const;
+
+  // Whether the document reads the same as one generated at `at`: its generation shows as a day, so a rendering of
+  // the same rows and options made earlier that day can stand for one made now.
+  bool readsAsOf(std::int64_t at) const;
 };
 
 }  // namespace pendrel

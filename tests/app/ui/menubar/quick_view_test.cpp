@@ -245,6 +245,32 @@ TEST_F(QuickViewTest, TheAssignMenuOfAClosedUnassignedBlock) {
                                       "Always send Terminal to", "Alpha", "beta", "item 2", "Item 10"}));
 }
 
+// The app's shown top-level windows: a stray one (an empty popup) would take the next click or key.
+std::vector<QWidget*> shownWindows() {
+  std::vector<QWidget*> shown;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) shown.push_back(window);
+  }
+  return shown;
+}
+
+TEST_F(QuickViewTest, NoReloadShowsAWindowButThePanel) {
+  loadDay();
+  ASSERT_TRUE(view->assignButton());
+  EXPECT_EQ(shownWindows(), std::vector<QWidget*>{view.get()});
+  // A reload while the panel is open rebuilds its sections.
+  model.setRevision(3);
+  runner.answer(2, day());
+  runner.answer(3, usageDocument);
+  ASSERT_TRUE(view->assignButton());
+  EXPECT_EQ(shownWindows(), std::vector<QWidget*>{view.get()});
+  // A new snapshot rebuilds the closed panel too.
+  view->hide();
+  model.display(std::make_shared<Snapshot>());
+  ASSERT_TRUE(view->assignButton());
+  EXPECT_EQ(shownWindows(), std::vector<QWidget*>{});
+}
+
 TEST_F(QuickViewTest, AFailedChangeShowsItsMessageAndReloadsNothing) {
   loadDay();
   menuTexts();

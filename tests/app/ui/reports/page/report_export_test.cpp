@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/model/ledger_model.h"
+#include "app/ui/reports/core/report_strings.h"
 #include "tests/app/ui/reports/page/report_model_fixture.h"
 #include "tests/support/run_program.h"
 
@@ -27,6 +28,16 @@ class ReportExportTest : public test::ReportModelFixture {
     std::stringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+  }
+
+  // The PDF export's outcome is in.
+  bool written() {
+    return test::processEventsUntil([this] { return ledger.notice() || ledger.error(); });
+  }
+  std::string text(const std::string& pdf) {
+    const test::ProgramRun run = test::runProgram({"pdftotext", pdf, "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
   }
 
   LedgerModel ledger;
@@ -82,10 +93,66 @@ TEST_F(ReportExportTest, ThePdfCarriesAChangeThatHasNotRenderedYet) {
   const std::string path = folder / "fresh.pdf";
   destination = QString::fromStdString(path);
   report.exportPDF(ledger);
+  ASSERT_TRUE(written());
   const test::ProgramRun text = test::runProgram({"pdftotext", path, "-"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("Fresh title"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("Beta"), std::string::npos);
+}
+
+TEST_F(ReportExportTest, ANewPdfIsMadeOffTheGuiThreadWhileTheDialogIsOpen) {
+  ReportModel& report = ready();
+  // The next day the preview's document no longer reads as made now.
+  now += 24 * 3600 * 1000;
+  const std::string path = folder / "next-day.pdf";
+  destination = QString::fromStdString(path);
+  bool makingAtDialog = false;
+  asked = [&] { makingAtDialog = report.exportingPdf(); };
+  report.exportPDF(ledger);
+  EXPECT_TRUE(makingAtDialog) << "the dialog opens while the document is being made";
+  ASSERT_TRUE(written());
+  EXPECT_FALSE(report.exportingPdf());
+  EXPECT_EQ(ledger.notice(), "PDF exported");
+  const std::string generated = ReportStrings(report.rendering()->document).generated(now);
+  EXPECT_NE(text(path).find(generated), std::string::npos) << generated << "\n" << text(path);
+  EXPECT_NE(contents(path), report.rendering()->pdf.toStdString());
+}
+
+TEST_F(ReportExportTest, ThePreviewThatReadsAsMadeNowIsTheFile) {
+  ReportModel& report = ready();
+  now += 3600 * 1000;
+  const std::string path = folder / "same.pdf";
+  destination = QString::fromStdString(path);
+  bool makingAtDialog = true;
+  asked = [&] { makingAtDialog = report.exportingPdf(); };
+  report.exportPDF(ledger);
+  EXPECT_FALSE(makingAtDialog);
+  EXPECT_EQ(ledger.notice(), "PDF exported");
+  EXPECT_EQ(contents(path), report.rendering()->pdf.toStdString());
+}
+
+TEST_F(ReportExportTest, ACancelledExportWritesNothingWhenItsDocumentComesLate) {
+  ReportModel& report = ready();
+  now += 24 * 3600 * 1000;
+  destination = std::nullopt;
+  report.exportPDF(ledger);
+  EXPECT_FALSE(report.exportingPdf());
+  // Another export may start at once; a second Ctrl+E while its document is made asks for nothing.
+  destination = QString::fromStdString(folder / "second.pdf");
+  int dialogs = 0;
+  asked = [&] {
+    ++dialogs;
+    report.exportPDF(ledger);
+  };
+  report.exportPDF(ledger);
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_TRUE(written());
+  Ledger::waitForAll();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ledger.notice(), "PDF exported");
+  EXPECT_EQ(ledger.error(), std::nullopt);
+  EXPECT_TRUE(QFile::exists(*destination));
+  EXPECT_FALSE(report.exportingPdf());
 }
 
 TEST_F(ReportExportTest, CancelWritesNothingAndSaysNothing) {

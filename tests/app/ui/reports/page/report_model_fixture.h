@@ -5,6 +5,7 @@
 
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,11 +41,12 @@ class ReportModelFixture : public ::testing::Test {
     model_.reset();
     ReportModel::Services services;
     services.runner = runner.runner();
-    services.clock = [] { return march15; };
+    services.clock = [this] { return now; };
     services.settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
     services.languages = {"de-CH", "en"};
     services.chooseDestination = [this](const ReportModel::SaveRequest& request) {
       requests.push_back(request);
+      if (asked) asked();
       return destination;
     };
     model_ = std::make_unique<ReportModel>(std::move(services));
@@ -94,7 +96,11 @@ class ReportModelFixture : public ::testing::Test {
   }
 
   FakeLedgerRunner runner;
+  // The model's clock.
+  std::int64_t now = march15;
   std::vector<ReportModel::SaveRequest> requests;
+  // Runs when the save dialog is asked for, before it answers.
+  std::function<void()> asked;
   std::optional<QString> destination;
   TempFolder folder;
 

@@ -114,6 +114,31 @@ TEST_F(ReportViewsTest, ThePreviewBodyShowsTheFirstCaseThatApplies) {
   ASSERT_TRUE(test::processEventsUntil([&] { return pane.body() == pane.canvas(); }));
 }
 
+TEST_F(ReportViewsTest, WhileAPdfIsBeingMadeTheStripSaysSoAndTheButtonRests) {
+  ReportModel& report = model();
+  LedgerModel ledger;
+  ReportPreviewPane pane(report);
+  ReportExportActions actions(report, ledger);
+  report.configure(snapshot(), 1);
+  ASSERT_TRUE(rendered());
+  // A day later the document is made anew, after the dialog has closed.
+  now += 24 * 3600 * 1000;
+  destination = QString::fromStdString(folder / "made.pdf");
+  report.exportPDF(ledger);
+  ASSERT_TRUE(report.exportingPdf());
+  EXPECT_TRUE(texts(pane.strip()).contains(QString::fromUtf8("Making the PDF\u2026")));
+  EXPECT_EQ(pane.strip()->progress()->accessibleName(), "Making the PDF");
+  EXPECT_FALSE(pane.strip()->progress()->isHidden());
+  EXPECT_FALSE(actions.pdfButton()->isEnabled());
+  EXPECT_FALSE(actions.shortcut()->isEnabled());
+  EXPECT_TRUE(actions.csvMenu()->isEnabled());
+
+  ASSERT_TRUE(test::processEventsUntil([&] { return ledger.notice().has_value(); }));
+  EXPECT_FALSE(texts(pane.strip()).contains(QString::fromUtf8("Making the PDF\u2026")));
+  EXPECT_TRUE(pane.strip()->progress()->isHidden());
+  EXPECT_TRUE(actions.pdfButton()->isEnabled());
+}
+
 TEST_F(ReportViewsTest, AReportWithoutWorkSaysSoInsteadOfItsPdf) {
   runner.answer({"report-rows"}, document(""));
   ReportModel& report = model();
