@@ -436,8 +436,9 @@ void Sidebar::fillProjectMenu(QMenu& menu, const std::string& name) const {
 
 void Sidebar::fillClientMenu(QMenu& menu, const std::string& client) const {
   Dashboard& dashboard = dashboard_;
-  menu.addAction("Show " + actionText(qtext(client)), &dashboard, [&dashboard, client] { dashboard.showPage(Page::client(client)); });
-  menu.addAction("New project for " + actionText(qtext(client)) + QString::fromUtf8("\u2026"), &dashboard, [&dashboard, client] {
+  const QString name = actionText(qtext(client));
+  menu.addAction("Show " + name, &dashboard, [&dashboard, client] { dashboard.showPage(Page::client(client)); });
+  menu.addAction("New project for " + name + QString::fromUtf8("\u2026"), &dashboard, [&dashboard, client] {
     dashboard.setSheet(Sheet{Sheet::ProjectEditor{std::nullopt, std::nullopt, client}});
   });
   menu.addAction(QString::fromUtf8("Edit client\u2026"), &dashboard,

@@ -38,7 +38,8 @@ void MenuBarQuickView::fillAssignMenu(QMenu& menu, const FocusRow& row) {
   const AlwaysSendTarget target = AssignMenu::target(row, host, profileName);
   const AssignMenu::Entries entries = AssignMenu::entries(row, target, !projects.empty());
   const auto projectAction = [&menu](const std::string& name) {
-    return menu.addAction(ProjectColor::menuDot(QString::fromStdString(name)), actionText(QString::fromStdString(name)));
+    const QString title = QString::fromStdString(name);
+    return menu.addAction(ProjectColor::menuDot(title), actionText(title));
   };
   if (entries.thisBlock) {
     menu.addSection("This block");

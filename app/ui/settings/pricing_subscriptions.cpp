@@ -67,7 +67,8 @@ void SubscriptionsSection::showSnapshot() {
     names->setSpacing(2);
     names->addWidget(new ThemedLabel(qText(plan.name), TextStyle::body, Theme::text, QFont::Medium, plans_));
     if (plan.provider) {
-      names->addWidget(new ThemedLabel(qText(*plan.provider), TextStyle::caption, Theme::secondary, std::nullopt, plans_));
+      names->addWidget(
+          new ThemedLabel(qText(*plan.provider), TextStyle::caption, Theme::secondary, std::nullopt, plans_));
     }
     row->addLayout(names);
     row->addStretch(1);

@@ -14,7 +14,8 @@ namespace pendrel::UpdateAlertBox {
 
 int ask(const UpdateAlert& alert, QWidget* window) {
   // Release notes come from the feed: the kit's alert never reads them as markup.
-  const std::unique_ptr<QMessageBox> made(makeAlert(QMessageBox::Warning, "Quillfen", QString::fromStdString(alert.message),
+  const std::unique_ptr<QMessageBox> made(makeAlert(QMessageBox::Warning, "Quillfen",
+                                                    QString::fromStdString(alert.message),
                                                     QString::fromStdString(alert.informative), QMessageBox::NoButton,
                                                     window));
   QMessageBox& box = *made;

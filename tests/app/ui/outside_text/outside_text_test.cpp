@@ -100,7 +100,8 @@ void expectShown(const Shown& shown) {
       break;
     case As::action:
       EXPECT_TRUE(QKeySequence::mnemonic(shown.text).isEmpty()) << shown.text.toStdString();
-      EXPECT_TRUE(showsAsWritten(QString(shown.text).replace(QStringLiteral("&&"), QStringLiteral("&")), shown.expected))
+      EXPECT_TRUE(showsAsWritten(QString(shown.text).replace(QStringLiteral("&&"), QStringLiteral("&")),
+                                 shown.expected))
           << shown.text.toStdString();
       break;
     case As::painted:
@@ -251,10 +252,12 @@ const Piece pieces[] = {
        connection.seenAt = 1000;
        const DateTexts texts("en_US", TimeZone::utc());
        DiaryAgentPill pill;
-       const DiaryPageTexts::Pill connected = DiaryPageTexts::pill(AgentPresence::Status::connected(connection), 2000, texts);
+       const DiaryPageTexts::Pill connected =
+           DiaryPageTexts::pill(AgentPresence::Status::connected(connection), 2000, texts);
        pill.show(connected);
        std::vector<Shown> shown{painted("connected pill", pill, value + " connected")};
-       const DiaryPageTexts::Pill away = DiaryPageTexts::pill(AgentPresence::Status::away(1000, connection), 2000, texts);
+       const DiaryPageTexts::Pill away =
+           DiaryPageTexts::pill(AgentPresence::Status::away(1000, connection), 2000, texts);
        pill.show(away);
        const QString help = QString::fromStdString(away.help);
        EXPECT_TRUE(help.startsWith(value));
