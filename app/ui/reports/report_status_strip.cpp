@@ -91,13 +91,6 @@ void ReportStatusStrip::refresh() {
     text->setObjectName("report-status-text");
     figures->addWidget(text);
   }
-  // An export whose document is still being made, once its save dialog has closed.
-  if (report_.exportingPdf()) {
-    auto* exporting = new ThemedLabel(QString::fromUtf8("Making the PDF\u2026"), TextStyle::callout, Theme::secondary,
-                                      std::nullopt, figures_);
-    exporting->setObjectName("report-export-status");
-    figures->addWidget(exporting);
-  }
   row_->insertWidget(0, figures_);
 
   progress_->setVisible(report_.loading() || report_.updating() || report_.exportingPdf());
@@ -108,6 +101,13 @@ void ReportStatusStrip::refresh() {
   while (QLayoutItem* item = warnings_->takeAt(0)) {
     delete item->widget();
     delete item;
+  }
+  // A PDF export whose document is still being made, on a line of its own so that the figures keep their room.
+  if (report_.exportingPdf()) {
+    auto* exporting = new ThemedLabel(QString::fromUtf8("Making the PDF\u2026"), TextStyle::callout, Theme::secondary,
+                                      std::nullopt, this);
+    exporting->setObjectName("report-export-status");
+    warnings_->addWidget(exporting);
   }
   for (const QString& text : report_.warningTexts()) warnings_->addWidget(warning(text, this));
 }

@@ -58,7 +58,9 @@ TEST(GraphicalSessionTest, ADisplayMustBeNamedAndAnswer) {
         });
     EXPECT_EQ(found, row.found);
     // Each server is only asked when its display is in question, and the socket is found as the client library does.
-    if (!row.variables.contains("DISPLAY")) EXPECT_EQ(x11Asked, 0);
+    if (!row.variables.contains("DISPLAY")) {
+      EXPECT_EQ(x11Asked, 0);
+    }
     for (const std::string& socket : sockets) {
       EXPECT_TRUE(socket == "/run/user/7/wayland-0" || socket == "/tmp/wl/wayland-1") << socket;
     }
