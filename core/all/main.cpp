@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
   const auto environment = pendrel::Values::processEnvironment();
   // The MCP server first: it answers nothing for any other command.
   if (const auto status = pendrel::MCP::run(arguments, environment, &pendrel::Core::mcpServices)) return *status;
-  // A command ends when it is done; a year's report holds half a gigabyte of small records.
-  pendrel::LargePages::preferForHeap(std::size_t{1} << 30);
+  // A command ends when it is done: a large read may grow the heap ahead of its records.
+  pendrel::LargePages::markShortLived();
   // The output goes out as it is made; a write that fails (a full disk, a
   // reader that has gone) is reported with its reason instead of lost
   // without a word, and what the command did stays done.
