@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
   const auto environment = pendrel::Values::processEnvironment();
   // The MCP server first: it answers nothing for any other command.
   if (const auto status = pendrel::MCP::run(arguments, environment, &pendrel::Core::mcpServices)) return *status;
-  // A command ends when it is done; a year's report holds half a gigabyte of small records.
-  pendrel::LargePages::preferForHeap(std::size_t{1} << 30);
-  // Every thread allocates from that heap: a heap of a thread's own is made on
+  // A command ends when it is done: a large read may grow the heap ahead of its records.
+  pendrel::LargePages::markShortLived();
+  // Every thread allocates from the main heap: a heap of a thread's own is made on
   // small pages, and the records that the reading and building threads make
   // there cost a page fault every 4 KiB (a year's report: 60,000 of them and a
   // third of its processor time). One heap also spares the main thread its

@@ -19,9 +19,14 @@
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
 #include "core/engine/ledger/toggl_intervals.h"
+#include "core/platform/large_pages.h"
 
 namespace pendrel::EntryStore {
 namespace {
+
+// About what a report holds for each row read, its lines included (a year
+// of 360,000 rows peaks near 550 MB).
+constexpr std::size_t heapPerRow = 2048;
 
 struct ProjectFacts {
   SharedText client;
@@ -404,6 +409,9 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   // large: a large read's list has room for all from the start.
   EntryRowRead rows(db, since, until, humanTimeRoom(db));
   std::deque<HumanTime> human = readHumanTime(db, since, until);
+  // What a command then holds grows with the rows: a year's report, half a
+  // gigabyte of small records, fills fewer pages as huge ones.
+  LargePages::expectHeap((rows.count() + human.size()) * heapPerRow);
   std::vector<Entry> list = rows.entries();
   mergeHumanTime(list, human);
   for (Entry& entry : list) completion.complete(entry);

@@ -1,11 +1,16 @@
-// LargePages: madvise(MADV_HUGEPAGE) over the aligned middle of a buffer; MADV_POPULATE_WRITE on a thread.
+// LargePages: madvise(MADV_HUGEPAGE) over the aligned middle of a buffer, a heap grown ahead of a large read; MADV_POPULATE_WRITE on a thread.
 #include "core/platform/large_pages.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <system_error>
@@ -40,6 +45,44 @@ void preferForHeap(std::size_t bytes) {
   const auto from = reinterpret_cast<std::uintptr_t>(before) + smallHeapHead;
   const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
   if (after > from) prefer(reinterpret_cast<const void*>(from), after - from);
+}
+
+namespace {
+
+std::atomic<bool> shortLived = false;
+
+// Whether the kernel refuses address space past its commit limit (overcommit mode 2).
+bool strictOvercommit() {
+  char mode = '0';
+  const int fd = ::open("/proc/sys/vm/overcommit_memory", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool read = ::read(fd, &mode, 1) == 1;
+  ::close(fd);
+  return read && mode == '2';
+}
+
+// The address space this process may still take; the most there is without a limit.
+std::size_t addressRoom() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  std::size_t pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "re");
+  if (statm == nullptr) return 0;
+  const bool read = std::fscanf(statm, "%zu", &pages) == 1;
+  std::fclose(statm);
+  if (!read) return 0;
+  const std::size_t used = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+}  // namespace
+
+void markShortLived() { shortLived = true; }
+
+void expectHeap(std::size_t bytes) {
+  if (!shortLived || strictOvercommit()) return;
+  bytes = std::min(bytes, addressRoom() / 4);
+  if (bytes >= smallHeapHead) preferForHeap(bytes);
 }
 
 Prefault::Prefault(void* start, std::size_t bytes) {

@@ -27,6 +27,19 @@ inline constexpr std::size_t smallHeapHead = std::size_t{4} << 20;
 // not call it.
 void preferForHeap(std::size_t bytes);
 
+// Marks this process as one that ends when its command is done, so that
+// expectHeap acts; in a long-lived process it does nothing, as the heap
+// would keep the room for good. Call it first.
+void markShortLived();
+
+// In a process marked short-lived, about to fill `bytes` of small records
+// (a large read sized by its row count): preferForHeap(bytes), unless the
+// kernel charges every byte of address space taken (strict overcommit),
+// where the room would count as used, and never past a quarter of the
+// address space the process may still take (ulimit -v). So a command grows
+// its heap by what it is about to use, and a small one by nothing.
+void expectHeap(std::size_t bytes);
+
 // Room for `count` items in a list (a vector or a string) not yet written,
 // backed by huge pages where the kernel allows.
 template <typename List>

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/engine/base/json.h"
 #include "core/engine/ledger/database.h"
 #include "tests/core/engine/ledger_files.h"
+#include "tests/support/limited_program.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -46,18 +48,18 @@ class SyncMemoryTest : public ::testing::Test {
     document << "{}]}";
   }
 
-  // PendrelCLI sync of every source, its address space limited to 2 GiB (not
-  // under AddressSanitizer, whose shadow memory alone is larger). Two malloc
-  // arenas at most: each thread's own would reserve 64 MiB of address space,
-  // so the limit would depend on the machine's cores.
-  test::ProgramRun sync() const {
+  // PendrelCLI sync of every source, its address space limited to 2 GiB;
+  // under AddressSanitizer, whose shadow memory alone is larger, the limit
+  // holds an unsanitized PendrelCLI, and without one the sanitized one runs
+  // unlimited. Two malloc arenas at most: each thread's own would reserve
+  // 64 MiB of address space, so the limit would depend on the machine's cores.
+  test::ProgramRun sync(const std::optional<std::string>& limitedCLI) const {
     std::vector<std::string> argv{"/bin/sh", "-c"};
-#if defined(__SANITIZE_ADDRESS__)
-    argv.push_back("exec \"$0\" \"$@\"");
-#else
-    argv.push_back("ulimit -v 2097152 && exec \"$0\" \"$@\"");
-#endif
-    argv.insert(argv.end(), {std::string(PENDREL_BIN_DIR) + "/PendrelCLI", "sync"});
+    if (limitedCLI) {
+      argv.insert(argv.end(), {"ulimit -v 2097152 && exec \"$0\" \"$@\"", *limitedCLI, "sync"});
+    } else {
+      argv.insert(argv.end(), {"exec \"$0\" \"$@\"", std::string(PENDREL_BIN_DIR) + "/PendrelCLI", "sync"});
+    }
     test::ProgramOptions options;
     options.environment = std::vector<std::string>{
         "HOME=" + folder_.path(), "QWEN_DATA_DIR=" + folder_ / "qwen", "GEMINI_DATA_DIR=" + folder_ / "gemini",
@@ -70,7 +72,9 @@ class SyncMemoryTest : public ::testing::Test {
 };
 
 TEST_F(SyncMemoryTest, LargeValuesAreReadOrDeferredWithinTheLimit) {
-  const test::ProgramRun run = sync();
+  const auto cli = test::limitedCLI();
+  if (!cli && !test::maySkip()) FAIL() << "no PendrelCLI without AddressSanitizer (PENDREL_UNSANITIZED_CLI)";
+  const test::ProgramRun run = sync(cli);
   ASSERT_EQ(run.status, 0) << run.err;
   const JSON stats = JSON::parse(run.out);
   EXPECT_EQ(stats["files_read"], JSON(3));
