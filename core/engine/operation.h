@@ -43,7 +43,8 @@ std::optional<OperationContext::Actor> parseActor(std::string_view text);
 // lambdas: the table holds no state.
 struct EngineOperation {
   using Handler = JSON (*)(const JSON& params, Database& db, const OperationContext& context);
-  // Compact text handed over a piece at a time, each piece ending between two tokens.
+  // Compact text handed over a piece at a time, each piece ending between two tokens;
+  // an empty piece asks that what came before it reach the reader now.
   using Pieces = std::function<void(std::string_view)>;
   // The handler's result as compact text in pieces, for results too large to
   // hold whole as text: the text of the same value the handler returns.
