@@ -16,6 +16,19 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# Address-space limits cannot hold a sanitized program, whose shadow memory
+# alone passes them: the tests of those limits run again on an unsanitized
+# PendrelCLI (the run command's Release build), and here they may not skip.
+release="$root/build/release"
+cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENDREL_TESTS=OFF
+cmake --build "$release" --target PendrelCLI
+PENDREL_UNSANITIZED_CLI="$release/bin/PendrelCLI" PENDREL_TESTS_MUST_RUN=1 \
+  ctest --test-dir "$build" --output-on-failure -R '^(AddressSpaceTest|SyncMemoryTest)\.'
+
+# Modes do not stop root: tests of what a file's mode refuses run again as an
+# unprivileged user.
+"$root/scripts/test-unprivileged.sh" "$build"
 # The core again under ThreadSanitizer, with the thread stress test alone, so
 # that a data race between in-process commands fails the run.
 tsan="$root/build/tsan"
