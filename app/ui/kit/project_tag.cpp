@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -106,7 +107,7 @@ void paint(QPainter& painter, const QRectF& rect, std::string_view symbol, const
   painter.setPen(color);
   const QRectF textRect(rect.left() + side + spacing, rect.top(), rect.width() - side - spacing, rect.height());
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QFontMetricsF(font).elidedText(text, Qt::ElideRight, textRect.width()));
+                   elidedLine(QFontMetricsF(font), text, textRect.width()));
   painter.restore();
 }
 

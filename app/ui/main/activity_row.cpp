@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/project_tag.h"
 #include "app/ui/kit/symbols.h"
@@ -46,7 +47,7 @@ void text(QPainter& painter, const QRectF& rect, const QFont& font, const QColor
           Qt::Alignment alignment = Qt::AlignLeft) {
   painter.setFont(font);
   painter.setPen(color);
-  const QString shown = QFontMetricsF(font).elidedText(content, Qt::ElideRight, rect.width() + 0.5);
+  const QString shown = elidedLine(QFontMetricsF(font), content, rect.width() + 0.5);
   painter.drawText(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

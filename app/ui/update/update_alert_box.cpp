@@ -2,13 +2,35 @@
 #include "app/ui/update/update_alert_box.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
 #include <vector>
 
 namespace pendrel::UpdateAlertBox {
+
+namespace {
+
+// Release notes past a screenful would make the box taller than any screen, its buttons out of reach.
+bool lengthy(const QString& text) { return text.size() > 600 || text.count(u'\n') > 12; }
+
+// The notes in a read-only, scrolling text area of a bounded size, in the label's place.
+void showInScrollingArea(QMessageBox& box, QLabel* label) {
+  auto* notes = new QPlainTextEdit(&box);
+  notes->setReadOnly(true);
+  notes->setPlainText(label->text());
+  notes->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  const QFontMetrics metrics(notes->font());
+  notes->setFixedSize(metrics.averageCharWidth() * 60, metrics.lineSpacing() * 14);
+  label->setText(QString());
+  delete box.layout()->replaceWidget(label, notes);
+  label->hide();
+}
+
+}  // namespace
 
 int ask(const UpdateAlert& alert, QWidget* window) {
   QMessageBox box(window);
@@ -21,7 +43,10 @@ int ask(const UpdateAlert& alert, QWidget* window) {
   // labels are set.
   box.setTextFormat(Qt::PlainText);
   for (auto* label : box.findChildren<QLabel*>()) {
-    if (label->text() == box.informativeText()) label->setTextFormat(Qt::PlainText);
+    if (label->text() != box.informativeText()) continue;
+    label->setTextFormat(Qt::PlainText);
+    if (lengthy(label->text())) showInScrollingArea(box, label);
+    break;
   }
   std::vector<QAbstractButton*> buttons;
   if (alert.buttons.empty()) {
