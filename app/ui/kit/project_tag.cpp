@@ -45,10 +45,11 @@ QSize ProjectTag::size() const {
   return {metrics.horizontalAdvance(text_) + 2 * horizontalMargin, metrics.height() + 2 * verticalMargin};
 }
 
-void ProjectTag::paint(QPainter& painter, const QPointF& topLeft) const {
+void ProjectTag::paint(QPainter& painter, const QPointF& topLeft, std::optional<qreal> widest) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF capsule(topLeft, size());
+  QRectF capsule(topLeft, size());
+  if (widest) capsule.setWidth(std::max<qreal>(0, std::min(capsule.width(), *widest)));
   const qreal radius = capsule.height() / 2;
   if (project_) {
     painter.setPen(Qt::NoPen);
@@ -67,7 +68,10 @@ void ProjectTag::paint(QPainter& painter, const QPointF& topLeft) const {
   }
   painter.setFont(font());
   painter.setPen(textColor());
-  painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, text_);
+  const QRectF room = capsule.adjusted(horizontalMargin, 0, -horizontalMargin, 0);
+  const bool cut = capsule.width() < size().width();
+  painter.drawText(cut ? room : capsule, Qt::AlignCenter | Qt::TextSingleLine,
+                   cut ? elidedLine(QFontMetricsF(font()), text_, room.width()) : text_);
   painter.restore();
 }
 

@@ -62,7 +62,7 @@ TEST_F(LongTextTest, AOneLineLabelElidesWithinItsRoomAndTellsTheWholeInItsToolti
     EXPECT_FALSE(label->shownText().contains(u'\n'));
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->width());
     // One line high, whatever line feeds the name holds.
-    EXPECT_EQ(label->sizeHint().height(), ThemedLabel("x", TextStyle::body, Theme::text).sizeHint().height());
+    EXPECT_EQ(label->sizeHint().height(), ThemedLabel(oneLine(name), TextStyle::body, Theme::text).sizeHint().height());
 
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &help);
