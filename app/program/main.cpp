@@ -10,6 +10,7 @@
 #include "app/platform/graphical_session.h"
 #include "app/platform/session_bus_check.h"
 #include "app/program/latency_probe.h"
+#include "app/program/layout_probe.h"
 #include "app/program/pendrel_app.h"
 #include "app/program/pendrel_lifecycle.h"
 #include "app/program/single_instance.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   lifecycle.quitOnSignals();
   pendrel::PendrelApp app(lifecycle);
   pendrel::LatencyProbe::startIfAsked(&app);
+  pendrel::LayoutProbe::startIfAsked(&app);
   QObject::connect(&instance, &pendrel::SingleInstance::activated, &app, [&app] { app.openWindow("main"); });
   // Showing the window starts recording and the model.
   app.openWindow("main");

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/platform/appearance_service.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/menubar/core/menu_bar_glyph.h"
 #include "app/ui/menubar/menu_bar_icon.h"
 
@@ -16,7 +17,7 @@ MenuBarExtra::MenuBarExtra(FocusRecorder& recorder, LedgerModel& model, std::fun
     : QObject(parent),
       recorder_(recorder),
       popup_(recorder, model, {openMain, openSettings, quit}, std::move(runner)),
-      menu_(new QMenu()) {
+      menu_(new BoundedMenu()) {
   menu_->addAction("Open Quillfen", this, openMain);
   menu_->addAction("Quit", this, quit);
   icon_.setContextMenu(menu_);

@@ -21,6 +21,7 @@
 #include "app/ui/diary/diary_parts.h"
 #include "app/ui/diary/diary_retro_rows.h"
 #include "app/ui/diary/diary_timeline.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/layout_clearing.h"
@@ -131,7 +132,7 @@ QWidget* DiaryPage::buildHeader() {
   filter_ = new SymbolPill("All projects", "line.3.horizontal.decrease", SymbolPill::Place::leading, false, actions);
   filter_->setObjectName("diary-filter");
   filter_->setAccessibleName("Filter by client or project");
-  menu_ = new QMenu(filter_);
+  menu_ = new BoundedMenu(filter_);
   connect(filter_, &QAbstractButton::clicked, this, [this] {
     refreshFilterMenu();
     menu_->popup(filter_->mapToGlobal(QPoint(0, filter_->height() + 4)));

@@ -1,9 +1,12 @@
 // Painting of the Diary page's boxes, agent pill and source chips.
 #include "app/ui/diary/diary_parts.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "app/platform/url_opener.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
@@ -42,19 +45,43 @@ DiaryAgentPill::DiaryAgentPill(QWidget* parent) : QAbstractButton(parent) {
   setObjectName("diary-agent-status");
   setFont(textFont(TextStyle::callout, QFont::Medium));
   setCursor(Qt::PointingHandCursor);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void DiaryAgentPill::show(const DiaryPageTexts::Pill& pill) {
   tint_ = pillTint(pill.tone);
   setPaintedText(*this, QString::fromStdString(pill.label));
   setAccessibleName(text());
-  setToolTip(plainToolTip(QString::fromStdString(pill.help)));
+  help_ = QString::fromStdString(pill.help);
+  setToolTip(plainToolTip(help_));
   updateGeometry();
   update();
 }
 
-QSize DiaryAgentPill::sizeHint() const { return {11 + 7 + 5 + fontMetrics().horizontalAdvance(text()) + 11, 26}; }
+namespace {
+
+// The capsule's padding, dot and gap around the label.
+constexpr int pillChrome = 11 + 7 + 5 + 11;
+
+}  // namespace
+
+QString DiaryAgentPill::shownText() const { return elidedLine(fontMetrics(), text(), width() - pillChrome); }
+
+QSize DiaryAgentPill::sizeHint() const { return {pillChrome + fontMetrics().horizontalAdvance(oneLine(text())), 26}; }
+
+QSize DiaryAgentPill::minimumSizeHint() const {
+  return {pillChrome + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")), 26};
+}
+
+bool DiaryAgentPill::event(QEvent* event) {
+  // A cut label shows whole above its help.
+  if (event->type() == QEvent::ToolTip && shownText() != oneLine(text())) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       plainToolTip(text() + "\n" + help_), this);
+    return true;
+  }
+  return QAbstractButton::event(event);
+}
 
 void DiaryAgentPill::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -66,7 +93,7 @@ void DiaryAgentPill::paintEvent(QPaintEvent*) {
   painter.setBrush(ink);
   painter.drawEllipse(QRectF(11, (height() - 7) / 2.0, 7, 7));
   painter.setPen(ink);
-  painter.drawText(rect().adjusted(11 + 7 + 5, 0, -11, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+  painter.drawText(rect().adjusted(11 + 7 + 5, 0, -11, 0), Qt::AlignVCenter | Qt::AlignLeft, shownText());
 }
 
 DiarySourceChip::DiarySourceChip(const DiarySource& source, QWidget* parent)

@@ -41,13 +41,19 @@ class DiaryAgentPill : public QAbstractButton {
 
   void show(const DiaryPageTexts::Pill& pill);
   Theme::Tint tint() const { return tint_; }
+  // The label as drawn at the pill's width: whole, or ending in "…".
+  QString shownText() const;
   QSize sizeHint() const override;
+  // Narrows down to the dot and "…" rather than push the page's actions away.
+  QSize minimumSizeHint() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   Theme::Tint tint_ = Theme::Tint::amber;
+  QString help_;
 };
 
 // A source link: an arrow and the (cut) title on a small block. Only an

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/platform/appearance_service.h"
+#include "app/ui/kit/display_text.h"
 
 namespace pendrel {
 
@@ -34,7 +35,8 @@ DiaryTextBlock::DiaryTextBlock(const QString& text, Qt::TextFormat format, const
   document_.setDocumentMargin(0);
   document_.setDefaultFont(font);
   QTextOption option = document_.defaultTextOption();
-  option.setWrapMode(QTextOption::WordWrap);
+  // A word longer than the line (a pasted address, a run of one letter) breaks where it must.
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   document_.setDefaultTextOption(option);
   setText(text, format);
   connect(&AppearanceService::shared(), &AppearanceService::changed, this, qOverload<>(&QWidget::update));
@@ -50,10 +52,12 @@ void DiaryTextBlock::fill() {
   const bool linked = format_ == Qt::RichText && text_.contains(QLatin1String("<a "));
   // Links show by their colour alone, as a label draws them.
   if (linked) document_.setDefaultStyleSheet(QStringLiteral("a { text-decoration: none; }"));
+  // A cluster of half a million marks would be shaped on every layout and paint: it draws only its first few.
+  const QString shown = boundedClusters(text_);
   if (format_ == Qt::RichText) {
-    document_.setHtml(text_);
+    document_.setHtml(shown);
   } else {
-    document_.setPlainText(text_);
+    document_.setPlainText(shown);
   }
   if (spacing_ > 0) {
     QTextCursor all(&document_);

@@ -13,8 +13,10 @@
 
 namespace pendrel {
 
-// One text, plain or rich, that wraps at word boundaries to its width and
-// takes its full height. It keeps a single document and remembers the height
+// One text, plain or rich, that wraps at word boundaries to its width, and
+// inside a word longer than the width, and takes its full height. Each
+// grapheme cluster draws at most its first few code units (the text kept is
+// whole). It keeps a single document and remembers the height
 // for each width it was asked about, so the page's nested layouts measure it
 // without laying it out again; the text is laid out anew only for a width it
 // has not seen, or after its text or font changed. The text can

@@ -9,6 +9,7 @@
 #include <QShowEvent>
 
 #include "app/ui/editors/busy_hold.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/themed_label.h"
 
 namespace pendrel {
@@ -46,9 +47,9 @@ TogglImportSheet::TogglImportSheet(std::vector<TogglProject> sources, const Snap
       runImport_(std::move(runImport)) {
   setObjectName("toggl-import-editor");
   QFormLayout* rows = addForm();
-  source_ = new QComboBox(this);
+  source_ = new BoundedComboBox(this);
   for (const auto& choice : form_.sourceChoices()) source_->addItem(QString::fromStdString(choice.label));
-  target_ = new QComboBox(this);
+  target_ = new BoundedComboBox(this);
   for (const auto& choice : form_.targetChoices()) target_->addItem(QString::fromStdString(choice.label));
   first_ = dayPicker(this);
   last_ = dayPicker(this);

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/text_styles.h"
 
@@ -48,7 +49,7 @@ QRectF Chip::textRect() const {
 QString Chip::shownText() const {
   const int room = int(textRect().width());
   if (fontMetrics().horizontalAdvance(text_) <= room) return text_;
-  return fontMetrics().elidedText(text_, Qt::ElideRight, room);
+  return elidedLine(fontMetrics(), text_, room);
 }
 
 void Chip::paintEvent(QPaintEvent*) {

@@ -107,6 +107,10 @@ void PageHeader::setSubtitle(const QString& subtitle) {
   }
   if (!subtitle_) return;
   subtitle_->setText(subtitle);
+  // The last part of a subtitle is its period or date, short and kept whole; a long name before it elides.
+  const qsizetype last = subtitle.lastIndexOf(QStringLiteral(" \u00B7 "));
+  const qsizetype tail = last < 0 ? 0 : subtitle.size() - last;
+  subtitle_->setKeptTail(tail <= 48 ? tail : 0);
   subtitle_->setVisible(!subtitle.isEmpty());
 }
 

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/ui/kit/themed_label.h"
+
 class QLabel;
 class QVBoxLayout;
 
@@ -61,7 +63,7 @@ class PageHeader : public QWidget {
   QWidget* titleRow_;
   QVBoxLayout* heading_;
   QLabel* title_;
-  QLabel* subtitle_ = nullptr;
+  ThemedLabel* subtitle_ = nullptr;
   SettingsPencil* pencil_ = nullptr;
 };
 

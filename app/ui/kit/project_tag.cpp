@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -44,10 +45,11 @@ QSize ProjectTag::size() const {
   return {metrics.horizontalAdvance(text_) + 2 * horizontalMargin, metrics.height() + 2 * verticalMargin};
 }
 
-void ProjectTag::paint(QPainter& painter, const QPointF& topLeft) const {
+void ProjectTag::paint(QPainter& painter, const QPointF& topLeft, std::optional<qreal> widest) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF capsule(topLeft, size());
+  QRectF capsule(topLeft, size());
+  if (widest) capsule.setWidth(std::max<qreal>(0, std::min(capsule.width(), *widest)));
   const qreal radius = capsule.height() / 2;
   if (project_) {
     painter.setPen(Qt::NoPen);
@@ -66,7 +68,10 @@ void ProjectTag::paint(QPainter& painter, const QPointF& topLeft) const {
   }
   painter.setFont(font());
   painter.setPen(textColor());
-  painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, text_);
+  const QRectF room = capsule.adjusted(horizontalMargin, 0, -horizontalMargin, 0);
+  const bool cut = capsule.width() < size().width();
+  painter.drawText(cut ? room : capsule, Qt::AlignCenter | Qt::TextSingleLine,
+                   cut ? elidedLine(QFontMetricsF(font()), text_, room.width()) : text_);
   painter.restore();
 }
 
@@ -106,7 +111,7 @@ void paint(QPainter& painter, const QRectF& rect, std::string_view symbol, const
   painter.setPen(color);
   const QRectF textRect(rect.left() + side + spacing, rect.top(), rect.width() - side - spacing, rect.height());
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QFontMetricsF(font).elidedText(text, Qt::ElideRight, textRect.width()));
+                   elidedLine(QFontMetricsF(font), text, textRect.width()));
   painter.restore();
 }
 

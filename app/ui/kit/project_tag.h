@@ -30,9 +30,10 @@ class ProjectTag {
   static QFont font();
   // The natural size: the whole text on one line, 6 px aside and 2 px above and below.
   QSize size() const;
-  // Draws the capsule at the top left of `rect` in its natural size:
-  // the tint, or the dashed grey border of unassigned work, and the text.
-  void paint(QPainter& painter, const QPointF& topLeft) const;
+  // Draws the capsule at the top left of `rect` in its natural size, or no
+  // wider than `widest` with its text elided: the tint, or the dashed grey
+  // border of unassigned work, and the text.
+  void paint(QPainter& painter, const QPointF& topLeft, std::optional<qreal> widest = std::nullopt) const;
 
  private:
   std::optional<QString> project_;

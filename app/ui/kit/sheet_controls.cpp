@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
@@ -79,7 +80,7 @@ void SheetSegment::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(titleColor());
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+                   elidedLine(fontMetrics(), text(), width()));
 }
 
 void SheetSegments::paintEvent(QPaintEvent*) {

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <climits>
 
+#include "app/ui/kit/display_text.h"
+
 namespace pendrel {
 
 namespace {
@@ -72,7 +74,7 @@ void ElidedLabel::refit() {
     return;
   }
   if (maxLines_ == 1) {
-    QLabel::setText(fontMetrics().elidedText(fullText_, mode_, width));
+    QLabel::setText(elidedLine(fontMetrics(), fullText_, width, mode_));
     return;
   }
   // The most characters that still fit, kept from the end, the middle's two sides or the start.

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/sheet_field.h"
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/shown_text.h"
@@ -45,7 +47,7 @@ class MenuLabel : public QWidget {
     painter.setFont(menu_->shownFont());
     painter.setPen(menu_->shownColor());
     painter.drawText(QRectF(left, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(menu_->shownText(), Qt::ElideRight, room));
+                     elidedLine(metrics, menu_->shownText(), room));
     const QPixmap chevron =
         Symbols::pixmap("chevron.up.chevron.down", SheetTheme::muted.current(), chevronSide, devicePixelRatioF());
     painter.drawPixmap(QPointF(chevronLeft, (height() - chevronSide) / 2.0), chevron);
@@ -108,7 +110,7 @@ QFont SheetMenu::shownFont() const { return systemFont(14, current() ? QFont::Me
 QColor SheetMenu::shownColor() const { return (current() ? Theme::text : SheetTheme::muted).current(); }
 
 QMenu* SheetMenu::buildMenu(QWidget* parent) {
-  auto* menu = new QMenu(parent);
+  auto* menu = new BoundedMenu(parent);
   // An empty group still gets its divider.
   menu->setSeparatorsCollapsible(false);
   for (qsizetype position = 0; position < groups_.size(); ++position) {
@@ -126,7 +128,7 @@ QMenu* SheetMenu::buildMenu(QWidget* parent) {
 void SheetMenu::open() {
   QMenu* menu = buildMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setMinimumWidth(width());
+  menu->setMinimumWidth(std::min(width(), popupWidthLimit(this)));
   menu->popup(mapToGlobal(QPoint(0, height())));
 }
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_theme.h"
 #include "app/ui/kit/shown_text.h"
@@ -75,7 +76,7 @@ void SheetModeCard::paintEvent(QPaintEvent*) {
 
   // The symbol and the title are one centred line, cut at the end when too long.
   const QString title =
-      titleMetrics.elidedText(text(), Qt::ElideRight, std::max(0, inner.width() - iconSide - iconGap));
+      elidedLine(titleMetrics, text(), std::max(0, inner.width() - iconSide - iconGap));
   const int lineWidth = iconSide + iconGap + titleMetrics.horizontalAdvance(title);
   const int left = inner.left() + std::max(0, (inner.width() - lineWidth) / 2);
   const QColor ink = titleColor();
@@ -90,7 +91,7 @@ void SheetModeCard::paintEvent(QPaintEvent*) {
   painter.setPen(SheetTheme::muted.current());
   painter.drawText(QRect(inner.left(), top + titleMetrics.height() + lineGap, inner.width(), detailMetrics.height()),
                    Qt::AlignCenter | Qt::TextSingleLine,
-                   detailMetrics.elidedText(detail_, Qt::ElideRight, inner.width()));
+                   elidedLine(detailMetrics, detail_, inner.width()));
 }
 
 SheetModePicker::SheetModePicker(QList<SheetModeOption> options, QVariant selection, QWidget* parent)

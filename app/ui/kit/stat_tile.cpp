@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -48,7 +49,7 @@ QFont StatValue::shownFont() const {
 QString StatValue::shownText() const {
   const QFontMetrics metrics(shownFont());
   if (metrics.horizontalAdvance(text_) <= width()) return text_;
-  return metrics.elidedText(text_, Qt::ElideRight, width());
+  return elidedLine(metrics, text_, width());
 }
 
 void StatValue::paintEvent(QPaintEvent*) {

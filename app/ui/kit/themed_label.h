@@ -8,6 +8,11 @@
 
 namespace pendrel {
 
+// Unless it wraps, shows rich text or an image, or can be selected, a
+// themed label keeps to one line: line breaks show as spaces, a text wider
+// than the label ends in "…", and the whole text is then its tooltip. It may
+// narrow down to the "…", so a long name never widens what holds it. A
+// plain label that wraps breaks a word longer than its width anywhere.
 class ThemedLabel : public QLabel {
   Q_OBJECT
 
@@ -20,12 +25,45 @@ class ThemedLabel : public QLabel {
               QWidget* parent = nullptr);
 
   void setColor(const QColor& color);
+  // Where a one-line text that does not fit loses its characters; the end by default.
+  void setElideMode(Qt::TextElideMode mode);
+  // The last `characters` of the text always show whole, the part before
+  // them eliding instead: a name followed by its period keeps the period.
+  void setKeptTail(qsizetype characters);
+
+  // What the label draws now: its text, or the one-line and elided form.
+  QString shownText() const;
+  bool elided() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  int heightForWidth(int width) const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void recolor();
+  bool oneLined() const;
+  bool wrapsPlain() const;
+  QRect textRect() const;
+  // The wrapped text's height at `width`, and whether a word longer than the width made it break inside words.
+  struct Wrap {
+    QString text;
+    QFont font;
+    int width = -1;
+    bool anywhere = false;
+    int height = 0;
+  };
+  const Wrap& wrapAt(int width) const;
+  void paintWrapped(QPainter& painter) const;
 
   ThemeColor theme_;
   std::optional<QColor> color_;
+  Qt::TextElideMode elideMode_ = Qt::ElideRight;
+  qsizetype keptTail_ = 0;
+  mutable Wrap wrap_;
 };
 
 }  // namespace pendrel

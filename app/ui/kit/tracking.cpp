@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <chrono>
 
+#include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -71,7 +73,7 @@ QList<QAction*> addSnoozeMenuItems(QMenu& menu, FocusRecorder& recorder, std::fu
 }
 
 TrackingPill::TrackingPill(FocusRecorder& recorder, std::function<void()> showRules, QWidget* parent)
-    : QAbstractButton(parent), recorder_(recorder), showRules_(std::move(showRules)), menu_(new QMenu(this)) {
+    : QAbstractButton(parent), recorder_(recorder), showRules_(std::move(showRules)), menu_(new BoundedMenu(this)) {
   setFont(textFont(TextStyle::callout, QFont::Medium));
   setMinimumWidth(190);
   setMaximumWidth(260);
@@ -126,7 +128,7 @@ void TrackingPill::paintEvent(QPaintEvent*) {
   const QRectF textArea(x, 0, std::max<qreal>(0, iconLeft - 7 - x), height());
   painter.setPen(white(0.9));
   painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   fontMetrics().elidedText(statusText(), Qt::ElideRight, int(textArea.width())));
+                   elidedLine(fontMetrics(), statusText(), int(textArea.width())));
   painter.drawPixmap(QPointF(std::min(iconLeft, x + fontMetrics().horizontalAdvance(statusText()) + 7),
                              (height() - iconSide) / 2.0),
                      Symbols::pixmap(symbol(), white(0.6), iconSide, devicePixelRatioF()));

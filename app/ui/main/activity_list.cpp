@@ -18,6 +18,7 @@
 
 #include "app/model/core/display_format.h"
 #include "app/platform/url_opener.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -272,7 +273,7 @@ void ActivityList::chooseChat(int row, const QRect& control) {
     emit openChat(qt(shown.texts.chats.front().url), agent);
     return;
   }
-  QMenu menu(this);
+  BoundedMenu menu(this);
   for (const ChatLink& chat : shown.texts.chats) {
     QAction* action = menu.addAction(actionText(qt(chat.menuTitle)));
     action->setData(qt(chat.id));
@@ -342,7 +343,7 @@ void ActivityList::contextMenuEvent(QContextMenuEvent* event) {
   const QModelIndex index = indexAt(event->pos());
   if (!index.isValid()) return;
   const Activity activity = model_.activity(index.row());
-  QMenu menu(this);
+  BoundedMenu menu(this);
   QAction* action = menu.addAction(actionText(qt(rowAt(index.row()).texts.assignTitle)));
   action->setEnabled(!disabled_);
   connect(action, &QAction::triggered, this, [this, activity] { emit assign(activity); });

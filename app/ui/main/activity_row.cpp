@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/project_tag.h"
 #include "app/ui/kit/symbols.h"
@@ -46,7 +47,7 @@ void text(QPainter& painter, const QRectF& rect, const QFont& font, const QColor
           Qt::Alignment alignment = Qt::AlignLeft) {
   painter.setFont(font);
   painter.setPen(color);
-  const QString shown = QFontMetricsF(font).elidedText(content, Qt::ElideRight, rect.width() + 0.5);
+  const QString shown = elidedLine(QFontMetricsF(font), content, rect.width() + 0.5);
   painter.drawText(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
@@ -101,7 +102,9 @@ ActivityRow::Geometry ActivityRow::layout(const QRectF& rect) const {
   const qreal titleWidth = std::min(width(titleFont(), qt(texts.title)), mainWidth - tagSpace);
   g.title = QRectF(left, y, std::max<qreal>(0, titleWidth), titleLineHeight());
   if (showTag) {
-    g.tag = QRectF(QPointF(g.title.right() + inlineGap, y + (titleLineHeight() - tagSize.height()) / 2), tagSize);
+    // A tag longer than the line is cut to it and elides.
+    const QSizeF shown(std::max<qreal>(0, std::min(tagSize.width(), tagSpace - inlineGap)), tagSize.height());
+    g.tag = QRectF(QPointF(g.title.right() + inlineGap, y + (titleLineHeight() - tagSize.height()) / 2), shown);
   }
   y += titleLineHeight() + lineGap;
 
@@ -149,7 +152,7 @@ void ActivityRow::paint(QPainter& painter, const QRectF& rect) const {
   painter.drawEllipse(g.dot);
 
   text(painter, g.title, titleFont(), Theme::text.current(), qt(texts.title));
-  if (!g.tag.isNull()) tagOf(activity).paint(painter, g.tag.topLeft());
+  if (!g.tag.isNull()) tagOf(activity).paint(painter, g.tag.topLeft(), g.tag.width());
 
   text(painter, g.agent, captionFont(), secondary, qt(texts.agentLine));
   if (!g.chats.isNull()) {

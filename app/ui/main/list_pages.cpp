@@ -8,6 +8,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/navigation/client_names.h"
 #include "app/navigation/project_groups.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/shown_text.h"
@@ -39,7 +40,7 @@ QWidget* clientFilter(Dashboard& dashboard, const Snapshot& snapshot) {
   auto* button = new SymbolPill(filterTitle(dashboard.projectFilter()), "chevron.down", SymbolPill::Place::trailing);
   button->setObjectName("client-filter");
   button->setToolTip("Show the projects of one client");
-  auto* menu = new QMenu(button);
+  auto* menu = new BoundedMenu(button);
   menu->setObjectName("client-filter-menu");
   auto* choices = new QActionGroup(menu);
   const auto choice = [&](const QString& title, const QString& value) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -76,7 +77,7 @@ void NoticeToast::paintEvent(QPaintEvent*) {
   const qreal textLeft = icon.x() + side + iconGap;
   const QRectF label(textLeft, capsule.top(), capsule.right() - horizontalPadding - textLeft, capsule.height());
   painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(text, Qt::ElideRight, int(label.width())));
+                   elidedLine(fontMetrics(), text, int(label.width())));
 }
 
 QWidget* noticeToast(Dashboard& dashboard) { return new NoticeToast(dashboard); }

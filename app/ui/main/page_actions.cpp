@@ -9,6 +9,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_keys.h"
 #include "app/ui/editors/busy_hold.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/kit/symbol_pill.h"
 
@@ -67,7 +68,7 @@ QWidget* addMenu(Dashboard& dashboard, const Project& project) {
   auto* button = new SymbolPill("Add", "plus", SymbolPill::Place::leading);
   button->setObjectName("add-menu");
   button->setToolTip("Log time, add an expense, or edit this project");
-  auto* menu = new QMenu(button);
+  auto* menu = new BoundedMenu(button);
   menu->setObjectName("add-menu-items");
   QObject::connect(button, &PillButton::clicked, button, [button, menu, &dashboard, project] {
     menu->clear();

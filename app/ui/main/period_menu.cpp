@@ -7,6 +7,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/navigation/period_texts.h"
 #include "app/ui/editors/busy_hold.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/kit/symbol_pill.h"
 
@@ -31,7 +32,7 @@ QWidget* periodMenu(Dashboard& dashboard) {
                                 "chevron.down", SymbolPill::Place::trailing);
   button->setObjectName("period-menu");
   holdWhileBusy(*button, model);
-  auto* menu = new QMenu(button);
+  auto* menu = new BoundedMenu(button);
   menu->setObjectName("period-menu-items");
   QObject::connect(button, &SymbolPill::clicked, button, [button, menu, &dashboard] {
     menu->clear();

@@ -15,7 +15,9 @@
 #include "app/model/core/snapshot.h"
 #include "app/navigation/project_groups.h"
 #include "app/ui/editors/busy_hold.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
@@ -148,7 +150,7 @@ void NavRow::paintEvent(QPaintEvent*) {
   const int titleLeft = left + iconSlot + iconGap;
   const QRect titleRect(titleLeft, 0, std::max(0, right - titleLeft), height());
   painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, titleRect.width()));
+                   elidedLine(QFontMetrics(painter.font()), text(), titleRect.width()));
 }
 
 GroupHeader::GroupHeader(const QString& title, bool expanded, QWidget* parent)
@@ -176,7 +178,7 @@ void GroupHeader::paintEvent(QPaintEvent*) {
   const int arrow = 8;
   const int right = width() - rowInset - rowPadding;
   painter.drawText(QRect(left, 0, right - left - arrow - 4, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(font()).elidedText(text(), Qt::ElideRight, right - left - arrow - 4));
+                   elidedLine(QFontMetrics(font()), text(), right - left - arrow - 4));
   // The disclosure arrow: pointing down while expanded, right while collapsed.
   QPainterPath path;
   const QPointF centre(right - arrow / 2.0, height() / 2.0);
@@ -282,7 +284,7 @@ Sidebar::Sidebar(Dashboard& dashboard, QWidget* parent)
   add_ = new AddButton(bar);
   // Rows stay active while the model is busy; only adding waits.
   holdWhileBusy(*add_, dashboard_.model());
-  addMenu_ = new QMenu(this);
+  addMenu_ = new BoundedMenu(this);
   addMenu_->addAction(QString::fromUtf8("New project\u2026"), this,
                       [this] { dashboard_.setSheet(Sheet{Sheet::ProjectEditor{}}); });
   addMenu_->addAction(QString::fromUtf8("New client\u2026"), this, [this] { dashboard_.setSheet(Sheet{Sheet::Client{}}); });

@@ -16,6 +16,7 @@
 #include <chrono>
 
 #include "app/navigation/settings_tab.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
@@ -83,7 +84,7 @@ MenuBarQuickView::MenuBarQuickView(FocusRecorder& recorder, LedgerModel& model, 
   snooze_ = new QToolButton(this);
   snooze_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   snooze_->setPopupMode(QToolButton::InstantPopup);
-  auto* snoozeMenu = new QMenu(snooze_);
+  auto* snoozeMenu = new BoundedMenu(snooze_);
   connect(snoozeMenu, &QMenu::aboutToShow, this, [this, snoozeMenu] {
     snoozeMenu->clear();
     addSnoozeMenuItems(*snoozeMenu, recorder_);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/model/core/display_format.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/core/date_texts.h"
 #include "app/ui/kit/layout_clearing.h"
@@ -170,7 +171,7 @@ void MenuBarQuickView::addCurrent(const FocusRow& row, double now) {
   assignButton_->setPopupMode(QToolButton::InstantPopup);
   assignButton_->setFont(textFont(TextStyle::caption));
   assignButton_->setEnabled(!saving_ && model_.snapshot());
-  auto* menu = new QMenu(assignButton_);
+  auto* menu = new BoundedMenu(assignButton_);
   connect(menu, &QMenu::aboutToShow, this, [this, menu, row] {
     menu->clear();
     fillAssignMenu(*menu, row);

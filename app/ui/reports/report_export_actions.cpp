@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "app/model/ledger_model.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/symbol_pill.h"
 #include "app/ui/reports/report_model.h"
 
@@ -24,7 +25,7 @@ ReportExportActions::ReportExportActions(ReportModel& report, LedgerModel& ledge
   csv_->setObjectName("export-csv");
   csv_->setAccessibleName("Export CSV");
   csv_->setToolTip("Export the report lines, or every raw entry, as a spreadsheet");
-  auto* menu = new QMenu(csv_);
+  auto* menu = new BoundedMenu(csv_);
   menu->setObjectName("export-csv-menu");
   connect(menu->addAction("Report rows"), &QAction::triggered, this,
           [&report, &ledger] { report.exportCSV(false, ledger); });

@@ -12,6 +12,7 @@
 #include <QVariantAnimation>
 
 #include "app/platform/appearance_service.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
@@ -114,7 +115,7 @@ void ReportGroupHeader::paintEvent(QPaintEvent*) {
   painter.setPen(Theme::text.current());
   const QRect title(chevronSide + headerGap, 0, width() - chevronSide - headerGap, height());
   painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));
+                   elidedLine(fontMetrics(), text(), title.width()));
 }
 
 ReportOptionGroup::ReportOptionGroup(const QString& title, QSettings& settings, const QString& key,
@@ -215,7 +216,7 @@ void ReportCheckRow::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   painter.setPen(Theme::text.current());
   painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));
+                   elidedLine(fontMetrics(), text(), title.width()));
   if (!isChecked()) return;
   painter.drawPixmap(QPointF(markLeft, (height() - markSide) / 2.0),
                      Symbols::pixmap("checkmark", Theme::text.current(), markSide, devicePixelRatioF()));

@@ -16,6 +16,7 @@
 
 #include "app/runner/gui_thread.h"
 #include "app/runner/ledger_runner.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_field.h"
 #include "app/ui/kit/sheet_theme.h"
@@ -159,7 +160,7 @@ class AppRowDelegate : public QStyledItemDelegate {
     const QFontMetrics bodyMetrics(body);
     painter->setPen(Theme::text.current());
     painter->setFont(body);
-    const QString name = bodyMetrics.elidedText(qText(app.name), Qt::ElideRight, text.width());
+    const QString name = elidedLine(bodyMetrics, qText(app.name), text.width());
     if (!model_.twin(row)) {
       painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name);
     } else {
@@ -169,7 +170,7 @@ class AppRowDelegate : public QStyledItemDelegate {
       painter->setFont(caption);
       painter->setPen(Theme::secondary.current());
       painter->drawText(QRect(text.left(), top + bodyMetrics.height() + 2, text.width(), QFontMetrics(caption).height()),
-                        Qt::AlignLeft, QFontMetrics(caption).elidedText(qText(app.id), Qt::ElideRight, text.width()));
+                        Qt::AlignLeft, elidedLine(QFontMetrics(caption), qText(app.id), text.width()));
     }
     painter->restore();
   }

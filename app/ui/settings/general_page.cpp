@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/recorder/focus_recorder.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
@@ -30,7 +31,7 @@ GeneralPage::GeneralPage(LedgerModel& model, FocusRecorder& recorder, PlatformPe
   heading->addStretch(1);
   snooze_ = new SheetButton(QString(), SheetButton::Kind::secondary, this);
   snooze_->setSymbol("chevron.down");
-  menu_ = new QMenu(snooze_);
+  menu_ = new BoundedMenu(snooze_);
   connect(snooze_, &SheetButton::clicked, this, &GeneralPage::openMenu);
   heading->addWidget(snooze_);
   tracking->addLayout(heading);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
@@ -110,11 +111,11 @@ void PricingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->setFont(title);
   painter->setPen(Theme::text.current());
   painter->drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    titleMetrics.elidedText(row.title, Qt::ElideRight, width));
+                    elidedLine(titleMetrics, row.title, width));
   painter->setFont(detail);
   painter->setPen(Theme::secondary.current());
   painter->drawText(QRect(left, top + titleMetrics.height() + spacing, width, detailMetrics.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(row.detail, Qt::ElideRight, width));
+                    Qt::AlignLeft | Qt::AlignVCenter, elidedLine(detailMetrics, row.detail, width));
   painter->restore();
 }
 

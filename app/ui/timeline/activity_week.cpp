@@ -36,7 +36,8 @@ class Ruler : public QWidget {
     setFont(withTabularDigits(textFont(TextStyle::caption)));
     const QFontMetrics metrics(font());
     setFixedWidth(metrics.horizontalAdvance("24:00") + 8);
-    setFixedHeight(int(ActivityWeek::headerHeight + ActivityWeek::gridHeight));
+    // The last label, "24:00", sits on the grid's bottom line and reaches below it.
+    setFixedHeight(int(ActivityWeek::headerHeight + ActivityWeek::gridHeight) - 7 + metrics.height());
   }
 
  protected:

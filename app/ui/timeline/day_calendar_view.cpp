@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/kit/alert_box.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/inspector.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
@@ -84,7 +85,7 @@ class DayCalendarView::HeaderRow : public QWidget, public PaintedParts {
         painter.setFont(titleFont);
         painter.setPen(column.id == "you" ? Theme::accent.current() : Theme::text.current());
         painter.drawText(QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         titleMetrics.elidedText(QString::fromStdString(column.title), Qt::ElideRight, inner.width()));
+                         elidedLine(titleMetrics, QString::fromStdString(column.title), inner.width()));
         y += titleMetrics.height() + 1;
       }
       painter.setFont(subtitleFont);
@@ -93,7 +94,7 @@ class DayCalendarView::HeaderRow : public QWidget, public PaintedParts {
       if (subtitleLines == 1) {
         painter.drawText(QRectF(inner.left(), y, inner.width(), subtitleMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         subtitleMetrics.elidedText(subtitle, Qt::ElideRight, inner.width()));
+                         elidedLine(subtitleMetrics, subtitle, inner.width()));
       } else {
         painter.drawText(QRectF(inner.left(), y, inner.width(), subtitleMetrics.height() * 2),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, subtitle);

@@ -9,6 +9,7 @@
 
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
@@ -49,7 +50,7 @@ class MiddleElidedLabel : public QLabel {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QLabel::resizeEvent(event);
-    setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width()));
+    setText(elidedLine(fontMetrics(), full_, width(), Qt::ElideMiddle));
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "app/platform/appearance_service.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/shown_text.h"
@@ -49,9 +50,8 @@ ProjectPicker::ProjectPicker(const QString& label, const std::vector<std::string
   row->setSpacing(8);
   auto* title = new ThemedLabel(label, TextStyle::callout, Theme::text, std::nullopt, this);
   row->addWidget(title);
-  box_ = new QComboBox(this);
+  box_ = new BoundedComboBox(this);
   box_->setFont(textFont(TextStyle::callout));
-  box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box_->setMinimumContentsLength(8);
   box_->setAccessibleName(label);
   title->setBuddy(box_);

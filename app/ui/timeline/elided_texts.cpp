@@ -5,6 +5,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "app/ui/kit/display_text.h"
+
 namespace pendrel::ElidedTexts {
 namespace {
 
@@ -29,7 +31,7 @@ QString cut(const std::string& text, const QFont& font, const QFontMetricsF& met
   constexpr std::size_t most = 20000;
   if (kept.size() >= most) kept.clear();
   const auto [found, added] = kept.try_emplace(Key{text, font.key(), width});
-  if (added) found->second = metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, width);
+  if (added) found->second = elidedLine(metrics, QString::fromStdString(text), width);
   return found->second;
 }
 

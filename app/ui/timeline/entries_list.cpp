@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/platform/url_opener.h"
+#include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/shown_text.h"
@@ -157,7 +159,7 @@ std::optional<AssignmentMenu> EntriesList::menuOf(int row) const {
 QMenu* EntriesList::buildMenu(int row, QWidget* parent) {
   const std::optional<AssignmentMenu> menu = menuOf(row);
   if (!menu) return nullptr;
-  auto* built = new QMenu(parent);
+  auto* built = new BoundedMenu(parent);
   built->setObjectName("timeline-assignment-menu");
   built->setTitle(actionText(qt(menu->title)));
   built->setAccessibleName(qt(menu->accessibleLabel));
@@ -276,17 +278,17 @@ void EntriesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->setPen(Theme::text.current());
   painter->drawText(QRectF(geometry.text.left(), textTop, geometry.text.width(), titleMetrics.height()),
                     Qt::AlignLeft | Qt::AlignVCenter,
-                    titleMetrics.elidedText(qt(title), Qt::ElideRight, geometry.text.width()));
+                    elidedLine(titleMetrics, qt(title), geometry.text.width()));
   painter->setFont(captionFont);
   painter->setPen(Theme::secondary.current());
   painter->drawText(QRectF(geometry.text.left(), textTop + titleMetrics.height() + 3, geometry.text.width(),
                            captionMetrics.height()),
                     Qt::AlignLeft | Qt::AlignVCenter,
-                    captionMetrics.elidedText(qt(subtitle), Qt::ElideRight, geometry.text.width()));
+                    elidedLine(captionMetrics, qt(subtitle), geometry.text.width()));
   if (link) {
     painter->setPen(Theme::accent.current());
     painter->drawText(geometry.link, Qt::AlignLeft | Qt::AlignVCenter,
-                      captionMetrics.elidedText(qt(link->text), Qt::ElideRight, geometry.link.width()));
+                      elidedLine(captionMetrics, qt(link->text), geometry.link.width()));
   }
   painter->setFont(digits);
   painter->setPen(Theme::text.current());

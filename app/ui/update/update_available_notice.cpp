@@ -3,7 +3,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "app/ui/kit/busy_indicator.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
@@ -99,14 +102,17 @@ void UpdateAvailableNotice::paintEvent(QPaintEvent*) {
   const int textRight = width() - kHorizontalMargin;
   painter.setFont(versionFont());
   painter.setPen(white(0.55));
-  const int versionWidth = painter.fontMetrics().horizontalAdvance(version_);
-  painter.drawText(QRect(textRight - versionWidth, 0, versionWidth, height()), Qt::AlignVCenter, version_);
+  // The title keeps its room first; a version too long for what is left ends in "…", on no less than a third.
+  const int room = std::max(0, textRight - textLeft - kMinimumGap);
+  const int titleWidth = QFontMetrics(titleFont()).horizontalAdvance(QString::fromStdString(look_.title));
+  const int versionWidth = std::min(painter.fontMetrics().horizontalAdvance(version_), std::max(room - titleWidth, room / 3));
+  painter.drawText(QRect(textRight - versionWidth, 0, versionWidth, height()), Qt::AlignVCenter,
+                   elidedLine(painter.fontMetrics(), version_, versionWidth));
   painter.setFont(titleFont());
   painter.setPen(white(0.9));
   const QRect titleArea(textLeft, 0, std::max(0, textRight - versionWidth - kMinimumGap - textLeft), height());
   painter.drawText(titleArea, Qt::AlignVCenter | Qt::AlignLeft,
-                   painter.fontMetrics().elidedText(QString::fromStdString(look_.title), Qt::ElideRight,
-                                                    titleArea.width()));
+                   elidedLine(painter.fontMetrics(), QString::fromStdString(look_.title), titleArea.width()));
 }
 
 bool UpdateAvailableNotice::hitButton(const QPoint& position) const {

@@ -6,14 +6,11 @@
 #include <QColor>
 #include <QImage>
 
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 #include "core/engine/base/json.h"
+#include "tests/support/codex_history.h"
 #include "tests/support/screen_session.h"
 
 namespace pendrel {
@@ -38,20 +35,6 @@ bool hasAccentBar(const QImage& image) {
   return false;
 }
 
-// Today's Codex history in `work`, from the session fixture.
-void writeHistory(const std::filesystem::path& home, const std::string& work) {
-  std::ifstream fixture(std::string(PENDREL_SOURCE_DIR) + "/tests/fixtures/agents/codex/rollout.jsonl");
-  std::stringstream text;
-  text << fixture.rdbuf();
-  char today[16];
-  const std::time_t now = std::time(nullptr);
-  std::strftime(today, sizeof today, "%Y-%m-%d", std::gmtime(&now));
-  std::string history = std::regex_replace(text.str(), std::regex("2025-04-01"), today);
-  history = std::regex_replace(history, std::regex("/nonexistent-quillfen/codex"), work);
-  std::filesystem::create_directories(home / ".codex/sessions/fixture");
-  std::ofstream(home / ".codex/sessions/fixture/rollout-site.jsonl") << history;
-}
-
 std::vector<std::string> siteFolders() {
   const test::ProgramRun list = test::ScreenSession::cli({"project", "list"});
   std::vector<std::string> folders;
@@ -68,7 +51,7 @@ TEST(PagesScreen, TheOverviewBarsCodexAndFoldersAreAddedAndRemoved) {
   test::ScreenSession screen;
   const std::string work = screen.home() / "work";
   for (const char* folder : {"site", "api", "docs"}) std::filesystem::create_directories(work + "/" + folder);
-  writeHistory(screen.home().path(), work + "/site");
+  test::writeCodexHistory(screen.home().path(), work + "/site");
   test::ScreenSession::prepare({
       {"init", "--timezone", "UTC"},
       {"client", "save", "--", "Acme"},

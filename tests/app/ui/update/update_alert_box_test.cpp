@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/ui/update/update_alert_box.h"
@@ -56,6 +58,28 @@ TEST(UpdateAlertBoxTest, AnAlertShowsItsTextsPlainlyAndTellsWhichButtonWasPresse
     });
     EXPECT_EQ(UpdateAlertBox::ask(alert, nullptr), c.answer);
   }
+}
+
+// 210 KB of release notes scroll in an area of their own: the box stays on the screen with its buttons.
+TEST(UpdateAlertBoxTest, HugeReleaseNotesScrollInABoundedAreaAndTheBoxFitsTheScreen) {
+  test::application();
+  QString notes = "You have 1.0.0.\n";
+  while (notes.size() < 210000) notes += "- Fixed a crash when opening <b>reports</b> & exporting them.\n";
+  pressWhenShown("Later", [&](QMessageBox& box) {
+    auto* area = box.findChild<QPlainTextEdit*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->toPlainText(), notes);
+    EXPECT_TRUE(area->isReadOnly());
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE(box.height(), screen.height());
+    EXPECT_LE(box.width(), screen.width());
+    for (auto* button : box.buttons()) {
+      EXPECT_TRUE(box.rect().contains(QRect(button->mapTo(&box, QPoint()), button->size()))) << button->text().toStdString();
+    }
+  });
+  EXPECT_EQ(UpdateAlertBox::ask({"Quillfen 1.2.0 is available", notes.toStdString(), {"Install and Restart", "Later"}},
+                                nullptr),
+            1);
 }
 
 TEST(UpdateAlertBoxTest, AnAlertWithoutButtonsHasOneOK) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/ui/diary/diary_text_block.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "tests/app/qt_application.h"
 
@@ -51,6 +52,32 @@ TEST(DiaryTextBlockTest, ShownAtAMeasuredWidthItIsNotLaidOutAgain) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&block));
   block.repaint();
   EXPECT_EQ(block.layouts(), made);
+}
+
+// An unbroken 250-letter headline, or a long run of one letter, wraps inside the word instead of running past the
+// card's edge; plain and rich alike.
+TEST(DiaryTextBlockTest, AWordLongerThanTheLineBreaksAnywhere) {
+  test::application();
+  for (const Qt::TextFormat format : {Qt::PlainText, Qt::RichText}) {
+    DiaryTextBlock block(QString(250, u'W'), format, systemFont(14), Theme::text);
+    const int line = block.heightForWidth(100000);
+    EXPECT_GE(block.heightForWidth(200), 5 * line) << format;
+  }
+}
+
+// A letter carrying 500,000 combining marks is one grapheme the ledger accepts; the block keeps the text whole and
+// shapes the letter with only its first marks.
+TEST(DiaryTextBlockTest, AHugeGraphemeKeepsItsTextAndDrawsOnlyItsFirstMarks) {
+  test::application();
+  const QString huge = QStringLiteral("a") + QString(500000, QChar(0x0301));
+  DiaryTextBlock block(huge, Qt::PlainText, systemFont(14), Theme::text);
+  EXPECT_EQ(block.text(), huge);
+  EXPECT_LE(block.accessibleName().size(), drawnClusterUnits);
+  EXPECT_TRUE(huge.startsWith(block.accessibleName()));
+  block.resize(300, block.heightForWidth(300));
+  block.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&block));
+  block.repaint();
 }
 
 TEST(DiaryTextBlockTest, LineSpacingGoesBetweenLinesOnly) {

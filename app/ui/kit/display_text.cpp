@@ -1,0 +1,44 @@
+// One-line names and bounded grapheme clusters.
+#include "app/ui/kit/display_text.h"
+
+#include <QTextBoundaryFinder>
+
+namespace pendrel {
+
+QString oneLine(const QString& text) {
+  QString line = text;
+  for (QChar& c : line) {
+    if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+  }
+  return line;
+}
+
+QString elidedLine(const QFontMetrics& metrics, const QString& text, int width, Qt::TextElideMode mode) {
+  return metrics.elidedText(oneLine(text), mode, width);
+}
+
+QString elidedLine(const QFontMetricsF& metrics, const QString& text, qreal width, Qt::TextElideMode mode) {
+  return metrics.elidedText(oneLine(text), mode, width);
+}
+
+QString boundedClusters(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  QString bounded;
+  bool cut = false;
+  qsizetype start = 0;
+  for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+    qsizetype kept = end - start;
+    if (kept > drawnClusterUnits) {
+      kept = drawnClusterUnits;
+      // Never half a surrogate pair.
+      if (text.at(start + kept - 1).isHighSurrogate()) --kept;
+      if (!cut) bounded = text.left(start);
+      cut = true;
+    }
+    if (cut) bounded += QStringView(text).mid(start, kept);
+    start = end;
+  }
+  return cut ? bounded : text;
+}
+
+}  // namespace pendrel

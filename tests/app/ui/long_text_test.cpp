@@ -1,0 +1,186 @@
+// Long outside text in the kit: one-line labels elide with "…" and tell the whole in their tooltip, wrapping labels
+// break a long word anywhere, menus and combo lists stay within a third of the screen, and grapheme clusters are
+// bounded in what they draw.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/display_text.h"
+#include "app/ui/kit/page_header.h"
+#include "app/ui/kit/themed_label.h"
+#include "tests/app/process_events_until.h"
+#include "tests/app/qt_application.h"
+
+namespace pendrel {
+namespace {
+
+const QString ellipsis = QStringLiteral("\u2026");
+
+QString repeated(const QString& part, int size) {
+  QString text;
+  while (text.size() < size) text += part;
+  return text.left(size);
+}
+
+// The outside texts a name may be: long, with markup or an ampersand, right to left, with a line feed.
+const QString longNames[] = {
+    repeated("Consolidated Widgets ", 500),
+    repeated("A & B <b>x</b> &lt; ", 500),
+    repeated(QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "), 500),
+    "First line\n" + repeated("second line ", 300),
+    QString(500, u'W'),
+};
+
+class LongTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::application(); }
+};
+
+TEST_F(LongTextTest, AOneLineLabelElidesWithinItsRoomAndTellsTheWholeInItsTooltip) {
+  for (const QString& name : longNames) {
+    SCOPED_TRACE(name.left(40).toStdString());
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* label = new ThemedLabel(name, TextStyle::body, Theme::text);
+    label->setTextFormat(Qt::PlainText);
+    row->addWidget(label);
+    window.resize(240, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_LE(window.width(), 240);
+    EXPECT_LE(label->width(), 240);
+    EXPECT_EQ(label->text(), name);
+    EXPECT_TRUE(label->elided());
+    EXPECT_TRUE(label->shownText().endsWith(ellipsis));
+    EXPECT_FALSE(label->shownText().contains(u'\n'));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->width());
+    // One line high, whatever line feeds the name holds.
+    EXPECT_EQ(label->sizeHint().height(), ThemedLabel(oneLine(name), TextStyle::body, Theme::text).sizeHint().height());
+
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &help);
+    EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal));
+    QToolTip::hideText();
+  }
+}
+
+TEST_F(LongTextTest, AShortLabelShowsItsTextAsItIs) {
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  auto* label = new ThemedLabel("Acme & Co", TextStyle::body, Theme::text);
+  row->addWidget(label);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_FALSE(label->elided());
+  EXPECT_EQ(label->shownText(), "Acme & Co");
+}
+
+TEST_F(LongTextTest, ASubtitleKeepsItsPeriodWhileTheNameBeforeItElides) {
+  const QString period = QString::fromUtf8("Feb 1, 2024 \u2013 Feb 29, 2024");
+  PageHeader header(longNames[0], longNames[0] + QString::fromUtf8(" \u00B7 ") + period, nullptr, {}, nullptr);
+  header.resize(700, 100);
+  header.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+  EXPECT_LE(header.width(), 700);
+  auto* title = static_cast<ThemedLabel*>(header.title());
+  auto* subtitle = static_cast<ThemedLabel*>(header.subtitle());
+  EXPECT_TRUE(title->shownText().endsWith(ellipsis));
+  EXPECT_TRUE(subtitle->shownText().endsWith(period)) << subtitle->shownText().toStdString();
+  EXPECT_TRUE(subtitle->shownText().contains(ellipsis));
+}
+
+TEST_F(LongTextTest, AWrappingLabelBreaksAWordLongerThanItsWidthAnywhere) {
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  auto* label = new ThemedLabel("Look at " + QString(250, u'W') + " then", TextStyle::body, Theme::text);
+  label->setWordWrap(true);
+  row->addWidget(label);
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_LE(window.width(), 300);
+  EXPECT_LT(label->minimumSizeHint().width(), 300);
+  const int line = label->fontMetrics().height();
+  EXPECT_GE(label->heightForWidth(280), 5 * line);
+  // A text without such a word wraps as any label's.
+  ThemedLabel plain("A few words that wrap at their spaces", TextStyle::body, Theme::text);
+  plain.setWordWrap(true);
+  EXPECT_EQ(plain.heightForWidth(120), static_cast<QLabel&>(plain).QLabel::heightForWidth(120));
+}
+
+TEST_F(LongTextTest, AMenuStaysWithinAThirdOfTheScreenAndElidesItsLongItems) {
+  BoundedMenu menu;
+  QAction* open = menu.addAction("&Open");
+  const QString name = longNames[1];
+  QAction* shown = menu.addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+  QAction* fed = menu.addAction(QString(longNames[3]).left(20));
+  QMenu* sub = menu.addMenu("Assign");
+  QAction* inner = sub->addAction(longNames[0]);
+  menu.popup(QPoint(0, 0));
+  ASSERT_TRUE(test::processEventsUntil([&] { return menu.isVisible(); }));
+  const int third = menu.screen()->availableGeometry().width() / 3;
+  EXPECT_LE(menu.width(), third);
+  EXPECT_EQ(open->text(), "&Open");
+  EXPECT_TRUE(shown->text().endsWith(ellipsis));
+  // The "&" of the name stays a character; the tooltip holds the whole name.
+  EXPECT_TRUE(shown->text().startsWith("A && B"));
+  EXPECT_EQ(shown->toolTip(), Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal));
+  EXPECT_EQ(fed->text(), oneLine(longNames[3].left(20)));
+  menu.hide();
+
+  sub->popup(QPoint(0, 0));
+  ASSERT_TRUE(test::processEventsUntil([&] { return sub->isVisible(); }));
+  EXPECT_LE(sub->width(), third);
+  EXPECT_TRUE(inner->text().endsWith(ellipsis));
+  sub->hide();
+
+  // A text the view changes is the new whole.
+  shown->setText("Short");
+  menu.popup(QPoint(0, 0));
+  ASSERT_TRUE(test::processEventsUntil([&] { return menu.isVisible(); }));
+  EXPECT_EQ(shown->text(), "Short");
+  menu.hide();
+}
+
+TEST_F(LongTextTest, AComboBoxAndItsListStayWithinAThirdOfTheScreen) {
+  BoundedComboBox box;
+  box.addItem("No project");
+  box.addItem(longNames[0]);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  const int third = box.screen()->availableGeometry().width() / 3;
+  EXPECT_LE(box.sizeHint().width(), third);
+  box.showPopup();
+  QWidget* list = box.view()->window();
+  ASSERT_TRUE(test::processEventsUntil([&] { return list->isVisible(); }));
+  EXPECT_LE(list->width(), third);
+  box.hidePopup();
+}
+
+TEST_F(LongTextTest, AGraphemeClusterDrawsAtMostItsFirstUnits) {
+  struct Case {
+    QString text;
+    QString shown;
+  };
+  const QString marks(500000, QChar(0x0301));
+  // A supplementary combining mark whose pair would straddle the limit.
+  const QString straddling = "a" + QString(30, QChar(0x0301)) + QString::fromUcs4(U"\U0001D165");
+  const Case cases[] = {
+      {"a" + marks + "b", "a" + marks.left(drawnClusterUnits - 1) + "b"},
+      {straddling + "!", straddling.left(drawnClusterUnits - 1) + "!"},
+      {QString::fromUtf8("e\u0301 caf\u00E9"), QString::fromUtf8("e\u0301 caf\u00E9")},
+      {QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 \U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"),
+       QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 \U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(boundedClusters(c.text), c.shown) << c.text.left(10).toStdString();
+}
+
+}  // namespace
+}  // namespace pendrel
