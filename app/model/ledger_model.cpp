@@ -123,6 +123,12 @@ void LedgerModel::update(Done done) {
   loadSelectedPeriod(false, 0, nullptr, std::move(done));
 }
 
+void LedgerModel::updateAfterFailure(std::exception_ptr failure, bool wrote, Done done) {
+  if (!wrote) return done(failure);
+  // The command's failure is what the user is told; a rebuild failing too adds nothing they can act on.
+  update([failure, done = std::move(done)](std::exception_ptr) { done(failure); });
+}
+
 void LedgerModel::reload(std::function<void()> done) {
   if (busy_) {
     if (done) done();

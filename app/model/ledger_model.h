@@ -116,6 +116,10 @@ class LedgerModel : public QObject {
   // Rebuilds the selected period's snapshot after an edit, bypassing the
   // cache; a failure goes to `done`.
   void update(Done done);
+  // Ends an edit whose command failed: when earlier commands of it went
+  // through (`wrote`) the snapshot is rebuilt all the same, so the windows
+  // show what the ledger now holds; `done` then gets the command's failure.
+  void updateAfterFailure(std::exception_ptr failure, bool wrote, Done done);
   // The same under the busy text "Loading usage…", its failure shown as the
   // error. `done`, when given, is called on the GUI thread once the reload has
   // ended, or at once when another action runs and nothing is rebuilt.
@@ -179,11 +183,13 @@ class LedgerModel : public QObject {
   void checkGitHub(const QObject* caller = nullptr);
   // Links the project to the repository and fetches its pull requests, or
   // unlinks it without one; the recorder then reads its configuration again.
+  // Should that fail, the snapshot is rebuilt all the same: the link changed.
   void updateRepository(const Project& project, std::optional<std::string> repo, FocusRecorder& recorder);
   // Maps the folders to the project one after another under "Adding
-  // folders…", stopping at the first failure (earlier folders stay mapped);
-  // then links a repository found in them (a failure is ignored), rebuilds
-  // the snapshot and notices what was added. The pull requests of newly
+  // folders…", stopping at the first failure (earlier folders stay mapped,
+  // and the snapshot is rebuilt to show them); then links a repository found
+  // in them (a failure is ignored), rebuilds the snapshot and notices what
+  // was added. The pull requests of newly
   // linked projects are loaded afterwards, whatever became of it.
   void addFolders(const Project& project, std::vector<std::string> folders);
   // Unmaps the folder from the project, rebuilds the snapshot and notices "Folder removed".
@@ -259,7 +265,9 @@ class LedgerModel : public QObject {
   void setProviderUsageMessage(AIProvider provider, std::optional<std::string> message);
   void refreshLinks(std::vector<std::string> names, std::size_t next, bool refreshed);
   // Maps folders[next] and the rest in order; the first failure ends it.
-  void mapFolders(std::string project, std::vector<std::string> folders, std::size_t next, Done done);
+  // `done` also gets how many folders are mapped by then.
+  void mapFolders(std::string project, std::vector<std::string> folders, std::size_t next,
+                  std::function<void(std::exception_ptr, std::size_t)> done);
 
   void syncOpenRouter(const std::string& key, Done done);
   void fetchTogglProjects(const std::string& token, Projects done);

@@ -15,8 +15,9 @@ void LedgerModel::addFolders(const Project& project, std::vector<std::string> fo
       done(error);
       loadNewLinks();
     };
-    mapFolders(project.name, folders, 0, [this, project, count = folders.size(), finished](std::exception_ptr error) {
-      if (error) return finished(error);
+    mapFolders(project.name, folders, 0, [this, project, count = folders.size(), finished](std::exception_ptr error,
+                                                                                          std::size_t mapped) {
+      if (error) return updateAfterFailure(error, mapped > 0, finished);
       command(ProjectFolders::autolinkCommand(project.name), std::nullopt, [this, project, count, finished](const Ledger::Outcome&) {
         // An autolink failure leaves the folders mapped and the add a success.
         update([this, project, count, finished](std::exception_ptr failure) {
@@ -28,12 +29,13 @@ void LedgerModel::addFolders(const Project& project, std::vector<std::string> fo
   });
 }
 
-void LedgerModel::mapFolders(std::string project, std::vector<std::string> folders, std::size_t next, Done done) {
-  if (next == folders.size()) return done(nullptr);
+void LedgerModel::mapFolders(std::string project, std::vector<std::string> folders, std::size_t next,
+                             std::function<void(std::exception_ptr, std::size_t)> done) {
+  if (next == folders.size()) return done(nullptr, next);
   std::vector<std::string> arguments = ProjectFolders::mapCommand(project, folders[next]);
   command(std::move(arguments), std::nullopt,
           [this, project = std::move(project), folders = std::move(folders), next, done](const Ledger::Outcome& outcome) mutable {
-            if (outcome.error) return done(outcome.error);
+            if (outcome.error) return done(outcome.error, next);
             mapFolders(std::move(project), std::move(folders), next + 1, std::move(done));
           });
 }

@@ -42,7 +42,7 @@ void LedgerModel::updateRepository(const Project& project, std::optional<std::st
               // Rules built from repositories follow the link.
               ModelTasks::whenFinished(recorder.applyRuleChange({"config"}), this,
                                        [this, linking, done](std::exception_ptr failure) {
-                                         if (failure) return done(failure);
+                                         if (failure) return updateAfterFailure(failure, true, done);
                                          update([this, linking, done](std::exception_ptr error) {
                                            if (!error) setNotice(linking ? "Pull requests refreshed" : "Repository unlinked");
                                            done(error);

@@ -23,12 +23,15 @@ struct Step {
 };
 
 // What a save runs inside one busy action: its commands in order, then the
-// snapshot update, then the notice and the page to show.
+// snapshot update, then the notice and the page to show. A save that fails
+// after a command went through still updates the snapshot.
 struct Save {
   std::string busy;
   std::vector<Step> steps;
   std::string notice;
-  // The page shown after success; nothing keeps the current one.
+  // The page shown after success, or after a failure once the first command,
+  // which makes or renames what the page shows, went through; nothing keeps
+  // the current one.
   std::optional<Page> page;
   // Whether the pull requests of newly linked projects are loaded once the
   // busy action has returned, whatever became of it.

@@ -21,7 +21,8 @@ std::string RecorderStatus::label() const {
 namespace TrackingStatusText {
 
 std::string label(const TrackingState& state, Instant now, const date::time_zone* zone) {
-  if (!state.snoozing()) return state.status.label();
+  if (state.enabled) return state.status.label();
+  if (!state.snoozedUntil) return state.error.value_or(RecorderStatus{RecorderStatus::Kind::waiting, {}}.label());
   if (!zone) zone = date::current_zone();
   const Instant until = *state.snoozedUntil;
   const auto day = [zone](Instant instant) {

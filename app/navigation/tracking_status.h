@@ -34,6 +34,8 @@ struct TrackingState {
   bool enabled = false;
   std::optional<Instant> snoozedUntil;
   RecorderStatus status;
+  // The recorder's last error, such as a start that failed.
+  std::optional<std::string> error;
 
   // Snoozed and not sampling: the menu then offers only resuming.
   bool snoozing() const { return snoozedUntil && !enabled; }
@@ -41,8 +43,10 @@ struct TrackingState {
 
 namespace TrackingStatusText {
 
-// The one-line status: the recorder's status label, or while snoozed a countdown to the snooze's end,
-// with days counted in `zone` (the user's zone when none is given).
+// The one-line status: while sampling the recorder's status label; while snoozed a countdown to the
+// snooze's end, with days counted in `zone` (the user's zone when none is given); otherwise, starting or
+// failed to start, the recorder's error, else "Tracking", as tracking is always on: never "Snoozed"
+// without a snooze.
 std::string label(const TrackingState& state, Instant now, const date::time_zone* zone = nullptr);
 
 }  // namespace TrackingStatusText

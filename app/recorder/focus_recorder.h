@@ -83,7 +83,7 @@ class FocusRecorder : public QObject {
   static bool isDemo();
 
   // What the status text and the snooze menu read.
-  TrackingState trackingState() const { return {enabled_, snoozedUntil_, status_}; }
+  TrackingState trackingState() const { return {enabled_, snoozedUntil_, status_, error_}; }
 
   // Stops sampling until now plus the minutes, or with none until the start
   // of the next local calendar day. Does nothing before `ready`.

@@ -11,6 +11,7 @@
 
 #include "app/platform/appearance_service.h"
 #include "app/ui/kit/core/sheet_rules.h"
+#include "app/ui/kit/screen_placement.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
@@ -171,7 +172,8 @@ std::optional<double> SheetFrame::hostHeight() const {
 }
 
 std::optional<double> SheetFrame::screenHeight() const {
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QWidget* host = hostWindow();
+  const QScreen* screen = host ? host->screen() : QGuiApplication::primaryScreen();
   if (!screen) return std::nullopt;
   return screen->availableGeometry().height();
 }
@@ -185,6 +187,12 @@ void SheetFrame::fitBody() {
   QLayout* stack = layout();
   stack->activate();
   setFixedHeight(stack->hasHeightForWidth() ? stack->totalHeightForWidth(width) : stack->totalSizeHint().height());
+}
+
+void SheetFrame::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // Shown as a window of its own, a sheet that grows stays inside the screen; inside another dialog, that one does.
+  if (isWindow()) keepOnScreen(this);
 }
 
 void SheetFrame::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), SheetTheme::body.current()); }

@@ -20,7 +20,8 @@ class SheetButton;
 // the primary button (and Return) emits `submit` and never closes the sheet:
 // the caller closes it once the submitted work succeeds. While the caller is
 // busy every way of closing or submitting is refused, the window manager's
-// close included, not only the buttons.
+// close included, not only the buttons. A shown sheet that grows stays
+// inside its screen.
 class SheetFrame : public QDialog {
   Q_OBJECT
 
@@ -67,6 +68,7 @@ class SheetFrame : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

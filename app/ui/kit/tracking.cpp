@@ -32,6 +32,7 @@ void followRecorder(FocusRecorder& recorder, QObject* context, const std::functi
   QObject::connect(&recorder, &FocusRecorder::snoozedUntilChanged, context, refresh);
   QObject::connect(&recorder, &FocusRecorder::statusChanged, context, refresh);
   QObject::connect(&recorder, &FocusRecorder::readyChanged, context, refresh);
+  QObject::connect(&recorder, &FocusRecorder::errorChanged, context, refresh);
 }
 
 }  // namespace

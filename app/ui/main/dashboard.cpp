@@ -2,7 +2,6 @@
 #include "app/ui/main/dashboard.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,7 +18,6 @@
 #include "app/navigation/settings_keys.h"
 #include "app/navigation/settings_tab.h"
 #include "app/platform/boot_clock_timer.h"
-#include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/search_pill.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/tracking.h"
@@ -164,6 +162,8 @@ Dashboard::Dashboard(FocusRecorder& recorder, LedgerModel& model, DashboardViews
     model_.selectPeriod(false, this);
   });
   connect(&model_, &LedgerModel::noticeChanged, this, &Dashboard::expireNotice);
+  // However the alert is dismissed, the error goes.
+  alert_ = new ErrorAlert(this, true, [this] { model_.setError(std::nullopt); });
   connect(&model_, &LedgerModel::errorChanged, this, &Dashboard::showError);
 
   hadSnapshot_ = bool(model_.snapshot());
@@ -184,7 +184,6 @@ Dashboard::~Dashboard() {
   // Their closing, as the window's children go, changes no state of a window going away.
   sheets_->disconnect(this);
   welcome_->disconnect(this);
-  if (alert_) alert_->disconnect(this);
 }
 
 void Dashboard::showEvent(QShowEvent* event) {
@@ -363,27 +362,7 @@ void Dashboard::expireNotice() {
 
 void Dashboard::showError() {
   const auto& error = model_.error();
-  if (!error) {
-    if (QMessageBox* alert = std::exchange(alert_, nullptr)) alert->close();
-    return;
-  }
-  const QString text = QString::fromStdString(*error);
-  if (alert_) {
-    alert_->setText(text);
-    return;
-  }
-  QMessageBox* alert = makeAlert(QMessageBox::NoIcon, "Quillfen", text, QString(), QMessageBox::Ok, this);
-  alert->setObjectName("error-alert");
-  alert->setAttribute(Qt::WA_DeleteOnClose);
-  alert->setWindowModality(Qt::WindowModal);
-  alert_ = alert;
-  // However it is dismissed, the error goes.
-  connect(alert, &QMessageBox::finished, this, [this, alert] {
-    if (alert_ != alert) return;
-    alert_ = nullptr;
-    model_.setError(std::nullopt);
-  });
-  alert->open();
+  alert_->show(error ? std::optional<QString>(QString::fromStdString(*error)) : std::nullopt);
 }
 
 Dashboard::CardState Dashboard::cardState() const {

@@ -18,10 +18,10 @@
 #include "app/navigation/project_tab.h"
 #include "app/navigation/sheet.h"
 #include "app/recorder/focus_recorder.h"
+#include "app/ui/kit/error_alert.h"
 #include "app/ui/kit/inspector.h"
 #include "app/ui/main/dashboard_views.h"
 
-class QMessageBox;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
@@ -131,8 +131,8 @@ class Dashboard : public QWidget {
   QWidget* rightColumn() const { return rightColumn_; }
   bool showsInspectorPanel() const;
   TodayPanel* todayPanel() const { return todayPanel_; }
-  // The alert showing the model's error, while there is one.
-  QMessageBox* alert() const { return alert_; }
+  // The alert showing the model's error, while there is one and this window shows it.
+  QMessageBox* alert() const { return alert_->box(); }
   // The dialogs of the editor sheet and of the welcome screen.
   SheetPresenter* sheetPresenter() const { return sheets_; }
   SheetPresenter* welcomePresenter() const { return welcome_; }
@@ -196,7 +196,7 @@ class Dashboard : public QWidget {
   QStackedWidget* rightContent_;
   InspectorPanel* inspectorPanel_;
   TodayPanel* todayPanel_;
-  QMessageBox* alert_ = nullptr;
+  ErrorAlert* alert_;
   SheetPresenter* sheets_;
   SheetPresenter* welcome_;
   BootClockTimer* noticeTimer_ = nullptr;

@@ -16,16 +16,18 @@ using Save = EditorCommands::Save;
 using Done = LedgerModel::Done;
 
 // Runs the save's commands from `next` on, one after another; an ignored
-// failure goes on, any other ends the run with it.
-void runSteps(LedgerModel& model, std::shared_ptr<const Save> save, std::size_t next, Done done) {
+// failure goes on, any other ends the run with it. `done` also gets how many
+// commands went through before the end.
+void runSteps(LedgerModel& model, std::shared_ptr<const Save> save, std::size_t next,
+              std::function<void(std::exception_ptr, std::size_t)> done) {
   if (next == save->steps.size()) {
-    done(nullptr);
+    done(nullptr, next);
     return;
   }
   const EditorCommands::Step& step = save->steps[next];
   model.run(step.arguments, [&model, save, next, done = std::move(done)](const Ledger::Outcome& outcome) {
     if (outcome.error && !save->steps[next].failureIgnored) {
-      done(outcome.error);
+      done(outcome.error, next);
       return;
     }
     runSteps(model, save, next + 1, done);
@@ -72,14 +74,22 @@ void Dashboard::runSave(EditorCommands::Save save) {
       finish(error);
       after();
     };
-    runSteps(model, shared, 0, [&model, shared, window, done](std::exception_ptr error) {
-      if (error) {
-        done(error);
+    runSteps(model, shared, 0, [&model, shared, window, done](std::exception_ptr failure, std::size_t through) {
+      // What the first command made or renamed is in the ledger: its page shows, also after a later failure.
+      const bool made = !failure || through > 0;
+      const auto showPage = [shared, window, made] {
+        if (made && shared->page && window) window->showPage(*shared->page);
+      };
+      if (failure) {
+        model.updateAfterFailure(failure, through > 0, [showPage, done](std::exception_ptr error) {
+          showPage();
+          done(error);
+        });
         return;
       }
-      model.update([&model, shared, window, done](std::exception_ptr error) {
+      model.update([&model, shared, showPage, done](std::exception_ptr error) {
         if (!error) {
-          if (shared->page && window) window->showPage(*shared->page);
+          showPage();
           model.setNotice(shared->notice);
         }
         done(error);

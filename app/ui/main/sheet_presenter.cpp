@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include "app/ui/kit/screen_placement.h"
+
 namespace pendrel {
 
 SheetPresenter::SheetPresenter(QWidget* window) : QObject(window), window_(window) {}
@@ -22,7 +24,14 @@ void SheetPresenter::present(const QString& id, QWidget* content) {
   dialog->setWindowModality(Qt::WindowModal);
   auto* layout = new QVBoxLayout(dialog);
   layout->setContentsMargins(0, 0, 0, 0);
+  // A sheet of fixed size makes the dialog as large, also when it shrinks: no blank band is left around it.
+  layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
   layout->addWidget(content);
+  // Shown inside the dialog before the dialog shows: a sheet that measures itself when shown then has its height
+  // when the dialog is centred over the window, and does not grow past the screen's bottom afterwards.
+  content->show();
+  // A sheet that grows later stays inside the screen.
+  dialog->installEventFilter(this);
   // A sheet drawn as a dialog of its own (Cancel, Escape, its close button) closes the whole sheet.
   if (auto* inner = qobject_cast<QDialog*>(content)) connect(inner, &QDialog::finished, dialog, &QDialog::close);
   id_ = id;
@@ -45,6 +54,7 @@ void SheetPresenter::present(const QString& id, QWidget* content) {
 }
 
 bool SheetPresenter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dialog_ && event->type() == QEvent::Resize) keepOnScreen(dialog_);
   QWidget* top = window_->window();
   if (watched == top && event->type() == QEvent::WindowStateChange) {
     if (!dialog_) {

@@ -15,6 +15,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/navigation/project_groups.h"
 #include "app/ui/editors/busy_hold.h"
+#include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/display_text.h"
@@ -244,6 +245,8 @@ Sidebar::Sidebar(Dashboard& dashboard, QWidget* parent)
   list_->setWidgetResizable(true);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->viewport()->setAutoFillBackground(false);
+  // The sidebar is dark whatever the appearance; the scroll bar Qt draws takes the dark palette to match.
+  list_->verticalScrollBar()->setPalette(ApplicationPalette::make(true));
   auto* rows = new QWidget;
   auto* rowsColumn = new QVBoxLayout(rows);
   rowsColumn->setContentsMargins(0, 8, 0, 8);

@@ -15,7 +15,8 @@
 namespace pendrel {
 
 PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, SettingsSection section,
-                                 SettingsRequests requests, SettingsDesktop desktop, QWidget* parent)
+                                 SettingsRequests requests, SettingsDesktop desktop, SettingsViewState& state,
+                                 QWidget* parent)
     : QWidget(parent), section_(section), requests_(std::move(requests)) {
   setObjectName(QString::fromUtf8(SettingsSections::rawValue(section).data()));
   auto* body = new QVBoxLayout(this);
@@ -29,7 +30,7 @@ PendrelSettings::PendrelSettings(LedgerModel& model, FocusRecorder& recorder, Se
       content_ = integrations(model, recorder, desktop);
       break;
     case SettingsSection::ai:
-      content_ = new PricingPage(model, requests_, this);
+      content_ = new PricingPage(model, requests_, state, this);
       break;
     case SettingsSection::privacy:
       content_ = new PrivacyPage(model, recorder, std::move(desktop.reveal), this);

@@ -11,6 +11,7 @@
 #include "app/navigation/billing_scope.h"
 #include "app/ui/settings/core/settings_section.h"
 #include "app/ui/settings/privacy_page.h"
+#include "app/ui/settings/settings_view_state.h"
 
 namespace pendrel {
 
@@ -37,8 +38,9 @@ struct SettingsDesktop {
   PrivacyPage::Reveal reveal;
 };
 
-// Made anew for each page shown, so a page's own state starts afresh. Its
-// parts follow the model's and the recorder's signals and keep no copies.
+// Made anew for each page shown, so a page's own state starts afresh but for
+// what `state`, which the window keeps, holds. Its parts follow the model's
+// and the recorder's signals and keep no copies.
 // General holds the tracking permissions, Integrations the outside connections,
 // Pricing what is billed and what AI tools cost, Privacy the ledger and activity details.
 class PendrelSettings : public QWidget {
@@ -47,7 +49,7 @@ class PendrelSettings : public QWidget {
  public:
   // Needs a shown snapshot.
   PendrelSettings(LedgerModel& model, FocusRecorder& recorder, SettingsSection section, SettingsRequests requests,
-                  SettingsDesktop desktop, QWidget* parent = nullptr);
+                  SettingsDesktop desktop, SettingsViewState& state, QWidget* parent = nullptr);
 
   SettingsSection section() const { return section_; }
   const SettingsRequests& requests() const { return requests_; }

@@ -20,7 +20,8 @@
 
 namespace pendrel {
 
-ExchangeRateSection::ExchangeRateSection(LedgerModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+ExchangeRateSection::ExchangeRateSection(LedgerModel& model, std::optional<QString>& typed, QWidget* parent)
+    : QWidget(parent), model_(model), typed_(typed) {
   setObjectName("exchange-rate");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -34,6 +35,7 @@ ExchangeRateSection::ExchangeRateSection(LedgerModel& model, QWidget* parent) : 
   field_->setPlaceholderText(QStringLiteral("0.92"));
   field_->setFixedWidth(90);
   field_->setAccessibleName(QStringLiteral("Exchange rate"));
+  if (typed_) field_->setText(*typed_);
   row->addWidget(field_);
   currency_ = new ThemedLabel(QString(), TextStyle::body, Theme::text, std::nullopt, this);
   row->addWidget(currency_);

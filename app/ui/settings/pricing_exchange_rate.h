@@ -14,13 +14,14 @@ class LedgerModel;
 class SheetButton;
 
 // Hidden for a ledger in USD. What the user types stays in the field across
-// snapshots and failed saves; only a save that succeeded hands the field
-// back to the stored rate. Return in the field does nothing.
+// snapshots and failed saves, and in `typed` (which outlives the section)
+// across pages; only a save that succeeded hands the field back to the
+// stored rate. Return in the field does nothing.
 class ExchangeRateSection : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ExchangeRateSection(LedgerModel& model, QWidget* parent = nullptr);
+  ExchangeRateSection(LedgerModel& model, std::optional<QString>& typed, QWidget* parent = nullptr);
 
   QLineEdit* field() const { return field_; }
   QLabel* currencyLabel() const { return currency_; }
@@ -34,7 +35,7 @@ class ExchangeRateSection : public QWidget {
 
   LedgerModel& model_;
   // The text typed since the last successful save; nothing shows the stored rate.
-  std::optional<QString> typed_;
+  std::optional<QString>& typed_;
   QLineEdit* field_;
   QLabel* currency_;
   SheetButton* save_;

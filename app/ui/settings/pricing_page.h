@@ -11,14 +11,17 @@ class LedgerModel;
 class SubscriptionsSection;
 class TokenPricesSection;
 struct SettingsRequests;
+struct SettingsViewState;
 
 // Billing rates, the exchange rate (not for a ledger in USD), subscriptions
-// and token prices, 22 apart, each following the model itself.
+// and token prices, 22 apart, each following the model itself. What is
+// typed into the rate and the model search stays in `state`.
 class PricingPage : public QWidget {
   Q_OBJECT
 
  public:
-  PricingPage(LedgerModel& model, const SettingsRequests& requests, QWidget* parent = nullptr);
+  PricingPage(LedgerModel& model, const SettingsRequests& requests, SettingsViewState& state,
+              QWidget* parent = nullptr);
 
   BillingRatesSection* billingRates() const { return billingRates_; }
   ExchangeRateSection* exchangeRate() const { return exchangeRate_; }

@@ -21,8 +21,8 @@ namespace pendrel {
 
 using PricingTexts::qText;
 
-TokenPricesSection::TokenPricesSection(LedgerModel& model, EditPrice editPrice, QWidget* parent)
-    : QWidget(parent), model_(model), editPrice_(std::move(editPrice)) {
+TokenPricesSection::TokenPricesSection(LedgerModel& model, EditPrice editPrice, QString& filter, QWidget* parent)
+    : QWidget(parent), model_(model), editPrice_(std::move(editPrice)), filter_(filter) {
   setObjectName("token-prices");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -47,6 +47,7 @@ TokenPricesSection::TokenPricesSection(LedgerModel& model, EditPrice editPrice, 
   search_->setPlaceholderText(QStringLiteral("Search tracked models"));
   search_->setAccessibleName(QStringLiteral("Search tracked models"));
   search_->setClearButtonEnabled(true);
+  search_->setText(filter_);
   column->addWidget(search_);
   noMatch_ = PricingTexts::secondary(QStringLiteral("No matching models."), TextStyle::callout, this);
   column->addWidget(noMatch_);
@@ -55,7 +56,10 @@ TokenPricesSection::TokenPricesSection(LedgerModel& model, EditPrice editPrice, 
   column->addWidget(list_);
 
   connect(refresh_, &SheetButton::clicked, this, [this] { model_.refreshPrices(); });
-  connect(search_, &QLineEdit::textChanged, this, &TokenPricesSection::showModels);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    filter_ = text;
+    showModels();
+  });
   connect(list_, &PricingRowList::pressed, this, [this](int row) {
     if (searched_) editPrice_(searched_->models.at(shown_.at(static_cast<std::size_t>(row))));
   });

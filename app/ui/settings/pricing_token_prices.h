@@ -20,7 +20,8 @@ class PricingRowList;
 class SheetButton;
 struct Snapshot;
 
-// The search text stays across snapshots. Rows are painted only when seen;
+// The search text stays across snapshots, and in `filter` (which outlives
+// the section) across pages. Rows are painted only when seen;
 // a row's button asks for the model's manual-rate sheet. "Refresh catalog"
 // and the row buttons wait while the model is busy.
 class TokenPricesSection : public QWidget {
@@ -29,7 +30,7 @@ class TokenPricesSection : public QWidget {
  public:
   using EditPrice = std::function<void(ModelPrice price)>;
 
-  TokenPricesSection(LedgerModel& model, EditPrice editPrice, QWidget* parent = nullptr);
+  TokenPricesSection(LedgerModel& model, EditPrice editPrice, QString& filter, QWidget* parent = nullptr);
   ~TokenPricesSection() override;
 
   SheetButton* refreshButton() const { return refresh_; }
@@ -45,6 +46,7 @@ class TokenPricesSection : public QWidget {
 
   LedgerModel& model_;
   EditPrice editPrice_;
+  QString& filter_;
   QLabel* explanation_;
   SheetButton* refresh_;
   QLabel* updated_;

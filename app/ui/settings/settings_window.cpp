@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHideEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -19,7 +18,6 @@
 #include "app/platform/platform_permissions.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/diary/agent_mcp_setup.h"
-#include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/sheet_header.h"
 #include "app/ui/kit/sheet_label.h"
@@ -109,6 +107,8 @@ SettingsWindow::SettingsWindow(FocusRecorder& recorder, LedgerModel& model, QWid
     if (!page_) showPage();
   });
   connect(&model_, &LedgerModel::busyChanged, this, &SettingsWindow::showBusy);
+  // Shown only while the window is; however it is dismissed, the error goes.
+  alert_ = new ErrorAlert(this, false, [this] { model_.setError(std::nullopt); });
   connect(&model_, &LedgerModel::errorChanged, this, &SettingsWindow::showError);
   AppRoute::shared().observeShowAgentSetup(this, [this](bool requested) { takeAgentSetup(requested); });
   showPage();
@@ -163,7 +163,7 @@ void SettingsWindow::showPage() {
       .importToggl = [choose] { choose({SettingsSheet::TogglImport{}}); },
       .showAgentSetup = [choose] { choose({SettingsSheet::AgentSetup{}}); },
   };
-  page_ = new PendrelSettings(model_, recorder_, tab(), std::move(requests), {*system_, reveal_});
+  page_ = new PendrelSettings(model_, recorder_, tab(), std::move(requests), {*system_, reveal_}, viewState_);
   scroll_->setWidget(page_);
   page_->setAutoFillBackground(false);
   pages->setCurrentWidget(scroll_);
@@ -185,8 +185,11 @@ void SettingsWindow::placePill() {
 }
 
 void SettingsWindow::hideEvent(QHideEvent* event) {
-  // Minimizing keeps the page.
-  if (!event->spontaneous()) showPage();
+  // Minimizing keeps the page; closing starts the next opening afresh.
+  if (!event->spontaneous()) {
+    viewState_ = {};
+    showPage();
+  }
   QWidget::hideEvent(event);
 }
 
@@ -197,26 +200,7 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SettingsWindow::showError() {
   const auto& error = model_.error();
-  if (!error) {
-    if (alert_) alert_->done(QMessageBox::Ok);
-    return;
-  }
-  if (!isVisible()) return;
-  // An open alert follows a later error.
-  if (alert_) {
-    alert_->setText(QString::fromStdString(*error));
-    return;
-  }
-  alert_ = makeAlert(QMessageBox::NoIcon, QStringLiteral("Quillfen"), QString::fromStdString(*error), QString(),
-                     QMessageBox::Ok, this);
-  alert_->setWindowModality(Qt::WindowModal);
-  alert_->setAttribute(Qt::WA_DeleteOnClose);
-  // Any way of closing it clears the error.
-  connect(alert_, &QMessageBox::finished, this, [this] {
-    alert_ = nullptr;
-    if (model_.error()) model_.setError(std::nullopt);
-  });
-  alert_->open();
+  alert_->show(error ? std::optional<QString>(QString::fromStdString(*error)) : std::nullopt);
 }
 
 void SettingsWindow::takeAgentSetup(bool requested) {

@@ -2,16 +2,17 @@
 #pragma once
 
 #include <QDialog>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
+#include "app/ui/kit/error_alert.h"
 #include "app/ui/settings/core/settings_section.h"
 #include "app/ui/settings/core/settings_sheet.h"
 #include "app/ui/settings/privacy_page.h"
 #include "app/ui/settings/settings_editor_router.h"
+#include "app/ui/settings/settings_view_state.h"
 
 class QScrollArea;
 
@@ -27,10 +28,12 @@ class SheetModePicker;
 
 // The page is the one stored under "settingsTab" (General for anything
 // else) and follows every write of it. Until the model shows a snapshot the
-// page area reads "Loading…". Model errors show in an alert titled
-// "Quillfen" while the window is shown; closing it clears the error. Asking
-// for the agent set-up (also before the window opened) turns to Integrations
-// and presents its sheet.
+// page area reads "Loading…". What was typed into the exchange rate and the
+// model search stays across pages until the window closes. Model errors show
+// in an alert titled "Quillfen" while the window is shown and the user was
+// in it last (or the main window is not shown); closing the alert clears the
+// error. Asking for the agent set-up (also before the window opened) turns
+// to Integrations and presents its sheet.
 class SettingsWindow : public QWidget {
   Q_OBJECT
 
@@ -58,7 +61,7 @@ class SettingsWindow : public QWidget {
   QWidget* loading() const { return loading_; }
   QScrollArea* scrollArea() const { return scroll_; }
   BusyPill* busyPill() const { return pill_; }
-  QMessageBox* alert() const { return alert_; }
+  QMessageBox* alert() const { return alert_->box(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -88,9 +91,11 @@ class SettingsWindow : public QWidget {
   QScrollArea* scroll_;
   BusyPill* pill_;
   PendrelSettings* page_ = nullptr;
+  // What the pages keep across a change of page while the window is open.
+  SettingsViewState viewState_;
   std::optional<SettingsSheet> sheet_;
   QPointer<QDialog> shown_;
-  QPointer<QMessageBox> alert_;
+  ErrorAlert* alert_;
 };
 
 }  // namespace pendrel

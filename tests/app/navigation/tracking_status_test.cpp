@@ -33,12 +33,27 @@ TEST(TrackingStatusText, CountsTheSnoozeDown) {
       {now + std::chrono::hours(20), false, "Snoozed until tomorrow"},
       // Enabled again while the snooze is still stored: the recorder's own status.
       {now + seconds(600), true, "Idle"},
-      {std::nullopt, false, "Idle"},
+      {std::nullopt, true, "Idle"},
   };
   for (const Case& c : cases) {
     const TrackingState state{c.enabled, c.until, {RecorderStatus::Kind::idle, {}}};
     EXPECT_EQ(TrackingStatusText::label(state, now, berlin()), c.expected);
   }
+}
+
+TEST(TrackingStatusText, NotSamplingWithoutASnoozeIsNeverSnoozed) {
+  const Instant now = afternoon();
+  // Created or starting: the status is still the one it was made with.
+  TrackingState starting;
+  EXPECT_EQ(TrackingStatusText::label(starting, now, berlin()), "Tracking");
+  // The start failed, for instance on a locked ledger.
+  starting.error = "database is locked";
+  EXPECT_EQ(TrackingStatusText::label(starting, now, berlin()), "database is locked");
+  // Sampling, an old error stays behind the recorder's status; a snooze in force counts down.
+  const TrackingState sampling{true, std::nullopt, RecorderStatus::recording("Code"), "database is locked"};
+  EXPECT_EQ(TrackingStatusText::label(sampling, now, berlin()), "Tracking Code");
+  const TrackingState snoozed{false, now + seconds(90), {}, "database is locked"};
+  EXPECT_EQ(TrackingStatusText::label(snoozed, now, berlin()), "Snoozed \u00B7 2 min");
 }
 
 TEST(TrackingStatusText, DaysAreCountedInTheUsersZone) {

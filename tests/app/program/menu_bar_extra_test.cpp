@@ -44,7 +44,7 @@ TEST_F(MenuBarExtraTest, TheContextMenuOpensTheMainWindowOrQuits) {
 
 TEST_F(MenuBarExtraTest, TheIconAndTooltipFollowTheRecorder) {
   using MenuBarIcon::Style;
-  EXPECT_EQ(extra.icon().toolTip(), "Quillfen, Snoozed");
+  EXPECT_EQ(extra.icon().toolTip(), "Quillfen, Tracking");
   EXPECT_EQ(extra.icon().icon().cacheKey(), MenuBarIcon::image(Style::outlined).cacheKey());
   recorder.setEnabled(true);
   EXPECT_EQ(extra.icon().icon().cacheKey(), MenuBarIcon::image(Style::dimmed).cacheKey());

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QToolTip>
 #include <cstdlib>
@@ -107,6 +109,48 @@ TEST_F(PendrelAppTest, ConnectingAnAgentOpensItsSheetOverTheSettingsOnceTheyShow
   EXPECT_TRUE(QTest::qWaitFor([] { return !AppRoute::shared().showAgentSetup(); }));
   EXPECT_EQ(app.settingsWindow().findChildren<AgentMCPSetup*>().size(), 1);
   sheet->accept();
+}
+
+// The error alerts shown now.
+QList<QMessageBox*> shownAlerts() {
+  QList<QMessageBox*> shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box && box->isVisible() && box->windowTitle() == "Quillfen") shown << box;
+  }
+  return shown;
+}
+
+TEST_F(PendrelAppTest, AFailureShowsOneAlertInTheWindowTheUserWasIn) {
+  PendrelApp app(lifecycle);
+  LedgerModel& model = lifecycle.ledger();
+  app.openWindow("main");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app.mainWindow()));
+  // The start's own outcome first.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.busy(); }, 60000));
+  model.setError(std::nullopt);
+  app.openSettings();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app.settingsWindow()));
+
+  // A save made in the settings failed.
+  model.setError("A subscription with this name already exists");
+  ASSERT_EQ(shownAlerts().size(), 1);
+  EXPECT_EQ(shownAlerts()[0]->parentWidget()->window(), &app.settingsWindow());
+  EXPECT_EQ(app.settingsWindow().alert(), shownAlerts()[0]);
+  EXPECT_EQ(app.mainWindow().dashboard().alert(), nullptr);
+  shownAlerts()[0]->button(QMessageBox::Ok)->click();
+  EXPECT_EQ(model.error(), std::nullopt);
+  EXPECT_TRUE(shownAlerts().isEmpty());
+
+  // Back in the main window, its own failure shows there, the settings still open behind it.
+  app.openWindow("main");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app.mainWindow()));
+  ASSERT_TRUE(app.settingsWindow().isVisible());
+  model.setError("The ledger is locked.");
+  ASSERT_EQ(shownAlerts().size(), 1);
+  EXPECT_EQ(app.mainWindow().dashboard().alert(), shownAlerts()[0]);
+  EXPECT_EQ(app.settingsWindow().alert(), nullptr);
+  shownAlerts()[0]->button(QMessageBox::Ok)->click();
 }
 
 TEST_F(PendrelAppTest, WithoutATrayClosingTheMainWindowQuits) {

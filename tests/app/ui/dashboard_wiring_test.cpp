@@ -249,6 +249,47 @@ TEST_F(DashboardWiring, AFailureEndsTheSaveAndAnIgnoredOneGoesOn) {
   EXPECT_EQ(model.notice(), "Project saved");
 }
 
+TEST_F(DashboardWiring, ASaveFailingAfterItsFirstCommandStillUpdatesShowsItsPageAndTheFailure) {
+  model.display(shown());
+  Dashboard dashboard(recorder, model, views());
+  runner.fail({"appearance"}, "The icon could not be read");
+  struct Case {
+    Sheet sheet;
+    std::function<void()> save;
+    Vectors ran;
+    Page page;
+  };
+  const Case cases[] = {
+      {Sheet{Sheet::Client{"Acme"}}, [&] { editors.clients.back().save({"Acme Ltd", "/w/icon.png"}); },
+       {{"client", "save", "--previous=Acme", "--", "Acme Ltd"},
+        {"appearance", "--client=Acme Ltd", "--icon=/w/icon.png"}},
+       Page::client("Acme Ltd")},
+      {Sheet{Sheet::ProjectEditor{}}, [&] { editors.projects.back().save({"Blog", "", "billable", std::nullopt, "#FF0000"}); },
+       {{"project", "add", "--kind=billable", "--new-only", "--", "Blog"},
+        {"appearance", "--project=Blog", "--color=#FF0000"}},
+       Page::project("Blog")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page.title());
+    dashboard.showPage(Page::overview());
+    dashboard.setSheet(c.sheet);
+    const std::size_t from = runner.calls.size();
+    const int before = builds();
+    c.save();
+    settle();
+    // The newly linked projects' pull requests may load after the project's save.
+    const Vectors all = ran(from);
+    ASSERT_GE(all.size(), c.ran.size());
+    EXPECT_EQ(Vectors(all.begin(), all.begin() + std::ptrdiff_t(c.ran.size())), c.ran);
+    // The first command's change is in the ledger: the window shows it, and the failure.
+    EXPECT_GT(builds(), before);
+    EXPECT_EQ(dashboard.page(), c.page);
+    EXPECT_EQ(model.error(), "The icon could not be read");
+    EXPECT_EQ(model.notice(), std::nullopt);
+    model.setError(std::nullopt);
+  }
+}
+
 TEST_F(DashboardWiring, AnUpdateFailingAfterTheCommandsShowsTheErrorAndNoNotice) {
   model.display(shown());
   Dashboard dashboard(recorder, model, views());

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTest>
@@ -18,6 +20,8 @@
 #include <thread>
 
 #include "app/model/core/snapshot.h"
+#include "app/platform/appearance_service.h"
+#include "app/ui/kit/application_palette.h"
 #include "tests/app/project_fixture.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/client_icon.h"
@@ -389,6 +393,30 @@ TEST_F(ShellTest, TheSidebarListsSevenRowsThenTheGroups) {
   EXPECT_EQ(row(sidebar, Page::review())->badge(), "");
   EXPECT_TRUE(sidebar.sections().empty());
   QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(ShellTest, TheSidebarsScrollBarIsDarkInTheLightAppearanceToo) {
+  AppearanceService::shared().force(false);
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(ApplicationPalette::make(false));
+  Dashboard dashboard(recorder, model, views());
+  // Many projects: the list scrolls.
+  auto snapshot = current();
+  snapshot->clients = {"Acme"};
+  for (int i = 0; i < 40; ++i) snapshot->projects.push_back(project("Project " + std::to_string(i), "Acme"));
+  model.display(snapshot);
+  dashboard.resize(1100, 700);
+  dashboard.show();
+  QScrollBar* bar = dashboard.sidebar()->list()->verticalScrollBar();
+  ASSERT_TRUE(test::processEventsUntil([&] { return bar->isVisible(); }));
+  const QImage drawn = bar->grab().toImage();
+  long long lightness = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) lightness += drawn.pixelColor(x, y).lightness();
+  }
+  // The light card is near white; the scroll bar of the dark chrome is dark but for its arrows.
+  EXPECT_LT(lightness / (drawn.width() * drawn.height()), 80);
+  QApplication::setPalette(before);
 }
 
 TEST_F(ShellTest, TheSidebarHighlightsThePageShown) {

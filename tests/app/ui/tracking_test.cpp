@@ -31,7 +31,8 @@ TEST_F(TrackingTest, ThePillOpensOnlyOnceTheRecorderIsReady) {
   EXPECT_EQ(pill.toolTip(), QString::fromUtf8(
                                 "Tracking is always on. Snooze it for a while, or add a don\u2019t-track rule for apps "
                                 "and sites."));
-  EXPECT_EQ(pill.accessibleName(), "Snoozed");
+  // Starting, not snoozed: tracking is about to run.
+  EXPECT_EQ(pill.accessibleName(), "Tracking");
   EXPECT_EQ(pill.height(), 26);
   EXPECT_GE(pill.sizeHint().width(), 190);
   EXPECT_LE(pill.sizeHint().width(), 260);
@@ -80,9 +81,27 @@ TEST_F(TrackingTest, TheDotAndSymbolFollowTheRecorder) {
   EXPECT_EQ(trackingDotColor(recorder), QColor("#FF9F0A"));
 }
 
+TEST_F(TrackingTest, AStartThatFailedShowsItsErrorAndNeverSnoozed) {
+  // The ledger was locked when the recorder started: it is not sampling, and nothing is snoozed.
+  TrackingPill pill(recorder);
+  TrackingStatusLabel text(recorder);
+  recorder.setError("The ledger is locked by another program.");
+  EXPECT_EQ(pill.statusText(), "The ledger is locked by another program.");
+  EXPECT_EQ(pill.accessibleName(), "The ledger is locked by another program.");
+  EXPECT_EQ(text.text(), "The ledger is locked by another program.");
+  EXPECT_EQ(pill.symbol(), "play.fill");
+  // A snooze in force still counts down; sampling shows what is recorded.
+  recorder.setSnoozedUntil(std::chrono::system_clock::now() + std::chrono::minutes(30));
+  EXPECT_TRUE(pill.statusText().startsWith(QString::fromUtf8("Snoozed · "))) << pill.statusText().toStdString();
+  recorder.setSnoozedUntil(std::nullopt);
+  recorder.setEnabled(true);
+  recorder.setStatus(RecorderStatus::recording("Code"));
+  EXPECT_EQ(pill.statusText(), "Tracking Code");
+}
+
 TEST_F(TrackingTest, TheStatusTextFollowsTheRecorder) {
   TrackingStatusLabel text(recorder);
-  EXPECT_EQ(text.text(), "Snoozed");
+  EXPECT_EQ(text.text(), "Tracking");
   recorder.setEnabled(true);
   recorder.setStatus(RecorderStatus{RecorderStatus::Kind::away, {}});
   EXPECT_EQ(text.text(), "Session inactive");

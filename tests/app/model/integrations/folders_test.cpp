@@ -34,7 +34,7 @@ TEST_F(Folders, EveryFolderIsMappedInOrderThenLinkedAndReloaded) {
   EXPECT_EQ(model->notice(), "3 folders added, linked to acme/site");
 }
 
-TEST_F(Folders, AFailedMapStopsTheAddAndKeepsTheFoldersBefore) {
+TEST_F(Folders, AFailedMapStopsTheAddAndTheFoldersBeforeStayMappedAndShow) {
   showSnapshot();
   runner.calls.clear();
   runner.fail({"project", "map", "--", "Website", "/w/api"}, "Folder not found: /w/api");
@@ -45,7 +45,17 @@ TEST_F(Folders, AFailedMapStopsTheAddAndKeepsTheFoldersBefore) {
                                        {"project", "map", "--", "Website", "/w/api"}}));
   EXPECT_EQ(model->error(), "Folder not found: /w/api");
   EXPECT_EQ(model->notice(), std::nullopt);
-  EXPECT_EQ(snapshotCommand.calls(), builds);
+  // The first folder is in the ledger: the period is rebuilt to show it.
+  EXPECT_EQ(snapshotCommand.calls(), builds + 1);
+
+  // Failing on the first folder, the add changed nothing and rebuilds nothing.
+  model->setError(std::nullopt);
+  runner.calls.clear();
+  model->addFolders(website(), {"/w/api", "/w/site"});
+  settle();
+  EXPECT_EQ(runner.vectors(), (Vectors{{"project", "map", "--", "Website", "/w/api"}}));
+  EXPECT_EQ(model->error(), "Folder not found: /w/api");
+  EXPECT_EQ(snapshotCommand.calls(), builds + 1);
 }
 
 TEST_F(Folders, AFailedAutolinkIsIgnoredAndNewLinksAreLoadedAfterwards) {

@@ -5,6 +5,7 @@
 
 #include "app/recorder/focus_recorder.h"
 #include "tests/app/platform/fake_desktop_probe.h"
+#include "tests/support/scoped_variable.h"
 
 namespace pendrel {
 namespace {
@@ -98,6 +99,22 @@ TEST_F(GitHub, LinkingAndUnlinkingReadTheConfigurationAgainAndReload) {
   EXPECT_EQ(model->notice(), std::nullopt);
   EXPECT_EQ(configurations.count(), read);
   EXPECT_EQ(snapshotCommand.calls(), builds);
+}
+
+TEST_F(GitHub, ALinkWhoseConfigurationCannotBeReadAgainStillReloads) {
+  FocusRecorder recorder(std::make_unique<test::FakeDesktopProbe>());
+  Project project;
+  project.name = "Site";
+  // The recorder's ledger lies below a plain file, so the configuration cannot be read.
+  test::ScopedVariable unreadable("PENDREL_DB", folder.write("plain", "not a folder") + "/ledger.sqlite3");
+  const int builds = snapshotCommand.calls();
+  model->updateRepository(project, "acme/site", recorder);
+  settle();
+  EXPECT_EQ(runner.vectors(), (Vectors{{"github", "refresh", "--repo=acme/site", "--", "Site"}}));
+  // The link is in the ledger: the period is rebuilt, and the failure shows.
+  EXPECT_EQ(snapshotCommand.calls(), builds + 1);
+  EXPECT_TRUE(model->error().has_value());
+  EXPECT_EQ(model->notice(), std::nullopt);
 }
 
 }  // namespace

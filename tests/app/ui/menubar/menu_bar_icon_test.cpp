@@ -65,7 +65,8 @@ TEST(MenuBarIconImage, TheGlyphTakesThePalettesTextColourAndEachLookIsMadeOnce) 
 
 TEST(MenuBarIconImage, TheLabelNamesTheAppAndTheStatus) {
   TrackingState state;
-  EXPECT_EQ(MenuBarIcon::label(state, Instant()), "Quillfen, Snoozed");
+  // Not sampling and not snoozed, as while the recorder starts.
+  EXPECT_EQ(MenuBarIcon::label(state, Instant()), "Quillfen, Tracking");
   state.enabled = true;
   state.status = RecorderStatus::recording("Code");
   EXPECT_EQ(MenuBarIcon::label(state, Instant()), "Quillfen, Tracking Code");

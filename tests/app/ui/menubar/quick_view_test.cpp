@@ -134,7 +134,8 @@ TEST_F(QuickViewTest, BeforeTheFirstLoadOnlyTheHeaderAndASpinnerShow) {
   EXPECT_TRUE(texts().contains("Snoozed"));
   EXPECT_FALSE(texts().contains("By project"));
   EXPECT_EQ(view->findChild<QWidget*>("glanceBar"), nullptr);
-  EXPECT_EQ(view->accessibleName(), "Quillfen, Snoozed");
+  // Not sampling and not snoozed: the recorder's error (no display here), else tracking about to run.
+  EXPECT_EQ(view->accessibleName(), QString::fromStdString("Quillfen, " + recorder->error().value_or("Tracking")));
 }
 
 TEST_F(QuickViewTest, ALoadShowsTodayAgentsAndUsage) {

@@ -28,6 +28,7 @@ class PricingPageTest : public test::PricingFixture {
   std::vector<std::pair<BillingEditor::Scope, std::string>> billings;
   std::vector<std::optional<Subscription>> plans;
   std::vector<ModelPrice> prices;
+  SettingsViewState state;
   QWidget host;
   std::unique_ptr<PricingPage> page;
 
@@ -42,7 +43,7 @@ class PricingPageTest : public test::PricingFixture {
     requests.editBilling = [this](BillingEditor::Scope scope, std::string name) { billings.emplace_back(scope, name); };
     requests.editPlan = [this](std::optional<Subscription> plan) { plans.push_back(std::move(plan)); };
     requests.editPrice = [this](ModelPrice price) { prices.push_back(std::move(price)); };
-    page = std::make_unique<PricingPage>(model, requests, &host);
+    page = std::make_unique<PricingPage>(model, requests, state, &host);
     host.resize(632, 900);
     page->resize(632, 900);
     host.show();

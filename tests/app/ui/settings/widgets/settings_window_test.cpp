@@ -3,17 +3,24 @@
 #include "app/ui/settings/settings_window.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QTest>
 
 #include "app/model/app_route.h"
 #include "app/ui/diary/agent_mcp_setup.h"
+#include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_header.h"
 #include "app/ui/kit/sheet_label.h"
 #include "app/ui/kit/sheet_mode_picker.h"
 #include "app/ui/settings/busy_pill.h"
 #include "app/ui/settings/pendrel_settings.h"
+#include "app/ui/settings/pricing_exchange_rate.h"
+#include "app/ui/settings/pricing_page.h"
+#include "app/ui/settings/pricing_rows.h"
+#include "app/ui/settings/pricing_token_prices.h"
 #include "tests/app/ui/settings/widgets/settings_fixture.h"
 
 namespace pendrel {
@@ -76,6 +83,46 @@ TEST_F(SettingsWindowTest, AWriteToTheStoreSwitchesAnOpenWindowToAFreshPage) {
   SettingsTab::shared().set("General");
   EXPECT_TRUE(pricing.isNull());
   EXPECT_EQ(window->page()->section(), SettingsSection::general);
+}
+
+TEST_F(SettingsWindowTest, ThePricingPagesTypedRateAndModelSearchOutliveAChangeOfPageButNotTheWindow) {
+  auto snapshot = std::make_shared<Snapshot>();
+  snapshot->currency = "EUR";
+  snapshot->models = {{"claude", "claude-opus-4", std::nullopt, std::nullopt}, {"codex", "gpt-5", std::nullopt, std::nullopt}};
+  model.display(snapshot);
+  SettingsTab::shared().set("Pricing");
+  auto window = makeWindow();
+  window->open();
+  const auto pricing = [&] { return window->page()->findChild<PricingPage*>(); };
+  ASSERT_NE(pricing(), nullptr);
+  QTest::keyClicks(pricing()->exchangeRate()->field(), "0.9");
+  QTest::keyClicks(pricing()->tokenPrices()->searchField(), "opus");
+  ASSERT_EQ(pricing()->tokenPrices()->list()->rows()->rowCount(), 1);
+
+  for (const char* page : {"General", "Integrations", "Privacy"}) {
+    SCOPED_TRACE(page);
+    SettingsTab::shared().set(page);
+    SettingsTab::shared().set("Pricing");
+    ASSERT_NE(pricing(), nullptr);
+    EXPECT_EQ(pricing()->exchangeRate()->field()->text(), "0.9");
+    EXPECT_TRUE(pricing()->exchangeRate()->saveButton()->isEnabled());
+    EXPECT_EQ(pricing()->tokenPrices()->searchField()->text(), "opus");
+    EXPECT_EQ(pricing()->tokenPrices()->list()->rows()->rowCount(), 1);
+  }
+  // Cleared by hand, the search stays cleared.
+  pricing()->tokenPrices()->searchField()->clear();
+  SettingsTab::shared().set("General");
+  SettingsTab::shared().set("Pricing");
+  EXPECT_EQ(pricing()->tokenPrices()->searchField()->text(), "");
+  EXPECT_EQ(pricing()->tokenPrices()->list()->rows()->rowCount(), 2);
+
+  // A closed window opens afresh.
+  QTest::keyClicks(pricing()->tokenPrices()->searchField(), "gpt");
+  window->close();
+  window->open();
+  ASSERT_NE(pricing(), nullptr);
+  EXPECT_EQ(pricing()->exchangeRate()->field()->text(), "");
+  EXPECT_EQ(pricing()->tokenPrices()->searchField()->text(), "");
 }
 
 TEST_F(SettingsWindowTest, AClosedWindowHoldsNoPageAndOpeningMakesOne) {
