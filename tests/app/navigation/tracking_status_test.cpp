@@ -36,7 +36,7 @@ TEST(TrackingStatusText, CountsTheSnoozeDown) {
       {std::nullopt, true, "Idle"},
   };
   for (const Case& c : cases) {
-    const TrackingState state{c.enabled, c.until, {RecorderStatus::Kind::idle, {}}};
+    const TrackingState state{c.enabled, c.until, {RecorderStatus::Kind::idle, {}}, std::nullopt};
     EXPECT_EQ(TrackingStatusText::label(state, now, berlin()), c.expected);
   }
 }
@@ -59,7 +59,7 @@ TEST(TrackingStatusText, NotSamplingWithoutASnoozeIsNeverSnoozed) {
 TEST(TrackingStatusText, DaysAreCountedInTheUsersZone) {
   // 23:00 in Berlin is 21:00 UTC: two hours of snooze end on the next day there, not in UTC.
   const Instant lateEvening = date::sys_days(date::year{2025} / 6 / 10) + std::chrono::hours(21);
-  const TrackingState state{false, lateEvening + std::chrono::hours(2), {}};
+  const TrackingState state{false, lateEvening + std::chrono::hours(2), {}, std::nullopt};
   EXPECT_EQ(TrackingStatusText::label(state, lateEvening, berlin()), "Snoozed until tomorrow");
   EXPECT_EQ(TrackingStatusText::label(state, lateEvening, date::locate_zone("UTC")), "Snoozed \u00B7 2 h 0 min");
   // At midnight the countdown takes over.
@@ -83,7 +83,7 @@ std::vector<std::string> titles(const std::vector<SnoozeMenuItem>& items) {
 }
 
 TEST(SnoozeMenuItems, OffersDurationsUnlessSnoozed) {
-  const TrackingState sampling{true, std::nullopt, RecorderStatus::recording("Code")};
+  const TrackingState sampling{true, std::nullopt, RecorderStatus::recording("Code"), std::nullopt};
   const auto items = SnoozeMenuItems::items(sampling, false);
   EXPECT_EQ(titles(items), (std::vector<std::string>{"Snooze tracking", "For 15 minutes", "For 30 minutes",
                                                       "For 1 hour", "For 2 hours", "Until tomorrow"}));
@@ -91,10 +91,10 @@ TEST(SnoozeMenuItems, OffersDurationsUnlessSnoozed) {
   EXPECT_EQ(items[5].minutes, std::nullopt);
   EXPECT_EQ(items[5].kind, SnoozeMenuItem::Kind::snooze);
 
-  const TrackingState snoozed{false, afternoon(), {}};
+  const TrackingState snoozed{false, afternoon(), {}, std::nullopt};
   EXPECT_EQ(titles(SnoozeMenuItems::items(snoozed, false)), std::vector<std::string>{"Resume tracking now"});
   // Sampling again with a stored snooze end: snoozing is offered.
-  const TrackingState enabledAgain{true, afternoon(), {}};
+  const TrackingState enabledAgain{true, afternoon(), {}, std::nullopt};
   EXPECT_EQ(SnoozeMenuItems::items(enabledAgain, false).size(), 6u);
 }
 
