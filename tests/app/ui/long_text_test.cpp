@@ -8,12 +8,12 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/page_header.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/themed_label.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
@@ -66,7 +66,7 @@ TEST_F(LongTextTest, AOneLineLabelElidesWithinItsRoomAndTellsTheWholeInItsToolti
 
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &help);
-    EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal));
+    EXPECT_EQ(QToolTip::text(), plainToolTip(name));
     QToolTip::hideText();
   }
 }
@@ -131,7 +131,7 @@ TEST_F(LongTextTest, AMenuStaysWithinAThirdOfTheScreenAndElidesItsLongItems) {
   EXPECT_TRUE(shown->text().endsWith(ellipsis));
   // The "&" of the name stays a character; the tooltip holds the whole name.
   EXPECT_TRUE(shown->text().startsWith("A && B"));
-  EXPECT_EQ(shown->toolTip(), Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal));
+  EXPECT_EQ(shown->toolTip(), plainToolTip(name));
   EXPECT_EQ(fed->text(), oneLine(longNames[3].left(20)));
   menu.hide();
 
