@@ -37,12 +37,15 @@ TEST(BillingScreen, AClientsTermsAreSavedFromItsSheetAndItsProjectShowsThemAsPla
                                 {"project", "add", "--kind", "billable", "--client=Acme", "--", "Site"}});
 
   ASSERT_TRUE(screen.start()) << "no window titled Quillfen";
-  // A sheet's dark header lies over the middle of the page while one shows.
+  // A sheet's dark header lies over the middle of the page's top, below the toolbar, while one shows.
   const auto sheetShown = [&](bool shown, int sidebarTop) {
     return test::waitFor<bool>(
                [&]() -> std::optional<bool> {
                  const QImage image = screen.grab();
-                 const bool dark = image.pixelColor(image.width() / 2, sidebarTop + 260) == chrome;
+                 bool dark = false;
+                 for (int y = sidebarTop + 60; y < sidebarTop + 90 && !dark; y += 4) {
+                   dark = image.pixelColor(image.width() / 2, y) == chrome;
+                 }
                  return dark == shown ? std::optional(true) : std::nullopt;
                },
                10s)
@@ -68,7 +71,7 @@ TEST(BillingScreen, AClientsTermsAreSavedFromItsSheetAndItsProjectShowsThemAsPla
   // The hourly rate is the body's first field; Tab leads on to the mode menu and, once it is "Time", the agent rate.
   const QImage sheet = screen.grab();
   test::ScreenSession::save(sheet, "billing-client-sheet.png");
-  ASSERT_TRUE(screen.click(sheet.width() / 2 - 10, *top + 461));
+  ASSERT_TRUE(screen.click(sheet.width() / 2 - 10, *top + 206));
   ASSERT_TRUE(test::ScreenSession::type("12,5"));
   ASSERT_TRUE(screen.keys({"Tab", "space"}));
   std::this_thread::sleep_for(800ms);

@@ -57,9 +57,9 @@ TEST(RulesScreen, AnAppRuleForAnInstalledEntryIsAddedFromTheTimeline) {
   keep("list-empty");
   ASSERT_TRUE(keys({"Return"}));  // "New rule…"
   std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(screen.click(547, 195));  // "App" among the kinds
+  ASSERT_TRUE(screen.click(547, 153));  // "App" among the kinds
   std::this_thread::sleep_for(1000ms);
-  ASSERT_TRUE(screen.click(547, 272));  // the app chooser
+  ASSERT_TRUE(screen.click(547, 230));  // the app chooser
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(test::ScreenSession::type("alpha", 60));
   std::this_thread::sleep_for(500ms);
@@ -67,7 +67,7 @@ TEST(RulesScreen, AnAppRuleForAnInstalledEntryIsAddedFromTheTimeline) {
   ASSERT_TRUE(keys({"Return"}));
   std::this_thread::sleep_for(1000ms);
   // The project menu's first item is Site; Return then adds the rule.
-  ASSERT_TRUE(screen.click(456, 468));
+  ASSERT_TRUE(screen.click(456, 426));
   std::this_thread::sleep_for(800ms);
   ASSERT_TRUE(keys({"Down", "Return"}));
   std::this_thread::sleep_for(800ms);
