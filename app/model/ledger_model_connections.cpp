@@ -80,7 +80,7 @@ void LedgerModel::setOpenRouterKey(std::optional<std::string> key) {
       command({"openrouter-sync", "--clear"}, std::nullopt, [this, done](const Ledger::Outcome& cleared) {
         if (cleared.error) return done(cleared.error);
         usage_->clear(AIProvider::openrouter, this, [this, done](std::exception_ptr failure) {
-          if (failure) return done(failure);
+          if (failure) return updateAfterFailure(failure, true, done);
           setProviderUsageMessage(AIProvider::openrouter, std::nullopt);
           setNotice("OpenRouter account disconnected");
           setOpenRouterMessage(std::nullopt);
@@ -93,7 +93,8 @@ void LedgerModel::setOpenRouterKey(std::optional<std::string> key) {
   perform("Connecting OpenRouter\u2026", [this, key = std::move(*key)](Done done) {
     syncOpenRouter(key, [this, key, done](std::exception_ptr synced) {
       if (synced) return done(synced);
-      if (auto failure = attempt([&] { openRouterItem.save(key); })) return done(failure);
+      // The sync stored the account's usage: what is shown must follow it even when the key cannot be kept.
+      if (auto failure = attempt([&] { openRouterItem.save(key); })) return updateAfterFailure(failure, true, done);
       setOpenRouterConnected(true);
       auto connected = [this, done] {
         setNotice("OpenRouter account connected");
@@ -107,7 +108,7 @@ void LedgerModel::setOpenRouterKey(std::optional<std::string> key) {
         }
         // Usage that cannot be read now must not stand as if current.
         usage_->clear(AIProvider::openrouter, this, [this, done, connected, unread](std::exception_ptr failure) {
-          if (failure) return done(failure);
+          if (failure) return updateAfterFailure(failure, true, done);
           setProviderUsageMessage(AIProvider::openrouter, Ledger::failureDescription(unread));
           connected();
         });
@@ -138,9 +139,10 @@ void LedgerModel::setTogglKey(std::optional<std::string> token) {
       if (linked.error) return done(linked.error);
       fetchTogglProjects(token, [this, token, done](std::optional<std::vector<TogglProject>> projects,
                                                     std::exception_ptr failure) {
-        if (failure) return done(failure);
+        // The link is stored already: what is shown must follow it.
+        if (failure) return updateAfterFailure(failure, true, done);
         // Kept only now that the core accepted the token twice.
-        if (auto unsaved = attempt([&] { togglItem.save(token); })) return done(unsaved);
+        if (auto unsaved = attempt([&] { togglItem.save(token); })) return updateAfterFailure(unsaved, true, done);
         togglSessionKey_ = token;
         setTogglProjects(std::move(projects));
         setTogglConnected(true);

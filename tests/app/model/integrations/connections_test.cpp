@@ -1,6 +1,8 @@
 // Connecting OpenRouter and Toggl Track: key lengths, the keyring written only after success, the Toggl flows, and the key kept out of sight.
 #include "tests/app/model/integrations/model_fixture.h"
 
+#include <functional>
+
 namespace pendrel {
 namespace {
 
@@ -117,6 +119,45 @@ TEST_F(Connections, ATogglTokenIsKeptOnlyOnceItsProjectsCouldBeListed) {
   EXPECT_EQ(model->notice(), "Toggl Track connected");
   for (const auto& call : runner.calls) EXPECT_EQ(call.secretInput, token);
   expectNowhere(token);
+}
+
+// A step that fails after an earlier one stored something still shows the ledger as it now is.
+TEST_F(Connections, AFailureAfterAStoredStepReloadsAndShowsTheFailure) {
+  const struct {
+    const char* name;
+    std::function<void(Connections&)> act;
+    const char* error;
+  } table[] = {
+      {"openrouter usage not cleared after the clearing sync",
+       [](Connections& test) {
+         test.usage->clearFailure = "The usage could not be cleared";
+         test.model->setOpenRouterKey(std::nullopt);
+       },
+       "The usage could not be cleared"},
+      {"openrouter usage unreadable and not cleared after the key's sync",
+       [](Connections& test) {
+         test.usage->readFailures[AIProvider::openrouter] = "OpenRouter usage is unavailable";
+         test.usage->clearFailure = "The usage could not be cleared";
+         test.model->setOpenRouterKey("sk-or-v1-reload");
+       },
+       "The usage could not be cleared"},
+      {"toggl projects not listed after the link",
+       [](Connections& test) {
+         test.runner.fail({"toggl", "projects"}, "Toggl Track refused the token");
+         test.model->setTogglKey("toggl-reload-secret");
+       },
+       "Toggl Track refused the token"},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    usage->clearFailure.reset();
+    usage->readFailures.clear();
+    const int loads = snapshotCommand.calls();
+    row.act(*this);
+    settle();
+    EXPECT_EQ(model->error(), row.error);
+    EXPECT_EQ(snapshotCommand.calls(), loads + 1);
+  }
 }
 
 TEST_F(Connections, TogglImportReadsTheTokenOnceAndCountsEntries) {
