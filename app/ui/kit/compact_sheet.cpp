@@ -26,11 +26,8 @@ CompactSheet::CompactSheet(const QString& title, const QString& primary, int wid
   column_->setContentsMargins(22, 22, 22, 22);
   column_->setSpacing(15);
 
-  title_ = new QLabel(this);
-  // A title often names a project or an entry: shown as written.
-  title_->setTextFormat(Qt::PlainText);
-  title_->setText(title);
-  title_->setFont(textFont(TextStyle::title2, QFont::Bold));
+  // A title often names a project or an entry: shown as written, a long word broken anywhere.
+  title_ = new ThemedLabel(title, TextStyle::title2, Theme::text, QFont::Bold, this);
   title_->setWordWrap(true);
   column_->addWidget(title_);
 

@@ -2,7 +2,6 @@
 #include "app/ui/kit/sheet_controls.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -174,9 +173,7 @@ SheetOption::SheetOption(const QString& title, const QString& detail, bool on, Q
   row->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* titleLabel = new QLabel(this);
-  titleLabel->setTextFormat(Qt::PlainText);
-  titleLabel->setText(title);
+  auto* titleLabel = new ThemedLabel(title, TextStyle::body, Theme::text, std::nullopt, this);
   titleLabel->setFont(systemFont(13, QFont::DemiBold));
   titleLabel->setWordWrap(true);
   detail_ = new ThemedLabel(detail, TextStyle::body, SheetTheme::muted, std::nullopt, this);

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -58,9 +57,7 @@ SheetStep::SheetStep(int number, const QString& title, const std::optional<QStri
   column->setSpacing(8);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* titleLabel = new QLabel(this);
-  titleLabel->setTextFormat(Qt::PlainText);
-  titleLabel->setText(title);
+  auto* titleLabel = new ThemedLabel(title, TextStyle::body, Theme::text, std::nullopt, this);
   titleLabel->setFont(systemFont(13, QFont::DemiBold));
   titleLabel->setWordWrap(true);
   texts->addWidget(titleLabel);

@@ -1,6 +1,6 @@
 // Long outside text in the kit: one-line labels elide with "…" and tell the whole in their tooltip, wrapping labels
-// break a long word anywhere, menus and combo lists stay within a third of the screen, and grapheme clusters are
-// bounded in what they draw.
+// (sheet titles among them) break a long word anywhere, menus and combo lists stay within a third of the screen,
+// and grapheme clusters are bounded in what they draw.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -9,10 +9,14 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/page_header.h"
+#include "app/ui/kit/sheet_controls.h"
+#include "app/ui/kit/sheet_step.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/themed_label.h"
 #include "tests/app/process_events_until.h"
@@ -113,6 +117,29 @@ TEST_F(LongTextTest, AWrappingLabelBreaksAWordLongerThanItsWidthAnywhere) {
   ThemedLabel plain("A few words that wrap at their spaces", TextStyle::body, Theme::text);
   plain.setWordWrap(true);
   EXPECT_EQ(plain.heightForWidth(120), static_cast<QLabel&>(plain).QLabel::heightForWidth(120));
+}
+
+TEST_F(LongTextTest, SheetTitlesBreakAWordLongerThanTheSheetAnywhere) {
+  const QString word(500, u'W');
+  CompactSheet sheet(word, "Save", 360);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  EXPECT_LE(sheet.width(), 360);
+  EXPECT_LE(sheet.titleLabel()->width(), 360);
+  EXPECT_GE(sheet.titleLabel()->height(), 5 * sheet.titleLabel()->fontMetrics().height());
+
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  column->addWidget(new SheetStep(1, word, std::nullopt, false, false, nullptr));
+  column->addWidget(new SheetOption(word, "Detail", false));
+  window.resize(360, 400);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_LE(window.width(), 360);
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->text() != word) continue;
+    EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), 360);
+  }
 }
 
 TEST_F(LongTextTest, AMenuStaysWithinAThirdOfTheScreenAndElidesItsLongItems) {
