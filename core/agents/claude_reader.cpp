@@ -43,13 +43,18 @@ void setDetail(ImportRow::Builder& row, const ClaudeDetail& detail) {
   row.set(entryColumn("recorded_usd"), detail.recordedUSD);
 }
 
-// The usage row of a request under its key, in place of what the builder held.
-void usageRow(ImportRow::Builder& row, const MergedRequest& request, const std::string& key) {
+// The id of a request's row of this kind ("usage" or "runtime").
+std::string requestID(std::string_view key, std::string_view kind) {
+  return std::string("claude:").append(key).append(":").append(kind);
+}
+
+// The usage row of a request, in place of what the builder held.
+void usageRow(ImportRow::Builder& row, const MergedRequest& request) {
   row.clear();
   Log::setTokens(row, request.counts);
   Log::setColumns(row, *request.base);
   setDetail(row, request.detail);
-  row.set(entryColumn("id"), "claude:" + key + ":usage");
+  row.set(entryColumn("id"), requestID(request.key, "usage"));
   row.set(entryColumn("kind"), "usage");
   row.set(entryColumn("at"), request.at);
   row.set(entryColumn("model"), SQLValue(request.model));
@@ -291,14 +296,13 @@ std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::st
     });
   }
   requests.forEach([&](const MergedRequest& request) {
-    const std::string key(request.key);
-    usageRow(row, request, key);
+    usageRow(row, request);
     ImportRow usage = row.row();
     if (hasWindow(request)) {
       // The usage row with its tokens and detail reset.
       Log::setTokens(row, {});
       Log::setColumns(row, noDetailPlaced);
-      row.set(entryColumn("id"), "claude:" + key + ":runtime");
+      row.set(entryColumn("id"), requestID(request.key, "runtime"));
       row.set(entryColumn("kind"), "runtime");
       row.set(entryColumn("at"), *request.start);
       row.set(entryColumn("millis"), request.end - *request.start);
