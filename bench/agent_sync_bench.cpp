@@ -4,7 +4,8 @@
 // floor, the writer's idle share and its share waiting for a core, the same
 // with the tree's files evicted from the page cache against eight parallel
 // cats of it, a sync over an unchanged tree of 10,000 files in process and
-// as PendrelCLI, and the single-thread rate of each transcript reader.
+// as PendrelCLI, and the single-thread rate of each transcript reader (the
+// Claude Code one also with all of its state in its temporary file).
 //
 // PENDREL_AGENT_HISTORY names the folder the trees live in (made at start
 // when missing; default $TMPDIR/pendrel-agent-history), PENDREL_AGENT_HISTORY_MB
@@ -522,6 +523,14 @@ void BM_CodexReader(benchmark::State& state) {
 void BM_ClaudeReader(benchmark::State& state) {
   readerRate(state, fullTree() + "/claude/projects", AgentLogs::claudeEntries, AgentLogs::claudeKeys());
 }
+// The same with none of a transcript's state held in memory: the rate of a
+// transcript too large for it, all of its state in the temporary file.
+void BM_ClaudeReaderSpilled(benchmark::State& state) {
+  const auto spilled = [](Log::Records& records, const std::string& fileID) {
+    return AgentLogs::claudeEntriesWithin(records, fileID, 0);
+  };
+  readerRate(state, fullTree() + "/claude/projects", spilled, AgentLogs::claudeKeys());
+}
 
 BENCHMARK(BM_FullSync)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 BENCHMARK(BM_FullSyncLockHold)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -534,6 +543,7 @@ BENCHMARK(BM_ListSmallTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoChangeSyncProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CodexReader)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ClaudeReader)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ClaudeReaderSpilled)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pendrel

@@ -19,6 +19,10 @@ Shapes:
   kilo-array         a Kilo message whose document holds a 100 MB array
   opencode-array     an OpenCode message whose data holds a 100 MB array
   claude-requests    a Claude Code transcript of 1,000,000 small requests (210 MB)
+  claude-hostile     a Claude Code transcript of 1,000,000 requests, each with its
+                     own folder, branch, model, request start and advisor call (580 MB)
+  claude-hostile-spans  the same without request starts, so every record is a
+                     moment of activity of its own context (490 MB)
 """
 
 import json
@@ -142,6 +146,25 @@ def claude_requests(home):
     return "claude"
 
 
+def claude_hostile(home, starts):
+    folder = os.path.join(home, ".claude/projects/-srv-app")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "5d0c2f1e-7b3a-4c8e-9f21-8a6b4d3c2e10.jsonl"), "w") as out:
+        for n in range(1000000):
+            second = n % 86400
+            moment = "2025-06-01T%02d:%02d:%02d.000Z" % (second // 3600, second // 60 % 60, second % 60)
+            if starts:
+                out.write('{"type": "api-request", "id": "start_%d", "timestamp": "%s"}\n' % (n, moment))
+            out.write(
+                '{"type": "assistant", "timestamp": "%s", "requestId": "req_%012d", "requestRef": "start_%d", '
+                '"sessionId": "s%d", "cwd": "/srv/app/%d", "gitBranch": "qf-%d", "message": {"id": "msg_%012d", '
+                '"model": "model-%d", "usage": {"input_tokens": 3, "output_tokens": 7, '
+                '"iterations": [{"type": "advisor_message", "input_tokens": 2}]}}}\n'
+                % (moment, n, n, n % 7, n, n, n, n)
+            )
+    return "claude"
+
+
 SHAPES = {
     "antigravity-steps": lambda home: antigravity_steps(home, 1),
     "antigravity-split": lambda home: antigravity_steps(home, 6),
@@ -149,6 +172,8 @@ SHAPES = {
     "kilo-array": kilo_array,
     "opencode-array": opencode_array,
     "claude-requests": claude_requests,
+    "claude-hostile": lambda home: claude_hostile(home, True),
+    "claude-hostile-spans": lambda home: claude_hostile(home, False),
 }
 
 

@@ -9,22 +9,25 @@ std::vector<Span> activeSpans(std::vector<Activity> activities) {
   std::stable_sort(activities.begin(), activities.end(),
                    [](const Activity& a, const Activity& b) { return a.at < b.at; });
   std::vector<Span> spans;
-  std::optional<Span> open;
-  const auto close = [&] {
-    if (open && open->start < open->end) spans.push_back(std::move(*open));
-    open.reset();
-  };
-  for (Activity& activity : activities) {
-    if (open && !activity.startsTurn && activity.at - open->end <= idleGapMillis) {
-      open->end = activity.at;
-      if (activity.context) open->activity = std::move(activity);
-      continue;
-    }
-    close();
-    open = Span{activity.at, activity.at, std::move(activity)};
-  }
-  close();
+  SpanBuilder builder([&](const Span& span) { spans.push_back(span); });
+  for (Activity& activity : activities) builder.add(std::move(activity));
+  builder.finish();
   return spans;
+}
+
+void SpanBuilder::add(Activity activity) {
+  if (open_ && !activity.startsTurn && activity.at - open_->end <= idleGapMillis) {
+    open_->end = activity.at;
+    if (activity.context) open_->activity = std::move(activity);
+    return;
+  }
+  finish();
+  open_ = Span{activity.at, activity.at, std::move(activity)};
+}
+
+void SpanBuilder::finish() {
+  if (open_ && open_->start < open_->end) closed_(*open_);
+  open_.reset();
 }
 
 }  // namespace pendrel::AgentLogs

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,5 +44,21 @@ struct Span {
 // idleGapMillis apart join, a turn-starting moment opens a new span, and
 // spans of a single instant are dropped.
 std::vector<Span> activeSpans(std::vector<Activity> activities);
+
+// The same spans from activities handed over already in order of time (ties
+// in the order they came), each span handed on as it closes: for more
+// activities than memory should hold at once.
+class SpanBuilder {
+ public:
+  explicit SpanBuilder(std::function<void(const Span&)> closed) : closed_(std::move(closed)) {}
+
+  void add(Activity activity);
+  // Closes the last span; nothing may be added after.
+  void finish();
+
+ private:
+  std::function<void(const Span&)> closed_;
+  std::optional<Span> open_;
+};
 
 }  // namespace pendrel::AgentLogs

@@ -5,29 +5,17 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
-#include "core/agents/active_spans.h"
-#include "core/engine/base/hash_slots.h"
+#include "core/agents/activity_store.h"
+#include "core/agents/claude_requests.h"
+#include "core/agents/kept_rows.h"
+#include "core/agents/request_starts.h"
+#include "core/agents/spill_database.h"
 
 namespace pendrel::AgentLogs {
 namespace {
 
 const std::string provider = "claude";
-
-// One request's usage row while its copies are merged, held field by field:
-// a long transcript keeps tens of thousands of these until its end.
-struct Request {
-  std::shared_ptr<const Log::PlacedColumns> base;
-  Log::TokenCounts counts{};
-  ClaudeDetail detail;
-  std::int64_t at = 0;
-  std::optional<std::string> model;
-  SQLValue dedupeKey;
-  bool replica = false;
-  std::optional<std::int64_t> start;
-  std::int64_t end = 0;
-};
 
 SQLValue recordedUSD(JSONView cost) {
   if (cost.kind() == JSON::Kind::integer && *cost.intValue() >= 0) return SQLValue(std::to_string(*cost.intValue()));
@@ -39,27 +27,12 @@ SQLValue recordedUSD(JSONView cost) {
 }
 
 // Whether a request's start was seen before its last record: it then gets a runtime row.
-bool hasWindow(const Request& request) { return request.start && *request.start < request.end; }
+bool hasWindow(const MergedRequest& request) { return request.start && *request.start < request.end; }
 
 std::int64_t promptOf(const Log::TokenCounts& counts) { return counts[0] + counts[1] + counts[2]; }
 
 bool allZero(const Log::TokenCounts& counts) {
   return std::all_of(counts.begin(), counts.end(), [](std::int64_t c) { return c == 0; });
-}
-
-// Folds a repeated record of a known request into it.
-void mergeRequest(Request& request, const Log::TokenCounts& counts, const ClaudeDetail& detail,
-                  std::optional<std::int64_t> start, std::int64_t at, bool replica) {
-  if (start) request.start = start;
-  request.end = std::max(request.end, at);
-  for (std::size_t i = 0; i < counts.size(); ++i) request.counts[i] = std::max(request.counts[i], counts[i]);
-  ClaudeDetail& kept = request.detail;
-  kept.cacheWrite1h = std::max(kept.cacheWrite1h, detail.cacheWrite1h);
-  kept.reasoning = std::max(kept.reasoning, detail.reasoning);
-  kept.webSearches = std::max(kept.webSearches, detail.webSearches);
-  if (kept.tier.isNull()) kept.tier = detail.tier;
-  if (kept.recordedUSD.isNull() || kept.recordedUSD.stringValue() == "") kept.recordedUSD = detail.recordedUSD;
-  request.replica = request.replica && replica;
 }
 
 void setDetail(ImportRow::Builder& row, const ClaudeDetail& detail) {
@@ -70,18 +43,23 @@ void setDetail(ImportRow::Builder& row, const ClaudeDetail& detail) {
   row.set(entryColumn("recorded_usd"), detail.recordedUSD);
 }
 
-// The usage row of a request under its key, in place of what the builder held.
-void usageRow(ImportRow::Builder& row, const Request& request, const std::string& key) {
+// The id of a request's row of this kind ("usage" or "runtime").
+std::string requestID(std::string_view key, std::string_view kind) {
+  return std::string("claude:").append(key).append(":").append(kind);
+}
+
+// The usage row of a request, in place of what the builder held.
+void usageRow(ImportRow::Builder& row, const MergedRequest& request) {
   row.clear();
   Log::setTokens(row, request.counts);
   Log::setColumns(row, *request.base);
   setDetail(row, request.detail);
-  row.set(entryColumn("id"), "claude:" + key + ":usage");
+  row.set(entryColumn("id"), requestID(request.key, "usage"));
   row.set(entryColumn("kind"), "usage");
   row.set(entryColumn("at"), request.at);
   row.set(entryColumn("model"), SQLValue(request.model));
   row.set(entryColumn("prompt_tokens"), promptOf(request.counts));
-  row.set(entryColumn("dedupe_key"), request.dedupeKey);
+  row.set(entryColumn("dedupe_key"), SQLValue(request.dedupeKey));
   row.set(entryColumn("replica"), request.replica ? 1 : 0);
 }
 
@@ -203,16 +181,18 @@ bool humanPrompt(JSONView record) {
 }
 
 std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
-  std::vector<Activity> activities;
+  return claudeEntriesWithin(records, fileID, claudeHeldBytes);
+}
+
+std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::string& fileID,
+                                            std::size_t heldBytes) {
+  // Declared first, so it closes (and its file goes) after the stores that use it.
+  SpillDatabase spill;
+  ActivityStore activities(spill, heldBytes);
   Contexts contexts;
-  std::unordered_map<std::string, std::int64_t> requestStarts;
-  // The requests by key in the order first seen, found through the slots: a
-  // long transcript has tens of thousands, and a map of nodes would cost a
-  // node and a cache miss or two per record.
-  std::vector<std::pair<std::string, Request>> requests;
-  HashSlots requestSlots;
-  std::vector<std::string> advisorOrder;
-  std::unordered_map<std::string, ImportRow> advisors;
+  RequestStarts requestStarts(spill, heldBytes);
+  ClaudeRequests requests(spill, heldBytes);
+  KeptRows advisors(spill, heldBytes);
   ImportRow::Builder row;
 
   while (const auto found = records.nextView()) {
@@ -221,11 +201,15 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     const auto at = Log::moment(record["timestamp"]);
     if (!type || !at) continue;
     if (*type == "user") {
-      if (!record["isSidechain"].isTruthy()) activities.push_back({*at, humanPrompt(record), nullptr});
+      if (!record["isSidechain"].isTruthy()) activities.add({*at, humanPrompt(record), nullptr});
       continue;
     }
     if (*type == "api-request") {
-      if (const auto id = Log::textView(record["id"])) requestStarts[std::string(*id)] = *at;
+      if (const auto id = Log::textView(record["id"])) {
+        // Spans are only made for a file without request starts.
+        if (requestStarts.empty()) activities.forget();
+        requestStarts.set(*id, *at);
+      }
       continue;
     }
     JSONView message;
@@ -258,31 +242,12 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
     const std::string_view session = Log::textView(record["sessionId"]).value_or(fileID);
     const auto& base = contexts.base(session, Log::textView(record["cwd"]), Log::textView(record["gitBranch"]));
     const bool replica = record["isSidechain"].isTruthy() || *type == "progress";
-    if (!replica) activities.push_back({*at, false, contexts.context(modelText)});
+    if (!replica) activities.add({*at, false, contexts.context(modelText)});
     std::optional<std::int64_t> start;
-    if (const auto ref = Log::textView(record["requestRef"])) {
-      if (const auto seen = requestStarts.find(std::string(*ref)); seen != requestStarts.end()) start = seen->second;
-    }
-    const ClaudeDetail detail = claudeDetail(usage, record);
-
-    const std::size_t hash = std::hash<std::string_view>()(key);
-    const auto sameKey = [&](std::uint32_t position) { return requests[position].first == key; };
-    if (const auto known = requestSlots.find(hash, sameKey)) {
-      mergeRequest(requests[*known].second, counts, detail, start, *at, replica);
-    } else {
-      const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
-      requestSlots.insert(hash, static_cast<std::uint32_t>(requests.size()));
-      Request& request = requests.emplace_back(std::string(key), Request()).second;
-      request.base = base;
-      request.counts = counts;
-      request.detail = detail;
-      request.at = *at;
-      request.model = std::optional<std::string>(modelText);
-      request.dedupeKey = dedupe ? SQLValue(std::string(*messageID)) : SQLValue();
-      request.replica = replica;
-      request.start = start;
-      request.end = *at;
-    }
+    if (const auto ref = Log::textView(record["requestRef"])) start = requestStarts.find(*ref);
+    const bool dedupe = messageID && (messageID->starts_with("msg_") || messageID->starts_with("resp_"));
+    requests.add({key, base, modelText, counts, claudeDetail(usage, record), *at,
+                  dedupe ? messageID : std::nullopt, replica, start});
 
     std::size_t index = 0;
     for (const JSONView iteration : usage["iterations"].elements()) {
@@ -305,8 +270,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       row.set(entryColumn("model"), SQLValue(advisorModel));
       row.set(entryColumn("prompt_tokens"), promptOf(advisorCounts));
       row.set(entryColumn("replica"), replica ? 1 : 0);
-      if (!advisors.contains(id)) advisorOrder.push_back(id);
-      advisors[id] = row.row();
+      advisors.put(id, row.row());
     }
   }
 
@@ -314,12 +278,10 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   std::vector<ImportItem> items;
   // Sized for the request rows at once: a long transcript's list would
   // otherwise be moved over and over as it grows.
-  const auto windows =
-      std::count_if(requests.begin(), requests.end(), [](const auto& known) { return hasWindow(known.second); });
-  items.reserve(requests.size() + static_cast<std::size_t>(windows) + advisorOrder.size());
+  items.reserve(requests.size());
   if (requestStarts.empty()) {
-    for (const Span& span : activeSpans(std::move(activities))) {
-      if (!span.activity.context) continue;
+    activities.forEachSpan([&](const Span& span) {
+      if (!span.activity.context) return;
       const Activity::Context& context = *span.activity.context;
       row.clear();
       row.set(*context.fields);
@@ -331,16 +293,16 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       row.set(entryColumn("model"), SQLValue(context.model));
       row.set(entryColumn("label"), "active session estimate");
       items.push_back(ImportItem::entry(row.row()));
-    }
+    });
   }
-  for (const auto& [key, request] : requests) {
-    usageRow(row, request, key);
+  requests.forEach([&](const MergedRequest& request) {
+    usageRow(row, request);
     ImportRow usage = row.row();
     if (hasWindow(request)) {
       // The usage row with its tokens and detail reset.
       Log::setTokens(row, {});
       Log::setColumns(row, noDetailPlaced);
-      row.set(entryColumn("id"), "claude:" + key + ":runtime");
+      row.set(entryColumn("id"), requestID(request.key, "runtime"));
       row.set(entryColumn("kind"), "runtime");
       row.set(entryColumn("at"), *request.start);
       row.set(entryColumn("millis"), request.end - *request.start);
@@ -348,8 +310,8 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       items.push_back(ImportItem::entry(row.row()));
     }
     items.push_back(ImportItem::entry(std::move(usage)));
-  }
-  for (const std::string& id : advisorOrder) items.push_back(ImportItem::entry(std::move(advisors.at(id))));
+  });
+  advisors.forEach([&](ImportRow&& advisor) { items.push_back(ImportItem::entry(std::move(advisor))); });
   return items;
 }
 

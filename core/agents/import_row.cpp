@@ -159,6 +159,12 @@ void ImportRow::prefetch() const {
   for (std::size_t at = 0; at < size; at += line) __builtin_prefetch(bytes_.data() + at);
 }
 
+ImportRow ImportRow::fromBytes(std::string_view bytes) {
+  ImportRow row;
+  row.bytes_ = bytes;
+  return row;
+}
+
 void ImportRow::Builder::set(const Store::EntryFields& fields) {
   for (const auto& [name, value] : fields) {
     const std::size_t column = Schema::entryField(name);

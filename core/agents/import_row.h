@@ -39,6 +39,10 @@ class ImportRow {
   void cells(Cells& into) const;
   // Asks the processor to load the row's bytes into its cache ahead of use.
   void prefetch() const;
+  // The packed bytes, for a row kept outside memory a while; fromBytes() gives
+  // the row back from them.
+  std::string_view bytes() const { return bytes_; }
+  static ImportRow fromBytes(std::string_view bytes);
 
  private:
   // One packed column as stored in the row: a number, or bytes inside it.

@@ -299,6 +299,13 @@ void PreparedStatement::bindText(int index, std::string_view text) {
   check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
 }
 
+void PreparedStatement::bindBlob(int index, std::string_view bytes) {
+  // No bytes still bind a blob, not NULL, given a pointer that is not null.
+  static const char empty = 0;
+  check(sqlite3_bind_blob(statement_, index, bytes.empty() ? &empty : bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_STATIC));
+}
+
 std::int64_t PreparedStatement::steps(const std::function<void(const SQLCursor&)>& visit) {
   struct Reset {
     sqlite3_stmt* statement;

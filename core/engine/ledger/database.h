@@ -212,6 +212,8 @@ class PreparedStatement {
   void bind(int index, const SQLValue& value);
   // Binds text as Database binds it (up to a first NUL); the bytes must stay until run().
   void bindText(int index, std::string_view text);
+  // Binds the bytes as a blob, NULs and all; they must stay until run().
+  void bindBlob(int index, std::string_view bytes);
   // Runs the statement to its end and returns the rows it changed; every
   // parameter is unbound afterwards, whether the run failed or not.
   std::int64_t run();

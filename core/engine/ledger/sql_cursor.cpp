@@ -28,6 +28,12 @@ std::optional<std::string_view> SQLCell::text() const {
   return textOfText();
 }
 
+std::optional<std::string_view> SQLCell::blob() const {
+  if (kind() != SQLValue::Kind::blob) return std::nullopt;
+  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value_));
+  return std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_value_bytes(value_)));
+}
+
 std::string_view SQLCell::textOfText() const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
   return text ? text : "";

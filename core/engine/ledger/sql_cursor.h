@@ -29,6 +29,8 @@ class SQLCell {
   // value's text, an integer value's integer.
   std::string_view textOfText() const;
   std::int64_t integerOfInteger() const;
+  // A blob's bytes, NULs and all, until the next step; nothing for every other case.
+  std::optional<std::string_view> blob() const;
 
  private:
   sqlite3_value* value_;
@@ -47,6 +49,7 @@ class SQLCursor {
   std::optional<std::int64_t> intValue(int column) const { return cell(column).intValue(); }
   std::optional<std::string_view> text(int column) const { return cell(column).text(); }
   SQLValue value(int column) const { return cell(column).value(); }
+  std::optional<std::string_view> blob(int column) const { return cell(column).blob(); }
 
  private:
   sqlite3_stmt* statement_;

@@ -183,6 +183,31 @@ TEST_F(DatabaseTest, PreparedStatementHandsOverTheRowsItYields) {
   EXPECT_TRUE(values("c").empty());
 }
 
+// Bytes bound as a blob come back whole, NULs and all; no bytes stay a blob, not NULL.
+TEST_F(DatabaseTest, BlobsKeepEveryByte) {
+  Database db(file());
+  db.script("CREATE TABLE t (k TEXT PRIMARY KEY, v)");
+  PreparedStatement insert(db, "INSERT INTO t VALUES (?, ?)");
+  const std::pair<std::string, std::string> cases[] = {
+      {"a", std::string("nul\0inside", 10)}, {"b", ""}, {"c", std::string("\0", 1)}};
+  for (const auto& [key, value] : cases) {
+    insert.bindText(1, key);
+    insert.bindBlob(2, value);
+    EXPECT_EQ(insert.run(), 1);
+  }
+  EXPECT_EQ(tableRows(db), "a|blob|10\nb|blob|0\nc|blob|1\n");
+  PreparedStatement select(db, "SELECT v, k FROM t WHERE k = ?");
+  for (const auto& [key, value] : cases) {
+    select.bindText(1, key);
+    std::optional<std::string> read;
+    select.run([&](const SQLCursor& row) {
+      if (const auto blob = row.blob(0)) read = std::string(*blob);
+      EXPECT_FALSE(row.blob(1));
+    });
+    EXPECT_EQ(read, value) << key;
+  }
+}
+
 TEST_F(DatabaseTest, RowsByNameAndPosition) {
   Database db(file());
   const auto rows = db.query("SELECT 1 AS a, 'x' AS b, 2 AS a, x'00ff' AS c UNION ALL SELECT 3, NULL, 4, NULL");
