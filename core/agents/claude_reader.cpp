@@ -202,7 +202,7 @@ bool humanPrompt(JSONView record) {
   });
 }
 
-std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
+void claudeEntriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink) {
   std::vector<Activity> activities;
   Contexts contexts;
   std::unordered_map<std::string, std::int64_t> requestStarts;
@@ -311,12 +311,6 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
   }
 
   static const Log::PlacedColumns noDetailPlaced = Log::placed(noDetail());
-  std::vector<ImportItem> items;
-  // Sized for the request rows at once: a long transcript's list would
-  // otherwise be moved over and over as it grows.
-  const auto windows =
-      std::count_if(requests.begin(), requests.end(), [](const auto& known) { return hasWindow(known.second); });
-  items.reserve(requests.size() + static_cast<std::size_t>(windows) + advisorOrder.size());
   if (requestStarts.empty()) {
     for (const Span& span : activeSpans(std::move(activities))) {
       if (!span.activity.context) continue;
@@ -330,7 +324,7 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       row.set(entryColumn("millis"), span.end - span.start);
       row.set(entryColumn("model"), SQLValue(context.model));
       row.set(entryColumn("label"), "active session estimate");
-      items.push_back(ImportItem::entry(row.row()));
+      sink(ImportItem::entry(row.row()));
     }
   }
   for (const auto& [key, request] : requests) {
@@ -345,12 +339,15 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
       row.set(entryColumn("at"), *request.start);
       row.set(entryColumn("millis"), request.end - *request.start);
       row.set(entryColumn("label"), "request window estimate");
-      items.push_back(ImportItem::entry(row.row()));
+      sink(ImportItem::entry(row.row()));
     }
-    items.push_back(ImportItem::entry(std::move(usage)));
+    sink(ImportItem::entry(std::move(usage)));
   }
-  for (const std::string& id : advisorOrder) items.push_back(ImportItem::entry(std::move(advisors.at(id))));
-  return items;
+  for (const std::string& id : advisorOrder) sink(ImportItem::entry(std::move(advisors.at(id))));
+}
+
+std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
+  return collectItems([&](const ItemSink& sink) { claudeEntriesTo(records, fileID, sink); });
 }
 
 }  // namespace pendrel::AgentLogs

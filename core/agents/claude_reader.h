@@ -19,6 +19,8 @@ namespace pendrel::AgentLogs {
 // active-session estimates in front instead. Throws only what reading the
 // records throws.
 std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID);
+// The same items handed to the sink as they are made.
+void claudeEntriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink);
 // The members of a transcript record that claudeEntries reads; records
 // parsed through it give the same items.
 const JSONFilter& claudeKeys();
