@@ -1,4 +1,4 @@
-// Handover: passing batches from the readers of long files to the writer.
+// Handover: passing batches and outcomes from the readers of files to the writer.
 #include "core/agents/file_handover.h"
 
 #include <utility>
@@ -24,15 +24,15 @@ void Handover::give(std::size_t file, std::vector<ImportItem> batch, const Wait&
   if (closed_) throw Log::Stopped();
 }
 
-void Handover::end(std::size_t file) {
+void Handover::end(std::size_t file, std::optional<FileOutcome> outcome) {
   {
     const std::lock_guard guard(lock_);
-    ended_.insert(file);
+    ended_.emplace(file, std::move(outcome));
   }
   changed_.notify_all();
 }
 
-Handover::Found Handover::take(std::size_t file, std::vector<ImportItem>& batch,
+Handover::Found Handover::take(std::size_t file, std::vector<ImportItem>& batch, std::optional<FileOutcome>& outcome,
                                std::optional<Clock::time_point> until) {
   std::unique_lock guard(lock_);
   const auto found = [&] { return given_.contains(file) || ended_.contains(file); };
@@ -48,7 +48,9 @@ Handover::Found Handover::take(std::size_t file, std::vector<ImportItem>& batch,
     changed_.notify_all();
     return Found::batch;
   }
-  ended_.erase(file);
+  const auto ended = ended_.find(file);
+  outcome = std::move(ended->second);
+  ended_.erase(ended);
   return Found::ended;
 }
 

@@ -280,13 +280,14 @@ class Writer {
   // Applies every file's outcome: those being read come from the pool (and
   // the handover), the others are decided again through `check` when an
   // applied file had their key.
-  void applyAll(OrderedPool<FileOutcome>& pool, const FileCheck& check) {
+  void applyAll(OrderedPool<bool>& pool, const FileCheck& check) {
     pool_ = &pool;
     check_ = &check;
     for (;;) {
       if (!holding_) takeNext(batches_.deadline());
       if (!holding_) {
         if (at_ == order_.size()) {
+          if (owed_) settle(std::nullopt);
           for (auto& [listed, message] : errors_) stats_.sourceErrors.push_back(std::move(message));
           return;
         }
@@ -403,14 +404,25 @@ class Writer {
   // for its outcome; finds none when neither came by `until`.
   Handover::Found awaitRead(std::optional<Clock::time_point> until, std::optional<FileOutcome>& outcome) {
     const auto asked = Clock::now();
-    const Handover::Found found = handover_.take(reading_, batch_, until);
-    // The outcome follows the end at once: its reader is returning it.
+    // The pool's result of the file before, taken when the file was stored:
+    // its job has long returned.
+    if (owed_) settle(std::nullopt);
+    const Handover::Found found = handover_.take(reading_, batch_, outcome, until);
     if (found == Handover::Found::ended) {
-      outcome = pool_->next();
       ++reading_;
+      owed_ = true;
+      // A read that failed outside the reader fails here; another's result is
+      // most likely there already, or is taken later.
+      settle(outcome ? std::optional(Clock::now()) : std::nullopt);
     }
     if (waited_ != nullptr) *waited_ += Clock::now() - asked;
     return found;
+  }
+
+  // Takes the pool's result of the file whose outcome came last, letting the
+  // pool start further reads; waits for it at most until `until`.
+  void settle(std::optional<Clock::time_point> until) {
+    if (pool_->next(until)) owed_ = false;
   }
 
   // The next batch of the long file held, or its outcome with its last items.
@@ -512,7 +524,9 @@ class Writer {
   const std::vector<std::size_t>& order_;
   Handover& handover_;
   Clock::duration* waited_;
-  OrderedPool<FileOutcome>* pool_ = nullptr;
+  OrderedPool<bool>* pool_ = nullptr;
+  // Whether the pool's result of the last file read is still to be taken.
+  bool owed_ = false;
   const FileCheck* check_ = nullptr;
   // The next place in the apply order, and the pool's job of the next file read.
   std::size_t at_ = 0;
@@ -627,7 +641,8 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
   Writer writer(stats, batches, jobs, checked, order, handover, options.writerWaited);
   ResolvedFolders folders;
   {
-    using Pool = OrderedPool<FileOutcome>;
+    // A job's outcome goes through the handover; its result only tells the pool it is done.
+    using Pool = OrderedPool<bool>;
     Pool pool(
         toRead.size(), readers, readAheadBytes,
         [&](std::size_t index, const Pool::Running& running) {
@@ -635,8 +650,9 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
           struct Ending {
             Handover& handover;
             std::size_t index;
-            ~Ending() { handover.end(index); }
-          } ending{handover, index};
+            std::optional<FileOutcome> outcome;
+            ~Ending() { handover.end(index, std::move(outcome)); }
+          } ending{handover, index, std::nullopt};
           // A reader waits only for the writer to come to its file or to take
           // its batch. The writer takes files in order and the earliest one it
           // has not finished always has a worker (a waiting reader lends its
@@ -649,7 +665,8 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
           const std::size_t at = toRead[index];
           FileOutcome outcome = *checked[at].outcome;
           readChecked(*jobs[at].source, jobs[at].path, outcome, &running.stop(), &spill);
-          return outcome;
+          ending.outcome = std::move(outcome);
+          return true;
         },
         std::move(costs), readLead);
     // Before the pool joins its workers: a reader waiting to hand a batch over then stops.
