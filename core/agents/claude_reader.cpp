@@ -311,6 +311,9 @@ void claudeEntriesTo(Log::Records& records, const std::string& fileID, const Ite
   }
 
   static const Log::PlacedColumns noDetailPlaced = Log::placed(noDetail());
+  const auto windows =
+      std::count_if(requests.begin(), requests.end(), [](const auto& known) { return hasWindow(known.second); });
+  sink.expect(requests.size() + static_cast<std::size_t>(windows) + advisorOrder.size());
   if (requestStarts.empty()) {
     for (const Span& span : activeSpans(std::move(activities))) {
       if (!span.activity.context) continue;

@@ -24,7 +24,8 @@ JSON ImportItem::toJSON() const {
 
 std::vector<ImportItem> collectItems(const std::function<void(const ItemSink& sink)>& make) {
   std::vector<ImportItem> items;
-  make([&](ImportItem&& item) { items.push_back(std::move(item)); });
+  make(ItemSink([&](ImportItem&& item) { items.push_back(std::move(item)); },
+                [&](std::size_t count) { items.reserve(items.size() + count); }));
   return items;
 }
 

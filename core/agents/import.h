@@ -80,7 +80,26 @@ struct ImportStats {
 };
 
 // Takes a reader's items one at a time, in the reader's order.
-using ItemSink = std::function<void(ImportItem&& item)>;
+class ItemSink {
+ public:
+  using Take = std::function<void(ImportItem&& item)>;
+  using Expect = std::function<void(std::size_t count)>;
+
+  template <class TakeItem>
+    requires(std::is_invocable_v<TakeItem&, ImportItem&&> && !std::is_same_v<std::decay_t<TakeItem>, ItemSink>)
+  ItemSink(TakeItem take, Expect expect = {}) : take_(std::move(take)), expect_(std::move(expect)) {}
+
+  void operator()(ImportItem&& item) const { take_(std::move(item)); }
+  // The reader is about to give this many items: a sink that keeps them
+  // makes room for them at once, so that they lie together in memory.
+  void expect(std::size_t count) const {
+    if (expect_) expect_(count);
+  }
+
+ private:
+  Take take_;
+  Expect expect_;
+};
 // The items that make(sink) hands to its sink, in order.
 std::vector<ImportItem> collectItems(const std::function<void(const ItemSink& sink)>& make);
 

@@ -160,12 +160,17 @@ void readChecked(const FileSource& source, const std::string& path, FileOutcome&
     // The file's large lines and documents share the process's memory budget.
     const ReadBudget::Scope budget(source.lineReadSize);
     if (spill != nullptr && source.read.streams()) {
-      source.read(path, stats, [&](ImportItem&& item) {
-        outcome.items.push_back(std::move(item));
-        if (outcome.items.size() < spill->bound) return;
-        spill->give(std::exchange(outcome.items, {}));
-        outcome.items.reserve(spill->bound);
-      });
+      source.read(path, stats,
+                  ItemSink(
+                      [&](ImportItem&& item) {
+                        outcome.items.push_back(std::move(item));
+                        if (outcome.items.size() < spill->bound) return;
+                        spill->give(std::exchange(outcome.items, {}));
+                        outcome.items.reserve(spill->bound);
+                      },
+                      [&](std::size_t count) {
+                        outcome.items.reserve(outcome.items.size() + std::min(count, spill->bound));
+                      }));
     } else {
       outcome.items = source.read(path, stats);
     }
