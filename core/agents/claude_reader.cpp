@@ -180,12 +180,10 @@ bool humanPrompt(JSONView record) {
   });
 }
 
-std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
-  return claudeEntriesWithin(records, fileID, claudeHeldBytes);
-}
+namespace {
 
-std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::string& fileID,
-                                            std::size_t heldBytes) {
+// The items handed to the sink as they are made, each kind of state held to about `heldBytes` in memory.
+void entriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink, std::size_t heldBytes) {
   // Declared first, so it closes (and its file goes) after the stores that use it.
   SpillDatabase spill;
   ActivityStore activities(spill, heldBytes);
@@ -275,10 +273,7 @@ std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::st
   }
 
   static const Log::PlacedColumns noDetailPlaced = Log::placed(noDetail());
-  std::vector<ImportItem> items;
-  // Sized for the request rows at once: a long transcript's list would
-  // otherwise be moved over and over as it grows.
-  items.reserve(requests.size());
+  sink.expect(requests.size());
   if (requestStarts.empty()) {
     activities.forEachSpan([&](const Span& span) {
       if (!span.activity.context) return;
@@ -292,7 +287,7 @@ std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::st
       row.set(entryColumn("millis"), span.end - span.start);
       row.set(entryColumn("model"), SQLValue(context.model));
       row.set(entryColumn("label"), "active session estimate");
-      items.push_back(ImportItem::entry(row.row()));
+      sink(ImportItem::entry(row.row()));
     });
   }
   requests.forEach([&](const MergedRequest& request) {
@@ -307,12 +302,26 @@ std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::st
       row.set(entryColumn("at"), *request.start);
       row.set(entryColumn("millis"), request.end - *request.start);
       row.set(entryColumn("label"), "request window estimate");
-      items.push_back(ImportItem::entry(row.row()));
+      sink(ImportItem::entry(row.row()));
     }
-    items.push_back(ImportItem::entry(std::move(usage)));
+    sink(ImportItem::entry(std::move(usage)));
   });
-  advisors.forEach([&](ImportRow&& advisor) { items.push_back(ImportItem::entry(std::move(advisor))); });
-  return items;
+  advisors.forEach([&](ImportRow&& advisor) { sink(ImportItem::entry(std::move(advisor))); });
+}
+
+}  // namespace
+
+void claudeEntriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink) {
+  entriesTo(records, fileID, sink, claudeHeldBytes);
+}
+
+std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::string& fileID,
+                                            std::size_t heldBytes) {
+  return collectItems([&](const ItemSink& sink) { entriesTo(records, fileID, sink, heldBytes); });
+}
+
+std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
+  return claudeEntriesWithin(records, fileID, claudeHeldBytes);
 }
 
 }  // namespace pendrel::AgentLogs

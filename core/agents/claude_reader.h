@@ -25,6 +25,8 @@ std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& 
 inline constexpr std::size_t claudeHeldBytes = std::size_t{32} << 20;
 // The same items, with each kind of state held to about `heldBytes` in memory.
 std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::string& fileID, std::size_t heldBytes);
+// The same items handed to the sink as they are made.
+void claudeEntriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink);
 // The members of a transcript record that claudeEntries reads; records
 // parsed through it give the same items.
 const JSONFilter& claudeKeys();

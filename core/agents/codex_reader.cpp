@@ -61,21 +61,19 @@ class Reader {
     else event(payload, at);
   }
 
-  std::vector<ImportItem> items() {
-    std::vector<ImportItem> result;
-    for (const std::string& turn : turnOrder_) usageItems(turn, result);
+  void items(const ItemSink& sink) {
+    for (const std::string& turn : turnOrder_) usageItems(turn, sink);
     for (const bool removals : {false, true}) {
       for (const std::string& key : runtimeKeys_) {
         const ImportItem& item = runtime_.at(key);
-        if (std::holds_alternative<ImportItem::Remove>(item.value) == removals) result.push_back(item);
+        if (std::holds_alternative<ImportItem::Remove>(item.value) == removals) sink(ImportItem(item));
       }
     }
     if (limitsAt_) {
       JSON limits = latestLimits_.view().json();
       limits.set("observed_at", *limitsAt_);
-      result.push_back(ImportItem::limits(provider, std::move(limits)));
+      sink(ImportItem::limits(provider, std::move(limits)));
     }
-    return result;
   }
 
  private:
@@ -250,7 +248,7 @@ class Reader {
     return row.row();
   }
 
-  void usageItems(const std::string& turn, std::vector<ImportItem>& result) const {
+  void usageItems(const std::string& turn, const ItemSink& sink) const {
     // A turn counts from its response records when it has any, never from both kinds.
     const auto responses = responses_.find(turn);
     const auto& observations = responses != responses_.end() ? responses->second : tokenCounts_.at(turn);
@@ -293,14 +291,14 @@ class Reader {
         emitted.insert(longID);
       }
     }
-    for (ImportItem& item : longPrompts) result.push_back(std::move(item));
+    for (ImportItem& item : longPrompts) sink(std::move(item));
     for (const std::string& id : sumOrder) {
       const Sum& sum = sums.at(id);
       ImportRow usage = usageRow(row, *sum.first, sum.counts, sum.prompt, sum.reasoning, id);
-      result.push_back(ImportItem::entry(std::move(usage), sum.inherit));
+      sink(ImportItem::entry(std::move(usage), sum.inherit));
     }
     for (const std::string& id : earlier) {
-      if (!emitted.contains(id)) result.push_back(ImportItem::remove(id));
+      if (!emitted.contains(id)) sink(ImportItem::remove(id));
     }
   }
 
@@ -389,10 +387,14 @@ const JSONFilter& codexKeys() {
 
 bool realTurn(const std::string& turn) { return !turn.empty() && turn != "session" && !turn.starts_with("at-"); }
 
-std::vector<ImportItem> codexEntries(Log::Records& records, const std::string& fileID) {
+void codexEntriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink) {
   Reader reader(fileID);
   while (const auto record = records.nextView()) reader.take(*record);
-  return reader.items();
+  reader.items(sink);
+}
+
+std::vector<ImportItem> codexEntries(Log::Records& records, const std::string& fileID) {
+  return collectItems([&](const ItemSink& sink) { codexEntriesTo(records, fileID, sink); });
 }
 
 }  // namespace pendrel::AgentLogs

@@ -28,6 +28,8 @@ bool realTurn(const std::string& turn);
 // removals; then the last rate-limit snapshot. Throws only what reading the
 // records throws.
 std::vector<ImportItem> codexEntries(Log::Records& records, const std::string& fileID);
+// The same items handed to the sink as they are made.
+void codexEntriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink);
 // The members of a rollout record that codexEntries reads; records parsed
 // through it give the same items.
 const JSONFilter& codexKeys();

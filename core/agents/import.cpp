@@ -22,6 +22,23 @@ JSON ImportItem::toJSON() const {
   return std::visit(Form{}, value);
 }
 
+std::vector<ImportItem> collectItems(const std::function<void(const ItemSink& sink)>& make) {
+  std::vector<ImportItem> items;
+  make(ItemSink([&](ImportItem&& item) { items.push_back(std::move(item)); },
+                [&](std::size_t count) { items.reserve(items.size() + count); }));
+  return items;
+}
+
+std::vector<ImportItem> FileReader::operator()(const std::string& path, ImportStats& stats) const {
+  if (whole_) return whole_(path, stats);
+  return collectItems([&](const ItemSink& sink) { streamed_(path, stats, sink); });
+}
+
+void FileReader::operator()(const std::string& path, ImportStats& stats, const ItemSink& sink) const {
+  if (streamed_) return streamed_(path, stats, sink);
+  for (ImportItem& item : whole_(path, stats)) sink(std::move(item));
+}
+
 void ImportStats::setDirectories(const std::string& name, std::vector<std::string> paths) {
   for (auto& [existing, folders] : directories) {
     if (existing == name) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -78,9 +79,65 @@ struct ImportStats {
   JSON json() const;
 };
 
+// Takes a reader's items one at a time, in the reader's order.
+class ItemSink {
+ public:
+  using Take = std::function<void(ImportItem&& item)>;
+  using Expect = std::function<void(std::size_t count)>;
+
+  template <class TakeItem>
+    requires(std::is_invocable_v<TakeItem&, ImportItem&&> && !std::is_same_v<std::decay_t<TakeItem>, ItemSink>)
+  ItemSink(TakeItem take, Expect expect = {}) : take_(std::move(take)), expect_(std::move(expect)) {}
+
+  void operator()(ImportItem&& item) const { take_(std::move(item)); }
+  // The reader is about to give this many items: a sink that keeps them
+  // makes room for them at once, so that they lie together in memory.
+  void expect(std::size_t count) const {
+    if (expect_) expect_(count);
+  }
+
+ private:
+  Take take_;
+  Expect expect_;
+};
+// The items that make(sink) hands to its sink, in order.
+std::vector<ImportItem> collectItems(const std::function<void(const ItemSink& sink)>& make);
+
+// How to read one file of a source: either handing its items to a sink as
+// they are made, so that a long file's items need not all be held at once,
+// or returning them all (the readers of documents bounded by the read budget).
+// Either kind can be asked for either form.
+class FileReader {
+ public:
+  using Whole = std::function<std::vector<ImportItem>(const std::string& path, ImportStats& stats)>;
+  using Streamed = std::function<void(const std::string& path, ImportStats& stats, const ItemSink& sink)>;
+
+  FileReader() = default;
+  template <class Read>
+    requires(!std::is_same_v<std::decay_t<Read>, FileReader>)
+  FileReader(Read read) {
+    if constexpr (std::is_invocable_v<Read&, const std::string&, ImportStats&, const ItemSink&>) {
+      streamed_ = std::move(read);
+    } else {
+      whole_ = std::move(read);
+    }
+  }
+
+  explicit operator bool() const { return streamed_ || whole_; }
+  bool streams() const { return static_cast<bool>(streamed_); }
+  // The file's items, all at once.
+  std::vector<ImportItem> operator()(const std::string& path, ImportStats& stats) const;
+  // The file's items, one at a time (a whole reader's once it has read them all).
+  void operator()(const std::string& path, ImportStats& stats, const ItemSink& sink) const;
+
+ private:
+  Whole whole_;
+  Streamed streamed_;
+};
+
 // One importable agent history: where it lies and how to read one of its files.
 struct FileSource {
-  using Reader = std::function<std::vector<ImportItem>(const std::string& path, ImportStats& stats)>;
+  using Reader = FileReader;
   using Lister = std::function<std::vector<std::string>()>;
 
   std::string name;

@@ -26,18 +26,17 @@ std::string configuredModel(const std::string& root) {
 
 }  // namespace
 
-std::vector<ImportItem> kimiEntries(const std::string& path, ImportStats& stats) {
+void kimiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   const std::vector<std::string> components = H::parts(path);
   const auto last = std::find(components.rbegin(), components.rend(), "sessions");
-  if (last == components.rend()) return {};
+  if (last == components.rend()) return;
   const auto at = static_cast<std::size_t>(components.rend() - last - 1);
-  if (at + 2 >= components.size()) return {};
+  if (at + 2 >= components.size()) return;
   const std::string session = components[at + 2];
   const std::string root = join({components.begin(), components.begin() + static_cast<std::ptrdiff_t>(at)});
 
   // Read at most once, and only for this file: another file may lie under another root.
   std::optional<std::string> configured;
-  std::vector<ImportItem> items;
   auto records = Log::records(path, stats);
   while (const auto record = records.next()) {
     const JSON& line = *record;
@@ -77,10 +76,13 @@ std::vector<ImportItem> kimiEntries(const std::string& path, ImportStats& stats)
                                       .session = H::session(session),
                                       .counts = counts,
                                       .total = total})) {
-      items.push_back(std::move(*item));
+      sink(std::move(*item));
     }
   }
-  return items;
+}
+
+std::vector<ImportItem> kimiEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { kimiEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

@@ -74,10 +74,9 @@ std::optional<ImportItem> piRecord(const std::string& agent, const JSON& record,
                           .total = H::pick(usage, {"totalTokens"})});
 }
 
-std::vector<ImportItem> piEntries(const std::string& path, ImportStats& stats) {
+void piEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   const std::string session = beforeJSONL(path);
   std::optional<std::string> folder, model, provider;
-  std::vector<ImportItem> items;
   auto records = Log::records(path, stats);
   while (const auto record = records.next()) {
     if (const std::string* type = (*record)["type"].string(); type != nullptr && *type == "session") {
@@ -90,10 +89,13 @@ std::vector<ImportItem> piEntries(const std::string& path, ImportStats& stats) {
       continue;
     }
     if (auto item = piRecord("pi", *record, session, folder, model, provider, std::nullopt)) {
-      items.push_back(std::move(*item));
+      sink(std::move(*item));
     }
   }
-  return items;
+}
+
+std::vector<ImportItem> piEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { piEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

@@ -30,5 +30,7 @@ std::optional<ImportItem> piRecord(const std::string& agent, const JSON& record,
                                    std::optional<std::int64_t> fallback);
 // The usage rows of one pi session log, in file order.
 std::vector<ImportItem> piEntries(const std::string& path, ImportStats& stats);
+// The same rows handed to the sink as they are read.
+void piEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
 
 }  // namespace pendrel::Harnesses

@@ -15,9 +15,8 @@ std::string qwenProject(const std::string& path) {
   return H::name(H::parent(chats));
 }
 
-std::vector<ImportItem> qwenEntries(const std::string& path, ImportStats& stats) {
+void qwenEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   const std::string project = qwenProject(path);
-  std::vector<ImportItem> items;
   auto records = Log::records(path, stats);
   while (const auto record = records.next()) {
     const JSON& line = *record;
@@ -42,10 +41,13 @@ std::vector<ImportItem> qwenEntries(const std::string& path, ImportStats& stats)
                                       .reasoning = thoughts,
                                       .extra = thoughts,
                                       .total = H::pick(meta, {"totalTokenCount"})})) {
-      items.push_back(std::move(*item));
+      sink(std::move(*item));
     }
   }
-  return items;
+}
+
+std::vector<ImportItem> qwenEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { qwenEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

@@ -12,5 +12,7 @@ namespace pendrel::Harnesses {
 std::string qwenProject(const std::string& path);
 // The usage rows of one chat file, in line order.
 std::vector<ImportItem> qwenEntries(const std::string& path, ImportStats& stats);
+// The same rows handed to the sink as they are read.
+void qwenEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
 
 }  // namespace pendrel::Harnesses

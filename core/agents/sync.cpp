@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "core/agents/agent_folders.h"
 #include "core/agents/apply_order.h"
 #include "core/agents/claude_reader.h"
 #include "core/agents/codex_reader.h"
+#include "core/agents/file_handover.h"
 #include "core/agents/harness_sources.h"
 #include "core/agents/log_files.h"
 #include "core/agents/log_records.h"
@@ -81,14 +83,14 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
 }
 
 // The reader's entry ids start with the source's name and a colon.
-template <class Reader>
-FileSource transcriptSource(const std::string& name, std::vector<std::string> directories, Reader reader,
+FileSource transcriptSource(const std::string& name, std::vector<std::string> directories,
+                            void (*reader)(Log::Records&, const std::string&, const ItemSink&),
                             const JSONFilter& keys) {
   return FileSource{name,
                     std::move(directories),
-                    [reader, &keys](const std::string& path, ImportStats& stats) {
+                    [reader, &keys](const std::string& path, ImportStats& stats, const ItemSink& sink) {
                       auto records = Log::records(path, stats, &keys);
-                      return reader(records, Log::transcriptID(path));
+                      reader(records, Log::transcriptID(path), sink);
                     },
                     {},
                     false,
@@ -110,8 +112,8 @@ const std::vector<std::string>& providers() {
 std::vector<FileSource> fileSources(const std::optional<std::string>& codex, const std::optional<std::string>& claude) {
   auto roots = AgentLogs::roots(codex, claude);
   std::vector<FileSource> sources = {
-      transcriptSource("codex", std::move(roots["codex"]), AgentLogs::codexEntries, AgentLogs::codexKeys()),
-      transcriptSource("claude", std::move(roots["claude"]), AgentLogs::claudeEntries, AgentLogs::claudeKeys())};
+      transcriptSource("codex", std::move(roots["codex"]), AgentLogs::codexEntriesTo, AgentLogs::codexKeys()),
+      transcriptSource("claude", std::move(roots["claude"]), AgentLogs::claudeEntriesTo, AgentLogs::claudeKeys())};
   for (FileSource& source : Harnesses::fileSources()) sources.push_back(std::move(source));
   return sources;
 }
@@ -151,13 +153,27 @@ FileOutcome checkFile(const FileSource& source, const std::string& path, const F
 }
 
 void readChecked(const FileSource& source, const std::string& path, FileOutcome& outcome,
-                 const std::atomic<bool>* stop) {
+                 const std::atomic<bool>* stop, const Spill* spill) {
   try {
     ImportStats stats;
     stats.stop = stop;
     // The file's large lines and documents share the process's memory budget.
     const ReadBudget::Scope budget(source.lineReadSize);
-    outcome.items = source.read(path, stats);
+    if (spill != nullptr && source.read.streams()) {
+      source.read(path, stats,
+                  ItemSink(
+                      [&](ImportItem&& item) {
+                        outcome.items.push_back(std::move(item));
+                        if (outcome.items.size() < spill->bound) return;
+                        spill->give(std::exchange(outcome.items, {}));
+                        outcome.items.reserve(spill->bound);
+                      },
+                      [&](std::size_t count) {
+                        outcome.items.reserve(outcome.items.size() + std::min(count, spill->bound));
+                      }));
+    } else {
+      outcome.items = source.read(path, stats);
+    }
     outcome.ignoredLines = stats.ignoredLines;
     // A file that changed while it was read is left whole for the next import.
     outcome.status = source.signature(path) == outcome.signature ? FileOutcome::Status::read
@@ -246,68 +262,113 @@ bool hasEntry(const std::vector<ImportItem>& items) {
 // The calling thread's side of an import: the files' outcomes applied in
 // the apply order. The entries of the files read go through one statement,
 // which takes file after file as it runs while the batch has room for them.
+// A long file, whose items come in batches while it is still read, has a
+// statement of its own.
 class Writer {
  public:
   using Clock = Batches::Clock;
 
   Writer(ImportStats& stats, Batches& batches, std::vector<Job>& jobs, std::vector<Checked>& checked,
-         const std::vector<std::size_t>& order, Clock::duration* waited)
-      : stats_(stats), batches_(batches), jobs_(jobs), checked_(checked), order_(order), waited_(waited) {}
+         const std::vector<std::size_t>& order, Handover& handover, Clock::duration* waited)
+      : stats_(stats),
+        batches_(batches),
+        jobs_(jobs),
+        checked_(checked),
+        order_(order),
+        handover_(handover),
+        waited_(waited) {}
 
   Signatures& applied() { return applied_; }
   // What writing one row has taken so far; zero before any file was stored.
   Clock::duration rowTime() const { return writeTime_; }
 
-  // Applies every file's outcome: those being read come from the pool, the
-  // others are decided again through `check` when an applied file had their key.
-  void applyAll(OrderedPool<FileOutcome>& pool, const FileCheck& check) {
+  // Applies every file's outcome: those being read come from the pool (and
+  // the handover), the others are decided again through `check` when an
+  // applied file had their key.
+  void applyAll(OrderedPool<bool>& pool, const FileCheck& check) {
     pool_ = &pool;
     check_ = &check;
     for (;;) {
-      if (!current_) current_ = takeRead(batches_.deadline());
-      if (!current_) {
+      if (!holding_) takeNext(batches_.deadline());
+      if (!holding_) {
         if (at_ == order_.size()) {
+          if (owed_) settle(std::nullopt);
           for (auto& [listed, message] : errors_) stats_.sourceErrors.push_back(std::move(message));
           return;
         }
         batches_.endIfDue();
         continue;
       }
-      // A file's rows go in one batch with its signature: end the open one
-      // first when they would take it past its span.
-      batches_.endIfDue(coming(*current_));
-      Database& db = batches_.open();
-      if (!store_) store_.emplace(db);
-      storing_ = Clock::now();
-      store_->store([this] { return nextItem(); });
-      for (const auto& [key, signature] : finished_) {
-        db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {key, signature});
+      if (streamed_) {
+        storeStreamed();
+      } else {
+        // A file's rows go in one batch with its signature: end the open one
+        // first when they would take it past its span.
+        batches_.endIfDue(coming());
+        Database& db = batches_.open();
+        if (!store_) store_.emplace(db);
+        storing_ = Clock::now();
+        store_->store([this] { return nextItem(); });
+        recordSources(db);
+        spent_ += Clock::now() - storing_;
       }
-      finished_.clear();
-      spent_ += Clock::now() - storing_;
       batches_.endIfDue();
     }
   }
 
  private:
-  // What storing a file's rows is likely to take: its rows and its signature.
-  Clock::duration coming(const FileOutcome& outcome) const {
-    return writeTime_ * static_cast<std::int64_t>(outcome.items.size() + 1);
+  // What storing the file held is likely to take: its rows and its signature.
+  Clock::duration coming() const { return writeTime_ * static_cast<std::int64_t>(fileItems_ + 1); }
+
+  // A long file's rows are stored while it is still read, so they go under a
+  // savepoint in the open batch, which cannot end before the file's outcome
+  // is known: a file read whole and unchanged keeps them, any other drops
+  // them all, so that no import stores part of a file.
+  void storeStreamed() {
+    Database& db = batches_.open();
+    if (!store_) store_.emplace(db);
+    storing_ = Clock::now();
+    db.script("SAVEPOINT streamed_file");
+    store_->store([this] { return nextItem(); });
+    if (current_->status == FileOutcome::Status::read) {
+      db.script("RELEASE streamed_file");
+      finish();
+      recordSources(db);
+    } else {
+      db.script("ROLLBACK TO streamed_file; RELEASE streamed_file");
+      countUnread(*current_, listed_);
+      drop();
+    }
+    spent_ += Clock::now() - storing_;
   }
 
-  // The next item to store, taking the next file read once one is done;
-  // nothing once no file is left, none is ready before the batch is due, or
-  // the next would take the batch past its span (it waits for the next).
+  void recordSources(Database& db) {
+    for (const auto& [key, signature] : finished_) {
+      db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {key, signature});
+    }
+    finished_.clear();
+  }
+
+  // The next item to store, taking the next batch or file once one is done;
+  // nothing once no file is left, none is ready before the batch is due, the
+  // next would take the batch past its span (it waits for the next), or the
+  // next or the one stored is a long file (each has a statement of its own).
   const ImportItem* nextItem() {
-    while (current_) {
-      const std::vector<ImportItem>& items = current_->items;
-      if (item_ < items.size()) {
-        prefetchAhead(items, item_);
-        return &items[item_++];
+    while (holding_) {
+      if (item_ < batch_.size()) {
+        prefetchAhead(batch_, item_);
+        return &batch_[item_++];
       }
+      // A long file's outcome comes after its last batch: until then the
+      // batch cannot end, so the wait has no deadline.
+      if (!current_) {
+        takeBatch();
+        continue;
+      }
+      if (streamed_) return nullptr;
       finish();
-      current_ = takeRead(batches_.deadline());
-      if (current_ && batches_.due(coming(*current_))) return nullptr;
+      takeNext(batches_.deadline());
+      if (holding_ && (streamed_ || batches_.due(coming()))) return nullptr;
     }
     return nullptr;
   }
@@ -316,33 +377,93 @@ class Writer {
   // after the statement.
   void finish() {
     FileOutcome& outcome = *current_;
-    if (hasEntry(outcome.items)) batches_.wroteEntry();
+    if (fileEntries_) batches_.wroteEntry();
     ++stats_.filesRead;
-    stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
-    written_ += static_cast<std::int64_t>(outcome.items.size() + 1);
+    stats_.eventsProcessed += static_cast<std::int64_t>(fileItems_);
+    written_ += static_cast<std::int64_t>(fileItems_ + 1);
     writeTime_ = (spent_ + (Clock::now() - storing_)) / written_;
     applied_[outcome.key] = outcome.signature;
     appliedHashes_.insert(keyHash(outcome.key));
     finished_.emplace_back(std::move(outcome.key), std::move(outcome.signature));
-    current_.reset();
-    item_ = 0;
+    drop();
   }
 
-  // The next file read, counting every file before it that has nothing to
-  // store; nothing once none is left or when a file being read is not ready
-  // by `until`.
-  std::optional<FileOutcome> takeRead(std::optional<Clock::time_point> until) {
+  // Holds no file any more.
+  void drop() {
+    holding_ = false;
+    streamed_ = false;
+    current_.reset();
+    batch_.clear();
+    item_ = 0;
+    fileItems_ = 0;
+    fileEntries_ = false;
+  }
+
+  void countBatch() {
+    item_ = 0;
+    fileItems_ += batch_.size();
+    fileEntries_ = fileEntries_ || hasEntry(batch_);
+  }
+
+  // Waits for the next batch of the file being read, taken into batch_, or
+  // for its outcome; finds none when neither came by `until`.
+  Handover::Found awaitRead(std::optional<Clock::time_point> until, std::optional<FileOutcome>& outcome) {
+    const auto asked = Clock::now();
+    // The pool's result of the file before, taken when the file was stored:
+    // its job has long returned.
+    if (owed_) settle(std::nullopt);
+    const Handover::Found found = handover_.take(reading_, batch_, outcome, until);
+    if (found == Handover::Found::ended) {
+      ++reading_;
+      owed_ = true;
+      // A read that failed outside the reader fails here; another's result is
+      // most likely there already, or is taken later.
+      settle(outcome ? std::optional(Clock::now()) : std::nullopt);
+    }
+    if (waited_ != nullptr) *waited_ += Clock::now() - asked;
+    return found;
+  }
+
+  // Takes the pool's result of the file whose outcome came last, letting the
+  // pool start further reads; waits for it at most until `until`.
+  void settle(std::optional<Clock::time_point> until) {
+    if (pool_->next(until)) owed_ = false;
+  }
+
+  // The next batch of the long file held, or its outcome with its last items.
+  void takeBatch() {
+    std::optional<FileOutcome> outcome;
+    awaitRead(std::nullopt, outcome);
+    if (outcome) {
+      stats_.ignoredLines += outcome->ignoredLines;
+      batch_ = std::move(outcome->items);
+      current_ = std::move(outcome);
+    }
+    countBatch();
+  }
+
+  // Takes the next file to store, counting every file before it that has
+  // nothing to store; holds none once none is left or when the file being
+  // read has nothing ready by `until`.
+  void takeNext(std::optional<Clock::time_point> until) {
     while (at_ < order_.size()) {
       const std::size_t listed = order_[at_];
-      // A worker reads the checked outcome of a file it reads: that one is left alone here.
+      // A worker reads the checked outcome of a file it reads, before it
+      // hands over anything: that one is left alone here until then.
       Checked& check = checked_[listed];
       FileOutcome outcome;
       bool decideAgain = false;
       if (check.status == FileOutcome::Status::toRead) {
-        const auto asked = Clock::now();
-        std::optional<FileOutcome> read = pool_->next(until);
-        if (waited_ != nullptr) *waited_ += Clock::now() - asked;
-        if (!read) return std::nullopt;
+        std::optional<FileOutcome> read;
+        const Handover::Found found = awaitRead(until, read);
+        if (found == Handover::Found::none) return;
+        if (found == Handover::Found::batch) {
+          check = {};
+          ++at_;
+          hold(listed);
+          streamed_ = true;
+          return;
+        }
         outcome = std::move(*read);
       } else if (check.outcome) {
         outcome = std::move(*check.outcome);
@@ -359,10 +480,22 @@ class Writer {
       }
       ++at_;
       stats_.ignoredLines += outcome.ignoredLines;
-      if (outcome.status == FileOutcome::Status::read) return outcome;
-      countUnread(outcome, listed);
+      if (outcome.status != FileOutcome::Status::read) {
+        countUnread(outcome, listed);
+        continue;
+      }
+      batch_ = std::move(outcome.items);
+      current_ = std::move(outcome);
+      hold(listed);
+      return;
     }
-    return std::nullopt;
+  }
+
+  // Holds the file at listing place `listed`, with batch_ its first items.
+  void hold(std::size_t listed) {
+    holding_ = true;
+    listed_ = listed;
+    countBatch();
   }
 
   void countUnread(FileOutcome& outcome, std::size_t listed) {
@@ -394,13 +527,27 @@ class Writer {
   std::vector<Job>& jobs_;
   std::vector<Checked>& checked_;
   const std::vector<std::size_t>& order_;
+  Handover& handover_;
   Clock::duration* waited_;
-  OrderedPool<FileOutcome>* pool_ = nullptr;
+  OrderedPool<bool>* pool_ = nullptr;
+  // Whether the pool's result of the last file read is still to be taken.
+  bool owed_ = false;
   const FileCheck* check_ = nullptr;
-  // The next place in the apply order, and the file being stored with its next item.
+  // The next place in the apply order, and the pool's job of the next file read.
   std::size_t at_ = 0;
+  std::size_t reading_ = 0;
+  // The file held: its listing place, whether its items came in batches
+  // while it was read, its outcome (for such a file, once its read ended),
+  // the batch of items being stored with the next one, and all its items
+  // and whether one is an entry so far.
+  bool holding_ = false;
+  std::size_t listed_ = 0;
+  bool streamed_ = false;
   std::optional<FileOutcome> current_;
+  std::vector<ImportItem> batch_;
   std::size_t item_ = 0;
+  std::size_t fileItems_ = 0;
+  bool fileEntries_ = false;
   Signatures applied_;
   std::unordered_set<std::size_t> appliedHashes_;
   // Failure messages by the listing place of their file.
@@ -495,18 +642,40 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
       costs.push_back(outcome.cost);
     }
   }
-  Writer writer(stats, batches, jobs, checked, order, options.writerWaited);
+  Handover handover;
+  Writer writer(stats, batches, jobs, checked, order, handover, options.writerWaited);
   ResolvedFolders folders;
   {
-    OrderedPool<FileOutcome> pool(
+    // A job's outcome goes through the handover; its result only tells the pool it is done.
+    using Pool = OrderedPool<bool>;
+    Pool pool(
         toRead.size(), readers, readAheadBytes,
-        [&](std::size_t index, const std::atomic<bool>& stop) {
+        [&](std::size_t index, const Pool::Running& running) {
+          // Whatever way the read ends, the writer waiting on this file learns it.
+          struct Ending {
+            Handover& handover;
+            std::size_t index;
+            std::optional<FileOutcome> outcome;
+            ~Ending() { handover.end(index, std::move(outcome)); }
+          } ending{handover, index, std::nullopt};
+          // A reader waits only for the writer to come to its file or to take
+          // its batch. The writer takes files in order and the earliest one it
+          // has not finished always has a worker (a waiting reader lends its
+          // place), so that file's reader is never kept waiting: no deadlock.
+          const Spill spill{options.streamBatch, [&](std::vector<ImportItem>&& batch) {
+                              handover.give(index, std::move(batch), [&](const std::function<void()>& wait) {
+                                running.lendWhile(wait);
+                              });
+                            }};
           const std::size_t at = toRead[index];
           FileOutcome outcome = *checked[at].outcome;
-          readChecked(*jobs[at].source, jobs[at].path, outcome, &stop);
-          return outcome;
+          readChecked(*jobs[at].source, jobs[at].path, outcome, &running.stop(), &spill);
+          ending.outcome = std::move(outcome);
+          return true;
         },
         std::move(costs), readLead);
+    // Before the pool joins its workers: a reader waiting to hand a batch over then stops.
+    const HandoverClosing closing(handover);
     const FileCheck writerCheck{windowStart, &stored, &writer.applied(), &folders};
     writer.applyAll(pool, writerCheck);
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,10 @@ struct Options {
   unsigned workers = 0;
   // A write batch ends once it has been open this long.
   std::chrono::milliseconds batchSpan{1000};
+  // A file whose reader gives more items than this hands them to the writer
+  // in batches of this many while it is read, so that a long file is never
+  // held whole; fewer reach the writer at once with the file's outcome.
+  std::size_t streamBatch = std::size_t{1} << 16;
   // When set, the writer adds to it the time it spent waiting for files to
   // be read (what a benchmark shows as the writer's idle share).
   std::chrono::steady_clock::duration* writerWaited = nullptr;
@@ -76,11 +81,19 @@ struct FileCheck {
 // key, the window and the signature. Gives toRead when the file must be read;
 // a failure defers it.
 FileOutcome checkFile(const FileSource& source, const std::string& path, const FileCheck& check);
+// Where a read hands its items over once `bound` of them wait, when its
+// reader makes them as it goes: the outcome then keeps only the last ones.
+struct Spill {
+  std::size_t bound = 0;
+  std::function<void(std::vector<ImportItem>&& batch)> give;
+};
+
 // Reads a file that checkFile gave toRead, then takes its signature again
-// (a file that changed meanwhile is deferred whole). Any failure defers it;
+// (a file that changed meanwhile is deferred whole: items handed over by
+// `spill` included, which the writer must then drop). Any failure defers it;
 // nothing here writes to the ledger. Raising `stop` ends a read early.
 void readChecked(const FileSource& source, const std::string& path, FileOutcome& outcome,
-                 const std::atomic<bool>* stop);
+                 const std::atomic<bool>* stop, const Spill* spill = nullptr);
 // checkFile, then readChecked when the file must be read.
 FileOutcome readFile(const FileSource& source, const std::string& path, const FileCheck& check);
 

@@ -34,17 +34,45 @@ namespace pendrel {
 // taker waits for nothing else; then the jobs due by the lead, the least
 // time to spare first; then the window's jobs in order.
 //
+// A job that must wait for the taker lends its worker's place meanwhile
+// (Running::lendWhile): another thread takes it, so the job the taker wants
+// next never lacks a worker while others wait for the taker.
+//
 // Destroying the pool raises the stop flag that each job is given (jobs that
 // watch it end early) and joins every worker; nothing outlives it.
 template <class Result>
 class OrderedPool {
  public:
-  using Job = std::function<Result(std::size_t index, const std::atomic<bool>& stop)>;
+  // What a running job is given: the stop flag (a job may take it as such)
+  // and a way to wait for the taker.
+  class Running {
+   public:
+    explicit Running(OrderedPool& pool) : pool_(pool) {}
+    operator const std::atomic<bool>&() const { return pool_.stop_; }
+    const std::atomic<bool>& stop() const { return pool_.stop_; }
+    // Runs wait() with this worker's place given to another thread until it returns.
+    template <class Wait>
+    void lendWhile(Wait wait) const {
+      pool_.lend();
+      try {
+        wait();
+      } catch (...) {
+        pool_.reclaim();
+        throw;
+      }
+      pool_.reclaim();
+    }
+
+   private:
+    OrderedPool& pool_;
+  };
+  using Job = std::function<Result(std::size_t index, const Running& running)>;
   using Clock = std::chrono::steady_clock;
 
   OrderedPool(std::size_t count, unsigned workers, std::uint64_t budget, Job job,
               std::vector<std::uint64_t> costs = {}, std::uint64_t lead = 0)
       : count_(count),
+        workers_(std::max(workers, 1u)),
         budget_(budget),
         job_(std::move(job)),
         costs_(costs.empty() ? std::vector<std::uint64_t>(count, 1) : std::move(costs)),
@@ -64,7 +92,9 @@ class OrderedPool {
                      [&](std::size_t one, std::size_t other) { return dueAt_[one] < dueAt_[other]; });
     widen();
     // No more threads than jobs: a sync with nothing to read starts none.
-    const std::size_t threads = std::min<std::size_t>(std::max(workers, 1u), count);
+    const std::size_t threads = std::min<std::size_t>(workers_, count);
+    // Under the lock: a lending job may start a thread meanwhile.
+    const std::lock_guard guard(lock_);
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   }
   ~OrderedPool() {
@@ -101,9 +131,9 @@ class OrderedPool {
     // One worker wakes for a job that may now start and wakes the next if
     // another may: waking every worker at each result would have them all
     // contend for the lock the taker needs, most to find nothing to start.
-    const bool startable = choose().has_value();
+    const bool wake = offer();
     guard.unlock();
-    if (startable) space_.notify_one();
+    if (wake) space_.notify_one();
     if (error) std::rethrow_exception(error);
     return result;
   }
@@ -137,6 +167,32 @@ class OrderedPool {
     }
   }
 
+  // Whether a job may start now on a free place: true when a worker out of a
+  // job should be woken for it. With none (every worker lent) a thread is
+  // started for it at once. Called under the lock.
+  bool offer() {
+    if (running_ >= workers_ || !choose()) return false;
+    if (threads_.size() > busy_) return true;
+    if (!stop_) threads_.emplace_back([this] { work(); });
+    return false;
+  }
+
+  void lend() {
+    bool wake = false;
+    {
+      const std::lock_guard guard(lock_);
+      --running_;
+      wake = offer();
+    }
+    if (wake) space_.notify_one();
+  }
+
+  // The place comes back at once; the thread that took it leaves it when its job ends.
+  void reclaim() {
+    const std::lock_guard guard(lock_);
+    ++running_;
+  }
+
   // The next job to start, or nothing when none may start now.
   std::optional<std::size_t> choose() {
     if (taken_ < count_ && !jobs_[taken_].started) return taken_;
@@ -154,29 +210,36 @@ class OrderedPool {
       {
         std::unique_lock guard(lock_);
         std::optional<std::size_t> chosen;
-        space_.wait(guard, [&] { return stop_ || started_ == count_ || (chosen = choose()).has_value(); });
+        space_.wait(guard, [&] {
+          return stop_ || started_ == count_ || (running_ < workers_ && (chosen = choose()).has_value());
+        });
         if (stop_ || started_ == count_) return;
         index = *chosen;
         jobs_[index].started = true;
         ++started_;
-        more = choose().has_value();
+        ++running_;
+        ++busy_;
+        more = offer();
       }
       if (more) space_.notify_one();
       Slot done;
       try {
-        done.result.emplace(job_(index, stop_));
+        done.result.emplace(job_(index, Running(*this)));
       } catch (...) {
         done.error = std::current_exception();
       }
       {
         const std::lock_guard guard(lock_);
         slots_[index] = std::move(done);
+        --running_;
+        --busy_;
       }
       ready_.notify_one();
     }
   }
 
   const std::size_t count_;
+  const unsigned workers_;
   const std::uint64_t budget_;
   Job job_;
   const std::vector<std::uint64_t> costs_;
@@ -198,6 +261,9 @@ class OrderedPool {
   std::uint64_t costTaken_ = 0;
   std::size_t started_ = 0;
   std::size_t taken_ = 0;
+  // Workers in a job and not lending their place, and all workers in a job.
+  unsigned running_ = 0;
+  std::size_t busy_ = 0;
   std::atomic<bool> stop_ = false;
   std::vector<std::thread> threads_;
 };

@@ -149,6 +149,22 @@ TEST_F(SyncHomeTest, EveryAgentImportedOnceThenNothingReadAgain) {
   EXPECT_EQ(testing::rows(ledger_, "SELECT * FROM entries ORDER BY id"), before);
 }
 
+// Every agent's files handed to the writer one item at a time store what
+// they store whole.
+TEST_F(SyncHomeTest, EveryAgentBatchedStoresWhatWholeStores) {
+  for (const AgentHome& agent : agentHomes()) agent.place(home_);
+  Database batched = Schema::open(folder_ / "batched.sqlite3");
+  Sync::Options oneAtATime;
+  oneAtATime.streamBatch = 1;
+  const JSON whole = Sync::run(ledger_, {}, Sync::fileSources(std::nullopt, std::nullopt));
+  const JSON stats = Sync::run(batched, oneAtATime, Sync::fileSources(std::nullopt, std::nullopt));
+  EXPECT_EQ(stats.pythonText(2), whole.pythonText(2));
+  for (const char* query : {"SELECT * FROM entries ORDER BY rowid", "SELECT * FROM sources ORDER BY rowid",
+                            "SELECT * FROM settings ORDER BY key"}) {
+    EXPECT_EQ(testing::rows(batched, query), testing::rows(ledger_, query)) << query;
+  }
+}
+
 TEST_F(SyncHomeTest, ReadersGiveTheSameItemsOnManyThreadsAtOnce) {
   for (const AgentHome& agent : agentHomes()) agent.place(home_);
   const std::vector<std::pair<FileSource::Reader, std::string>> files = {

@@ -173,6 +173,21 @@ TEST_F(SyncParallelTest, EightWorkersWriteWhatOneWrites) {
   EXPECT_EQ(ledger(eight), before);
 }
 
+// Real transcripts handed to the writer a few items at a time store what
+// they store whole, on one worker and on several.
+TEST_F(SyncParallelTest, BatchedTranscriptsStoreWhatWholeOnesStore) {
+  Database whole = Schema::open(folder_ / "whole.sqlite3");
+  const JSON wholeStats = Sync::run(whole, options(2), sources());
+  for (const unsigned workers : {1u, 4u}) {
+    Database batched = Schema::open(folder_ / ("batched" + std::to_string(workers) + ".sqlite3"));
+    Sync::Options chosen = options(workers);
+    chosen.streamBatch = 2;
+    const JSON stats = Sync::run(batched, chosen, sources());
+    EXPECT_EQ(stats.pythonText(2), wholeStats.pythonText(2)) << workers;
+    EXPECT_EQ(ledger(batched), ledger(whole)) << workers;
+  }
+}
+
 // A batch committed before a failure stays; the marker it left makes the
 // next import clean up replicas even though that import writes nothing.
 TEST_F(SyncParallelTest, ImportAfterAFailedOneStillDropsReplicas) {

@@ -132,6 +132,40 @@ TEST(OrderedPoolTest, EveryJobATakenResultLetsStartGetsAWorkerAtOnce) {
   for (std::size_t index = 0; index < 5; ++index) EXPECT_EQ(pool.next(), true) << "job " << index;
 }
 
+// A job waiting for the taker through lendWhile gives its worker's place to
+// another thread: with one worker, job 0 waits for job 1 to have run, which
+// would never start otherwise. The place is lent, not added: jobs that do not
+// wait still run one at a time.
+TEST(OrderedPoolTest, AJobWaitingThroughLendWhileLetsTheNextStart) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool secondRan = false;
+  std::atomic<int> running = 0;
+  std::atomic<int> most = 0;
+  using Pool = OrderedPool<int>;
+  Pool pool(4, 1, 4, [&](std::size_t index, const Pool::Running& worker) {
+    if (index == 0) {
+      bool seen = false;
+      worker.lendWhile([&] {
+        std::unique_lock guard(lock);
+        seen = changed.wait_for(guard, std::chrono::seconds(10), [&] { return secondRan; });
+      });
+      return seen ? 0 : -1;
+    }
+    const int now = ++running;
+    most = std::max(most.load(), now);
+    if (index == 1) {
+      const std::lock_guard guard(lock);
+      secondRan = true;
+      changed.notify_all();
+    }
+    --running;
+    return static_cast<int>(index);
+  });
+  for (int index = 0; index < 4; ++index) EXPECT_EQ(pool.next(), index);
+  EXPECT_EQ(most.load(), 1);
+}
+
 TEST(OrderedPoolTest, AJobCostlierThanTheBudgetStillRunsWhenItIsNext) {
   OrderedPool<int> pool(
       3, 4, 2, [](std::size_t index, const std::atomic<bool>&) { return static_cast<int>(index); }, {1, 50, 1});
