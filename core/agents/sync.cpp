@@ -279,17 +279,23 @@ class Writer {
       Database& db = batches_.open();
       if (!store_) store_.emplace(db);
       storing_ = Clock::now();
+      waitedBeforeStoring_ = waitedForReads_;
       store_->store([this] { return nextItem(); });
       for (const auto& [key, signature] : finished_) {
         db.execute("INSERT OR REPLACE INTO sources VALUES (?, ?)", {key, signature});
       }
       finished_.clear();
-      spent_ += Clock::now() - storing_;
+      spent_ += storingTime();
       batches_.endIfDue();
     }
   }
 
  private:
+  // The running statement's time so far, less its waits for files being read.
+  Clock::duration storingTime() const {
+    return Clock::now() - storing_ - (waitedForReads_ - waitedBeforeStoring_);
+  }
+
   // What storing a file's rows is likely to take: its rows and its signature.
   Clock::duration coming(const FileOutcome& outcome) const {
     return writeTime_ * static_cast<std::int64_t>(outcome.items.size() + 1);
@@ -320,7 +326,7 @@ class Writer {
     ++stats_.filesRead;
     stats_.eventsProcessed += static_cast<std::int64_t>(outcome.items.size());
     written_ += static_cast<std::int64_t>(outcome.items.size() + 1);
-    writeTime_ = (spent_ + (Clock::now() - storing_)) / written_;
+    writeTime_ = (spent_ + storingTime()) / written_;
     applied_[outcome.key] = outcome.signature;
     appliedHashes_.insert(keyHash(outcome.key));
     finished_.emplace_back(std::move(outcome.key), std::move(outcome.signature));
@@ -341,7 +347,9 @@ class Writer {
       if (check.status == FileOutcome::Status::toRead) {
         const auto asked = Clock::now();
         std::optional<FileOutcome> read = pool_->next(until);
-        if (waited_ != nullptr) *waited_ += Clock::now() - asked;
+        const auto waited = Clock::now() - asked;
+        waitedForReads_ += waited;
+        if (waited_ != nullptr) *waited_ += waited;
         if (!read) return std::nullopt;
         outcome = std::move(*read);
       } else if (check.outcome) {
@@ -415,6 +423,11 @@ class Writer {
   Clock::duration writeTime_{};
   // When the running statement started: its time so far counts with spent_.
   Clock::time_point storing_;
+  // All the waits for files being read, and their sum when the running
+  // statement started: a wait inside it is no part of writing a row, and
+  // counted as such it would end batches long before their span.
+  Clock::duration waitedForReads_{};
+  Clock::duration waitedBeforeStoring_{};
 };
 
 JSON importAll(Database& db, const Options& options, const std::vector<FileSource>& sources, double windowStart) {
