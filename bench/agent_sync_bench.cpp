@@ -1,11 +1,18 @@
 // The agent import over a generated history (bench/gen_agent_history.py): a
 // full sync into an empty ledger on all cores and on one, what SQLite alone
 // takes to store its rows, the two alternated with the sync's ratio to that
+<<<<<<< HEAD
 // floor, the writer's idle share and its share waiting for a core, the same
 // with the tree's files evicted from the page cache against eight parallel
 // cats of it, a sync over an unchanged tree of 10,000 files in process and
 // as PendrelCLI, and the single-thread rate of each transcript reader (the
 // Claude Code one also with all of its state in its temporary file).
+=======
+// floor, the writer's idle share and its share waiting for a core, its CPU
+// and pages written against the floor's, the same with the tree's files
+// evicted from the page cache against eight parallel cats of it, a sync over an unchanged tree of 10,000 files in process and
+// as PendrelCLI, and the single-thread rate of each transcript reader.
+>>>>>>> t112w
 //
 // PENDREL_AGENT_HISTORY names the folder the trees live in (made at start
 // when missing; default $TMPDIR/pendrel-agent-history), PENDREL_AGENT_HISTORY_MB
@@ -26,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -130,6 +138,22 @@ double threadQueuedSeconds() {
 // The CPU time of this process's ended children: the decoders of compressed transcripts.
 double childrenCPUSeconds() { return cpuSeconds(RUSAGE_CHILDREN); }
 
+// What this process has handed to write calls so far, in pages of SQLite's
+// 4 KiB: the ledger's and its journal's pages (the decoders are processes
+// of their own and write to pipes).
+double writtenPages() {
+  std::FILE* file = std::fopen("/proc/self/io", "r");
+  if (file == nullptr) return 0;
+  unsigned long long bytes = 0;
+  char name[32];
+  unsigned long long value = 0;
+  while (std::fscanf(file, "%31s %llu", name, &value) == 2) {
+    if (std::string_view(name) == "wchar:") bytes = value;
+  }
+  std::fclose(file);
+  return static_cast<double>(bytes) / 4096;
+}
+
 double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -196,6 +220,8 @@ struct SyncRun {
   double writerIdleShare = 0;
   // The share it was ready to run but waited for a core.
   double writerQueuedShare = 0;
+  // The pages it wrote, the journal's included.
+  double pages = 0;
 };
 
 SyncRun fullSync(const std::string& ledger, const std::string& folder, unsigned workers) {
@@ -209,9 +235,11 @@ SyncRun fullSync(const std::string& ledger, const std::string& folder, unsigned 
   const double before = cpuSeconds();
   const double writerBefore = threadCPUSeconds();
   const double queuedBefore = threadQueuedSeconds();
+  const double pagesBefore = writtenPages();
   const auto started = Clock::now();
   benchmark::DoNotOptimize(Sync::run(db, chosen, sources));
   run.seconds = secondsSince(started);
+  run.pages = writtenPages() - pagesBefore;
   run.cpuSeconds = cpuSeconds() - before;
   run.writerCPUSeconds = threadCPUSeconds() - writerBefore;
   run.writerIdleShare = std::chrono::duration<double>(waited).count() / run.seconds;
@@ -223,24 +251,37 @@ SyncRun fullSync(const std::string& ledger, const std::string& folder, unsigned 
 // is stored: each is measured alone against the plain copy.
 enum class FloorWay { plain, keyOrder, oneCheckpoint, largerCache };
 
+// What storing the rows took: wall and CPU seconds, pages written (the journal's included).
+struct FloorRun {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  double pages = 0;
+};
+
 // What storing a full sync's rows costs SQLite alone: the entries of a synced
 // ledger copied into an empty one by one statement in one transaction, with
 // nothing read, parsed or bound. No sync can store them faster.
-double storeFloor(const std::string& synced, const std::string& copy, std::int64_t& rows,
-                  FloorWay way = FloorWay::plain) {
+FloorRun storeFloor(const std::string& synced, const std::string& copy, std::int64_t& rows,
+                    FloorWay way = FloorWay::plain) {
   fs::remove(copy);
   Database db = Schema::open(copy);
   db.script("PRAGMA cache_size = " + std::to_string(-(way == FloorWay::largerCache ? 4 : 1) * Sync::importCacheKiB));
   if (way == FloorWay::oneCheckpoint) db.script("PRAGMA wal_autocheckpoint = 0");
   db.execute("ATTACH ? AS synced", {synced});
   db.script("INSERT OR IGNORE INTO projects SELECT * FROM synced.projects");
+  FloorRun run;
+  const double cpuBefore = threadClockSeconds();
+  const double pagesBefore = writtenPages();
   const auto started = Clock::now();
   // The condition keeps SQLite from copying whole pages into the empty
   // table: each row goes into the table and its indexes as a sync's would.
   const std::string order = way == FloorWay::keyOrder ? " ORDER BY id" : "";
   rows = db.transaction(true, [&] { return db.execute("INSERT INTO entries SELECT * FROM synced.entries WHERE 1" + order); });
   if (way == FloorWay::oneCheckpoint) db.script("PRAGMA wal_checkpoint(TRUNCATE)");
-  return secondsSince(started);
+  run.seconds = secondsSince(started);
+  run.cpuSeconds = threadClockSeconds() - cpuBefore;
+  run.pages = writtenPages() - pagesBefore;
+  return run;
 }
 
 void BM_FullSync(benchmark::State& state) {
@@ -304,7 +345,7 @@ SyncedFullTree& syncedFullTree() {
 void BM_StoreFloor(benchmark::State& state) {
   const SyncedFullTree& synced = syncedFullTree();
   std::int64_t rows = 0;
-  for (auto _ : state) state.SetIterationTime(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows));
+  for (auto _ : state) state.SetIterationTime(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows).seconds);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -321,7 +362,7 @@ void BM_StoreFloorWays(benchmark::State& state) {
     for (std::size_t round = 0; round < rounds(); ++round) {
       for (const auto& [way, name] : ways) {
         std::int64_t rows = 0;
-        times[way].push_back(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows, way));
+        times[way].push_back(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows, way).seconds);
       }
     }
     state.SetIterationTime(median(times[FloorWay::plain]));
@@ -335,12 +376,15 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
                const char* prepared) {
   const SyncedFullTree& synced = syncedFullTree();
   static const std::uint64_t bytes = decodedBytes(fullTree());
-  std::vector<double> syncs, floors, idle, queued, cpu, writer, extra;
+  std::vector<double> syncs, floors, idle, queued, cpu, writer, extra, floorCPU, floorPages, syncPages;
   for (auto _ : state) {
     for (std::size_t round = 0; round < rounds(); ++round) {
       if (prepare) prepare(extra);
       std::int64_t rows = 0;
-      floors.push_back(storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows));
+      const FloorRun floor = storeFloor(synced.ledger, synced.scratch / "copy.sqlite3", rows);
+      floors.push_back(floor.seconds);
+      floorCPU.push_back(floor.cpuSeconds);
+      floorPages.push_back(floor.pages);
       if (prepare) prepare(extra);
       const SyncRun run = fullSync(synced.scratch / "ledger.sqlite3", fullTree(), 0);
       syncs.push_back(run.seconds);
@@ -348,6 +392,7 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
       queued.push_back(run.writerQueuedShare);
       cpu.push_back(run.cpuSeconds / (static_cast<double>(bytes) / 1e9));
       writer.push_back(run.writerCPUSeconds);
+      syncPages.push_back(run.pages);
     }
     state.SetIterationTime(median(syncs));
   }
@@ -362,6 +407,10 @@ void alternate(benchmark::State& state, const std::function<void(std::vector<dou
   state.counters["writer_idle_share"] = median(idle);
   state.counters["writer_queued_share"] = median(queued);
   state.counters["writer_cpu_s"] = median(writer);
+  // The writer's CPU and pages against the floor's: what storing costs the sync beyond SQLite's own.
+  state.counters["floor_cpu_s"] = median(floorCPU);
+  state.counters["sync_pages"] = median(syncPages);
+  state.counters["floor_pages"] = median(floorPages);
   state.counters["cpu_s_per_GB"] = median(cpu);
   // The process's peak so far: the floors' copies and every sync before.
   state.counters["peak_MB"] = peakMegabytes();

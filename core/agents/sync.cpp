@@ -308,15 +308,21 @@ class Writer {
         Database& db = batches_.open();
         if (!store_) store_.emplace(db);
         storing_ = Clock::now();
+        waitedBeforeStoring_ = waitedForReads_;
         store_->store([this] { return nextItem(); });
         recordSources(db);
-        spent_ += Clock::now() - storing_;
+        spent_ += storingTime();
       }
       batches_.endIfDue();
     }
   }
 
  private:
+  // The running statement's time so far, less its waits for files being read.
+  Clock::duration storingTime() const {
+    return Clock::now() - storing_ - (waitedForReads_ - waitedBeforeStoring_);
+  }
+
   // What storing the file held is likely to take: its rows and its signature.
   Clock::duration coming() const { return writeTime_ * static_cast<std::int64_t>(fileItems_ + 1); }
 
@@ -328,6 +334,7 @@ class Writer {
     Database& db = batches_.open();
     if (!store_) store_.emplace(db);
     storing_ = Clock::now();
+    waitedBeforeStoring_ = waitedForReads_;
     db.script("SAVEPOINT streamed_file");
     store_->store([this] { return nextItem(); });
     if (current_->status == FileOutcome::Status::read) {
@@ -339,7 +346,7 @@ class Writer {
       countUnread(*current_, listed_);
       drop();
     }
-    spent_ += Clock::now() - storing_;
+    spent_ += storingTime();
   }
 
   void recordSources(Database& db) {
@@ -381,7 +388,7 @@ class Writer {
     ++stats_.filesRead;
     stats_.eventsProcessed += static_cast<std::int64_t>(fileItems_);
     written_ += static_cast<std::int64_t>(fileItems_ + 1);
-    writeTime_ = (spent_ + (Clock::now() - storing_)) / written_;
+    writeTime_ = (spent_ + storingTime()) / written_;
     applied_[outcome.key] = outcome.signature;
     appliedHashes_.insert(keyHash(outcome.key));
     finished_.emplace_back(std::move(outcome.key), std::move(outcome.signature));
@@ -420,7 +427,9 @@ class Writer {
       // most likely there already, or is taken later.
       settle(outcome ? std::optional(Clock::now()) : std::nullopt);
     }
-    if (waited_ != nullptr) *waited_ += Clock::now() - asked;
+    const auto waited = Clock::now() - asked;
+    waitedForReads_ += waited;
+    if (waited_ != nullptr) *waited_ += waited;
     return found;
   }
 
@@ -562,6 +571,11 @@ class Writer {
   Clock::duration writeTime_{};
   // When the running statement started: its time so far counts with spent_.
   Clock::time_point storing_;
+  // All the waits for files being read, and their sum when the running
+  // statement started: a wait inside it is no part of writing a row, and
+  // counted as such it would end batches long before their span.
+  Clock::duration waitedForReads_{};
+  Clock::duration waitedBeforeStoring_{};
 };
 
 JSON importAll(Database& db, const Options& options, const std::vector<FileSource>& sources, double windowStart) {

@@ -1,4 +1,4 @@
-// The last batch of an import: whether the replica clean-up goes in the open batch or after it.
+// The batches of an import: when a batch ends before its span, and whether the replica clean-up goes in the open batch or after it.
 #include "core/agents/sync_batches.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "core/agents/sync.h"
 #include "core/engine/ledger/schema.h"
 #include "tests/core/engine/ledger_files.h"
 #include "tests/support/temp_folder.h"
@@ -15,6 +16,11 @@ namespace pendrel::Sync {
 namespace {
 
 using std::chrono::milliseconds;
+
+// Records each time an import sets its interrupted marker: a batch ended before the last.
+constexpr const char* markTrigger =
+    "CREATE TABLE marks (n); CREATE TRIGGER mark AFTER INSERT ON settings WHEN NEW.key = "
+    "'agent_import_interrupted' BEGIN INSERT INTO marks VALUES (1); END";
 
 // A batch past half its span ends before the clean-up only when the clean-up,
 // at the row time given for each replica row, could take it past its span.
@@ -35,9 +41,7 @@ TEST(SyncBatchesTest, TheCleanUpStaysInTheOpenBatchUnlessItCouldTakeItPastItsSpa
   for (const Case& c : cases) {
     test::TempFolder folder;
     Database db = Schema::open(folder / "ledger.sqlite3");
-    db.script(
-        "CREATE TABLE marks (n); CREATE TRIGGER mark AFTER INSERT ON settings WHEN NEW.key = "
-        "'agent_import_interrupted' BEGIN INSERT INTO marks VALUES (1); END");
+    db.script(markTrigger);
     {
       // A long span: a busy machine must not pass it while the test sleeps.
       Batches batches(db, milliseconds(2000));
@@ -56,6 +60,42 @@ TEST(SyncBatchesTest, TheCleanUpStaysInTheOpenBatchUnlessItCouldTakeItPastItsSpa
     EXPECT_EQ(testing::rows(db, "SELECT * FROM settings WHERE key = 'agent_import_interrupted'"), "[]") << c.name;
     EXPECT_FALSE(db.inTransaction()) << c.name;
   }
+}
+
+// The writer waits inside its statement for a file still being read. That
+// wait is no part of what writing a row takes: counted as such, the rows of
+// the next file look as if they would take the batch past its span, and the
+// batch ends long before it, costing a commit and its journal.
+TEST(SyncBatchesTest, AWaitForASlowFileDoesNotEndTheBatchEarly) {
+  test::TempFolder folder;
+  Database db = Schema::open(folder / "ledger.sqlite3");
+  db.script(markTrigger);
+  const std::vector<std::string> files = {folder.write("a.jsonl", "{}\n"), folder.write("b.jsonl", "{}\n"),
+                                          folder.write("c.jsonl", "{}\n")};
+  const auto rows = [](const std::string& prefix, int count) {
+    std::vector<ImportItem> items;
+    for (int i = 0; i < count; ++i) {
+      items.push_back(ImportItem::entry({{"id", prefix + std::to_string(i)}, {"kind", "usage"}, {"at", 1}}));
+    }
+    return items;
+  };
+  const std::vector<FileSource> sources = {FileSource{"claude", {},
+                                                      [&](const std::string& path, ImportStats&) {
+                                                        if (path == files[0]) return rows("a", 1);
+                                                        if (path == files[2]) return rows("c", 400);
+                                                        std::this_thread::sleep_for(milliseconds(500));
+                                                        return rows("b", 1);
+                                                      },
+                                                      [&] { return files; }, false}};
+  Sync::Options chosen;
+  chosen.provider = "claude";
+  chosen.workers = 1;
+  // Far longer than the slow file takes, so only a wrong row time can end a batch.
+  chosen.batchSpan = milliseconds(4000);
+  const JSON stats = Sync::run(db, chosen, sources);
+  EXPECT_EQ(stats["files_read"], JSON(3));
+  EXPECT_EQ(testing::rows(db, "SELECT count(*) FROM entries"), "[[402]]");
+  EXPECT_EQ(testing::rows(db, "SELECT count(*) FROM marks"), "[[0]]");
 }
 
 }  // namespace
