@@ -378,6 +378,17 @@ std::size_t humanTimeRoom(Database& db) {
   return static_cast<std::size_t>(std::max<std::int64_t>(largest ? (*largest)[0].intValue().value_or(0) : 0, 0));
 }
 
+// At least the blocks and Toggl intervals of the range, counted on the
+// indexes of their ends alone: the blocks that end where readHumanTime looks
+// for them, and the Toggl intervals that end after the range starts.
+std::size_t humanTimeBound(Database& db, std::int64_t since, std::int64_t until) {
+  const auto counted = db.first(
+      "SELECT (SELECT count(*) FROM focus_blocks WHERE ended_at > ? AND ended_at < ? + "
+      "(SELECT max(ended_at - started_at) FROM focus_blocks)) + (SELECT count(*) FROM toggl_time WHERE ended_at > ?)",
+      {since, until, since});
+  return static_cast<std::size_t>(std::max<std::int64_t>(counted ? (*counted)[0].intValue().value_or(0) : 0, 0));
+}
+
 // Moves the human time into the list of ledger rows, from the back, so that
 // each entry moves once: each goes before the rows of a later time.
 void mergeHumanTime(std::vector<Entry>& list, std::deque<HumanTime>& human) {
@@ -408,10 +419,12 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   // read; these then go before the first row of a later time. An entry is
   // large: a large read's list has room for all from the start.
   EntryRowRead rows(db, since, until, humanTimeRoom(db));
-  std::deque<HumanTime> human = readHumanTime(db, since, until);
   // What a command then holds grows with the rows: a year's report, half a
-  // gigabyte of small records, fills fewer pages as huge ones.
-  LargePages::expectHeap((rows.count() + human.size()) * heapPerRow);
+  // gigabyte of small records, fills fewer pages as huge ones. The heap is
+  // set ahead before the first record is read, as every small page it takes
+  // before costs a fault (a month's snapshot: two thirds of them).
+  LargePages::expectHeap((rows.count() + humanTimeBound(db, since, until)) * heapPerRow);
+  std::deque<HumanTime> human = readHumanTime(db, since, until);
   std::vector<Entry> list = rows.entries();
   mergeHumanTime(list, human);
   for (Entry& entry : list) completion.complete(entry);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,7 +38,8 @@ class EntryRowRead {
   EntryRowRead(const EntryRowRead&) = delete;
   EntryRowRead& operator=(const EntryRowRead&) = delete;
 
-  // The rows in the range.
+  // The rows in the range, known once the plan is made: a read beside gives
+  // it before it makes the list and starts reading.
   std::size_t count();
   // The side connections that read pieces; 0 when `db` reads alone.
   unsigned sides();
@@ -61,7 +63,7 @@ class EntryRowRead {
     EntryRows rows;
   };
 
-  void planBeside();
+  void planBeside(std::promise<bool>& counted);
   void plan(Database& db);
   void planned();
   void makeSlots(std::size_t room);
@@ -87,6 +89,8 @@ class EntryRowRead {
   // Each piece's job gives the rows it read into the list.
   std::optional<OrderedPool<std::size_t>> pool_;
   std::exception_ptr planError_;
+  // Whether the planner's count holds; false when its plan failed.
+  std::future<bool> counted_;
   // Last, so that it ends before the pool and the connections it sets up go.
   std::jthread planner_;
 };
