@@ -138,11 +138,12 @@ void EntryRowRead::makeSlots(std::size_t room) {
   std::vector<Entry> list;
   LargePages::reserve(list, count_ + room);
   {
-    // The kernel clears the pages of the rows' places meanwhile; the room
-    // after them is only touched by what the caller adds.
+    // The kernel clears the pages of the rows' places meanwhile.
     const LargePages::Prefault prefault(list.data(), count_ * sizeof(Entry));
     list.resize(count_);
   }
+  // And those of the room while the rows are read, before the caller fills it.
+  roomAhead_.emplace(list.data() + count_, room * sizeof(Entry));
   list_ = std::move(list);
 }
 

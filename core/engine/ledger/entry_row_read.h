@@ -15,6 +15,7 @@
 #include "core/engine/ledger/database.h"
 #include "core/engine/ledger/entry.h"
 #include "core/engine/ledger/entry_rows.h"
+#include "core/platform/large_pages.h"
 #include "core/platform/ordered_pool.h"
 
 namespace pendrel {
@@ -86,6 +87,8 @@ class EntryRowRead {
   std::vector<std::unique_ptr<Side>> idle_;
   // A default entry in every row's place, which its piece's read fills.
   std::vector<Entry> list_;
+  // Faults in the room after the rows; after the list, so that it ends first.
+  std::optional<LargePages::Prefault> roomAhead_;
   // Each piece's job gives the rows it read into the list.
   std::optional<OrderedPool<std::size_t>> pool_;
   std::exception_ptr planError_;
