@@ -264,6 +264,11 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
               const std::string& period, bool includeHumanTime) {
   FolderCache folders;
   EntryStore::Scope scope = EntryStore::scope(db, start, end, period, folders.repos);
+  const std::string from = scope.bounds["start"].stringValue().value_or("");
+  const std::string until = scope.bounds["end_exclusive"].stringValue().value_or("");
+  // Before the groups and totals: decoding a provider's cache builds and
+  // frees a tree of its whole text, whose memory they then reuse.
+  std::optional<JSON> usage = ProviderUsage::report(db, from, until, std::nullopt, std::nullopt);
 
   // Groups point into the period's list, which outlives them; each
   // combination of shared texts finds its group by content once.
@@ -303,8 +308,6 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   JSON projectList = projects(db, folders);
 
   JSON document = scope.bounds;
-  const std::string from = document["start"].stringValue().value_or("");
-  const std::string until = document["end_exclusive"].stringValue().value_or("");
   document.set("totals", Reports::timeAndUsage(scope.entries, prices, quotes));
   if (includeHumanTime) {
     const TimeZone zone = Values::zone(document["timezone"].stringValue().value_or("UTC"));
@@ -333,9 +336,7 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   document.set("toggl_account", togglAccount(db));
   document.set("appearance", Store::appearanceList(db));
   document.set("openrouter_account", Reports::openRouterSummary(db, from, until));
-  if (auto usage = ProviderUsage::report(db, from, until, std::nullopt, std::nullopt)) {
-    document.set("provider_usage", std::move(*usage));
-  }
+  if (usage) document.set("provider_usage", std::move(*usage));
   document.set("api_prices_fetched_at", catalog.fetchedAt());
   document.set("models", std::move(modelList));
   return document;
