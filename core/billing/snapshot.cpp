@@ -17,6 +17,7 @@
 #include "core/engine/base/checked.h"
 #include "core/engine/base/day.h"
 #include "core/engine/base/error.h"
+#include "core/engine/base/json_text.h"
 #include "core/engine/base/ordered.h"
 #include "core/engine/base/values.h"
 #include "core/engine/entry_store.h"
@@ -59,25 +60,15 @@ class FolderCache {
   std::unordered_map<std::string, std::pair<JSON, JSON>> sources_;
 };
 
-JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, FolderCache& folders,
-              const Reports::Prices& prices, Reports::Quotes& quotes) {
+// One activity group as compact text: a month has thousands, and each
+// group's tree would be held until the document is printed, while its text
+// is a small part of it. Only the summary is built as a tree, and freed once
+// written, so the next group reuses its memory.
+void writeActivity(JSONText& out, const GroupKey& key, const std::vector<const Entry*>& entries,
+                   FolderCache& folders, const Reports::Prices& prices, Reports::Quotes& quotes) {
   const Entry& last = *entries.back();
-  JSON sessions = JSON::array();
-  if (key.provider == "codex" || key.provider == "claude") {
-    std::unordered_set<std::string_view> seen;
-    for (auto member = entries.rbegin(); member != entries.rend(); ++member) {
-      const Entry& entry = **member;
-      if (!entry.session || entry.session->empty() || !seen.insert(*entry.session).second) continue;
-      // Moved in: an initializer list would copy both pairs.
-      JSON::Object session;
-      session.reserve(2);
-      session.emplace_back("id", *entry.session);
-      session.emplace_back("last_at", entry.at);
-      sessions.append(JSON(std::move(session)));
-    }
-  }
-  std::pair<JSON, JSON> source;
-  if (key.folder && !key.folder->empty()) source = folders.source(*key.folder);
+  static const std::pair<JSON, JSON> noSource;
+  const auto& source = key.folder && !key.folder->empty() ? folders.source(*key.folder) : noSource;
   std::int64_t firstAt = entries.front()->at;
   std::int64_t endedAt = entries.front()->at;
   for (const Entry* member : entries) {
@@ -85,27 +76,54 @@ JSON activity(const GroupKey& key, const std::vector<const Entry*>& entries, Fol
     firstAt = std::min(firstAt, entry.at);
     endedAt = std::max(endedAt, entry.kind == "runtime" ? entry.end() : entry.at);
   }
-  // Built by moving each value in: an initializer list would copy the
-  // sessions and the summary of every group.
-  JSON::Object fields;
-  fields.reserve(16);
-  fields.emplace_back("provider", JSON::optional(key.provider));
-  fields.emplace_back("folder", JSON::optional(key.folder));
-  fields.emplace_back("branch", JSON::optional(key.branch));
-  fields.emplace_back("project", JSON::optional(key.project));
-  fields.emplace_back("task", JSON::optional(key.task));
-  fields.emplace_back("client", JSON::optional(last.client));
-  fields.emplace_back("sessions", std::move(sessions));
-  fields.emplace_back("folder_repo", std::move(source.first));
-  fields.emplace_back("head_commit", std::move(source.second));
-  fields.emplace_back("first_at", firstAt);
-  fields.emplace_back("last_at", last.at);
-  fields.emplace_back("ended_at", endedAt);
-  fields.emplace_back("entry_count", static_cast<std::int64_t>(entries.size()));
-  fields.emplace_back("summary", Reports::timeAndUsage(entries, prices, quotes));
-  fields.emplace_back("pull_request", last.pullRequest ? *last.pullRequest : JSON());
-  fields.emplace_back("github_repo", last.hasGitHub ? JSON::optional(last.githubRepo) : JSON());
-  return JSON(std::move(fields));
+  out.open('{');
+  using Text = std::pair<std::string_view, const std::optional<std::string>*>;
+  for (const auto& [name, text] : {Text{"provider", &key.provider}, Text{"folder", &key.folder},
+                                   Text{"branch", &key.branch}, Text{"project", &key.project},
+                                   Text{"task", &key.task}}) {
+    out.key(name);
+    out.optionalString(*text);
+  }
+  out.key("client");
+  out.optionalString(last.client);
+  out.key("sessions");
+  out.open('[');
+  if (key.provider == "codex" || key.provider == "claude") {
+    std::unordered_set<std::string_view> seen;
+    for (auto member = entries.rbegin(); member != entries.rend(); ++member) {
+      const Entry& entry = **member;
+      if (!entry.session || entry.session->empty() || !seen.insert(*entry.session).second) continue;
+      out.open('{');
+      out.key("id");
+      out.string(*entry.session);
+      out.key("last_at");
+      out.integer(entry.at);
+      out.close('}');
+    }
+  }
+  out.close(']');
+  out.key("folder_repo");
+  out.tree(source.first);
+  out.key("head_commit");
+  out.tree(source.second);
+  using Number = std::pair<std::string_view, std::int64_t>;
+  for (const auto& [name, number] : {Number{"first_at", firstAt}, Number{"last_at", last.at},
+                                     Number{"ended_at", endedAt},
+                                     Number{"entry_count", static_cast<std::int64_t>(entries.size())}}) {
+    out.key(name);
+    out.integer(number);
+  }
+  out.key("summary");
+  out.tree(Reports::timeAndUsage(entries, prices, quotes));
+  out.key("pull_request");
+  out.tree(last.pullRequest ? *last.pullRequest : JSON());
+  out.key("github_repo");
+  if (last.hasGitHub) {
+    out.optionalString(last.githubRepo);
+  } else {
+    out.null();
+  }
+  out.close('}');
 }
 
 // Project name → its stored pull requests, newest number first.
@@ -246,6 +264,11 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
               const std::string& period, bool includeHumanTime) {
   FolderCache folders;
   EntryStore::Scope scope = EntryStore::scope(db, start, end, period, folders.repos);
+  const std::string from = scope.bounds["start"].stringValue().value_or("");
+  const std::string until = scope.bounds["end_exclusive"].stringValue().value_or("");
+  // Before the groups and totals: decoding a provider's cache builds and
+  // frees a tree of its whole text, whose memory they then reuse.
+  std::optional<JSON> usage = ProviderUsage::report(db, from, until, std::nullopt, std::nullopt);
 
   // Groups point into the period's list, which outlives them; each
   // combination of shared texts finds its group by content once.
@@ -276,14 +299,15 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   for (const GroupKey& key : groups.keys()) latestFirst.emplace_back(&key, groups.find(key));
   std::stable_sort(latestFirst.begin(), latestFirst.end(),
                    [](const auto& a, const auto& b) { return a.second->back()->at > b.second->back()->at; });
-  JSON activityList = JSON::array();
-  for (const auto& [key, members] : latestFirst) activityList.append(activity(*key, *members, folders, prices, quotes));
+  JSONText activityText;
+  activityText.open('[');
+  for (const auto& [key, members] : latestFirst) writeActivity(activityText, *key, *members, folders, prices, quotes);
+  activityText.close(']');
+  JSON activityList = JSON::written(activityText.take());
   JSON modelList = models(db, prices, catalog);
   JSON projectList = projects(db, folders);
 
   JSON document = scope.bounds;
-  const std::string from = document["start"].stringValue().value_or("");
-  const std::string until = document["end_exclusive"].stringValue().value_or("");
   document.set("totals", Reports::timeAndUsage(scope.entries, prices, quotes));
   if (includeHumanTime) {
     const TimeZone zone = Values::zone(document["timezone"].stringValue().value_or("UTC"));
@@ -312,9 +336,7 @@ JSON snapshot(Database& db, const std::optional<std::string>& start, const std::
   document.set("toggl_account", togglAccount(db));
   document.set("appearance", Store::appearanceList(db));
   document.set("openrouter_account", Reports::openRouterSummary(db, from, until));
-  if (auto usage = ProviderUsage::report(db, from, until, std::nullopt, std::nullopt)) {
-    document.set("provider_usage", std::move(*usage));
-  }
+  if (usage) document.set("provider_usage", std::move(*usage));
   document.set("api_prices_fetched_at", catalog.fetchedAt());
   document.set("models", std::move(modelList));
   return document;

@@ -369,13 +369,15 @@ class Completion {
   const std::vector<std::string> noRepos_;
 };
 
-// At least the blocks and Toggl intervals the range can have, found without
-// reading them: the rowids count up from 1 as rows are added. Were rows
-// given rowids of their own, a list short of room grows, which costs a copy.
-std::size_t humanTimeRoom(Database& db) {
-  const auto largest = db.first(
-      "SELECT (SELECT ifnull(max(rowid), 0) FROM focus_blocks) + (SELECT ifnull(max(rowid), 0) FROM toggl_time)");
-  return static_cast<std::size_t>(std::max<std::int64_t>(largest ? (*largest)[0].intValue().value_or(0) : 0, 0));
+// At least the blocks and Toggl intervals of the range, counted on the
+// indexes of their ends alone: the blocks that end where readHumanTime looks
+// for them, and the Toggl intervals that end after the range starts.
+std::size_t humanTimeBound(Database& db, std::int64_t since, std::int64_t until) {
+  const auto counted = db.first(
+      "SELECT (SELECT count(*) FROM focus_blocks WHERE ended_at > ? AND ended_at < ? + "
+      "(SELECT max(ended_at - started_at) FROM focus_blocks)) + (SELECT count(*) FROM toggl_time WHERE ended_at > ?)",
+      {since, until, since});
+  return static_cast<std::size_t>(std::max<std::int64_t>(counted ? (*counted)[0].intValue().value_or(0) : 0, 0));
 }
 
 // Moves the human time into the list of ledger rows, from the back, so that
@@ -407,13 +409,16 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   // worthwhile, straight into the list, while blocks and Toggl time are
   // read; these then go before the first row of a later time. An entry is
   // large: a large read's list has room for all from the start.
-  EntryRowRead rows(db, since, until, humanTimeRoom(db));
-  std::deque<HumanTime> human = readHumanTime(db, since, until);
+  const std::size_t human = humanTimeBound(db, since, until);
+  EntryRowRead rows(db, since, until, human);
   // What a command then holds grows with the rows: a year's report, half a
-  // gigabyte of small records, fills fewer pages as huge ones.
-  LargePages::expectHeap((rows.count() + human.size()) * heapPerRow);
+  // gigabyte of small records, fills fewer pages as huge ones. The heap is
+  // set ahead before the first record is read, as every small page it takes
+  // before costs a fault (a month's snapshot: two thirds of them).
+  LargePages::expectHeap((rows.count() + human) * heapPerRow);
+  std::deque<HumanTime> times = readHumanTime(db, since, until);
   std::vector<Entry> list = rows.entries();
-  mergeHumanTime(list, human);
+  mergeHumanTime(list, times);
   for (Entry& entry : list) completion.complete(entry);
   orderWithinTimes(list);
   return list;

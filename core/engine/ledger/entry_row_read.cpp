@@ -22,6 +22,12 @@ constexpr unsigned mostSides = 8;
 // only stall both.
 constexpr double sideTimeout = 0;
 
+// A side connection reads its pieces' pages once each, in order: a cache of
+// the few pages on the way down the trees serves it as well as a large one.
+// Every page a cache holds is a fresh block of the heap (a page fault per
+// 4 KiB on first touch), and each side has a cache of its own.
+constexpr const char* sideCache = "PRAGMA cache_size = -128";
+
 // One thread is left to the caller, which takes the pieces.
 unsigned sidesFor(std::size_t pieces) {
   const unsigned cores = Cores::usable();
@@ -40,7 +46,9 @@ EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until,
   const auto file = pieces ? db_.fileReadAlike() : std::nullopt;
   if (file) {
     file_ = *file;
-    planner_ = std::jthread([this] { planBeside(); });
+    std::promise<bool> counted;
+    counted_ = counted.get_future();
+    planner_ = std::jthread([this, counted = std::move(counted)]() mutable { planBeside(counted); });
   } else {
     plan(db_);
   }
@@ -51,10 +59,12 @@ EntryRowRead::~EntryRowRead() = default;
 // On the planner thread: the plan on a side connection, then the list and
 // the sides that read the pieces into it, when there is more than one. The
 // list already holds every piece, so all may be read ahead of the caller.
-void EntryRowRead::planBeside() {
+void EntryRowRead::planBeside(std::promise<bool>& counted) {
+  bool told = false;
   try {
     std::unique_ptr<Side> planner = side();
     plan(planner->db);
+    counted.set_value(told = true);
     putBack(std::move(planner));
     if (pieces_.size() < 2) return;
     makeSlots(room_);
@@ -70,6 +80,7 @@ void EntryRowRead::planBeside() {
         std::move(costs));
   } catch (...) {
     planError_ = std::current_exception();
+    if (!told) counted.set_value(false);
   }
 }
 
@@ -113,6 +124,7 @@ void EntryRowRead::planned() {
 }
 
 std::size_t EntryRowRead::count() {
+  if (counted_.valid() && counted_.get()) return count_;
   planned();
   return count_;
 }
@@ -126,11 +138,12 @@ void EntryRowRead::makeSlots(std::size_t room) {
   std::vector<Entry> list;
   LargePages::reserve(list, count_ + room);
   {
-    // The kernel clears the pages of the rows' places meanwhile; the room
-    // after them is only touched by what the caller adds.
+    // The kernel clears the pages of the rows' places meanwhile.
     const LargePages::Prefault prefault(list.data(), count_ * sizeof(Entry));
     list.resize(count_);
   }
+  // And those of the room while the rows are read, before the caller fills it.
+  roomAhead_.emplace(list.data() + count_, room * sizeof(Entry));
   list_ = std::move(list);
 }
 
@@ -154,7 +167,9 @@ std::unique_ptr<EntryRowRead::Side> EntryRowRead::side() {
       return side;
     }
   }
-  return std::make_unique<Side>(Side{Database::readOnly(file_, sideTimeout), EntryRows()});
+  auto made = std::make_unique<Side>(Side{Database::readOnly(file_, sideTimeout), EntryRows()});
+  made->db.script(sideCache);
+  return made;
 }
 
 void EntryRowRead::putBack(std::unique_ptr<Side> side) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "core/engine/ledger/database.h"
 #include "core/engine/ledger/entry.h"
 #include "core/engine/ledger/entry_rows.h"
+#include "core/platform/large_pages.h"
 #include "core/platform/ordered_pool.h"
 
 namespace pendrel {
@@ -37,7 +39,8 @@ class EntryRowRead {
   EntryRowRead(const EntryRowRead&) = delete;
   EntryRowRead& operator=(const EntryRowRead&) = delete;
 
-  // The rows in the range.
+  // The rows in the range, known once the plan is made: a read beside gives
+  // it before it makes the list and starts reading.
   std::size_t count();
   // The side connections that read pieces; 0 when `db` reads alone.
   unsigned sides();
@@ -61,7 +64,7 @@ class EntryRowRead {
     EntryRows rows;
   };
 
-  void planBeside();
+  void planBeside(std::promise<bool>& counted);
   void plan(Database& db);
   void planned();
   void makeSlots(std::size_t room);
@@ -84,9 +87,13 @@ class EntryRowRead {
   std::vector<std::unique_ptr<Side>> idle_;
   // A default entry in every row's place, which its piece's read fills.
   std::vector<Entry> list_;
+  // Faults in the room after the rows; after the list, so that it ends first.
+  std::optional<LargePages::Prefault> roomAhead_;
   // Each piece's job gives the rows it read into the list.
   std::optional<OrderedPool<std::size_t>> pool_;
   std::exception_ptr planError_;
+  // Whether the planner's count holds; false when its plan failed.
+  std::future<bool> counted_;
   // Last, so that it ends before the pool and the connections it sets up go.
   std::jthread planner_;
 };

@@ -20,6 +20,8 @@ class SnapshotTest : public test::DesktopLedger {
     return call("get_snapshot", JSON::object({{"start", start}, {"end", end}, {"with_human_time", human}}));
   }
   static std::string text(const JSON& value) { return value.pythonText(std::nullopt); }
+  // The document as a reader of its text gets it: the activity groups are written as text.
+  static JSON printed(const JSON& document) { return JSON::parse(document.compactText()); }
 };
 
 // A period without entries still lists every priced model of the ledger,
@@ -155,7 +157,11 @@ TEST_F(SnapshotTest, ActivityGroupsNewestFirst) {
   usage("u4", "2025-06-03T08:00", "gemini", "G", "/nowhere/g");
   usage("u5", "2025-06-03T09:20", "gemini", "G", "/nowhere/h");
   usage("u6", "2025-06-03T10:00", "claude", "", "");
-  const JSON document = snapshot("2025-06-03", "2025-06-04");
+  const JSON built = snapshot("2025-06-03", "2025-06-04");
+  const JSON document = printed(built);
+  // The groups written as text print as their tree does, laid out or not.
+  EXPECT_EQ(built.pythonText(), document.pythonText());
+  EXPECT_EQ(built.pythonText(std::nullopt, true), document.pythonText(std::nullopt, true));
   std::string groups;
   for (const JSON& group : *document["activity"].arrayValue()) {
     groups += text(JSON::array({group["provider"], group["folder"], group["sessions"], group["first_at"],
@@ -209,7 +215,7 @@ TEST_F(SnapshotTest, FoldersInRealRepositories) {
   insert("u1", "usage", at("2025-06-03T09:00"), ", provider, folder, input", ", 'codex', '" + repo + "', 1");
   insert("u2", "usage", at("2025-06-03T10:00"), ", provider, folder, input", ", 'codex', '/nowhere/x', 1");
   insert("u3", "usage", at("2025-06-03T11:00"), ", provider, folder, input", ", 'codex', '" + bare + "', 1");
-  const JSON document = snapshot("2025-06-03", "2025-06-04");
+  const JSON document = printed(snapshot("2025-06-03", "2025-06-04"));
   std::string sources;
   for (const JSON& group : *document["activity"].arrayValue()) {
     sources += text(JSON::array({group["folder"], group["folder_repo"], group["head_commit"]})) + "\n";

@@ -123,6 +123,8 @@ TEST_F(EntryRowReadTest, AWriterWaitingToCommitLeavesTheReadToTheCaller) {
   }
   {
     EntryRowRead read(db, since, until);
+    // Counted by the caller, as the side connection could not plan.
+    EXPECT_EQ(read.count(), before.size());
     EXPECT_EQ(read.sides(), 0u);
     EXPECT_EQ(signatures(read.entries()), before);
   }
