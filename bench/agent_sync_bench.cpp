@@ -1,18 +1,12 @@
 // The agent import over a generated history (bench/gen_agent_history.py): a
 // full sync into an empty ledger on all cores and on one, what SQLite alone
 // takes to store its rows, the two alternated with the sync's ratio to that
-<<<<<<< HEAD
-// floor, the writer's idle share and its share waiting for a core, the same
-// with the tree's files evicted from the page cache against eight parallel
-// cats of it, a sync over an unchanged tree of 10,000 files in process and
-// as PendrelCLI, and the single-thread rate of each transcript reader (the
-// Claude Code one also with all of its state in its temporary file).
-=======
 // floor, the writer's idle share and its share waiting for a core, its CPU
 // and pages written against the floor's, the same with the tree's files
-// evicted from the page cache against eight parallel cats of it, a sync over an unchanged tree of 10,000 files in process and
-// as PendrelCLI, and the single-thread rate of each transcript reader.
->>>>>>> t112w
+// evicted from the page cache against eight parallel cats of it, a sync over
+// an unchanged tree of 10,000 files in process and as PendrelCLI, and the
+// single-thread rate of each transcript reader (the Claude Code one also with
+// all of its state in its temporary file).
 //
 // PENDREL_AGENT_HISTORY names the folder the trees live in (made at start
 // when missing; default $TMPDIR/pendrel-agent-history), PENDREL_AGENT_HISTORY_MB
