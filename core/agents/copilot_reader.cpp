@@ -26,6 +26,13 @@ std::int64_t grown(std::int64_t current, std::int64_t previous) {
   return std::max<std::int64_t>(current - previous, 0);
 }
 
+// A shutdown with totals to compare: its position in the log, its time and its model metrics.
+struct Shutdown {
+  std::size_t index;
+  std::int64_t time;
+  JSON metrics;
+};
+
 }  // namespace
 
 std::optional<Number> Number::from(const JSON& json) {
@@ -66,58 +73,60 @@ std::pair<H::Counts, std::int64_t> copilotCounts(const JSON& usage) {
   return {counts, H::pick(usage, {"reasoningTokens"})};
 }
 
-std::vector<ImportItem> copilotEntries(const std::string& path, ImportStats& stats) {
+namespace {
+
+// The row of one call record, keyed by its accounting when it has one.
+std::optional<ImportItem> callRow(const JSON& call, const std::string& folder) {
+  const JSON usage = H::obj(H::obj(call["data"])["usage"]);
+  const JSON accounting = H::obj(usage["accounting"]);
+  const auto source = H::text(accounting["sourceSessionId"]);
+  const JSON& sequence = accounting["sequence"];
+  std::string id;
+  if (source && sequence.kind() == JSON::Kind::integer && *sequence.intValue() > 0) {
+    id = *source + ":" + std::to_string(*sequence.intValue());
+  } else {
+    const auto recordID = H::text(call["id"]);
+    id = folder + ":" + (recordID ? *recordID : H::digest({call}));
+  }
+  const auto [counts, reasoning] = copilotCounts(usage);
+  const auto cost = creditsUSD(Number::from(H::obj(usage["copilotUsage"])["totalNanoAiu"]));
+  return H::usage("copilot", {.key = "call:" + id,
+                              .at = H::millis(call["timestamp"]),
+                              .model = modelName(H::text(usage["model"])),
+                              .session = H::session(source.value_or(folder)),
+                              .counts = counts,
+                              .reasoning = reasoning,
+                              .recorded = cost});
+}
+
+}  // namespace
+
+void copilotEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   const std::string folder = H::name(H::parent(path));
-  // Only what the two passes use: the call records, and the shutdowns with their positions in the log.
-  std::vector<JSON> calls;
-  std::vector<std::pair<std::size_t, JSON>> shutdowns;
+  // The shutdowns that may still give rows: only one before every call does,
+  // and the earliest call is known only at the end of the log.
+  std::vector<Shutdown> shutdowns;
+  std::optional<std::int64_t> firstCall;
   auto records = Log::records(path, stats);
   for (std::size_t index = 0; auto record = records.next(); ++index) {
     if ((*record)["type"] == JSON("session.usage_record")) {
-      calls.push_back(std::move(*record));
+      const std::int64_t time = H::millis((*record)["timestamp"]).value_or(0);
+      firstCall = firstCall ? std::min(*firstCall, time) : time;
+      if (auto item = callRow(*record, folder)) sink(std::move(*item));
     } else if ((*record)["type"] == JSON("session.shutdown")) {
-      shutdowns.emplace_back(index, std::move(*record));
-    }
-  }
-
-  std::vector<ImportItem> items;
-  std::optional<std::int64_t> firstCall;
-  for (const JSON& call : calls) {
-    const std::int64_t time = H::millis(call["timestamp"]).value_or(0);
-    firstCall = firstCall ? std::min(*firstCall, time) : time;
-
-    const JSON usage = H::obj(H::obj(call["data"])["usage"]);
-    const JSON accounting = H::obj(usage["accounting"]);
-    const auto source = H::text(accounting["sourceSessionId"]);
-    const JSON& sequence = accounting["sequence"];
-    std::string id;
-    if (source && sequence.kind() == JSON::Kind::integer && *sequence.intValue() > 0) {
-      id = *source + ":" + std::to_string(*sequence.intValue());
-    } else {
-      const auto recordID = H::text(call["id"]);
-      id = folder + ":" + (recordID ? *recordID : H::digest({call}));
-    }
-    const auto [counts, reasoning] = copilotCounts(usage);
-    const auto cost = creditsUSD(Number::from(H::obj(usage["copilotUsage"])["totalNanoAiu"]));
-    if (auto item = H::usage("copilot", {.key = "call:" + id,
-                                         .at = H::millis(call["timestamp"]),
-                                         .model = modelName(H::text(usage["model"])),
-                                         .session = H::session(source.value_or(folder)),
-                                         .counts = counts,
-                                         .reasoning = reasoning,
-                                         .recorded = cost})) {
-      items.push_back(std::move(*item));
+      const auto time = H::millis((*record)["timestamp"]);
+      if (!time || (firstCall && *time >= *firstCall)) continue;
+      JSON data = H::obj((*record)["data"]);
+      JSON metrics = H::obj(data["modelMetrics"]);
+      if (data["usageAccountingWatermarks"].isTruthy() || metrics.pairs()->empty()) continue;
+      shutdowns.push_back({index, *time, std::move(metrics)});
     }
   }
 
   std::map<std::string, Totals> totals;
-  for (const auto& [index, shutdown] : shutdowns) {
-    const auto time = H::millis(shutdown["timestamp"]);
-    if (!time || (firstCall && *time >= *firstCall)) continue;
-    const JSON data = H::obj(shutdown["data"]);
-    const JSON metrics = H::obj(data["modelMetrics"]);
-    if (data["usageAccountingWatermarks"].isTruthy() || metrics.pairs()->empty()) continue;
-    for (const auto& [model, value] : *metrics.pairs()) {
+  for (const Shutdown& shutdown : shutdowns) {
+    if (firstCall && shutdown.time >= *firstCall) continue;
+    for (const auto& [model, value] : *shutdown.metrics.pairs()) {
       const JSON metric = H::obj(value);
       const auto [counts, reasoning] = copilotCounts(H::obj(metric["usage"]));
       const auto nano = Number::from(metric["totalNanoAiu"]);
@@ -131,18 +140,22 @@ std::vector<ImportItem> copilotEntries(const std::string& path, ImportStats& sta
       std::optional<std::string> cost;
       if (previous.nano && nano) cost = creditsUSD(nano->minus(*previous.nano).atLeastZero());
       if (!delta.any() && (!cost || *cost == "0.0")) continue;
-      if (auto item = H::usage("copilot", {.key = "shutdown:" + folder + ":" + model + ":" + std::to_string(index),
-                                           .at = time,
-                                           .model = modelName(model),
-                                           .session = H::session(folder),
-                                           .counts = delta,
-                                           .reasoning = grown(reasoning, previous.reasoning),
-                                           .recorded = cost})) {
-        items.push_back(std::move(*item));
+      if (auto item = H::usage("copilot",
+                               {.key = "shutdown:" + folder + ":" + model + ":" + std::to_string(shutdown.index),
+                                .at = shutdown.time,
+                                .model = modelName(model),
+                                .session = H::session(folder),
+                                .counts = delta,
+                                .reasoning = grown(reasoning, previous.reasoning),
+                                .recorded = cost})) {
+        sink(std::move(*item));
       }
     }
   }
-  return items;
+}
+
+std::vector<ImportItem> copilotEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { copilotEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

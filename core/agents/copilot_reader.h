@@ -33,5 +33,7 @@ std::optional<std::string> creditsUSD(const std::optional<Number>& nano);
 std::pair<H::Counts, std::int64_t> copilotCounts(const JSON& usage);
 // The call rows in file order, then the shutdown rows in file order.
 std::vector<ImportItem> copilotEntries(const std::string& path, ImportStats& stats);
+// The same rows handed to the sink: each call row as it is read, the shutdown rows at the end.
+void copilotEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
 
 }  // namespace pendrel::Harnesses

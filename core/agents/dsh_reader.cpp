@@ -1,6 +1,8 @@
 // Harnesses: DeepSeek Harness event logs: the session header, the model configuration in force, usage of answers and compactions, and the seed's end.
 #include "core/agents/dsh_reader.h"
 
+#include <set>
+
 #include "core/agents/harness_files.h"
 #include "core/agents/harness_values.h"
 #include "core/agents/log_records.h"
@@ -24,20 +26,32 @@ JSON answerUsage(const JSON& data) {
   return usage;
 }
 
+// A row held until the log's end, without what every row of the session shares.
+struct Pending {
+  std::string key;
+  std::optional<std::int64_t> at;
+  // One of the session's distinct entry models.
+  const std::optional<std::string>* model = nullptr;
+  H::Counts counts;
+  std::int64_t total = 0;
+};
+
 }  // namespace
 
-std::vector<ImportItem> dshEntries(const std::string& path, ImportStats& stats) {
+void dshEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   auto records = Log::records(path, stats);
   const auto header = records.next();
-  if (!header || !((*header)["type"] == JSON("session"))) return {};
+  if (!header || !((*header)["type"] == JSON("session"))) return;
   bool seeded = (*header)["isSeeded"].isTruthy();
   const std::string session = H::text((*header)["id"]).value_or(H::name(H::parent(path)));
   const auto created = H::millis((*header)["createdAt"]);
   const auto folder = H::text((*header)["cwd"]);
 
   std::optional<std::string> provider, model;
-  // What the rows will be once the log shows that they are this session's own.
-  std::vector<H::Call> pending;
+  // What the rows will be once the log shows that they are this session's own:
+  // a later inherited end of the seed takes back every row before it.
+  std::vector<Pending> pending;
+  std::set<std::optional<std::string>> models;
   const auto hold = [&](const JSON& record, const JSON& usage, const std::optional<std::string>& by,
                         const std::optional<std::string>& named) {
     std::optional<std::string> entryModel = named.value_or("unknown");
@@ -48,9 +62,7 @@ std::vector<ImportItem> dshEntries(const std::string& path, ImportStats& stats) 
     pending.push_back({.key = seq.kind() == JSON::Kind::integer ? session + ":" + std::to_string(*seq.intValue())
                                                                   : H::digest({JSON(session), record}),
                        .at = at,
-                       .model = entryModel,
-                       .session = H::session(session),
-                       .folder = folder,
+                       .model = &*models.insert(std::move(entryModel)).first,
                        .counts = {H::pick(usage, {"inputTokens"}), H::pick(usage, {"cacheReadTokens"}),
                                   H::pick(usage, {"cacheWriteTokens"}), H::pick(usage, {"outputTokens"})},
                        .total = H::pick(usage, {"totalTokens"})});
@@ -79,12 +91,23 @@ std::vector<ImportItem> dshEntries(const std::string& path, ImportStats& stats) 
       }
     }
   }
-  if (seeded) return {};
-  std::vector<ImportItem> items;
-  for (const H::Call& call : pending) {
-    if (auto item = H::usage("dsh", call)) items.push_back(std::move(*item));
+  if (seeded) return;
+  sink.expect(pending.size());
+  for (Pending& row : pending) {
+    if (auto item = H::usage("dsh", {.key = std::move(row.key),
+                                     .at = row.at,
+                                     .model = *row.model,
+                                     .session = H::session(session),
+                                     .folder = folder,
+                                     .counts = row.counts,
+                                     .total = row.total})) {
+      sink(std::move(*item));
+    }
   }
-  return items;
+}
+
+std::vector<ImportItem> dshEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { dshEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

@@ -11,5 +11,7 @@ namespace pendrel::Harnesses {
 // The usage rows of one session log, in file order; none when its first
 // record is not the session header, or when a seeded log never ends its inherited part.
 std::vector<ImportItem> dshEntries(const std::string& path, ImportStats& stats);
+// The same rows handed to the sink once the log's end shows that they are the session's own.
+void dshEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
 
 }  // namespace pendrel::Harnesses

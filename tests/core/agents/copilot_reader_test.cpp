@@ -78,6 +78,12 @@ TEST(CopilotReaderTest, ShutdownSequences) {
        first + call(R"("timestamp": "2025-06-01T09:10:00Z", )") + grown,
        {{"harness:copilot:call:s:c", 1, 1, std::nullopt}, {k0, 100, 10, "0.01"}}},
       {"a call without a time ignores every shutdown", first + call(""), {}},
+      {"a shutdown after a later call in the log but before it in time",
+       call(R"("timestamp": "2025-06-01T09:05:00Z", )") + first,
+       {{"harness:copilot:call:s:c", 1, 1, std::nullopt}, {k1, 100, 10, "0.01"}}},
+      {"a call later in the log that is earlier in time ignores the shutdowns before it",
+       first + grown + call(R"("timestamp": "2025-06-01T09:05:00Z", )"),
+       {{"harness:copilot:call:s:c", 1, 1, std::nullopt}, {k0, 100, 10, "0.01"}}},
   };
   for (const Case& c : cases) {
     test::TempFolder folder;
