@@ -51,7 +51,7 @@ std::string percentDecoded(const std::string& name) {
   return unicode::isValidUTF8(decoded) ? decoded : name;
 }
 
-std::vector<ImportItem> grokEntries(const std::string& path, ImportStats& stats) {
+void grokEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   const std::string sessionFolder = H::parent(path);
   std::string session = H::name(sessionFolder);
   std::string folder = percentDecoded(H::name(H::parent(sessionFolder)));
@@ -67,7 +67,6 @@ std::vector<ImportItem> grokEntries(const std::string& path, ImportStats& stats)
   const std::string fallbackModel = summaryModel.value_or("unknown");
   const std::optional<std::string> rowFolder = folder.starts_with("/") ? std::optional(folder) : std::nullopt;
 
-  std::vector<ImportItem> items;
   auto records = Log::records(path, stats);
   while (const auto record = records.next()) {
     const JSON params = H::obj((*record)["params"]);
@@ -114,11 +113,14 @@ std::vector<ImportItem> grokEntries(const std::string& path, ImportStats& stats)
                                         .reasoning = H::pick(o, {"reasoningTokens"}),
                                         .recorded = ticks != 0 ? H::cost(static_cast<double>(ticks) / grokTicksPerUSD)
                                                                : std::nullopt})) {
-        items.push_back(std::move(*item));
+        sink(std::move(*item));
       }
     }
   }
-  return items;
+}
+
+std::vector<ImportItem> grokEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { grokEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

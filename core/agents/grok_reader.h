@@ -13,5 +13,7 @@ namespace pendrel::Harnesses {
 std::string percentDecoded(const std::string& name);
 // The usage rows of one updates.jsonl, in file order and by model name within a turn.
 std::vector<ImportItem> grokEntries(const std::string& path, ImportStats& stats);
+// The same rows handed to the sink as each turn is read.
+void grokEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
 
 }  // namespace pendrel::Harnesses

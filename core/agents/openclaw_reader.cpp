@@ -87,7 +87,7 @@ std::optional<ImportItem> openclawEvent(const JSON& event, const std::string& se
                   fallback);
 }
 
-std::vector<ImportItem> openclawEntries(const std::string& path, ImportStats& stats) {
+void openclawEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   const auto agent = openclawAgent(path);
   const auto channels = agent ? openclawChannels(*agent) : std::map<std::string, std::optional<std::string>>{};
   const FolderRule folderRule = [&](const std::string& session,
@@ -101,25 +101,28 @@ std::vector<ImportItem> openclawEntries(const std::string& path, ImportStats& st
     return agent;
   };
   OpenclawState state;
-  std::vector<ImportItem> items;
-  const auto keep = [&](std::optional<ImportItem> item) {
-    if (item) items.push_back(std::move(*item));
+  const auto give = [&](std::optional<ImportItem> item) {
+    if (item) sink(std::move(*item));
   };
 
   if (H::name(path) == databaseName) {
-    if (!H::sqliteTables(path).contains("transcript_events")) return items;
-    for (const Row& row : H::sqliteRows(path, eventsQuery)) {
+    if (!H::sqliteTables(path).contains("transcript_events")) return;
+    // Row by row, so that a long database's events are never all held at once.
+    H::sqliteEach(path, eventsQuery, {}, [&](Row&& row) {
       const auto event = rowEvent(row["event_json"]);
-      if (!event) continue;
-      keep(openclawEvent(*event, AgentLogs::valueText(row["session_id"]), state, folderRule,
+      if (!event) return;
+      give(openclawEvent(*event, AgentLogs::valueText(row["session_id"]), state, folderRule,
                          H::millis(row["created_at"])));
-    }
-    return items;
+    });
+    return;
   }
   const std::string session = beforeJSONL(path);
   auto records = Log::records(path, stats);
-  while (const auto record = records.next()) keep(openclawEvent(*record, session, state, folderRule, std::nullopt));
-  return items;
+  while (const auto record = records.next()) give(openclawEvent(*record, session, state, folderRule, std::nullopt));
+}
+
+std::vector<ImportItem> openclawEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { openclawEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

@@ -26,6 +26,8 @@ using FolderRule =
 
 // The usage rows of a transcript, or of an "openclaw-agent.sqlite" database, in event order.
 std::vector<ImportItem> openclawEntries(const std::string& path, ImportStats& stats);
+// The same rows handed to the sink as each event is read.
+void openclawEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
 // One event of a session: a header sets its folder, a model change its
 // model, a message may give a row; `fallback` is the time of a message without one.
 std::optional<ImportItem> openclawEvent(const JSON& event, const std::string& session, OpenclawState& state,
