@@ -88,7 +88,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"kimi", kimiEntriesTo},
       {"qwen", qwenEntriesTo},
       {"copilot", copilotEntries},
-      {"gemini", geminiEntries},
+      {"gemini", geminiEntriesTo},
       {"grok", grokEntries},
       {"dsh", dshEntries},
       {"antigravity", antigravityEntries},
