@@ -11,29 +11,42 @@
 namespace pendrel::Harnesses {
 namespace {
 
-// A reply or stats record with the model current when it was read.
-struct Kept {
-  JSON record;
-  std::optional<std::string> model;
-  std::optional<std::int64_t> fallback;
+// What a reply's row needs: the session, which a later record may still
+// change, and the reply's place are added once the file is read.
+struct Reply {
+  std::optional<std::int64_t> at;
+  std::string model;
+  GeminiTokens tokens;
 };
 
 // An id and a position never name the same reply, even with equal texts.
 using Identity = std::pair<bool, std::string>;
 
+// The replies by identity in order of first sight, a later record of an id
+// taking its place; nothing where the latest record makes no row.
 struct Replies {
-  std::vector<std::pair<Identity, Kept>> order;
-  std::map<Identity, std::size_t> positions;
+  std::vector<std::pair<Identity, std::optional<Reply>>> order;
+  std::map<std::string, std::size_t> positions;
 
-  void add(const std::optional<std::string>& id, Kept reply) {
-    const Identity identity = id ? Identity{true, *id} : Identity{false, std::to_string(order.size())};
-    const auto [position, added] = positions.try_emplace(identity, order.size());
+  void add(const std::optional<std::string>& id, std::optional<Reply> reply) {
+    if (!id) {
+      order.emplace_back(Identity{false, std::to_string(order.size())}, std::move(reply));
+      return;
+    }
+    const auto [position, added] = positions.try_emplace(*id, order.size());
     if (added) {
-      order.emplace_back(identity, std::move(reply));
+      order.emplace_back(Identity{true, *id}, std::move(reply));
     } else {
       order[position->second].second = std::move(reply);
     }
   }
+};
+
+// The rows of one stats record, kept while the file has shown no reply.
+struct StatsRows {
+  std::size_t index;
+  std::optional<std::int64_t> at;
+  std::vector<std::pair<std::string, GeminiTokens>> models;
 };
 
 std::optional<std::int64_t> firstTime(std::initializer_list<std::optional<std::int64_t>> times) {
@@ -41,6 +54,11 @@ std::optional<std::int64_t> firstTime(std::initializer_list<std::optional<std::i
     if (time && *time != 0) return time;
   }
   return std::nullopt;
+}
+
+// A reply's or stats record's own time, else the fallback.
+std::optional<std::int64_t> recordTime(const JSON& record, std::optional<std::int64_t> fallback) {
+  return firstTime({H::millis(record["timestamp"]), H::millis(record["created_at"]), fallback});
 }
 
 bool isReply(const JSON& record) {
@@ -138,11 +156,34 @@ std::vector<std::pair<std::string, GeminiTokens>> geminiStats(const JSON& record
   return result;
 }
 
-std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stats) {
+void geminiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
   std::string session = H::stem(path);
   std::optional<std::string> current;
   Replies replies;
-  std::vector<Kept> statsRecords;
+  std::vector<StatsRows> statsRows;
+  std::size_t statsRecords = 0;
+
+  // Only what the rows need is kept of each record, not the record itself.
+  const auto addReply = [&](const JSON& record, const std::optional<std::string>& model,
+                            std::optional<std::int64_t> fallback, const std::optional<std::string>& id) {
+    std::optional<Reply> reply;
+    auto named = H::text(record["model"]);
+    if (!named) named = model;
+    if (auto tokens = geminiTokens(record["tokens"], true); tokens && named) {
+      reply = Reply{recordTime(record, fallback), std::move(*named), *tokens};
+    }
+    replies.add(id, std::move(reply));
+    statsRows.clear();
+  };
+  // Stats rows count only while no reply has come; their place counts every non-reply record.
+  const auto addStats = [&](const JSON& record, const std::optional<std::string>& model,
+                            std::optional<std::int64_t> fallback) {
+    const std::size_t index = statsRecords++;
+    if (!replies.order.empty()) return;
+    auto models = geminiStats(record, model);
+    if (models.empty()) return;
+    statsRows.push_back({index, recordTime(record, fallback), std::move(models)});
+  };
 
   if (H::suffix(path) == ".json") {
     const JSON root = H::obj(json(path));
@@ -150,53 +191,46 @@ std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stat
     const auto fileTime = firstTime({H::millis(root["startTime"]), H::millis(root["lastUpdated"]), H::mtime(path)});
     if (const JSON::Array* messages = root["messages"].arrayValue()) {
       for (const JSON& element : *messages) {
-        JSON message = H::obj(element);
+        const JSON message = H::obj(element);
         if (auto model = H::text(message["model"])) current = std::move(model);
-        if (!isReply(message)) continue;
-        const auto id = H::text(message["id"]);
-        replies.add(id, {std::move(message), current, fileTime});
+        if (isReply(message)) addReply(message, current, fileTime, H::text(message["id"]));
       }
     } else if (isReply(root)) {
-      replies.add("0", {root, H::text(root["model"]), H::mtime(path)});
+      addReply(root, H::text(root["model"]), H::mtime(path), "0");
     } else {
-      statsRecords.push_back({root, H::text(root["model"]), H::mtime(path)});
+      addStats(root, H::text(root["model"]), H::mtime(path));
     }
   } else {
     auto records = Log::records(path, stats);
-    while (auto record = records.next()) {
+    while (const auto record = records.next()) {
       if (auto named = sessionOf(*record)) session = std::move(*named);
       if (auto model = H::text((*record)["model"])) current = std::move(model);
       if (isReply(*record)) {
-        const auto id = H::text((*record)["id"]);
-        replies.add(id, {std::move(*record), current, std::nullopt});
+        addReply(*record, current, std::nullopt, H::text((*record)["id"]));
       } else {
-        statsRecords.push_back({std::move(*record), current, std::nullopt});
+        addStats(*record, current, std::nullopt);
       }
     }
   }
 
-  std::vector<ImportItem> items;
-  for (const auto& [identity, reply] : replies.order) {
-    const JSON& m = reply.record;
-    const auto at = firstTime({H::millis(m["timestamp"]), H::millis(m["created_at"]), reply.fallback});
-    const auto tokens = geminiTokens(m["tokens"], true);
-    auto model = H::text(m["model"]);
-    if (!model) model = reply.model;
-    if (!tokens || !model) continue;
-    if (auto item = row(identity.second, at, model, session, *tokens)) items.push_back(std::move(*item));
+  // The last session id keys every row, so no row is final before the file ends.
+  for (auto& [identity, reply] : replies.order) {
+    if (!reply) continue;
+    if (auto item = row(identity.second, reply->at, std::move(reply->model), session, reply->tokens)) {
+      sink(std::move(*item));
+    }
   }
-  if (!replies.order.empty()) return items;
-  for (std::size_t i = 0; i < statsRecords.size(); ++i) {
-    const Kept& record = statsRecords[i];
-    const auto at = firstTime({H::millis(record.record["timestamp"]), H::millis(record.record["created_at"]),
-                               record.fallback});
-    for (const auto& [name, tokens] : geminiStats(record.record, record.model)) {
-      if (auto item = row("stats:" + std::to_string(i) + ":" + name, at, name, session, tokens)) {
-        items.push_back(std::move(*item));
+  for (const StatsRows& record : statsRows) {
+    for (const auto& [name, tokens] : record.models) {
+      if (auto item = row("stats:" + std::to_string(record.index) + ":" + name, record.at, name, session, tokens)) {
+        sink(std::move(*item));
       }
     }
   }
-  return items;
+}
+
+std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stats) {
+  return collectItems([&](const ItemSink& sink) { geminiEntriesTo(path, stats, sink); });
 }
 
 }  // namespace pendrel::Harnesses

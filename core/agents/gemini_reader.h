@@ -41,7 +41,10 @@ std::vector<std::pair<std::string, GeminiTokens>> geminiStats(const JSON& record
 
 // The usage rows of a ".json" chat document or of a JSON-lines history:
 // one per model reply, or the stats rows when the file has no reply.
-// Rethrows file and parse errors.
+// Rethrows file and parse errors. The rows go to the sink once the file is
+// read, since its last session id keys them all.
+void geminiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
+// The same rows, all at once.
 std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stats);
 
 }  // namespace pendrel::Harnesses

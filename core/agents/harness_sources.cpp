@@ -88,7 +88,7 @@ const std::map<std::string, FileSource::Reader>& readers() {
       {"kimi", kimiEntriesTo},
       {"qwen", qwenEntriesTo},
       {"copilot", copilotEntriesTo},
-      {"gemini", geminiEntries},
+      {"gemini", geminiEntriesTo},
       {"grok", grokEntriesTo},
       {"dsh", dshEntriesTo},
       {"antigravity", antigravityEntries},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "core/engine/base/error.h"
 #include "tests/core/agents/reader_golden.h"
@@ -23,6 +25,41 @@ TEST(GeminiReader, Fixtures) {
   test::expectGoldenFile(Harnesses::geminiEntries, "gemini", "stats.jsonl", 0);
   // One message as the whole document: the id "0", a null total kept as 0.
   test::expectGoldenFile(Harnesses::geminiEntries, "gemini", "single.json", 0);
+}
+
+TEST(GeminiReader, HistoryLinesKeepTheirRowsInPlace) {
+  struct Case {
+    const char* what;
+    // Every line has a time: a row needs one.
+    const char* lines;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"stats before the first reply give no row",
+       R"({"timestamp": 1717236000, "stats": {"input": 5}, "model": "m"}
+{"type": "gemini", "timestamp": 1717236000, "id": "a", "model": "m", "tokens": {"output": 1}}
+{"timestamp": 1717236000, "stats": {"input": 6}})",
+       {R"(["harness:gemini:s:a", 1])"}},
+      {"a repeated id keeps its first place and its last figures, or drops its row",
+       R"({"type": "gemini", "timestamp": 1717236000, "id": "a", "model": "m", "tokens": {"output": 1}}
+{"type": "gemini", "timestamp": 1717236000, "model": "m", "tokens": {"output": 2}}
+{"type": "gemini", "timestamp": 1717236000, "id": "b", "model": "m", "tokens": {"output": 3}}
+{"type": "gemini", "timestamp": 1717236000, "id": "a", "model": "m", "tokens": {"output": 4}}
+{"type": "gemini", "timestamp": 1717236000, "id": "b", "model": "m", "tokens": {}}
+{"type": "gemini", "timestamp": 1717236000, "model": "m", "tokens": {"output": 5}})",
+       {R"(["harness:gemini:s:a", 4])", R"(["harness:gemini:s:1", 2])", R"(["harness:gemini:s:3", 5])"}},
+      {"stats rows are numbered among all the other records",
+       R"({"type": "user", "model": "m"}
+{"timestamp": 1717236000, "stats": {"output": 7}}
+{"timestamp": 1717236000, "stats": {"models": {"x": {"tokens": {"output": 8}}}}})",
+       {R"(["harness:gemini:s:stats:1:m", 7])", R"(["harness:gemini:s:stats:2:x", 8])"}},
+  };
+  for (const Case& c : cases) {
+    test::TempFolder folder;
+    ImportStats stats;
+    const std::string path = folder.write("chats/s.jsonl", c.lines);
+    EXPECT_EQ(test::entryColumns(Harnesses::geminiEntries(path, stats), {"id", "output"}), c.rows) << c.what;
+  }
 }
 
 TEST(GeminiReader, TokenFigures) {
