@@ -119,7 +119,9 @@ TEST(CalendarDetailScreen, TheBlockEditorAssignsTodaysBlockAndWithTheTickLastWee
 
   // The block's middle: 48 points an hour, so its middle lies 40 points above a line it ends 30 minutes before.
   const int blockY = line->second.y() - int(double(now - (start + end) / 2) / (60 * minute) * 48);
-  const int blockX = line->second.x() + 40;
+  // Early in the day the block still runs at the now line and covers that line's part on your track: the line
+  // found is then the billing track's part, and the block lies to its left.
+  const int blockX = end > now ? line->second.x() - 100 : line->second.x() + 40;
   ASSERT_EQ(test::ScreenSession::xdotool(
                 {"mousemove", "--window", screen.window(), std::to_string(blockX), std::to_string(blockY)})
                 .status,
