@@ -305,10 +305,7 @@ class Writer {
         // A file's rows go in one batch with its signature: end the open one
         // first when they would take it past its span.
         batches_.endIfDue(coming());
-        Database& db = batches_.open();
-        if (!store_) store_.emplace(db);
-        storing_ = Clock::now();
-        waitedBeforeStoring_ = waitedForReads_;
+        Database& db = startStoring();
         store_->store([this] { return nextItem(); });
         recordSources(db);
         spent_ += storingTime();
@@ -318,6 +315,15 @@ class Writer {
   }
 
  private:
+  // The open batch, its statement ready and the clock of storingTime() started.
+  Database& startStoring() {
+    Database& db = batches_.open();
+    if (!store_) store_.emplace(db);
+    storing_ = Clock::now();
+    waitedBeforeStoring_ = waitedForReads_;
+    return db;
+  }
+
   // The running statement's time so far, less its waits for files being read.
   Clock::duration storingTime() const {
     return Clock::now() - storing_ - (waitedForReads_ - waitedBeforeStoring_);
@@ -331,10 +337,7 @@ class Writer {
   // is known: a file read whole and unchanged keeps them, any other drops
   // them all, so that no import stores part of a file.
   void storeStreamed() {
-    Database& db = batches_.open();
-    if (!store_) store_.emplace(db);
-    storing_ = Clock::now();
-    waitedBeforeStoring_ = waitedForReads_;
+    Database& db = startStoring();
     db.script("SAVEPOINT streamed_file");
     store_->store([this] { return nextItem(); });
     if (current_->status == FileOutcome::Status::read) {

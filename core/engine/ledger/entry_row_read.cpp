@@ -124,6 +124,8 @@ void EntryRowRead::planned() {
 }
 
 std::size_t EntryRowRead::count() {
+  // The planner's word can be taken once (get() leaves the future invalid): later calls find the count through
+  // planned(), which returns at once when the planner has ended.
   if (counted_.valid() && counted_.get()) return count_;
   planned();
   return count_;
