@@ -23,6 +23,8 @@ Shapes:
                      own folder, branch, model, request start and advisor call (580 MB)
   claude-hostile-spans  the same without request starts, so every record is a
                      moment of activity of its own context (490 MB)
+  gemini-replies     a Gemini CLI history of 3,000,000 replies, each with its own id (250 MB)
+  dsh-answers        a DeepSeek Harness log of 3,000,000 answers (270 MB)
 """
 
 import json
@@ -165,6 +167,27 @@ def claude_hostile(home, starts):
     return "claude"
 
 
+def gemini_replies(home):
+    folder = os.path.join(home, ".gemini/tmp/5f0e3c2a/chats")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "session-2025-06-01.jsonl"), "w") as out:
+        for n in range(3000000):
+            out.write('{"type": "gemini", "timestamp": %d, "id": "r%d", "model": "gemini-2.5-pro", '
+                      '"tokens": {"output": 1}}\n' % (1748736000 + n % 86400, n))
+    return "gemini"
+
+
+def dsh_answers(home):
+    folder = os.path.join(home, ".dsh/sessions/p/s1")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "session.jsonl"), "w") as out:
+        out.write('{"type": "session", "id": "s1", "createdAt": 1751328000}\n')
+        for n in range(3000000):
+            out.write('{"type": "assistant/message", "seq": %d, "time": %d, "data": {"usage": {"outputTokens": 1}}}\n'
+                      % (n, 1751328000 + n % 86400))
+    return "dsh"
+
+
 SHAPES = {
     "antigravity-steps": lambda home: antigravity_steps(home, 1),
     "antigravity-split": lambda home: antigravity_steps(home, 6),
@@ -174,6 +197,8 @@ SHAPES = {
     "claude-requests": claude_requests,
     "claude-hostile": lambda home: claude_hostile(home, True),
     "claude-hostile-spans": lambda home: claude_hostile(home, False),
+    "gemini-replies": gemini_replies,
+    "dsh-answers": dsh_answers,
 }
 
 

@@ -268,7 +268,7 @@ void entriesTo(Log::Records& records, const std::string& fileID, const ItemSink&
       row.set(entryColumn("model"), SQLValue(advisorModel));
       row.set(entryColumn("prompt_tokens"), promptOf(advisorCounts));
       row.set(entryColumn("replica"), replica ? 1 : 0);
-      advisors.put(id, row.row());
+      advisors.put(id, row.row().bytes());
     }
   }
 
@@ -306,13 +306,13 @@ void entriesTo(Log::Records& records, const std::string& fileID, const ItemSink&
     }
     sink(ImportItem::entry(std::move(usage)));
   });
-  advisors.forEach([&](ImportRow&& advisor) { sink(ImportItem::entry(std::move(advisor))); });
+  advisors.forEach([&](std::string_view, std::string_view advisor) { sink(ImportItem::entry(ImportRow::fromBytes(advisor))); });
 }
 
 }  // namespace
 
 void claudeEntriesTo(Log::Records& records, const std::string& fileID, const ItemSink& sink) {
-  entriesTo(records, fileID, sink, claudeHeldBytes);
+  entriesTo(records, fileID, sink, heldBytes);
 }
 
 std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::string& fileID,
@@ -321,7 +321,7 @@ std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::st
 }
 
 std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID) {
-  return claudeEntriesWithin(records, fileID, claudeHeldBytes);
+  return claudeEntriesWithin(records, fileID, heldBytes);
 }
 
 }  // namespace pendrel::AgentLogs

@@ -19,10 +19,6 @@ namespace pendrel::AgentLogs {
 // active-session estimates in front instead. Throws only what reading the
 // records throws.
 std::vector<ImportItem> claudeEntries(Log::Records& records, const std::string& fileID);
-// About how many bytes each kind of a transcript's state (requests, request
-// starts, moments of activity, advisor rows) holds in memory before the rest
-// of it moves to a temporary file.
-inline constexpr std::size_t claudeHeldBytes = std::size_t{32} << 20;
 // The same items, with each kind of state held to about `heldBytes` in memory.
 std::vector<ImportItem> claudeEntriesWithin(Log::Records& records, const std::string& fileID, std::size_t heldBytes);
 // The same items handed to the sink as they are made.

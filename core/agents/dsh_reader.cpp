@@ -1,10 +1,11 @@
 // Harnesses: DeepSeek Harness event logs: the session header, the model configuration in force, usage of answers and compactions, and the seed's end.
 #include "core/agents/dsh_reader.h"
 
-#include <set>
+#include <variant>
 
 #include "core/agents/harness_files.h"
 #include "core/agents/harness_values.h"
+#include "core/agents/kept_rows.h"
 #include "core/agents/log_records.h"
 
 namespace pendrel::Harnesses {
@@ -26,19 +27,9 @@ JSON answerUsage(const JSON& data) {
   return usage;
 }
 
-// A row held until the log's end, without what every row of the session shares.
-struct Pending {
-  std::string key;
-  std::optional<std::int64_t> at;
-  // One of the session's distinct entry models.
-  const std::optional<std::string>* model = nullptr;
-  H::Counts counts;
-  std::int64_t total = 0;
-};
-
 }  // namespace
 
-void dshEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
+void dshEntriesWithin(const std::string& path, ImportStats& stats, const ItemSink& sink, std::size_t heldBytes) {
   auto records = Log::records(path, stats);
   const auto header = records.next();
   if (!header || !((*header)["type"] == JSON("session"))) return;
@@ -48,10 +39,11 @@ void dshEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& s
   const auto folder = H::text((*header)["cwd"]);
 
   std::optional<std::string> provider, model;
-  // What the rows will be once the log shows that they are this session's own:
-  // a later inherited end of the seed takes back every row before it.
-  std::vector<Pending> pending;
-  std::set<std::optional<std::string>> models;
+  // The rows, held until the log shows that they are this session's own: a
+  // later inherited end of the seed takes back every row before it. Each is
+  // kept under its place among them.
+  AgentLogs::SpillDatabase spill;
+  AgentLogs::KeptRows pending(spill, heldBytes);
   const auto hold = [&](const JSON& record, const JSON& usage, const std::optional<std::string>& by,
                         const std::optional<std::string>& named) {
     std::optional<std::string> entryModel = named.value_or("unknown");
@@ -59,13 +51,17 @@ void dshEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& s
     const JSON& seq = record["seq"];
     auto at = H::millis(record["time"]);
     if (!at || *at == 0) at = created;
-    pending.push_back({.key = seq.kind() == JSON::Kind::integer ? session + ":" + std::to_string(*seq.intValue())
-                                                                  : H::digest({JSON(session), record}),
-                       .at = at,
-                       .model = &*models.insert(std::move(entryModel)).first,
-                       .counts = {H::pick(usage, {"inputTokens"}), H::pick(usage, {"cacheReadTokens"}),
-                                  H::pick(usage, {"cacheWriteTokens"}), H::pick(usage, {"outputTokens"})},
-                       .total = H::pick(usage, {"totalTokens"})});
+    const auto item = H::usage("dsh", {.key = seq.kind() == JSON::Kind::integer
+                                                  ? session + ":" + std::to_string(*seq.intValue())
+                                                  : H::digest({JSON(session), record}),
+                                       .at = at,
+                                       .model = std::move(entryModel),
+                                       .session = H::session(session),
+                                       .folder = folder,
+                                       .counts = {H::pick(usage, {"inputTokens"}), H::pick(usage, {"cacheReadTokens"}),
+                                                  H::pick(usage, {"cacheWriteTokens"}), H::pick(usage, {"outputTokens"})},
+                                       .total = H::pick(usage, {"totalTokens"})});
+    if (item) pending.put(std::to_string(pending.size()), std::get<ImportItem::Entry>(item->value).row.bytes());
   };
 
   while (const auto record = records.next()) {
@@ -93,17 +89,11 @@ void dshEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& s
   }
   if (seeded) return;
   sink.expect(pending.size());
-  for (Pending& row : pending) {
-    if (auto item = H::usage("dsh", {.key = std::move(row.key),
-                                     .at = row.at,
-                                     .model = *row.model,
-                                     .session = H::session(session),
-                                     .folder = folder,
-                                     .counts = row.counts,
-                                     .total = row.total})) {
-      sink(std::move(*item));
-    }
-  }
+  pending.forEach([&](std::string_view, std::string_view row) { sink(ImportItem::entry(ImportRow::fromBytes(row))); });
+}
+
+void dshEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
+  dshEntriesWithin(path, stats, sink, AgentLogs::heldBytes);
 }
 
 std::vector<ImportItem> dshEntries(const std::string& path, ImportStats& stats) {

@@ -2,10 +2,13 @@
 #include "core/agents/gemini_reader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 
 #include "core/agents/harness_files.h"
 #include "core/agents/harness_json.h"
+#include "core/agents/kept_rows.h"
 #include "core/agents/log_records.h"
 
 namespace pendrel::Harnesses {
@@ -19,34 +22,50 @@ struct Reply {
   GeminiTokens tokens;
 };
 
-// An id and a position never name the same reply, even with equal texts.
-using Identity = std::pair<bool, std::string>;
-
-// The replies by identity in order of first sight, a later record of an id
-// taking its place; nothing where the latest record makes no row.
-struct Replies {
-  std::vector<std::pair<Identity, std::optional<Reply>>> order;
-  std::map<std::string, std::size_t> positions;
-
-  void add(const std::optional<std::string>& id, std::optional<Reply> reply) {
-    if (!id) {
-      order.emplace_back(Identity{false, std::to_string(order.size())}, std::move(reply));
-      return;
-    }
-    const auto [position, added] = positions.try_emplace(*id, order.size());
-    if (added) {
-      order.emplace_back(Identity{true, *id}, std::move(reply));
-    } else {
-      order[position->second].second = std::move(reply);
-    }
-  }
+// A reply's figures as fixed-width numbers, ahead of its model's bytes in the value kept for it.
+struct Figures {
+  std::int64_t hasAt, at, input, cached, cacheWrite, output, extra, total;
 };
 
-// The rows of one stats record, kept while the file has shown no reply.
-struct StatsRows {
-  std::size_t index;
-  std::optional<std::int64_t> at;
-  std::vector<std::pair<std::string, GeminiTokens>> models;
+std::string packed(const std::optional<std::int64_t>& at, const GeminiTokens& tokens, std::string_view model) {
+  const H::Counts& counts = tokens.counts;
+  const Figures figures{at ? 1 : 0,     at.value_or(0), counts.input,  counts.cached,
+                        counts.cacheWrite, counts.output, tokens.extra, tokens.total};
+  std::string bytes(sizeof figures, '\0');
+  std::memcpy(bytes.data(), &figures, sizeof figures);
+  return bytes.append(model);
+}
+
+Reply unpacked(std::string_view bytes) {
+  Figures figures;
+  std::memcpy(&figures, bytes.data(), sizeof figures);
+  return {figures.hasAt != 0 ? std::optional(figures.at) : std::nullopt,
+          std::string(bytes.substr(sizeof figures)),
+          {{figures.input, figures.cached, figures.cacheWrite, figures.output}, figures.extra, figures.total}};
+}
+
+// The replies by identity in order of first sight, a later record of an id
+// taking its place; an empty value where the latest record makes no row. An
+// id is kept behind "i", a reply without one behind "p" and its place, so the
+// two never name the same reply even with equal texts.
+class Replies {
+ public:
+  Replies(AgentLogs::SpillDatabase& spill, std::size_t heldBytes) : kept_(spill, heldBytes, "replies") {}
+
+  void add(const std::optional<std::string>& id, const std::optional<Reply>& reply) {
+    const std::string identity = id ? "i" + *id : "p" + std::to_string(kept_.size());
+    kept_.put(identity, reply ? packed(reply->at, reply->tokens, reply->model) : std::string());
+  }
+  bool empty() const { return kept_.size() == 0; }
+  // Each reply that makes a row, with its id or place.
+  void forEach(const std::function<void(std::string_view key, Reply reply)>& visit) {
+    kept_.forEach([&](std::string_view identity, std::string_view value) {
+      if (!value.empty()) visit(identity.substr(1), unpacked(value));
+    });
+  }
+
+ private:
+  AgentLogs::KeptRows kept_;
 };
 
 std::optional<std::int64_t> firstTime(std::initializer_list<std::optional<std::int64_t>> times) {
@@ -156,11 +175,15 @@ std::vector<std::pair<std::string, GeminiTokens>> geminiStats(const JSON& record
   return result;
 }
 
-void geminiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
+void geminiEntriesWithin(const std::string& path, ImportStats& stats, const ItemSink& sink, std::size_t heldBytes) {
   std::string session = H::stem(path);
   std::optional<std::string> current;
-  Replies replies;
-  std::vector<StatsRows> statsRows;
+  // Declared first, so it closes (and its file goes) after the stores that use it.
+  AgentLogs::SpillDatabase spill;
+  Replies replies(spill, heldBytes);
+  // The rows of the stats records, kept while the file has shown no reply:
+  // each under its place among them, its model behind its record's place.
+  AgentLogs::KeptRows statsRows(spill, heldBytes, "stats_rows");
   std::size_t statsRecords = 0;
 
   // Only what the rows need is kept of each record, not the record itself.
@@ -179,10 +202,11 @@ void geminiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink
   const auto addStats = [&](const JSON& record, const std::optional<std::string>& model,
                             std::optional<std::int64_t> fallback) {
     const std::size_t index = statsRecords++;
-    if (!replies.order.empty()) return;
-    auto models = geminiStats(record, model);
-    if (models.empty()) return;
-    statsRows.push_back({index, recordTime(record, fallback), std::move(models)});
+    if (!replies.empty()) return;
+    const auto at = recordTime(record, fallback);
+    for (const auto& [name, tokens] : geminiStats(record, model)) {
+      statsRows.put(std::to_string(statsRows.size()), packed(at, tokens, std::to_string(index) + ":" + name));
+    }
   };
 
   if (H::suffix(path) == ".json") {
@@ -214,19 +238,21 @@ void geminiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink
   }
 
   // The last session id keys every row, so no row is final before the file ends.
-  for (auto& [identity, reply] : replies.order) {
-    if (!reply) continue;
-    if (auto item = row(identity.second, reply->at, std::move(reply->model), session, reply->tokens)) {
+  replies.forEach([&](std::string_view key, Reply reply) {
+    if (auto item = row(std::string(key), reply.at, std::move(reply.model), session, reply.tokens)) {
       sink(std::move(*item));
     }
-  }
-  for (const StatsRows& record : statsRows) {
-    for (const auto& [name, tokens] : record.models) {
-      if (auto item = row("stats:" + std::to_string(record.index) + ":" + name, record.at, name, session, tokens)) {
-        sink(std::move(*item));
-      }
-    }
-  }
+  });
+  statsRows.forEach([&](std::string_view, std::string_view value) {
+    // Its text is the record's place and the model: "3:gemini-2.5-pro".
+    const Reply kept = unpacked(value);
+    const std::string name = kept.model.substr(kept.model.find(':') + 1);
+    if (auto item = row("stats:" + kept.model, kept.at, name, session, kept.tokens)) sink(std::move(*item));
+  });
+}
+
+void geminiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink) {
+  geminiEntriesWithin(path, stats, sink, AgentLogs::heldBytes);
 }
 
 std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stats) {

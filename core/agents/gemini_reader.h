@@ -1,6 +1,7 @@
 // Harnesses: the Gemini CLI reader, chat histories (a JSON document or JSON lines) to usage rows per model reply, else per model of the session stats.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ std::vector<std::pair<std::string, GeminiTokens>> geminiStats(const JSON& record
 // Rethrows file and parse errors. The rows go to the sink once the file is
 // read, since its last session id keys them all.
 void geminiEntriesTo(const std::string& path, ImportStats& stats, const ItemSink& sink);
+// The same, with the replies and the stats rows each held to about
+// `heldBytes` in memory and the rest in a temporary file.
+void geminiEntriesWithin(const std::string& path, ImportStats& stats, const ItemSink& sink, std::size_t heldBytes);
 // The same rows, all at once.
 std::vector<ImportItem> geminiEntries(const std::string& path, ImportStats& stats);
 

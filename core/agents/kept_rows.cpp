@@ -1,60 +1,85 @@
-// KeptRows: the rows in memory, moved to the spill database past the bound.
+// KeptRows: the values in memory, moved to the spill database past the bound.
 #include "core/agents/kept_rows.h"
 
 namespace pendrel::AgentLogs {
 namespace {
 
-// What a row costs beside its bytes and its id's: the map entry, the list places.
+// What a value costs beside its bytes and its id's: the map entry, the list places.
 constexpr std::size_t entryBytes = 128;
 
 }  // namespace
 
-KeptRows::KeptRows(SpillDatabase& spill, std::size_t heldBytes) : spill_(spill), bound_(heldBytes) {}
+KeptRows::KeptRows(SpillDatabase& spill, std::size_t heldBytes, std::string table)
+    : spill_(spill),
+      bound_(heldBytes),
+      table_(std::move(table)),
+      insert_("INSERT INTO " + table_ + " VALUES (?, ?) ON CONFLICT (id) DO NOTHING"),
+      update_("UPDATE " + table_ + " SET value = ? WHERE id = ?") {}
 
-void KeptRows::put(std::string_view id, ImportRow row) {
+bool KeptRows::put(std::string_view id, std::string_view value) {
   if (spilled_) {
-    putSpilled(id, row);
-    return;
+    const bool added = putSpilled(id, value);
+    count_ += added ? 1 : 0;
+    return added;
   }
-  const auto [found, added] = places_.try_emplace(std::string(id), rows_.size());
-  heldBytes_ += row.bytes().size();
+  const auto [found, added] = places_.try_emplace(std::string(id), values_.size());
+  heldBytes_ += value.size();
   if (added) {
+    ++count_;
     heldBytes_ += id.size() + entryBytes;
     ids_.push_back(&found->first);
-    rows_.push_back(std::move(row));
+    values_.emplace_back(value);
   } else {
-    heldBytes_ -= rows_[found->second].bytes().size();
-    rows_[found->second] = std::move(row);
+    heldBytes_ -= values_[found->second].size();
+    values_[found->second] = value;
   }
   if (heldBytes_ > bound_) spillHeld();
+  return added;
+}
+
+void KeptRows::clear() {
+  if (count_ == 0) return;
+  if (spilled_) spill_.db().script("DELETE FROM " + table_);
+  values_ = {};
+  ids_ = {};
+  places_ = {};
+  heldBytes_ = 0;
+  count_ = 0;
 }
 
 void KeptRows::spillHeld() {
-  spill_.db().script("CREATE TABLE kept_rows (id BLOB PRIMARY KEY, row BLOB)");
+  if (!tableMade_) spill_.db().script("CREATE TABLE " + table_ + " (id BLOB PRIMARY KEY, value BLOB)");
+  tableMade_ = true;
   spilled_ = true;
-  for (std::size_t i = 0; i < rows_.size(); ++i) putSpilled(*ids_[i], rows_[i]);
-  rows_ = {};
+  for (std::size_t i = 0; i < values_.size(); ++i) putSpilled(*ids_[i], values_[i]);
+  values_ = {};
   ids_ = {};
   places_ = {};
   heldBytes_ = 0;
 }
 
-void KeptRows::putSpilled(std::string_view id, const ImportRow& row) {
-  // The row keeps its first place: an update leaves its rowid.
-  PreparedStatement& put =
-      spill_.statement("INSERT INTO kept_rows VALUES (?, ?) ON CONFLICT (id) DO UPDATE SET row = excluded.row");
-  put.bindBlob(1, id);
-  put.bindBlob(2, row.bytes());
-  put.run();
+bool KeptRows::putSpilled(std::string_view id, std::string_view value) {
+  // A value that replaces another keeps its row, and with it its first place.
+  PreparedStatement& insert = spill_.statement(insert_);
+  insert.bindBlob(1, id);
+  insert.bindBlob(2, value);
+  insert.run();
+  if (spill_.db().changes() != 0) return true;
+  PreparedStatement& update = spill_.statement(update_);
+  update.bindBlob(1, value);
+  update.bindBlob(2, id);
+  update.run();
+  return false;
 }
 
-void KeptRows::forEach(const std::function<void(ImportRow&&)>& visit) {
+void KeptRows::forEach(const std::function<void(std::string_view id, std::string_view value)>& visit) {
   if (!spilled_) {
-    for (ImportRow& row : rows_) visit(std::move(row));
+    for (std::size_t i = 0; i < values_.size(); ++i) visit(*ids_[i], values_[i]);
     return;
   }
-  spill_.statement("SELECT row FROM kept_rows ORDER BY rowid").run([&](const SQLCursor& row) {
-    visit(ImportRow::fromBytes(*row.blob(0)));
+  spill_.statement("SELECT id, value FROM " + table_ + " ORDER BY rowid").run([&](const SQLCursor& row) {
+    // An empty value may come back as null.
+    visit(row.blob(0).value_or(std::string_view()), row.blob(1).value_or(std::string_view()));
   });
 }
 

@@ -1,4 +1,4 @@
-// KeptRows: rows by id, a later row of an id replacing the earlier, given back in the order the ids came.
+// KeptRows: values by id, a later value of an id replacing the earlier, given back in the order the ids came.
 #pragma once
 
 #include <cstdint>
@@ -8,29 +8,39 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/agents/import_row.h"
 #include "core/agents/spill_database.h"
 
 namespace pendrel::AgentLogs {
 
-// Held in memory up to about `heldBytes`, then in a SpillDatabase, so a file
-// of millions of rows costs a bounded amount of memory.
+// Held in memory up to about `heldBytes`, then in a table of the
+// SpillDatabase, so a file of millions of rows costs a bounded amount of
+// memory. Each KeptRows of one SpillDatabase names its own table.
 class KeptRows {
  public:
-  KeptRows(SpillDatabase& spill, std::size_t heldBytes);
+  KeptRows(SpillDatabase& spill, std::size_t heldBytes, std::string table = "kept_rows");
 
-  void put(std::string_view id, ImportRow row);
-  // Each row once, in the order its id first came; the rows are moved out.
-  void forEach(const std::function<void(ImportRow&&)>& visit);
+  // Whether the id is new.
+  bool put(std::string_view id, std::string_view value);
+  // Forgets every id and value.
+  void clear();
+  // The ids kept.
+  std::size_t size() const { return count_; }
+  // Each id once with its last value, in the order the ids first came.
+  void forEach(const std::function<void(std::string_view id, std::string_view value)>& visit);
 
  private:
   void spillHeld();
-  void putSpilled(std::string_view id, const ImportRow& row);
+  bool putSpilled(std::string_view id, std::string_view value);
 
   SpillDatabase& spill_;
   std::size_t bound_;
+  std::string table_;
+  std::string insert_;
+  std::string update_;
+  bool tableMade_ = false;
   bool spilled_ = false;
-  std::vector<ImportRow> rows_;
+  std::size_t count_ = 0;
+  std::vector<std::string> values_;
   std::unordered_map<std::string, std::size_t> places_;
   std::vector<const std::string*> ids_;
   std::size_t heldBytes_ = 0;

@@ -11,6 +11,10 @@
 
 namespace pendrel::AgentLogs {
 
+// About how much of one file's state a reader keeps in memory, for each kind
+// of state, before the rest goes to its SpillDatabase.
+inline constexpr std::size_t heldBytes = std::size_t{32} << 20;
+
 // The state a reader keeps for one file grows with the file's records; past
 // a bound it moves here. The file is made on first use in the temporary
 // folder SQLite picks (SQLITE_TMPDIR, TMPDIR, then /var/tmp or /tmp) and is

@@ -104,7 +104,7 @@ TEST_F(ClaudeBoundedStateTest, StateInTheTemporaryFileGivesTheItemsOfMemory) {
   };
   // Nothing held, a bound passed part way through, and the default.
   for (const auto& [name, transcript] : transcripts) {
-    const std::string inMemory = test::printedItems(read(transcript, AgentLogs::claudeHeldBytes));
+    const std::string inMemory = test::printedItems(read(transcript, AgentLogs::heldBytes));
     for (const std::size_t bound : {std::size_t{0}, std::size_t{3000}, std::size_t{20000}}) {
       EXPECT_EQ(test::printedItems(read(transcript, bound)), inMemory) << name << " held to " << bound;
     }
@@ -121,7 +121,7 @@ TEST_F(ClaudeBoundedStateTest, MergesHoldInMemoryAndInTheFile) {
       R"(["claude:r2:advisor:0:usage", 1740787410000, null, 30, null, null, 1, null, null, "adv2"])",
       R"(["claude:r2:advisor:1:usage", 1740787400000, null, 0, null, null, 1, null, null, "own"])",
   };
-  for (const std::size_t bound : {std::size_t{0}, std::size_t{1000}, AgentLogs::claudeHeldBytes}) {
+  for (const std::size_t bound : {std::size_t{0}, std::size_t{1000}, AgentLogs::heldBytes}) {
     EXPECT_EQ(test::entryColumns(read(merges, bound), {"id", "at", "millis", "input", "tier", "recorded_usd", "replica",
                                                        "dedupe_key", "folder", "model"}),
               expected)
