@@ -59,6 +59,9 @@ struct Exchange {
   bool stopped = false;
   curl_off_t lastCount = -1;
   Clock::time_point lastProgress = Clock::now();
+  // The body's bytes at the start of the span its rate is measured over.
+  curl_off_t spanCount = 0;
+  Clock::time_point spanStart = Clock::now();
   std::exception_ptr failure;
 };
 
@@ -124,6 +127,25 @@ std::size_t onBody(char* buffer, std::size_t size, std::size_t count, void* user
   return bytes;
 }
 
+// Whether the body came slower than the transfer's least rate over the span just ended; a redirect's new
+// answer, whose count starts again, starts a new span.
+bool tooSlow(Exchange& exchange, curl_off_t now, Clock::time_point instant) {
+  const Transfer& transfer = *exchange.transfer;
+  if (now < exchange.spanCount) {
+    exchange.spanCount = now;
+    exchange.spanStart = instant;
+  }
+  if (transfer.slowest == 0 || instant - exchange.spanStart < transfer.idle) return false;
+  const double seconds = std::chrono::duration<double>(instant - exchange.spanStart).count();
+  if (static_cast<double>(now - exchange.spanCount) < seconds * static_cast<double>(transfer.slowest)) {
+    exchange.stalled = true;
+    return true;
+  }
+  exchange.spanCount = now;
+  exchange.spanStart = instant;
+  return false;
+}
+
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto& exchange = *static_cast<Exchange*>(user);
   if (exchange.transfer->stop != nullptr && exchange.transfer->stop->load()) {
@@ -146,7 +168,7 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
     exchange.stalled = true;
     return 1;
   }
-  return 0;
+  return tooSlow(exchange, now, instant) ? 1 : 0;
 }
 
 void perform(const std::string& address, const Transfer& transfer, std::function<bool(std::string_view)> sink,
@@ -206,7 +228,9 @@ Transfer Transfer::feed() {
 }
 
 Transfer Transfer::archive() {
-  return Transfer{std::chrono::seconds(60), std::uint64_t{1} << 30, Release::userAgent(), Release::certificates()};
+  Transfer transfer{std::chrono::seconds(60), std::uint64_t{1} << 30, Release::userAgent(), Release::certificates()};
+  transfer.slowest = 1024;
+  return transfer;
 }
 
 std::string fetch(const std::string& address, const Transfer& transfer) {

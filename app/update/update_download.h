@@ -28,10 +28,13 @@ struct Transfer {
   // A transfer that has not ended this long after it began fails, however
   // steadily bytes arrive; none: no limit on the whole.
   std::optional<std::chrono::milliseconds> total = std::nullopt;
+  // A transfer whose body comes slower than this many bytes a second over a
+  // span of `idle` fails: a byte now and then does not hold it for good. None when 0.
+  std::uint64_t slowest = 0;
 
   // 20 s idle and 20 s in all, 1 MiB.
   static Transfer feed();
-  // 60 s idle, 1 GiB.
+  // 60 s idle, at least 1 KiB a second, 1 GiB.
   static Transfer archive();
 };
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/update/update_installer.h"
+#include "tests/app/update/drip.h"
 #include "tests/app/update/release_fixture.h"
 #include "tests/app/update/tls_front.h"
 #include "tests/support/http_server.h"
@@ -180,6 +181,13 @@ TEST_F(UpdatePrepareTest, EachFailureSaysWhatWentWrongAndLeavesItsFilesBehind) {
          });
        },
        standard, "The download failed. The request timed out.", {}},
+      {"a server that drips",
+       [](UpdatePrepareTest& t) {
+         t.transfer.idle = 1s;
+         t.transfer.slowest = 100;
+         t.setHandler([](const test::HttpRequest&, test::HttpExchange& e) { test::drip(e); });
+       },
+       standard, "The download failed. The request timed out.", {}},
       {"more than the limit",
        [](UpdatePrepareTest& t) {
          t.transfer.limit = 100;
@@ -262,6 +270,7 @@ TEST_F(UpdatePrepareTest, TheFeedIsFetchedOverHttpsWithinItsLimit) {
   EXPECT_EQ(feedTransfer.idle, 20s);
   EXPECT_EQ(UpdateInstaller::Transfer::archive().limit, std::uint64_t{1} << 30);
   EXPECT_EQ(UpdateInstaller::Transfer::archive().idle, 60s);
+  EXPECT_EQ(UpdateInstaller::Transfer::archive().slowest, 1024u);
   // The build tree is no install, so the build's own version speaks.
   EXPECT_EQ(Release::currentInstall(), std::nullopt);
   EXPECT_FALSE(UpdateInstaller::RunningCopy::current());
