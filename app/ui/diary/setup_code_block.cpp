@@ -2,11 +2,11 @@
 #include "app/ui/diary/setup_code_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_copy_row.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/text_styles.h"
@@ -43,11 +43,8 @@ SetupCodeBlock::SetupCodeBlock(const QString& title, const QStringList& values, 
   lines->setSpacing(8);
   for (int i = 0; i < values.size(); ++i) {
     auto* row = new QHBoxLayout;
-    auto* text = new ThemedLabel(values[i], TextStyle::callout, Theme::text, std::nullopt, this);
+    auto* text = new SelectableText(values[i], TextStyle::callout, Theme::text, std::nullopt, this);
     text->setFont(monospacedFont(textFont(TextStyle::callout).pixelSize()));
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(text, 1);
     if (values.size() > 1) {
       auto* copy = new CommandCopyButton(values[i], this);

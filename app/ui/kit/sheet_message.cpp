@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -22,11 +23,7 @@ SheetMessage::SheetMessage(QWidget* parent) : QWidget(parent) {
   row->setSpacing(6);
   symbol_ = new QLabel(this);
   symbol_->setFixedSize(symbolSide, symbolSide);
-  text_ = new QLabel(this);
-  text_->setWordWrap(true);
-  text_->setTextFormat(Qt::PlainText);
-  text_->setFont(textFont(TextStyle::callout));
-  text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text_ = new SelectableText(QString(), TextStyle::callout, Theme::recording, std::nullopt, this);
   row->addWidget(symbol_, 0, Qt::AlignTop);
   row->addWidget(text_, 1);
   restyle();
@@ -49,9 +46,6 @@ void SheetMessage::showEvent(QShowEvent* event) {
 void SheetMessage::restyle() {
   const QColor red = Theme::recording.current();
   symbol_->setPixmap(Symbols::pixmap("exclamationmark.circle", red, symbolSide, devicePixelRatioF()));
-  QPalette palette = text_->palette();
-  palette.setColor(QPalette::WindowText, red);
-  text_->setPalette(palette);
 }
 
 }  // namespace pendrel

@@ -8,6 +8,8 @@ class QLabel;
 
 namespace pendrel {
 
+class SelectableText;
+
 // "exclamationmark.circle" and the message in red, callout font; hidden while there is no message.
 class SheetMessage : public QWidget {
   Q_OBJECT
@@ -17,7 +19,7 @@ class SheetMessage : public QWidget {
 
   void setMessage(const std::optional<QString>& message);
   QString message() const;
-  QLabel* textLabel() const { return text_; }
+  SelectableText* textLabel() const { return text_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -26,7 +28,7 @@ class SheetMessage : public QWidget {
   void restyle();
 
   QLabel* symbol_;
-  QLabel* text_;
+  SelectableText* text_;
 };
 
 }  // namespace pendrel

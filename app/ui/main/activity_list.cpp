@@ -19,6 +19,7 @@
 #include "app/model/core/display_format.h"
 #include "app/platform/url_opener.h"
 #include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -62,14 +63,21 @@ QFrame* makeDetailsPopover(const ActivityRowTexts& texts, QWidget* parent) {
   for (const DetailLine& line : texts.details) {
     if (!first) column->addSpacing(line.modelCost ? 2 : 7);
     first = false;
-    auto* label = new QLabel(qt(line.text), popover);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(detailFont(line.style));
     const bool quiet = line.style == DetailLine::Style::captionSecondary || line.style == DetailLine::Style::secondary;
-    if (quiet) label->setStyleSheet("color: " + Theme::secondary.current().name(QColor::HexArgb));
-    if (line.selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(label);
+    QWidget* text = nullptr;
+    if (line.selectable) {
+      // Outside text (a title, a branch, a path) may hold a word wider than the popover.
+      text = new SelectableText(qt(line.text), TextStyle::callout, quiet ? Theme::secondary : Theme::text, std::nullopt,
+                                popover);
+    } else {
+      auto* label = new QLabel(qt(line.text), popover);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      if (quiet) label->setStyleSheet("color: " + Theme::secondary.current().name(QColor::HexArgb));
+      text = label;
+    }
+    text->setFont(detailFont(line.style));
+    column->addWidget(text);
   }
   return popover;
 }

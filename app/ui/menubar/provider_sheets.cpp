@@ -2,7 +2,6 @@
 #include "app/ui/menubar/provider_sheets.h"
 
 #include <QFormLayout>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 
@@ -11,10 +10,10 @@
 #include "app/platform/url_opener.h"
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/compact_sheet.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_menu.h"
 #include "app/ui/kit/sheet_theme.h"
-#include "app/ui/kit/themed_label.h"
 #include "app/ui/main/page_parts.h"
 #include "app/ui/menubar/core/provider_sheet_values.h"
 
@@ -38,11 +37,8 @@ QLineEdit* field(const QString& label, bool secret, CompactSheet* sheet, QFormLa
   return edit;
 }
 
-QLabel* selectable(const std::string& text, TextStyle style, CompactSheet* sheet) {
-  auto* label = new ThemedLabel(qText(text), style, SheetTheme::muted, std::nullopt, sheet);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setWordWrap(true);
-  return label;
+SelectableText* selectable(const std::string& text, TextStyle style, CompactSheet* sheet) {
+  return new SelectableText(qText(text), style, SheetTheme::muted, std::nullopt, sheet);
 }
 
 }  // namespace
@@ -94,14 +90,14 @@ CompactSheet* providerKeyEditor(LedgerModel& model, AIProvider provider, const P
   CompactSheet* sheet =
       frame("Assign " + std::string(name(provider)) + " API key", "Save assignment", 460, parent);
   sheet->setObjectName("provider-key-editor");
-  QLabel* keyName = selectable(key.name, TextStyle::body, sheet);
+  SelectableText* keyName = selectable(key.name, TextStyle::body, sheet);
   keyName->setObjectName("provider-key-name");
   sheet->addContent(keyName);
   QLineEdit* alias = nullptr;
   QFormLayout* form = nullptr;
   if (provider == AIProvider::higgsfield) {
     if (key.id != key.name) {
-      QLabel* id = selectable(key.id, TextStyle::caption, sheet);
+      SelectableText* id = selectable(key.id, TextStyle::caption, sheet);
       id->setObjectName("provider-key-id");
       sheet->addContent(id);
     }

@@ -5,6 +5,7 @@
 
 #include "app/model/core/snapshot.h"
 #include "app/model/ledger_model.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/themed_label.h"
@@ -27,9 +28,7 @@ PrivacyPage::PrivacyPage(LedgerModel& model, FocusRecorder& recorder, Reveal rev
       QStringLiteral("Quillfen stores projects, clients, activity and settings in a SQLite ledger on this computer. "
                      "Quillfen has no hosted workspace or cross-device sync."),
       this));
-  path_ = new ThemedLabel(QString(), TextStyle::caption, Theme::secondary, std::nullopt, this);
-  path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  path_->setWordWrap(true);
+  path_ = new SelectableText(QString(), TextStyle::caption, Theme::secondary, std::nullopt, this);
   storage->addWidget(path_);
   reveal_ = new SheetButton(QStringLiteral("Show ledger in file manager"), SheetButton::Kind::secondary, this);
   storage->addWidget(reveal_, 0, Qt::AlignLeft);

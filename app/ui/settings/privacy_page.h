@@ -5,13 +5,12 @@
 #include <functional>
 #include <string>
 
-class QLabel;
-
 namespace pendrel {
 
 class ActivityDetailsSettings;
 class FocusRecorder;
 class LedgerModel;
+class SelectableText;
 class SheetButton;
 
 class PrivacyPage : public QWidget {
@@ -28,7 +27,7 @@ class PrivacyPage : public QWidget {
   // itself also tells of its update checks.
   static QString requestsText(bool updateChecks);
 
-  QLabel* pathLabel() const { return path_; }
+  SelectableText* pathLabel() const { return path_; }
   SheetButton* revealButton() const { return reveal_; }
   ActivityDetailsSettings* details() const { return details_; }
 
@@ -36,7 +35,7 @@ class PrivacyPage : public QWidget {
   void showPath();
 
   LedgerModel& model_;
-  QLabel* path_;
+  SelectableText* path_;
   SheetButton* reveal_;
   ActivityDetailsSettings* details_;
 };

@@ -9,6 +9,7 @@
 #include "app/model/model_tasks.h"
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/inspector.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/timeline/block_editor_view.h"
 #include "app/ui/timeline/core/editor_choices.h"
 #include "app/ui/timeline/day_calendar_view.h"
@@ -70,9 +71,7 @@ QWidget* calendarDetails(const DayCalendar::Details& details) {
   stack->setSpacing(6);
   stack->addWidget(oneLineLabel(QString::fromStdString(details.title), TextStyle::headline, Theme::text));
   for (const std::string& text : details.lines) {
-    auto* line = wrappingLabel(QString::fromStdString(text), TextStyle::callout, Theme::secondary);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    stack->addWidget(line);
+    stack->addWidget(new SelectableText(QString::fromStdString(text), TextStyle::callout, Theme::secondary));
   }
   stack->addStretch(1);
   return content;

@@ -10,6 +10,7 @@
 
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/theme.h"
 #include "app/ui/kit/themed_label.h"
@@ -86,10 +87,8 @@ QWidget* FocusTimelineView::errorRow(const QString& message) {
   layout->setSpacing(6);
   const QColor red = Theme::recording.current();
   layout->addWidget(symbolLabel("exclamationmark.circle", red, 16));
-  auto* text = new ThemedLabel(message, TextStyle::callout, Theme::recording);
+  auto* text = new SelectableText(message, TextStyle::callout, Theme::recording);
   text->setObjectName("timeline-error-text");
-  text->setWordWrap(true);
-  text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(text, 1);
   auto* retry = new PillButton("Retry");
   retry->setObjectName("timeline-retry");

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/platform/appearance_service.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/theme.h"
 #include "tests/app/qt_application.h"
 
@@ -217,11 +218,14 @@ TEST_F(ActivityRowTest, TheInfoButtonTogglesTheDetails) {
   ASSERT_NE(full->detailsPopover(), nullptr);
   EXPECT_EQ(full->openDetails(), a.id());
   EXPECT_EQ(full->detailsPopover()->width(), 310);
+  // The folder, a path from outside, is the one line to select.
   QStringList lines;
   for (QLabel* label : full->detailsPopover()->findChildren<QLabel*>()) lines << label->text();
   EXPECT_EQ(lines.value(0), "site");
-  EXPECT_EQ(lines.value(1), "/work/site");
-  EXPECT_EQ(lines.value(2), "Task Launch");
+  EXPECT_EQ(lines.value(1), "Task Launch");
+  const QList<SelectableText*> selectable = full->detailsPopover()->findChildren<SelectableText*>();
+  ASSERT_EQ(selectable.size(), 1);
+  EXPECT_EQ(selectable[0]->text(), "/work/site");
   full->clickAt(g.info.center().toPoint());
   EXPECT_EQ(full->openDetails(), std::nullopt);
 }

@@ -1,9 +1,11 @@
 // Long outside text in the kit: one-line labels elide with "…" and tell the whole in their tooltip, wrapping labels
-// (sheet titles among them) break a long word anywhere, menus and combo lists stay within a third of the screen,
-// and grapheme clusters are bounded in what they draw.
+// (sheet titles among them) break a long word anywhere, selectable text shows a long word whole, menus and combo
+// lists stay within a third of the screen, and grapheme clusters are bounded in what they draw.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QScreen>
@@ -15,10 +17,13 @@
 #include "app/ui/kit/compact_sheet.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/page_header.h"
+#include "app/ui/kit/selectable_text.h"
+#include "app/ui/kit/sheet_message.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_step.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/themed_label.h"
+#include "app/ui/main/activity_list.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
 
@@ -140,6 +145,96 @@ TEST_F(LongTextTest, SheetTitlesBreakAWordLongerThanTheSheetAnywhere) {
     if (label->text() != word) continue;
     EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), 360);
   }
+}
+
+// Every line of the text lies within the widget, and the widget is as high as all its lines.
+void expectWhole(const SelectableText& text, const QWidget& holder, int width) {
+  EXPECT_LE(text.mapTo(&holder, QPoint(text.width(), 0)).x(), width);
+  EXPECT_LE(text.document()->idealWidth(), text.viewport()->width());
+  EXPECT_GE(text.height(), text.heightForWidth(text.width()));
+  EXPECT_EQ(text.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0);
+}
+
+// The text alone in a window `width` wide, shown.
+SelectableText* shownAlone(QWidget& window, const QString& given, int width) {
+  auto* column = new QVBoxLayout(&window);
+  auto* text = new SelectableText(given, TextStyle::body, Theme::text);
+  column->addWidget(text);
+  window.resize(width, 60);
+  window.show();
+  return text;
+}
+
+TEST_F(LongTextTest, SelectableTextShowsEachOutsideTextWholeWithinANarrowWidth) {
+  for (const QString& name : longNames) {
+    SCOPED_TRACE(name.left(40).toStdString());
+    QWidget window;
+    SelectableText* text = shownAlone(window, name, 240);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_LE(window.width(), 240);
+    EXPECT_LE(text->sizeHint().width(), text->fontMetrics().averageCharWidth() * 80);
+    EXPECT_EQ(text->text(), name);
+    EXPECT_EQ(text->toPlainText(), name);
+    EXPECT_GE(text->height(), 5 * text->fontMetrics().height());
+    expectWhole(*text, window, 240);
+  }
+  // A short text asks for no more room than it needs.
+  SelectableText word("Locked", TextStyle::body, Theme::text);
+  EXPECT_LT(word.sizeHint().width(), word.fontMetrics().averageCharWidth() * 12);
+  EXPECT_EQ(word.sizeHint().height(), word.heightForWidth(word.sizeHint().width()));
+}
+
+TEST_F(LongTextTest, SelectableTextCopiesTheCharactersAsGiven) {
+  const QString given = QString::fromUtf8("12\u00A0h <b>&amp;</b> ") + QString(300, u'W') + "\nnext";
+  QWidget window;
+  SelectableText* text = shownAlone(window, given, 240);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::clipboard()->clear();
+  // Dragged over from its first character to past its last, then copied with the keys.
+  const QPoint end(text->viewport()->width() - 1, text->viewport()->height() - 1);
+  QTest::mousePress(text->viewport(), Qt::LeftButton, {}, QPoint(0, 2));
+  QTest::mouseMove(text->viewport(), end);
+  QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, end);
+  EXPECT_TRUE(text->hasFocus());
+  QTest::keySequence(text, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), given);
+}
+
+TEST_F(LongTextTest, ASheetMessageWithALongWordKeepsTheSheetItsWidth) {
+  const QString message = "Could not open " + QString(500, u'W') + " for reading.";
+  CompactSheet sheet("Import", "Save", 320);
+  auto* line = new SheetMessage;
+  sheet.addContent(line);
+  line->setMessage(message);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  EXPECT_LE(sheet.width(), 320);
+  EXPECT_EQ(line->message(), message);
+  EXPECT_GE(line->textLabel()->height(), 5 * line->textLabel()->fontMetrics().height());
+  expectWhole(*line->textLabel(), sheet, 320);
+}
+
+TEST_F(LongTextTest, AnActivityDetailsLineWithALongWordStaysInsideThePopover) {
+  Activity activity;
+  activity.provider = "codex";
+  activity.folder = "/work/" + std::string(500, 'W');
+  activity.lastAt = 1.7e12;
+  ActivityList list(false);
+  list.activities().setActivities({activity}, "EUR");
+  list.resize(700, 200);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.showDetails(activity.id());
+  QFrame* popover = list.detailsPopover();
+  ASSERT_NE(popover, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+  EXPECT_EQ(popover->width(), 310);
+  auto* folder = popover->findChild<SelectableText*>();
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text(), QString::fromStdString(*activity.folder));
+  expectWhole(*folder, *popover, 310 - 16);
+  popover->close();
 }
 
 TEST_F(LongTextTest, AMenuStaysWithinAThirdOfTheScreenAndElidesItsLongItems) {

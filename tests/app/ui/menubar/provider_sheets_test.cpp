@@ -11,6 +11,7 @@
 #include "app/model/core/snapshot.h"
 #include "app/model/ledger_model.h"
 #include "app/ui/kit/compact_sheet.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_menu.h"
 #include "app/ui/menubar/provider_disclosure.h"
@@ -125,9 +126,9 @@ TEST_F(ProviderSheetsTest, TheKeySheetStartsFromTheKeysRouteAndName) {
   EXPECT_EQ(sheet->titleLabel()->text(), "Assign Higgsfield API key");
   EXPECT_EQ(sheet->width(), 460);
   EXPECT_EQ(sheet->primaryButton()->text(), "Save assignment");
-  EXPECT_EQ(sheet->findChild<QLabel*>("provider-key-name")->text(), "key-7");
+  EXPECT_EQ(sheet->findChild<SelectableText*>("provider-key-name")->text(), "key-7");
   // The id is not repeated when it is the name.
-  EXPECT_EQ(sheet->findChild<QLabel*>("provider-key-id"), nullptr);
+  EXPECT_EQ(sheet->findChild<SelectableText*>("provider-key-id"), nullptr);
   QLineEdit* alias = sheet->findChild<QLineEdit*>("provider-key-alias");
   ASSERT_NE(alias, nullptr);
   EXPECT_TRUE(alias->text().isEmpty());
@@ -147,7 +148,7 @@ TEST_F(ProviderSheetsTest, TheKeySheetStartsFromTheKeysRouteAndName) {
 TEST_F(ProviderSheetsTest, OtherProvidersKeysHaveNoAliasField) {
   auto sheet = keySheet(AIProvider::fal, {"k1", "Production", std::nullopt, std::nullopt, {}});
   EXPECT_EQ(sheet->findChild<QLineEdit*>("provider-key-alias"), nullptr);
-  EXPECT_EQ(sheet->findChild<QLabel*>("provider-key-id"), nullptr);
+  EXPECT_EQ(sheet->findChild<SelectableText*>("provider-key-id"), nullptr);
   auto* project = sheet->findChild<SheetMenu*>("provider-key-project");
   EXPECT_EQ(project->shownText(), "Unassigned");
   project->setSelection(QString("Beta"));
@@ -155,7 +156,7 @@ TEST_F(ProviderSheetsTest, OtherProvidersKeysHaveNoAliasField) {
   EXPECT_EQ(assignments, (std::vector<Assignment>{{"Beta", std::nullopt}}));
 
   auto named = keySheet(AIProvider::higgsfield, {"key-7", "Renders", std::nullopt, std::nullopt, {}});
-  EXPECT_EQ(named->findChild<QLabel*>("provider-key-id")->text(), "key-7");
+  EXPECT_EQ(named->findChild<SelectableText*>("provider-key-id")->text(), "key-7");
   EXPECT_EQ(named->findChild<QLineEdit*>("provider-key-alias")->text(), "Renders");
 }
 

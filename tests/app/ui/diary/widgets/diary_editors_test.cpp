@@ -12,6 +12,7 @@
 #include "app/ui/diary/diary_edit_field.h"
 #include "app/ui/diary/diary_page.h"
 #include "app/ui/diary/diary_text_block.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_message.h"
 #include "core/diary/diary_retro_store.h"
@@ -121,7 +122,7 @@ TEST_F(DiaryEditorsTest, AFailedSaveShowsItsMessageInRedAndKeepsEverythingTypedF
   EXPECT_EQ(saves, 0);
   EXPECT_TRUE(editor.message()->isVisible());
   EXPECT_EQ(editor.message()->message(), "This diary entry no longer exists. Reload the Diary and edit it again.");
-  EXPECT_EQ(editor.message()->textLabel()->palette().color(QPalette::WindowText), Theme::recording.current());
+  EXPECT_EQ(editor.message()->textLabel()->palette().color(QPalette::Text), Theme::recording.current());
   EXPECT_EQ(editor.field("headline")->text(), "Mine");
   EXPECT_TRUE(editor.primaryButton()->isEnabled());
   EXPECT_TRUE(editor.cancelButton()->isEnabled());

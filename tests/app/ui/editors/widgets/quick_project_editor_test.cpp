@@ -9,6 +9,7 @@
 
 #include "app/model/core/activity_records.h"
 #include "app/model/core/ledger.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_field.h"
@@ -112,7 +113,7 @@ TEST_F(QuickProjectEditorTest, ASecondCreateShowsTheConflictInRedAndKeepsTheFiel
   EXPECT_TRUE(sheet->isVisible());
   EXPECT_TRUE(message->isVisible());
   EXPECT_EQ(message->message(), "A project with this name already exists");
-  EXPECT_EQ(message->textLabel()->palette().color(QPalette::WindowText), Theme::recording.current());
+  EXPECT_EQ(message->textLabel()->palette().color(QPalette::Text), Theme::recording.current());
   EXPECT_EQ(name->text(), "Website");
   EXPECT_EQ(client->text(), "Harbour");
   EXPECT_TRUE(name->isEnabled());

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/settings/activity_details_settings.h"
@@ -68,9 +69,9 @@ TEST_F(PrivacyPageTest, TheUpdateCheckIsNamedOnlyWhenTheBuildChecks) {
 
 TEST_F(PrivacyPageTest, ThePathIsTheSnapshotsAsWrittenAndTheButtonRevealsIt) {
   showSnapshot("/home/ann/<b>ledgers</b>/ledger.sqlite3");
-  QLabel* path = page().pathLabel();
+  SelectableText* path = page().pathLabel();
   EXPECT_EQ(path->text(), "/home/ann/<b>ledgers</b>/ledger.sqlite3");
-  EXPECT_EQ(path->textFormat(), Qt::PlainText);
+  EXPECT_EQ(path->toPlainText(), "/home/ann/<b>ledgers</b>/ledger.sqlite3");
   EXPECT_TRUE(path->textInteractionFlags() & Qt::TextSelectableByMouse);
   EXPECT_EQ(page().revealButton()->text(), "Show ledger in file manager");
   page().revealButton()->click();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/timeline/block_editor_view.h"
 #include "app/ui/timeline/calendar_detail_view.h"
 #include "app/ui/timeline/editor_controls.h"
@@ -200,10 +201,12 @@ TEST_F(CalendarEditorsTest, ALongAppNameStaysOnOneLine) {
 
 TEST_F(CalendarEditorsTest, ReadOnlyDetailsShowTheTitleAndSelectableLines) {
   std::unique_ptr<QWidget> details(calendarDetails({"Toggl Track", {"range", "Imported from Toggl Track"}}));
-  EXPECT_EQ(texts(*details), (std::vector<QString>{"Toggl Track", "range", "Imported from Toggl Track"}));
+  EXPECT_EQ(texts(*details), (std::vector<QString>{"Toggl Track"}));
   const auto labels = details->findChildren<QLabel*>();
   EXPECT_FALSE(labels[0]->textInteractionFlags() & Qt::TextSelectableByMouse);
-  EXPECT_TRUE(labels[1]->textInteractionFlags() & Qt::TextSelectableByMouse);
+  std::vector<QString> lines;
+  for (const SelectableText* line : details->findChildren<SelectableText*>()) lines.push_back(line->text());
+  EXPECT_EQ(lines, (std::vector<QString>{"range", "Imported from Toggl Track"}));
 }
 
 }  // namespace

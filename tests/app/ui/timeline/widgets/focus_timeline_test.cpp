@@ -15,6 +15,7 @@
 #include "app/recorder/focus_recorder.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/inspector.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/timeline/activity_week.h"
 #include "app/ui/timeline/block_editor_view.h"
 #include "app/ui/timeline/calendar_track.h"
@@ -261,7 +262,7 @@ TEST_F(TimelinePageTest, AFailedFirstLoadShowsTheErrorRowAndRetryLoadsAgain) {
   runner.fail(timeline("2025-03-14"), "The ledger is locked");
   open();
   ASSERT_TRUE(test::processEventsUntil([&] { return find<QWidget>("timeline-error") != nullptr; }));
-  EXPECT_EQ(find<QLabel>("timeline-error-text")->text(), "The ledger is locked");
+  EXPECT_EQ(find<SelectableText>("timeline-error-text")->text(), "The ledger is locked");
   EXPECT_FALSE(find<QWidget>("timeline-loading"));
   runner.answer(timeline("2025-03-14"), dayDocument("2025-03-14", 1));
   find<PillButton>("timeline-retry")->click();
@@ -269,7 +270,7 @@ TEST_F(TimelinePageTest, AFailedFirstLoadShowsTheErrorRowAndRetryLoadsAgain) {
   EXPECT_EQ(runner.callsOf(timeline("2025-03-14")).size(), 2u);
   EXPECT_FALSE(page->state().error());
   // Retry also set the recorder going again; what it says of itself may stand in the row.
-  if (auto* text = find<QLabel>("timeline-error-text")) {
+  if (auto* text = find<SelectableText>("timeline-error-text")) {
     EXPECT_EQ(text->text().toStdString(), recorder.error());
   }
 }
