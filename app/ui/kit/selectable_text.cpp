@@ -4,23 +4,16 @@
 #include <QEvent>
 #include <QMimeData>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "app/platform/appearance_service.h"
+#include "app/ui/kit/wrap_widths.h"
 
 namespace pendrel {
-
-namespace {
-
-// Long enough for a few words; the narrowest the text asks to be.
-constexpr int narrowestCharacters = 12;
-// The widest the text asks to be, however long its lines.
-constexpr int widestCharacters = 80;
-
-}  // namespace
 
 SelectableText::SelectableText(const QString& text, TextStyle style, ThemeColor color,
                                std::optional<QFont::Weight> weight, QWidget* parent)
@@ -86,13 +79,18 @@ int SelectableText::boundedWidth(int characters) const {
 }
 
 QSize SelectableText::sizeHint() const {
-  const int width = boundedWidth(widestCharacters);
+  const int width = boundedWidth(WrapWidths::widestCharacters);
   return {width, heightForWidth(width)};
 }
 
 QSize SelectableText::minimumSizeHint() const {
-  const int width = boundedWidth(narrowestCharacters);
+  const int width = boundedWidth(WrapWidths::narrowestCharacters);
   return {width, heightForWidth(width)};
+}
+
+void SelectableText::wheelEvent(QWheelEvent* event) {
+  // Never scrolled nor zoomed: the wheel scrolls what holds the text.
+  event->ignore();
 }
 
 void SelectableText::changeEvent(QEvent* event) {

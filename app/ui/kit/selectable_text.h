@@ -32,6 +32,7 @@ class SelectableText : public QTextEdit {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
 
  private:

@@ -14,6 +14,7 @@
 #include "app/platform/appearance_service.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/shown_text.h"
+#include "app/ui/kit/wrap_widths.h"
 
 namespace pendrel {
 
@@ -69,10 +70,6 @@ std::pair<int, bool> layOut(QTextLayout& layout, int width, QTextOption::WrapMod
 // A label's text as a layout reads it: a line feed starts a new line.
 QString laidOutText(const QString& text) { return QString(text).replace(u'\n', QChar::LineSeparator); }
 
-// Long enough for a few words; the narrowest a wrapping label asks to be.
-constexpr int narrowestWrapCharacters = 12;
-// As wide as a wrapping label asks to be, as QLabel measures it.
-constexpr int widestWrapCharacters = 80;
 
 }  // namespace
 
@@ -157,7 +154,7 @@ QSize ThemedLabel::sizeHint() const {
   if (wrapsPlain()) {
     // QLabel asks for the width of its longest word, however long.
     const QSize natural = QLabel::sizeHint();
-    const int widest = fontMetrics().averageCharWidth() * widestWrapCharacters + contentsMargins().left() +
+    const int widest = fontMetrics().averageCharWidth() * WrapWidths::widestCharacters + contentsMargins().left() +
                        contentsMargins().right() + 2 * margin();
     if (natural.width() <= widest) return natural;
     return {widest, heightForWidth(widest)};
@@ -176,7 +173,7 @@ QSize ThemedLabel::sizeHint() const {
 QSize ThemedLabel::minimumSizeHint() const {
   if (wrapsPlain()) {
     const QSize natural = QLabel::minimumSizeHint();
-    const int narrowest = fontMetrics().averageCharWidth() * narrowestWrapCharacters + contentsMargins().left() +
+    const int narrowest = fontMetrics().averageCharWidth() * WrapWidths::narrowestCharacters + contentsMargins().left() +
                           contentsMargins().right() + 2 * margin();
     if (natural.width() <= narrowest) return natural;
     return {narrowest, heightForWidth(narrowest)};

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -199,6 +200,22 @@ TEST_F(LongTextTest, SelectableTextCopiesTheCharactersAsGiven) {
   EXPECT_TRUE(text->hasFocus());
   QTest::keySequence(text, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text(), given);
+}
+
+TEST_F(LongTextTest, TheWheelOverSelectableTextIsLeftToWhatHoldsItAndNeverZooms) {
+  QWidget window;
+  SelectableText* text = shownAlone(window, longNames[0], 240);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QFont font = text->font();
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers()}) {
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, text->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(text->viewport(), &wheel);
+    // Ignored, it goes on to the scroll area the text lies in.
+    EXPECT_FALSE(wheel.isAccepted()) << modifiers.toInt();
+    EXPECT_EQ(text->font(), font) << modifiers.toInt();
+  }
 }
 
 TEST_F(LongTextTest, ASheetMessageWithALongWordKeepsTheSheetItsWidth) {
