@@ -106,16 +106,18 @@ TEST(EndToEndTest, TheProgramRecordsTheWindowInFrontFollowsSwitchesAndNewRulesAn
   EXPECT_EQ(timeline.status, 0) << timeline.err;
   EXPECT_NE(timeline.out.find("TestApp"), std::string::npos) << timeline.out;
 
-  // Another window in front closes the block at the switch, under the same id.
+  // Another window in front closes the open block at the switch, under its id. (An earlier TestApp block may have
+  // closed already, when the program's own window came to the front for a moment.)
   test::BackgroundProgram gamma({program("x11_test_window"), "--class", "otherapp", "OtherApp", "--name", "Gamma"});
   const auto other = gamma.readLine(std::chrono::seconds(20));
   ASSERT_TRUE(other);
   const auto switched = std::chrono::system_clock::now();
   ASSERT_EQ(test::runProgram({"xdotool", "windowactivate", "--sync", other->substr(0, other->find(' '))}).status, 0);
-  const auto closed =
-      rowsOnce(ledger, "SELECT id, ended_at FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 1", 1, 20s);
-  ASSERT_EQ(closed.size(), 1u);
-  EXPECT_EQ(*closed.front()["id"].stringValue(), *open.front()["id"].stringValue());
+  const auto closed = rowsOnce(ledger,
+                               "SELECT id, ended_at FROM focus_blocks WHERE app_name = 'TestApp' AND closed = 1 AND "
+                               "id = '" + *open.front()["id"].stringValue() + "'",
+                               1, 20s);
+  ASSERT_EQ(closed.size(), 1u) << recorded(ledger);
   const auto switchMillis =
       std::chrono::duration_cast<std::chrono::milliseconds>(switched.time_since_epoch()).count();
   EXPECT_NEAR(double(*closed.front()["ended_at"].intValue()), double(switchMillis), 1000.0);
