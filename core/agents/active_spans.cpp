@@ -16,18 +16,20 @@ std::vector<Span> activeSpans(std::vector<Activity> activities) {
 }
 
 void SpanBuilder::add(Activity activity) {
-  if (open_ && !activity.startsTurn && activity.at - open_->end <= idleGapMillis) {
-    open_->end = activity.at;
-    if (activity.context) open_->activity = std::move(activity);
+  if (opened_ && !activity.startsTurn && activity.at - open_.end <= idleGapMillis) {
+    open_.end = activity.at;
+    if (activity.context) open_.activity = std::move(activity);
     return;
   }
   finish();
   open_ = Span{activity.at, activity.at, std::move(activity)};
+  opened_ = true;
 }
 
 void SpanBuilder::finish() {
-  if (open_ && open_->start < open_->end) closed_(*open_);
-  open_.reset();
+  if (opened_ && open_.start < open_.end) closed_(open_);
+  open_ = {};
+  opened_ = false;
 }
 
 }  // namespace pendrel::AgentLogs

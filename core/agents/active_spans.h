@@ -58,7 +58,10 @@ class SpanBuilder {
 
  private:
   std::function<void(const Span&)> closed_;
-  std::optional<Span> open_;
+  // The span still open, when `opened_`. (Not an optional: g++ 12 then
+  // warns, wrongly, of its context read before it is set.)
+  Span open_;
+  bool opened_ = false;
 };
 
 }  // namespace pendrel::AgentLogs
