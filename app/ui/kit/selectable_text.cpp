@@ -44,8 +44,7 @@ SelectableText::SelectableText(const QString& text, TextStyle style, ThemeColor 
 void SelectableText::setText(const QString& text) {
   text_ = text;
   setPlainText(text);
-  measured_ = {-1, 0};
-  updateGeometry();
+  forgetMeasures();
 }
 
 void SelectableText::recolor() {
@@ -66,11 +65,19 @@ int SelectableText::heightForWidth(int width) const {
   return measured_.second;
 }
 
+void SelectableText::forgetMeasures() {
+  measured_ = {-1, 0};
+  natural_.reset();
+  updateGeometry();
+}
+
 int SelectableText::naturalWidth() const {
+  if (natural_) return *natural_;
   const std::unique_ptr<QTextDocument> copy(document()->clone());
   copy->setTextWidth(-1);
   const QMargins chrome = contentsMargins();
-  return int(std::ceil(copy->idealWidth())) + chrome.left() + chrome.right();
+  natural_ = int(std::ceil(copy->idealWidth())) + chrome.left() + chrome.right();
+  return *natural_;
 }
 
 int SelectableText::boundedWidth(int characters) const {
@@ -95,10 +102,7 @@ void SelectableText::wheelEvent(QWheelEvent* event) {
 
 void SelectableText::changeEvent(QEvent* event) {
   QTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange) {
-    measured_ = {-1, 0};
-    updateGeometry();
-  }
+  if (event->type() == QEvent::FontChange) forgetMeasures();
 }
 
 QMimeData* SelectableText::createMimeDataFromSelection() const {

@@ -39,12 +39,16 @@ class SelectableText : public QTextEdit {
   void recolor();
   // The text's width on one line per paragraph, as wide as it asks to be at most.
   int naturalWidth() const;
+  // Measures that hold until the text or the font changes.
+  void forgetMeasures();
   int boundedWidth(int characters) const;
 
   QString text_;
   ThemeColor theme_;
   // The last height measured, by width: layouts ask for the same width many times.
   mutable std::pair<int, int> measured_{-1, 0};
+  // The text's width on one line per paragraph: layouts ask for the size hint many times.
+  mutable std::optional<int> natural_;
 };
 
 }  // namespace pendrel
