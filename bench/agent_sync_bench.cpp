@@ -132,11 +132,12 @@ double threadQueuedSeconds() {
 // The CPU time of this process's ended children: the decoders of compressed transcripts.
 double childrenCPUSeconds() { return cpuSeconds(RUSAGE_CHILDREN); }
 
-// What this process has handed to write calls so far, in pages of SQLite's
-// 4 KiB: the ledger's and its journal's pages (the decoders are processes
-// of their own and write to pipes).
+// What the calling thread has handed to write calls so far, in pages of
+// SQLite's 4 KiB: in a sync or a floor, the ledger's and its journal's pages.
+// Not the process's count, which takes in every decoder's writes to its pipe
+// once the decoder has been waited for.
 double writtenPages() {
-  std::FILE* file = std::fopen("/proc/self/io", "r");
+  std::FILE* file = std::fopen("/proc/thread-self/io", "r");
   if (file == nullptr) return 0;
   unsigned long long bytes = 0;
   char name[32];

@@ -22,6 +22,8 @@ import subprocess
 import sys
 import time
 
+import script_arguments
+
 COMMANDS = {
     "report-rows year": ["report-rows", "--start", "2024-01-01", "--end", "2025-01-01"],
     "snapshot month": ["snapshot", "--with-human-time", "--start", "2024-06-01", "--end", "2024-07-01"],
@@ -81,15 +83,7 @@ def output(argv):
 
 
 def main():
-    arguments = sys.argv[1:]
-    options = {}
-    for flag in ("--against", "--rounds"):
-        if flag in arguments:
-            at = arguments.index(flag)
-            options[flag] = arguments[at + 1]
-            del arguments[at:at + 2]
-    if not arguments:
-        sys.exit(__doc__)
+    arguments, options = script_arguments.split(__doc__)
     ledger = arguments[0]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     builds = {"PendrelCLI": arguments[1] if len(arguments) > 1 else os.path.join(root, "build", "release", "bin", "PendrelCLI")}

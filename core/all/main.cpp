@@ -28,7 +28,15 @@ int main(int argc, char** argv) {
   // there cost a page fault every 4 KiB (a year's report: 60,000 of them and a
   // third of its processor time). One heap also spares the main thread its
   // frees into the other heaps. Set before any thread starts, so none has its own.
-  mallopt(M_ARENA_MAX, 1);
+  // Not for the agent import: its readers allocate on every core at once and
+  // would queue for the one heap's lock (a first import of 1.1 GB of history
+  // waited 90,000 times and spent twice the system time). Their heaps then
+  // grow on huge pages instead (a fifth less time for that import).
+  if (pendrel::PendrelCLI::operationOf(arguments, environment) == "sync_agents") {
+    pendrel::LargePages::restartWithHugeHeaps(argv);
+  } else {
+    mallopt(M_ARENA_MAX, 1);
+  }
   // The output goes out as it is made; a write that fails (a full disk, a
   // reader that has gone) is reported with its reason instead of lost
   // without a word, and what the command did stays done.

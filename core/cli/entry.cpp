@@ -184,4 +184,17 @@ int main(const std::vector<std::string>& arguments, const Values::Environment& e
   return usageError;
 }
 
+std::optional<std::string> operationOf(const std::vector<std::string>& arguments,
+                                       const Values::Environment& environment) {
+  try {
+    if (const auto parsed = CLI::parse(arguments, environment)) return parsed->command.target(parsed->params).operation;
+    const CLI::DatabaseOption database = CLI::leadingDatabase(arguments);
+    if (database.next < arguments.size() && arguments[database.next] == "call") {
+      return readCall(arguments, database.next + 1).operation;
+    }
+  } catch (const UsageError&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace pendrel::PendrelCLI

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,5 +29,11 @@ inline constexpr int usageError = 2;
 // from the table given.
 int main(const std::vector<std::string>& arguments, const Values::Environment& environment, std::istream& in,
          std::ostream& out, std::ostream& err, const OperationTable& table);
+
+// The operation the arguments would run through the grammar or the call form,
+// read without running anything; nothing for another form or arguments that
+// are refused (main() then reports the refusal).
+std::optional<std::string> operationOf(const std::vector<std::string>& arguments,
+                                       const Values::Environment& environment);
 
 }  // namespace pendrel::PendrelCLI

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -83,6 +84,21 @@ void expectHeap(std::size_t bytes) {
   if (!shortLived || strictOvercommit()) return;
   bytes = std::min(bytes, addressRoom() / 4);
   if (bytes >= smallHeapHead) preferForHeap(bytes);
+}
+
+void restartWithHugeHeaps(char** argv) {
+  constexpr const char* name = "GLIBC_TUNABLES";
+  const char* const given = std::getenv(name);
+  const std::string before = given != nullptr ? given : "";
+  if (before.find("glibc.malloc.hugetlb=") != std::string::npos) return;
+  const std::string tunables = (before.empty() ? "" : before + ":") + "glibc.malloc.hugetlb=1";
+  if (setenv(name, tunables.c_str(), 1) != 0) return;
+  execv("/proc/self/exe", argv);
+  if (given != nullptr) {
+    setenv(name, before.c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
 }
 
 Prefault::Prefault(void* start, std::size_t bytes) {

@@ -48,6 +48,15 @@ void reserve(List& list, std::size_t count) {
   prefer(list.data(), list.capacity() * sizeof(typename List::value_type));
 }
 
+// Runs this program again, with the same arguments, with glibc's heaps on
+// huge pages (its tunable glibc.malloc.hugetlb=1, which it reads only when a
+// program starts), unless the environment already sets that tunable either
+// way. For a short-lived command whose threads each fill tens of megabytes of
+// small records in heaps of their own: those heaps grow a few pages at a time,
+// and every 4 KiB costs a page fault. Returns only when the program could not
+// be run again, the environment then as it was.
+void restartWithHugeHeaps(char** argv);
+
 // Faults in the pages of [start, start + bytes) on another thread while the
 // caller fills them from the front, so the kernel zeroes them meanwhile
 // rather than in the filler's page faults. The contents are not touched.

@@ -101,6 +101,29 @@ TEST_F(EntryTest, GrammarCommands) {
   EXPECT_EQ(refused.inputTaken, 0u);
 }
 
+// What the program sets up before it runs a command depends on the operation
+// named, through either form, wherever the ledger option stands.
+TEST_F(EntryTest, TheOperationOfTheArgumentsIsReadWithoutRunningIt) {
+  const std::pair<std::vector<std::string>, std::optional<std::string>> cases[] = {
+      {{"sync"}, "sync_agents"},
+      {{"--db", ledger, "sync", "--provider", "codex"}, "sync_agents"},
+      {{"call", "sync_agents", "--json", "{}"}, "sync_agents"},
+      {{"--db=" + ledger, "call", "report_rows"}, "report_rows"},
+      {{"report-rows", "--start", "2024-01-01", "--end", "2025-01-01"}, "report_rows"},
+      {{"openrouter-sync", "--clear"}, "clear_openrouter"},
+      {{"sync", "--provider", "nobody"}, std::nullopt},
+      {{"call"}, std::nullopt},
+      {{"--db"}, std::nullopt},
+      {{"diary", "list"}, std::nullopt},
+      {{"frobnicate"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& [arguments, operation] : cases) {
+    EXPECT_EQ(PendrelCLI::operationOf(arguments, {}), operation) << ::testing::PrintToString(arguments);
+  }
+  EXPECT_FALSE(std::filesystem::exists(ledger));
+}
+
 TEST_F(EntryTest, CallPrintsTheResultIndentedWithALineFeed) {
   const auto outcome = run({"--db", folder / "old.sqlite3", "--db=" + ledger, "call", "echo", "--json",
                             R"({"b": [1, "é"]})", "--json", R"({"a": {}, "b": null})"});
