@@ -92,8 +92,11 @@ void restartWithHugeHeaps(char** argv) {
   const std::string before = given != nullptr ? given : "";
   if (before.find("glibc.malloc.hugetlb=") != std::string::npos) return;
   const std::string tunables = (before.empty() ? "" : before + ":") + "glibc.malloc.hugetlb=1";
-  if (setenv(name, tunables.c_str(), 1) != 0) return;
-  execv("/proc/self/exe", argv);
+  // By its resolved path: run as /proc/self/exe it would be listed as "exe".
+  char* const self = ::realpath("/proc/self/exe", nullptr);
+  if (self == nullptr) return;
+  if (setenv(name, tunables.c_str(), 1) == 0) execv(self, argv);
+  std::free(self);
   if (given != nullptr) {
     setenv(name, before.c_str(), 1);
   } else {
