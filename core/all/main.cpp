@@ -1,9 +1,10 @@
 // PendrelCLI: the command-line program over the ledger's operations.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <iostream>
+#include <set>
+#include <string>
 
 #include "core/all/core.h"
 #include "core/cli/descriptor_output.h"
@@ -23,19 +24,18 @@ int main(int argc, char** argv) {
   if (const auto status = pendrel::MCP::run(arguments, environment, &pendrel::Core::mcpServices)) return *status;
   // A command ends when it is done: a large read may grow the heap ahead of its records.
   pendrel::LargePages::markShortLived();
-  // Every thread allocates from the main heap: a heap of a thread's own is made on
-  // small pages, and the records that the reading and building threads make
-  // there cost a page fault every 4 KiB (a year's report: 60,000 of them and a
-  // third of its processor time). One heap also spares the main thread its
-  // frees into the other heaps. Set before any thread starts, so none has its own.
-  // Not for the agent import: its readers allocate on every core at once and
-  // would queue for the one heap's lock (a first import of 1.1 GB of history
-  // waited 90,000 times and spent twice the system time). Their heaps then
-  // grow on huge pages instead (a fifth less time for that import).
-  if (pendrel::PendrelCLI::operationOf(arguments, environment) == "sync_agents") {
+  // Each thread allocates from a heap of its own (glibc's default): on one
+  // shared heap the reading and building threads queue for its lock, and a
+  // year's report-rows took 2.2 s instead of 0.9 s. The two commands that make
+  // hundreds of megabytes of small records run again with their heaps on huge
+  // pages, where every 4 KiB would otherwise cost a page fault: a year's
+  // report-rows then takes 0.8 s, a first import of 1.1 GB of history 1.0 s
+  // instead of 1.2 s. Starting again costs a few milliseconds, more than it
+  // saves a smaller command.
+  static const std::set<std::string, std::less<>> filling = {"report_rows", "sync_agents"};
+  if (const auto operation = pendrel::PendrelCLI::operationOf(arguments, environment);
+      operation && filling.contains(*operation)) {
     pendrel::LargePages::restartWithHugeHeaps(argv);
-  } else {
-    mallopt(M_ARENA_MAX, 1);
   }
   // The output goes out as it is made; a write that fails (a full disk, a
   // reader that has gone) is reported with its reason instead of lost
