@@ -16,11 +16,10 @@ KeptRows::KeptRows(SpillDatabase& spill, std::size_t heldBytes, std::string tabl
       insert_("INSERT INTO " + table_ + " VALUES (?, ?) ON CONFLICT (id) DO NOTHING"),
       update_("UPDATE " + table_ + " SET value = ? WHERE id = ?") {}
 
-bool KeptRows::put(std::string_view id, std::string_view value) {
+void KeptRows::put(std::string_view id, std::string_view value) {
   if (spilled_) {
-    const bool added = putSpilled(id, value);
-    count_ += added ? 1 : 0;
-    return added;
+    if (putSpilled(id, value)) ++count_;
+    return;
   }
   const auto [found, added] = places_.try_emplace(std::string(id), values_.size());
   heldBytes_ += value.size();
@@ -34,24 +33,23 @@ bool KeptRows::put(std::string_view id, std::string_view value) {
     values_[found->second] = value;
   }
   if (heldBytes_ > bound_) spillHeld();
-  return added;
 }
 
 void KeptRows::clear() {
   if (count_ == 0) return;
   if (spilled_) spill_.db().script("DELETE FROM " + table_);
-  values_ = {};
-  ids_ = {};
-  places_ = {};
-  heldBytes_ = 0;
+  forgetHeld();
   count_ = 0;
 }
 
 void KeptRows::spillHeld() {
-  if (!tableMade_) spill_.db().script("CREATE TABLE " + table_ + " (id BLOB PRIMARY KEY, value BLOB)");
-  tableMade_ = true;
+  spill_.db().script("CREATE TABLE " + table_ + " (id BLOB PRIMARY KEY, value BLOB)");
   spilled_ = true;
   for (std::size_t i = 0; i < values_.size(); ++i) putSpilled(*ids_[i], values_[i]);
+  forgetHeld();
+}
+
+void KeptRows::forgetHeld() {
   values_ = {};
   ids_ = {};
   places_ = {};

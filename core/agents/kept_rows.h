@@ -19,8 +19,7 @@ class KeptRows {
  public:
   KeptRows(SpillDatabase& spill, std::size_t heldBytes, std::string table = "kept_rows");
 
-  // Whether the id is new.
-  bool put(std::string_view id, std::string_view value);
+  void put(std::string_view id, std::string_view value);
   // Forgets every id and value.
   void clear();
   // The ids kept.
@@ -30,6 +29,9 @@ class KeptRows {
 
  private:
   void spillHeld();
+  // Empties the memory side.
+  void forgetHeld();
+  // Whether the id is new.
   bool putSpilled(std::string_view id, std::string_view value);
 
   SpillDatabase& spill_;
@@ -37,7 +39,6 @@ class KeptRows {
   std::string table_;
   std::string insert_;
   std::string update_;
-  bool tableMade_ = false;
   bool spilled_ = false;
   std::size_t count_ = 0;
   std::vector<std::string> values_;
