@@ -37,7 +37,12 @@ SharedText TextPool::operator()(std::string_view text) {
   const auto known = slots_.find(hash, [&](std::uint32_t position) { return *texts_[position] == text; });
   if (known) return texts_[*known];
   slots_.insert(hash, static_cast<std::uint32_t>(texts_.size()));
-  return texts_.emplace_back(std::string(text));
+  return texts_.emplace_back(shared_ ? (*shared_)(text) : SharedText(std::string(text)));
+}
+
+SharedText LockedTextPool::operator()(std::string_view text) {
+  const std::lock_guard guard(lock_);
+  return texts_(text);
 }
 
 }  // namespace pendrel

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <compare>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,16 +89,33 @@ class SharedText {
   Block* block_ = nullptr;
 };
 
+class LockedTextPool;
+
 // One SharedText per distinct text seen, for reading many rows whose texts
 // repeat. The pool keeps what it handed out alive until it is destroyed.
 // It is asked once per text read, hence slots rather than a map of nodes.
+// Pools of readers on several threads that share a LockedTextPool hand out
+// one SharedText per text between them: each asks it for texts new to it.
 class TextPool {
  public:
+  explicit TextPool(LockedTextPool* shared = nullptr) : shared_(shared) {}
+
   SharedText operator()(std::string_view text);
 
  private:
   std::vector<SharedText> texts_;
   HashSlots slots_;
+  LockedTextPool* shared_;
+};
+
+// A TextPool for pools on several threads; it outlives them.
+class LockedTextPool {
+ public:
+  SharedText operator()(std::string_view text);
+
+ private:
+  std::mutex lock_;
+  TextPool texts_;
 };
 
 }  // namespace pendrel

@@ -169,7 +169,7 @@ std::unique_ptr<EntryRowRead::Side> EntryRowRead::side() {
       return side;
     }
   }
-  auto made = std::make_unique<Side>(Side{Database::readOnly(file_, sideTimeout), EntryRows()});
+  auto made = std::make_unique<Side>(Side{Database::readOnly(file_, sideTimeout), EntryRows(&texts_)});
   made->db.script(sideCache);
   return made;
 }
@@ -192,7 +192,7 @@ std::size_t EntryRowRead::readBeside(const Piece& piece) {
 std::vector<Entry> EntryRowRead::readWhole() {
   std::vector<Entry> list;
   list.reserve(count_ + room_);
-  EntryRows rows;
+  EntryRows rows(&texts_);
   db_.forEachInPlace(selectRows, {since_, until_}, [&](const SQLCursor& cursor) { rows.read(list.emplace_back(), cursor); });
   return list;
 }

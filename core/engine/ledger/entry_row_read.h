@@ -81,7 +81,11 @@ class EntryRowRead {
   std::vector<Piece> pieces_;
   std::size_t count_ = 0;
   unsigned sides_ = 0;
-  EntryRows rows_;
+  // Every reader's texts, so that equal texts of the list are one SharedText
+  // whichever piece they were read in: what the caller keys by identity is
+  // then decided once per text.
+  LockedTextPool texts_;
+  EntryRows rows_{&texts_};
   std::string file_;
   std::mutex idleLock_;
   std::vector<std::unique_ptr<Side>> idle_;

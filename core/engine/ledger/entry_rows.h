@@ -20,6 +20,9 @@ namespace pendrel {
 // any other row also keeps its values as stored, which its JSON then shows.
 class EntryRows {
  public:
+  // With a shared pool, readers on several threads share their texts.
+  explicit EntryRows(LockedTextPool* sharedTexts = nullptr) : texts_(sharedTexts) {}
+
   void read(Entry& entry, const SQLCursor& cursor);
   void read(Entry& entry, const Row& row);
 

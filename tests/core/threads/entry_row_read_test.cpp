@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +94,25 @@ TEST_F(EntryRowReadTest, PiecesReadBesideGiveThePlainReadInOrder) {
     }
     if (c.inReadTransaction) db.script("COMMIT");
   }
+}
+
+TEST_F(EntryRowReadTest, EqualTextsReadInDifferentPiecesAreOneSharedText) {
+  db.script("BEGIN");
+  db.query("SELECT count(*) FROM projects");
+  EntryRowRead read(db, since, until);
+  ASSERT_GT(read.sides(), 1u);
+  const std::vector<Entry> entries = read.entries();
+  db.script("COMMIT");
+  // Callers key caches by a text's identity: a text read apart in each piece
+  // would be decided once per piece.
+  std::map<std::string, std::set<const void*>> identities;
+  for (const Entry& entry : entries) {
+    for (const SharedText* text : {&entry.provider, &entry.folder}) {
+      if (*text) identities[**text].insert(text->identity());
+    }
+  }
+  ASSERT_EQ(identities.size(), 8u);
+  for (const auto& [text, seen] : identities) EXPECT_EQ(seen.size(), 1u) << text;
 }
 
 TEST_F(EntryRowReadTest, AWriterWaitingToCommitLeavesTheReadToTheCaller) {
