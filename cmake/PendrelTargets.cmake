@@ -1,10 +1,20 @@
 # One library per source folder, and one test program per test folder.
 
-# pendrel_library(<target> DEPS <targets...>)
+# Both take ALONE <files...>: sources that a unity build (PENDREL_UNITY)
+# compiles on their own, as their file-local names or macros clash with those
+# of other sources of the folder.
+function(pendrel_alone)
+  foreach(file ${ARGN})
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# pendrel_library(<target> DEPS <targets...> [ALONE <files...>])
 # Builds every .cpp of the calling folder into <target>; the folder's parent
 # chain is the include root so that headers are included as "core/engine/json.h".
 function(pendrel_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
+  pendrel_alone(${ARG_ALONE})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(PENDREL_SHARED_LIBS)
@@ -16,21 +26,21 @@ function(pendrel_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# pendrel_tests(<target> DEPS <targets...>)
+# pendrel_tests(<target> DEPS <targets...> [ALONE <files...>])
 # Builds every *_test.cpp of the calling folder into one GoogleTest program.
 function(pendrel_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
+  pendrel_alone(${ARG_ALONE})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
-  add_executable(${target} ${sources} ${support})
+  add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} pendrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # The bus helpers of tests/support call sd-bus directly; the programs load it only to notify.
   target_link_libraries(${target} PRIVATE PkgConfig::SYSTEMD)
   target_compile_definitions(${target} PRIVATE
     PENDREL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     PENDREL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  pendrel_test_suites(${target})
 endfunction()
 
 # pendrel_qt_tests(<target> DEPS <targets...>)
@@ -38,6 +48,6 @@ endfunction()
 # LeakSanitizer told of what the system libraries under Qt keep for good.
 function(pendrel_qt_tests target)
   pendrel_tests(${target} ${ARGN})
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app/leak_suppressions.cpp)
+  target_link_libraries(${target} PRIVATE pendrel_leak_suppressions)
   pendrel_shared_runtime(${target})
 endfunction()

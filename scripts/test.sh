@@ -1,37 +1,82 @@
 #!/usr/bin/env bash
 # Sets up, builds the Debug build with sanitizers (benchmarks included, so they cannot rot) and runs every test,
-# then the thread stress test in a ThreadSanitizer build of the core.
+# then the address-space tests on an unsanitized PendrelCLI, the tests that need an unprivileged user, and the
+# thread stress test in a ThreadSanitizer build of the core. Each stage prints its wall and CPU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" --test
+jobs=$(nproc)
+
+# stage NAME COMMAND...: runs the command and prints the time it took.
+stage_clock=$(mktemp)
+trap 'rm -f "$stage_clock"' EXIT
+children_cpu() {
+  times >"$stage_clock"
+  awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /m|s/); printf "%.2f ", t[1] * 60 + t[2] } }' "$stage_clock"
+}
+stage() {
+  local name=$1 start before after
+  shift
+  start=$(date +%s.%N)
+  before=$(children_cpu)
+  "$@"
+  after=$(children_cpu)
+  awk -v name="$name" -v start="$start" -v now="$(date +%s.%N)" -v before="$before" -v after="$after" 'BEGIN {
+    split(before, b, " "); split(after, a, " ")
+    printf "== stage %s: wall %.1f s, cpu %.1f user + %.1f system\n", name, now - start, a[1] - b[1], a[2] - b[2] }'
+}
+
+# run_tests BUILD ARGS...: ctest, where a selection that holds no test fails.
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure --no-tests=error "${@:2}"
+}
+# must_run BUILD ARGS...: run_tests for a stage that gives its tests what they
+# need, so that a test that skips there fails it as well.
+must_run() {
+  local log status=0
+  log=$(mktemp)
+  run_tests "$@" 2>&1 | tee "$log" || status=$?
+  if ((status == 0)) && grep -q '\*\*\*Skipped\|Not Run' "$log"; then
+    echo "A test of this stage skipped"
+    status=1
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
+stage setup "$root/scripts/setup.sh" --test
+
 build="$root/build/debug"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_SANITIZE=ON -DPENDREL_BENCH=ON
-cmake --build "$build"
+stage "configure debug" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_SANITIZE=ON \
+  -DPENDREL_BENCH=ON -DPENDREL_UNITY=ON
+stage "build debug" cmake --build "$build" -j "$jobs"
 # Ledger tests write and sync many small files: a memory-backed folder keeps them fast.
 if [[ -d /dev/shm && -w /dev/shm ]]; then
   TMPDIR=$(mktemp -d /dev/shm/pendrel-tests.XXXXXX)
   export TMPDIR
-  trap 'rm -rf "$TMPDIR"' EXIT
+  trap 'rm -f "$stage_clock"; rm -rf "$TMPDIR"' EXIT
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+stage "tests debug" run_tests "$build" -j "$jobs"
 
 # Address-space limits cannot hold a sanitized program, whose shadow memory
 # alone passes them: the tests of those limits run again on an unsanitized
-# PendrelCLI (the run command's Release build), and here they may not skip.
-release="$root/build/release"
-cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENDREL_TESTS=OFF
-cmake --build "$release" --target PendrelCLI
+# PendrelCLI (a Release build of its own), and here they may not skip.
+release="$root/build/test-release"
+stage "configure release" cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENDREL_TESTS=OFF \
+  -DPENDREL_UNITY=ON
+stage "build release PendrelCLI" cmake --build "$release" --target PendrelCLI -j "$jobs"
 PENDREL_UNSANITIZED_CLI="$release/bin/PendrelCLI" PENDREL_TESTS_MUST_RUN=1 \
-  ctest --test-dir "$build" --output-on-failure -R '^(AddressSpaceTest|SyncMemoryTest)\.'
+  stage "tests address space" must_run "$build" -R '^(AddressSpaceTest|SyncMemoryTest)\.'
 
 # Modes do not stop root: tests of what a file's mode refuses run again as an
 # unprivileged user.
-"$root/scripts/test-unprivileged.sh" "$build"
+stage "tests unprivileged" "$root/scripts/test-unprivileged.sh" "$build"
+
 # The core again under ThreadSanitizer, with the thread stress test alone, so
 # that a data race between in-process commands fails the run.
 tsan="$root/build/tsan"
-cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_TSAN=ON
-cmake --build "$tsan" --target threads_test
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)"
+stage "configure tsan" cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENDREL_TSAN=ON -DPENDREL_UNITY=ON
+stage "build tsan threads_test" cmake --build "$tsan" --target threads_test -j "$jobs"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+stage "tests tsan" must_run "$tsan" -j "$jobs"

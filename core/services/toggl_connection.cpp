@@ -18,8 +18,6 @@
 namespace pendrel::Toggl {
 namespace {
 
-EngineError invalid(std::string message) { return EngineError::invalid(std::move(message)); }
-
 // Toggl Track's refusal of a start date that lies too far back.
 bool refusesStartDate(const std::string& body) {
   static const unicode::Regex pattern = unicode::Regex::fixed(R"(start_date must not be earlier than \d{4}-\d{2}-\d{2})");
@@ -31,22 +29,22 @@ bool refusesStartDate(const std::string& body) {
 [[noreturn]] void fail(const HTTP::Failure& error, const std::string& url) {
   switch (error.kind()) {
     case HTTP::Failure::Kind::transport: break;
-    case HTTP::Failure::Kind::tooLarge: throw invalid("Toggl Track response exceeded the size limit.");
+    case HTTP::Failure::Kind::tooLarge: throw EngineError::invalid("Toggl Track response exceeded the size limit.");
     case HTTP::Failure::Kind::status: {
       const int code = error.code();
       if (code == 403 && url.starts_with(std::string(reportsURL) + "/")) {
-        throw invalid("Toggl Track denied access to detailed reports for this workspace.");
+        throw EngineError::invalid("Toggl Track denied access to detailed reports for this workspace.");
       }
       if (code == 401 || code == 403) {
-        throw invalid("Toggl Track denied access. Check the API token in your Toggl Track profile.");
+        throw EngineError::invalid("Toggl Track denied access. Check the API token in your Toggl Track profile.");
       }
       if (code == 400 && url.starts_with(std::string(baseURL) + "/me/time_entries?") && refusesStartDate(error.body())) {
         throw HistoryDateLimit{};
       }
-      throw invalid("Toggl Track request failed (HTTP " + std::to_string(code) + ").");
+      throw EngineError::invalid("Toggl Track request failed (HTTP " + std::to_string(code) + ").");
     }
   }
-  throw invalid("Could not reach Toggl Track. Check your connection and try again.");
+  throw EngineError::invalid("Could not reach Toggl Track. Check your connection and try again.");
 }
 
 // A member's text when it is truthy, else the empty text.
@@ -63,13 +61,13 @@ struct ProjectRow {
 ProjectRow projectRow(const JSON& element) {
   const JSON& id = element["id"];
   if (!element.pairs() || id.kind() != JSON::Kind::integer || *id.intValue() < 1) {
-    throw invalid("Toggl Track returned an invalid project.");
+    throw EngineError::invalid("Toggl Track returned an invalid project.");
   }
   std::string name;
   try {
     name = Values::required(element["name"].stringValue(), "Project");
   } catch (const EngineError&) {
-    throw invalid("Toggl Track returned an invalid project.");
+    throw EngineError::invalid("Toggl Track returned an invalid project.");
   }
   const JSON& workspace = element["workspace_id"].isTruthy() ? element["workspace_id"] : element["wid"];
   std::string folded = unicode::caseFolded(name);
@@ -83,7 +81,7 @@ void store(Database& db, const JSON& account) { Store::setSetting(db, settingKey
 std::pair<JSON, HTTP::Headers> requestJSON(std::string_view key, const std::string& url, const std::optional<JSON>& payload) {
   const std::string token = pythonStripped(key);
   if (!fullMatch("[!-~]{1,512}", token) || token.find(':') != std::string::npos) {
-    throw invalid("Enter a Toggl Track API token.");
+    throw EngineError::invalid("Enter a Toggl Track API token.");
   }
   HTTP::Headers headers = {{"Authorization", "Basic " + base64(token + ":api_token")}, {"Accept", "application/json"}};
   std::optional<std::string> body;
@@ -100,7 +98,7 @@ std::pair<JSON, HTTP::Headers> requestJSON(std::string_view key, const std::stri
   try {
     return {JSON::parse(response.body), std::move(response.headers)};
   } catch (const EngineError&) {
-    throw invalid("Toggl Track returned an unreadable response.");
+    throw EngineError::invalid("Toggl Track returned an unreadable response.");
   }
 }
 
@@ -113,7 +111,7 @@ JSON fetch(std::string_view key, std::string_view path, const Query& query) {
 JSON account(std::string_view key) {
   const JSON me = fetch(key, "/me");
   const JSON workspaces = fetch(key, "/me/workspaces");
-  if (!me.pairs() || !workspaces.arrayValue()) throw invalid("Toggl Track returned an unreadable account.");
+  if (!me.pairs() || !workspaces.arrayValue()) throw EngineError::invalid("Toggl Track returned an unreadable account.");
   JSON::Array usable;
   for (const JSON& workspace : *workspaces.arrayValue()) {
     const JSON& id = workspace["id"];
@@ -122,7 +120,7 @@ JSON account(std::string_view key) {
     usable.push_back(JSON::object(
         {{"id", id}, {"name", name.isTruthy() ? pythonString(name) : "Workspace " + std::to_string(*id.intValue())}}));
   }
-  if (usable.empty()) throw invalid("This Toggl Track account has no workspaces.");
+  if (usable.empty()) throw EngineError::invalid("This Toggl Track account has no workspaces.");
   return JSON::object({{"name", truthyText(me["fullname"])},
                        {"email", truthyText(me["email"])},
                        {"default_workspace_id", me["default_workspace_id"]},
@@ -133,7 +131,7 @@ JSON projects(std::string_view key) {
   JSON list = fetch(key, "/me/projects", {{"include_archived", "true"}});
   if (list.pairs()) list = JSON(list["items"]);
   const JSON::Array* elements = list.arrayValue();
-  if (!elements) throw invalid("Toggl Track returned an invalid project list.");
+  if (!elements) throw EngineError::invalid("Toggl Track returned an invalid project list.");
   std::vector<ProjectRow> rows;
   for (const JSON& element : *elements) rows.push_back(projectRow(element));
   std::stable_sort(rows.begin(), rows.end(), [](const ProjectRow& a, const ProjectRow& b) {
@@ -175,11 +173,11 @@ std::optional<JSON> linked(Database& db) {
 
 JSON chooseWorkspace(Database& db, std::int64_t workspace) {
   const std::optional<JSON> current = linked(db);
-  if (!current) throw invalid("Connect Toggl Track first.");
+  if (!current) throw EngineError::invalid("Connect Toggl Track first.");
   const JSON::Array* workspaces = (*current)["workspaces"].arrayValue();
   const bool known = workspaces && std::any_of(workspaces->begin(), workspaces->end(),
                                                [&](const JSON& each) { return each["id"] == JSON(workspace); });
-  if (!known) throw invalid("Choose one of this account's workspaces.");
+  if (!known) throw EngineError::invalid("Choose one of this account's workspaces.");
   const JSON stored = setting(*current, "workspace_id", workspace);
   store(db, stored);
   return stored;

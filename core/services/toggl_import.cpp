@@ -27,8 +27,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> cursorFie
     {"x-next-timestamp", "first_timestamp"},
 }};
 
-EngineError invalid(std::string message) { return EngineError::invalid(std::move(message)); }
-
 using Interval = std::pair<std::int64_t, std::int64_t>;
 using Intervals = std::vector<std::pair<std::int64_t, Interval>>;
 
@@ -39,7 +37,7 @@ class Collector {
       : source_(source), since_(since), until_(until) {}
 
   void handle(const JSON& entry) {
-    const auto broken = [] { return invalid("Toggl Track returned an invalid time entry."); };
+    const auto broken = [] { return EngineError::invalid("Toggl Track returned an invalid time entry."); };
     if (!entry.pairs()) throw broken();
     const JSON& project = entry["project_id"].isTruthy() ? entry["project_id"] : entry["pid"];
     if (!(project == JSON(source_))) return;
@@ -80,7 +78,7 @@ std::int64_t workspaceOf(std::string_view key, std::int64_t source) {
     if (workspace.kind() == JSON::Kind::integer && *workspace.intValue() >= 1) return *workspace.intValue();
     break;
   }
-  throw invalid("Toggl Track could not find the workspace for this project.");
+  throw EngineError::invalid("Toggl Track could not find the workspace for this project.");
 }
 
 // The cursor of the next page from the response headers; empty on the last page.
@@ -90,7 +88,7 @@ std::vector<std::pair<std::string, std::int64_t>> cursorOf(const HTTP::Headers& 
     const auto value = headers.find(std::string(header));
     if (value == headers.end()) continue;
     const std::optional<std::int64_t> number = pythonInt(value->second);
-    if (!number) throw invalid("Toggl Track returned an invalid detailed report page cursor.");
+    if (!number) throw EngineError::invalid("Toggl Track returned an invalid detailed report page cursor.");
     found.emplace_back(member, *number);
   }
   return found;
@@ -98,11 +96,11 @@ std::vector<std::pair<std::string, std::int64_t>> cursorOf(const HTTP::Headers& 
 
 void visitRow(const JSON& row, std::int64_t source, std::int64_t account,
               const std::function<void(const JSON&)>& visit) {
-  if (!row.pairs()) throw invalid("Toggl Track returned an invalid detailed report row.");
+  if (!row.pairs()) throw EngineError::invalid("Toggl Track returned an invalid detailed report row.");
   if (!(row["user_id"] == JSON(account)) || !(row["project_id"] == JSON(source))) return;
   const JSON::Array* entries = row["time_entries"].arrayValue();
   if (!entries || !std::all_of(entries->begin(), entries->end(), [](const JSON& entry) { return entry.pairs(); })) {
-    throw invalid("Toggl Track returned invalid detailed report entries.");
+    throw EngineError::invalid("Toggl Track returned invalid detailed report entries.");
   }
   for (const JSON& entry : *entries) visit(setting(setting(entry, "project_id", source), "duration", entry["seconds"]));
 }
@@ -112,10 +110,10 @@ void visitRow(const JSON& row, std::int64_t source, std::int64_t account,
 std::vector<JSON> history(std::string_view key, std::int64_t start, std::int64_t end) {
   const JSON list = fetch(key, "/me/time_entries", {{"start_date", utcStamp(start)}, {"end_date", utcStamp(end)}});
   const JSON::Array* entries = list.arrayValue();
-  if (!entries) throw invalid("Toggl Track returned an invalid time entry list.");
+  if (!entries) throw EngineError::invalid("Toggl Track returned an invalid time entry list.");
   if (entries->size() < entryLimit) return *entries;
   if (end - start <= shortestWindow) {
-    throw invalid("Toggl Track returned too many entries in one minute to safely import.");
+    throw EngineError::invalid("Toggl Track returned too many entries in one minute to safely import.");
   }
   const std::int64_t mid = floorDiv(start + end, 2);
   std::vector<JSON> result = history(key, start, mid);
@@ -139,14 +137,14 @@ void reportHistory(std::string_view key, std::int64_t source, std::int64_t accou
   for (;;) {
     const auto [page, headers] = requestJSON(key, url, body);
     const JSON::Array* rows = page.arrayValue();
-    if (!rows) throw invalid("Toggl Track returned an invalid detailed report.");
+    if (!rows) throw EngineError::invalid("Toggl Track returned an invalid detailed report.");
     for (const JSON& row : *rows) visitRow(row, source, account, visit);
 
     const auto cursor = cursorOf(headers);
     if (cursor.empty()) return;
     std::string text;
     for (const auto& [member, value] : cursor) text += (text.empty() ? "" : "&") + member + "=" + std::to_string(value);
-    if (!seen.insert(text).second) throw invalid("Toggl Track returned a repeated detailed report page cursor.");
+    if (!seen.insert(text).second) throw EngineError::invalid("Toggl Track returned a repeated detailed report page cursor.");
 
     JSON::Object next;
     for (const auto& pair : *body.pairs()) {
@@ -165,11 +163,11 @@ JSON importTime(Database& db, std::string_view key, std::int64_t source, const s
   const EntryStore::DayRange range = EntryStore::dayRange(db, start, end, "week");
   const Day first = Day::parse(range.first);
   const Day last = Day::parse(range.endExclusive);
-  if (last.ordinal() - first.ordinal() > maximumDays) throw invalid("Choose a Toggl date range of at most 31 days.");
-  if (source < 1) throw invalid("Choose a Toggl Track project.");
+  if (last.ordinal() - first.ordinal() > maximumDays) throw EngineError::invalid("Choose a Toggl date range of at most 31 days.");
+  if (source < 1) throw EngineError::invalid("Choose a Toggl Track project.");
   const JSON me = fetch(key, "/me", {{"with_related_data", "false"}});
   const JSON& id = me["id"];
-  if (id.kind() != JSON::Kind::integer || *id.intValue() < 1) throw invalid("Toggl Track returned an invalid account.");
+  if (id.kind() != JSON::Kind::integer || *id.intValue() < 1) throw EngineError::invalid("Toggl Track returned an invalid account.");
   const std::int64_t account = *id.intValue();
 
   Collector collector(source, range.since, range.until);

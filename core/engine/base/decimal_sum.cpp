@@ -11,7 +11,7 @@ using Wide = unsigned __int128;
 
 constexpr int maxDigits = static_cast<int>(PyDecimal::precision);
 
-constexpr std::array<Wide, 39> powersOfTen = [] {
+constexpr std::array<Wide, 39> widePowersOfTen = [] {
   std::array<Wide, 39> powers{};
   Wide power = 1;
   for (Wide& entry : powers) {
@@ -24,7 +24,7 @@ constexpr std::array<Wide, 39> powersOfTen = [] {
 // Decimal digits of a value below 10^38; 1 for zero.
 int digits(Wide value) {
   int count = 1;
-  while (count < 39 && value >= powersOfTen[count]) ++count;
+  while (count < 39 && value >= widePowersOfTen[count]) ++count;
   return count;
 }
 
@@ -33,7 +33,7 @@ int digits(Wide value) {
 std::optional<Wide> scaledWithinPrecision(Wide value, std::int64_t shift) {
   if (shift < 0 || shift > maxDigits) return std::nullopt;
   if (value != 0 && digits(value) + shift > maxDigits) return std::nullopt;
-  return value * powersOfTen[shift];
+  return value * widePowersOfTen[shift];
 }
 
 PyDecimal toDecimal(bool negative, Wide magnitude, std::int64_t exponent) {
@@ -41,7 +41,7 @@ PyDecimal toDecimal(bool negative, Wide magnitude, std::int64_t exponent) {
     return PyDecimal(negative, BigUInt(static_cast<std::uint64_t>(magnitude)), exponent);
   }
   // The magnitude has at most 28 digits: two 64-bit halves in base 10^18.
-  const Wide split = powersOfTen[18];
+  const Wide split = widePowersOfTen[18];
   BigUInt coefficient = BigUInt(static_cast<std::uint64_t>(magnitude / split)).timesPow10(18) +
                         BigUInt(static_cast<std::uint64_t>(magnitude % split));
   return PyDecimal(negative, std::move(coefficient), exponent);

@@ -5,7 +5,6 @@
 #include <numeric>
 #include <utility>
 
-#include "core/platform/cores.h"
 #include "core/platform/large_pages.h"
 
 namespace pendrel {
@@ -29,15 +28,14 @@ constexpr double sideTimeout = 0;
 constexpr const char* sideCache = "PRAGMA cache_size = -128";
 
 // One thread is left to the caller, which takes the pieces.
-unsigned sidesFor(std::size_t pieces) {
-  const unsigned cores = Cores::usable();
+unsigned sidesFor(unsigned cores, std::size_t pieces) {
   return std::min<unsigned>({cores > 1 ? cores - 1 : 1, mostSides, static_cast<unsigned>(pieces)});
 }
 
 }  // namespace
 
-EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until, std::size_t room)
-    : db_(db), since_(since), until_(until), room_(room) {
+EntryRowRead::EntryRowRead(Database& db, std::int64_t since, std::int64_t until, std::size_t room, unsigned cores)
+    : db_(db), since_(since), until_(until), room_(room), cores_(cores) {
   // A walk of one piece's worth of the index spares a small read the
   // threads and side connections.
   const bool pieces = db_.first("SELECT 1 FROM entries WHERE at >= ? AND at < ? ORDER BY at LIMIT 1 OFFSET ?",
@@ -71,7 +69,7 @@ void EntryRowRead::planBeside(std::promise<bool>& counted) {
     std::vector<std::uint64_t> costs;
     for (const Piece& piece : pieces_) costs.push_back(std::max<std::size_t>(piece.rows, 1));
     const std::uint64_t all = std::accumulate(costs.begin(), costs.end(), std::uint64_t{0});
-    sides_ = sidesFor(pieces_.size());
+    sides_ = sidesFor(cores_, pieces_.size());
     pool_.emplace(
         pieces_.size(), sides_, all,
         [this](std::size_t index, const std::atomic<bool>& stop) {

@@ -15,6 +15,7 @@
 #include "core/engine/ledger/database.h"
 #include "core/engine/ledger/entry.h"
 #include "core/engine/ledger/entry_rows.h"
+#include "core/platform/cores.h"
 #include "core/platform/large_pages.h"
 #include "core/platform/ordered_pool.h"
 
@@ -33,8 +34,10 @@ class EntryRowRead {
  public:
   // A list read beside keeps room for `room` entries after the rows, which
   // the caller adds: a year's list is hundreds of megabytes, too large to
-  // copy; a list `db` reads alone is small and keeps none.
-  EntryRowRead(Database& db, std::int64_t since, std::int64_t until, std::size_t room = 0);
+  // copy; a list `db` reads alone is small and keeps none. The pieces are
+  // read by at most `cores` - 1 side connections (at least one).
+  EntryRowRead(Database& db, std::int64_t since, std::int64_t until, std::size_t room = 0,
+               unsigned cores = Cores::usable());
   ~EntryRowRead();
   EntryRowRead(const EntryRowRead&) = delete;
   EntryRowRead& operator=(const EntryRowRead&) = delete;
@@ -78,6 +81,7 @@ class EntryRowRead {
   const std::int64_t since_;
   const std::int64_t until_;
   const std::size_t room_;
+  const unsigned cores_;
   std::vector<Piece> pieces_;
   std::size_t count_ = 0;
   unsigned sides_ = 0;

@@ -99,8 +99,9 @@ TEST_F(EntryRowReadTest, PiecesReadBesideGiveThePlainReadInOrder) {
 TEST_F(EntryRowReadTest, EqualTextsReadInDifferentPiecesAreOneSharedText) {
   db.script("BEGIN");
   db.query("SELECT count(*) FROM projects");
-  EntryRowRead read(db, since, until);
-  ASSERT_GT(read.sides(), 1u);
+  // Two sides, whatever this machine has.
+  EntryRowRead read(db, since, until, 0, 3);
+  ASSERT_EQ(read.sides(), 2u);
   const std::vector<Entry> entries = read.entries();
   db.script("COMMIT");
   // Callers key caches by a text's identity: a text read apart in each piece
