@@ -9,17 +9,22 @@ jobs=$(nproc)
 # stage NAME COMMAND...: runs the command and prints the time it took.
 stage_clock=$(mktemp)
 trap 'rm -f "$stage_clock"' EXIT
+# The user and system seconds of the finished children, in $cpu: `times` is
+# read in this shell, as a subshell would count its own children only.
 children_cpu() {
   times >"$stage_clock"
-  awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /m|s/); printf "%.2f ", t[1] * 60 + t[2] } }' "$stage_clock"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /m|s/); printf "%.2f ", t[1] * 60 + t[2] } }' \
+    "$stage_clock")
 }
 stage() {
-  local name=$1 start before after
+  local name=$1 start before after cpu
   shift
   start=$(date +%s.%N)
-  before=$(children_cpu)
+  children_cpu
+  before=$cpu
   "$@"
-  after=$(children_cpu)
+  children_cpu
+  after=$cpu
   awk -v name="$name" -v start="$start" -v now="$(date +%s.%N)" -v before="$before" -v after="$after" 'BEGIN {
     split(before, b, " "); split(after, a, " ")
     printf "== stage %s: wall %.1f s, cpu %.1f user + %.1f system\n", name, now - start, a[1] - b[1], a[2] - b[2] }'
