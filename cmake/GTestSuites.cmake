@@ -2,8 +2,9 @@
 # Registers each GoogleTest suite of <target> as one CTest test that runs the
 # suite's tests in one process. A test program under the sanitizers takes
 # about a second of CPU to start, which one process per test would pay three
-# thousand times. The suites are listed after each build, as
-# gtest_discover_tests lists tests.
+# thousand times; scripts/run-test-suite.sh runs a test that fails there again
+# alone. The suites are listed after each build, as gtest_discover_tests
+# lists tests.
 function(pendrel_test_suites target)
   cmake_parse_arguments(ARG "" "TIMEOUT;ENVIRONMENT" "" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -14,6 +15,7 @@ function(pendrel_test_suites target)
     COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>" -D "CTEST_FILE=${ctest_file}"
             -D "TIMEOUT=${ARG_TIMEOUT}" -D "ENVIRONMENT=${ARG_ENVIRONMENT}"
             -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "RUNNER=${PROJECT_SOURCE_DIR}/scripts/run-test-suite.sh"
             -P "${PROJECT_SOURCE_DIR}/cmake/GTestSuitesAdd.cmake"
     BYPRODUCTS "${ctest_file}"
     VERBATIM)

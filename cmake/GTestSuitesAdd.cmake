@@ -1,6 +1,6 @@
 # Run after a test program is built (see GTestSuites.cmake): lists its
 # GoogleTest suites and writes the CTest file that adds one test per suite,
-# with a time-out of TIMEOUT seconds for each of the suite's tests.
+# run by RUNNER, with a time-out of TIMEOUT seconds for each of its tests.
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKING_DIRECTORY}"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 120)
@@ -29,7 +29,7 @@ set(content "")
 foreach(suite IN LISTS suites)
   math(EXPR timeout "${TIMEOUT} * ${count_${suite}}")
   string(APPEND content
-    "add_test([==[${suite}.*]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "add_test([==[${suite}.*]==] [==[${RUNNER}]==] [==[${TEST_EXECUTABLE}]==] [==[${suite}]==])\n"
     "set_tests_properties([==[${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] "
     "TIMEOUT ${timeout} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   if(ENVIRONMENT)
