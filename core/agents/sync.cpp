@@ -19,6 +19,7 @@
 #include "core/agents/log_records.h"
 #include "core/agents/opencode_reader.h"
 #include "core/agents/read_budget.h"
+#include "core/agents/spill_database.h"
 #include "core/agents/sync_batches.h"
 #include "core/agents/sync_store.h"
 #include "core/agents/stored_signatures.h"
@@ -74,6 +75,7 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
     if (const auto* unreadable = dynamic_cast<const UnreadableSource*>(&error)) {
       return name + ": " + unreadable->description();
     }
+    if (auto full = AgentLogs::spillFolderFull(error, path)) return name + ": " + *full;
     if (dynamic_cast<const EngineError*>(&error) || dynamic_cast<const SQLiteError*>(&error)) {
       return name + ": " + error.what();
     }
