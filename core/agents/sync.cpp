@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <cerrno>
 #include <system_error>
 #include <unordered_set>
@@ -30,6 +31,7 @@
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
 #include "core/platform/cores.h"
+#include "core/platform/large_pages.h"
 #include "core/platform/ordered_pool.h"
 
 namespace pendrel::Sync {
@@ -661,6 +663,9 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
       costs.push_back(outcome.cost);
     }
   }
+  // Huge heaps pay for a large read only: a restart here, before anything is
+  // read or written, spares an unchanged re-sync the second start.
+  LargePages::restartToFill(std::accumulate(costs.begin(), costs.end(), std::uint64_t{0}));
   Handover handover;
   Writer writer(stats, batches, jobs, checked, order, handover, options.writerWaited);
   ResolvedFolders folders;
