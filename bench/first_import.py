@@ -12,8 +12,12 @@ ledger in one transaction, with the import's page cache: what storing the rows
 costs SQLite alone, each a process started cold, as the sync is. Rounds
 alternate their order; prints the medians of wall time, CPU time (user and
 system, children included), system time, peak resident memory and minor page
-faults, and each build's ratio to the floor. Run it on a Release build: a
-timed script, not a test.
+faults, and each build's ratio to the floor. Then each build syncs the same
+tree again into a copy of the synced ledger, where every file is unchanged,
+in pairs of alternating order: the re-sync a person runs every day, which
+must not pay for a restart the first import needs (with --against, each
+build's median ratio to the other's, pair by pair). Run it on a Release
+build: a timed script, not a test.
 """
 
 import hashlib
@@ -76,9 +80,11 @@ def main():
         environment = dict(os.environ, HOME=home)
         environment.pop("PENDREL_DB", None)
 
-        def sync(build):
-            ledger = os.path.join(scratch, "ledger.sqlite3")
+        def sync(build, ledger=os.path.join(scratch, "ledger.sqlite3")):
             removed(ledger)
+            return resync(build, ledger)
+
+        def resync(build, ledger):
             return [os.path.join(builds[build], "PendrelCLI"), "--db", ledger, "sync",
                     "--codex-dir", os.path.join(tree, "codex", "sessions"),
                     "--claude-dir", os.path.join(tree, "claude", "projects"), "--opencode-db", ":memory:"]
@@ -115,6 +121,24 @@ def main():
             ratio = f"{wall / floor_wall:5.2f}x the floor" if name != "floor" else ""
             print(f"{name:10} median {wall:7.3f} s {cpu:7.2f} s CPU {system:6.2f} s system {peak:7.1f} MB peak "
                   f"{faults:8.0f} minor faults {ratio}")
+
+        # The unchanged re-sync: each run on a fresh copy of the synced ledger.
+        again = {name: [] for name in builds}
+        for round_number in range(rounds):
+            for name in list(builds) if round_number % 2 == 0 else reversed(list(builds)):
+                ledger = os.path.join(scratch, "again.sqlite3")
+                removed(ledger)
+                shutil.copyfile(synced, ledger)
+                again[name].append(measured(resync(name, ledger), environment))
+        for name, figures in again.items():
+            wall, cpu, system, peak, faults = (statistics.median(values) for values in zip(*figures))
+            ratio = ""
+            if len(builds) > 1:
+                other = next(build for build in builds if build != name)
+                pairs = [mine[0] / theirs[0] for mine, theirs in zip(figures, again[other])]
+                ratio = f"{statistics.median(pairs):5.2f}x {other}'s, pair by pair"
+            print(f"{name:10} unchanged re-sync median {wall * 1000:7.1f} ms {cpu * 1000:7.1f} ms CPU "
+                  f"{peak:7.1f} MB peak {faults:8.0f} minor faults {ratio}")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

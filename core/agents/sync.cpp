@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <cerrno>
 #include <system_error>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 #include "core/agents/log_records.h"
 #include "core/agents/opencode_reader.h"
 #include "core/agents/read_budget.h"
+#include "core/agents/spill_database.h"
 #include "core/agents/sync_batches.h"
 #include "core/agents/sync_store.h"
 #include "core/agents/stored_signatures.h"
@@ -29,6 +31,7 @@
 #include "core/engine/ledger/schema.h"
 #include "core/engine/ledger/settings.h"
 #include "core/platform/cores.h"
+#include "core/platform/large_pages.h"
 #include "core/platform/ordered_pool.h"
 
 namespace pendrel::Sync {
@@ -74,6 +77,7 @@ std::optional<std::string> failureMessage(const std::string& name, const std::st
     if (const auto* unreadable = dynamic_cast<const UnreadableSource*>(&error)) {
       return name + ": " + unreadable->description();
     }
+    if (auto full = AgentLogs::spillFolderFull(error, path)) return name + ": " + *full;
     if (dynamic_cast<const EngineError*>(&error) || dynamic_cast<const SQLiteError*>(&error)) {
       return name + ": " + error.what();
     }
@@ -659,6 +663,9 @@ JSON importAll(Database& db, const Options& options, const std::vector<FileSourc
       costs.push_back(outcome.cost);
     }
   }
+  // Huge heaps pay for a large read only: a restart here, before anything is
+  // read or written, spares an unchanged re-sync the second start.
+  LargePages::restartToFill(std::accumulate(costs.begin(), costs.end(), std::uint64_t{0}));
   Handover handover;
   Writer writer(stats, batches, jobs, checked, order, handover, options.writerWaited);
   ResolvedFolders folders;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/agents/harness_import.h"
+#include "core/agents/spill_database.h"
 #include "core/agents/sync.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/params.h"
@@ -24,6 +25,8 @@ JSON syncAgents(const JSON& json, Database& db, const OperationContext&) {
   if (options.provider != "all" && std::find(known.begin(), known.end(), options.provider) == known.end()) {
     throw EngineError::invalid("Unknown provider: " + options.provider);
   }
+  // What a killed sync's spills left goes before this one spills again.
+  AgentLogs::removeLeftSpills();
   return Sync::run(db, options, Sync::fileSources(options.codex, options.claude));
 }
 

@@ -26,16 +26,17 @@ int main(int argc, char** argv) {
   pendrel::LargePages::markShortLived();
   // Each thread allocates from a heap of its own (glibc's default): on one
   // shared heap the reading and building threads queue for its lock, and a
-  // year's report-rows took 2.2 s instead of 0.9 s. The two commands that make
-  // hundreds of megabytes of small records run again with their heaps on huge
-  // pages, where every 4 KiB would otherwise cost a page fault: a year's
-  // report-rows then takes 0.8 s, a first import of 1.1 GB of history 1.0 s
-  // instead of 1.2 s. Starting again costs a few milliseconds, more than it
-  // saves a smaller command.
+  // year's report-rows took 2.2 s instead of 0.9 s. The two commands that can
+  // make hundreds of megabytes of small records run again with their heaps on
+  // huge pages once they know they will (the import after its check, the
+  // report once it has counted its rows), where every 4 KiB would otherwise
+  // cost a page fault: a year's report-rows then takes 0.8 s, a first import
+  // of 1.1 GB of history 1.0 s instead of 1.2 s. A smaller command, an
+  // unchanged re-sync among them, never pays for the second start.
   static const std::set<std::string, std::less<>> filling = {"report_rows", "sync_agents"};
   if (const auto operation = pendrel::PendrelCLI::operationOf(arguments, environment);
       operation && filling.contains(*operation)) {
-    pendrel::LargePages::restartWithHugeHeaps(argv);
+    pendrel::LargePages::allowRestart(argv);
   }
   // The output goes out as it is made; a write that fails (a full disk, a
   // reader that has gone) is reported with its reason instead of lost

@@ -14,6 +14,7 @@
 #include "core/billing/report_rows.h"
 #include "core/billing/sorted_in_pieces.h"
 #include "core/billing/summary.h"
+#include "core/engine/base/checked.h"
 #include "core/engine/entry_bounds.h"
 #include "core/engine/base/hash_slots.h"
 #include "core/engine/base/text.h"
@@ -208,7 +209,7 @@ void shareAmounts(const std::vector<WeightedLine*>& rows, const JSON& summary) {
         for (std::size_t n = from; n < to; ++n) {
           Line& line = rows[n]->line;
           if (line.timeAmount || line.usageAmount) {
-            line.amount = line.timeAmount.value_or(0) + line.usageAmount.value_or(0);
+            line.amount = Checked::add(line.timeAmount.value_or(0), line.usageAmount.value_or(0));
           }
         }
         return to;
@@ -467,7 +468,11 @@ Report reportOf(Database& db, EntryStore::Scope scope, const std::optional<std::
 Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
               std::string_view period, const std::optional<std::string>& client,
               const std::optional<std::vector<std::string>>& projects, const EntryStore::RepoLookup& worktreeRepos) {
-  return reportOf(db, EntryStore::scope(db, start, end, period, worktreeRepos), client, projects, worktreeRepos);
+  // One read transaction from the bounds to the bill: every read sees the
+  // same ledger, and no writer can change it between two of them.
+  return db.transaction(false, [&] {
+    return reportOf(db, EntryStore::scope(db, start, end, period, worktreeRepos), client, projects, worktreeRepos);
+  });
 }
 
 JSON build(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
@@ -489,22 +494,14 @@ void write(Database& db, const std::optional<std::string>& start, const std::opt
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,
            const EntryStore::RepoLookup& worktreeRepos) {
-  // The document opens with the bounds: they go out, and on to the reader,
-  // before the entries are read, which for a year takes a good part of a second.
-  EntryStore::Scope scope = EntryStore::bounds(db, start, end, period);
-  JSONText head;
-  head.open('{');
-  for (const auto& [key, value] : *scope.bounds.pairs()) {
-    head.key(key);
-    head.tree(value);
-  }
-  pieces(head.take());
-  pieces({});
-  const std::size_t written = scope.bounds.pairs()->size();
-  scope.entries = EntryStore::entries(db, scope.since, scope.until, worktreeRepos);
-  Report built = reportOf(db, std::move(scope), client, projects, worktreeRepos);
+  // Nothing is written before the operation succeeds: the whole report is
+  // read in one read transaction and every line is final (its sums checked,
+  // its amount shared out) before the first byte. Writing then reads nothing
+  // of the ledger and cannot fail, and the ledger is free while a slow reader
+  // takes the text.
+  Report built = report(db, start, end, period, client, projects, worktreeRepos);
   writeDocument(
-      *built.document.pairs(), written, built.order, [&](std::string_view piece, std::size_t) { pieces(piece); },
+      *built.document.pairs(), 0, built.order, [&](std::string_view piece, std::size_t) { pieces(piece); },
       linesPerHandedStretch);
   release(built);
 }

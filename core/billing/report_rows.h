@@ -267,7 +267,8 @@ struct Report {
 
 // The report of the period's entries, filtered by the client and the
 // projects (an empty list filters nothing), with the billing summary of the
-// same entries. Throws the range errors and the ledger's errors.
+// same entries, all read in one read transaction (joining one already open).
+// Throws the range errors and the ledger's errors.
 Report report(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
               std::string_view period, const std::optional<std::string>& client,
               const std::optional<std::vector<std::string>>& projects,
@@ -282,8 +283,10 @@ JSON build(Database& db, const std::optional<std::string>& start, const std::opt
 
 // The same document's compact text handed to `pieces` a stretch at a time as
 // it is written, each piece ending between two tokens: a year's text is
-// never held whole. The bounds open it before the entries are read, with an
-// empty piece after them, so that a reader sees the document begin at once.
+// never held whole. The whole report is read in one read transaction and its
+// lines made final before the first piece, so that an error (a sum past the
+// 64-bit range, a ledger another writer holds) throws before anything is
+// handed on; the pieces come after the transaction ends.
 void write(Database& db, const std::optional<std::string>& start, const std::optional<std::string>& end,
            std::string_view period, const std::optional<std::string>& client,
            const std::optional<std::vector<std::string>>& projects, const std::function<void(std::string_view)>& pieces,

@@ -415,6 +415,9 @@ std::vector<Entry> readEntries(Database& db, std::int64_t since, std::int64_t un
   // gigabyte of small records, fills fewer pages as huge ones. The heap is
   // set ahead before the first record is read, as every small page it takes
   // before costs a fault (a month's snapshot: two thirds of them).
+  // A command that may start again on huge heaps (a year's report) does so
+  // now that it knows how much it will hold, before it has read any of it.
+  LargePages::restartToFill((rows.count() + human) * heapPerRow);
   LargePages::expectHeap((rows.count() + human) * heapPerRow);
   std::deque<HumanTime> times = readHumanTime(db, since, until);
   std::vector<Entry> list = rows.entries();

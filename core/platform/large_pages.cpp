@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -87,21 +88,44 @@ void expectHeap(std::size_t bytes) {
 }
 
 void restartWithHugeHeaps(char** argv) {
-  constexpr const char* name = "GLIBC_TUNABLES";
-  const char* const given = std::getenv(name);
-  const std::string before = given != nullptr ? given : "";
-  if (before.find("glibc.malloc.hugetlb=") != std::string::npos) return;
-  const std::string tunables = (before.empty() ? "" : before + ":") + "glibc.malloc.hugetlb=1";
+  constexpr std::string_view name = "GLIBC_TUNABLES=";
+  // A new environment for the new start: setting this one's could race with
+  // another thread reading it.
+  std::vector<std::string> entries;
+  std::string tunables = "glibc.malloc.hugetlb=1";
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    if (!text.starts_with(name)) {
+      entries.emplace_back(text);
+      continue;
+    }
+    const std::string_view given = text.substr(name.size());
+    if (given.find("glibc.malloc.hugetlb=") != std::string_view::npos) return;
+    if (!given.empty()) tunables = std::string(given) + ":" + tunables;
+  }
+  entries.push_back(std::string(name) + tunables);
+  std::vector<char*> environment;
+  for (std::string& entry : entries) environment.push_back(entry.data());
+  environment.push_back(nullptr);
   // By its resolved path: run as /proc/self/exe it would be listed as "exe".
   char* const self = ::realpath("/proc/self/exe", nullptr);
   if (self == nullptr) return;
-  if (setenv(name, tunables.c_str(), 1) == 0) execv(self, argv);
+  execve(self, argv, environment.data());
   std::free(self);
-  if (given != nullptr) {
-    setenv(name, before.c_str(), 1);
-  } else {
-    unsetenv(name);
-  }
+}
+
+namespace {
+
+std::atomic<char**> restartArguments = nullptr;
+
+}  // namespace
+
+void allowRestart(char** argv) { restartArguments = argv; }
+
+void restartToFill(std::uint64_t bytes) {
+  if (bytes < restartWorthwhile) return;
+  // Tried once: when the program cannot be run again, this start goes on as it is.
+  if (char** const argv = restartArguments.exchange(nullptr)) restartWithHugeHeaps(argv);
 }
 
 Prefault::Prefault(void* start, std::size_t bytes) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 
 namespace pendrel::LargePages {
@@ -54,8 +55,25 @@ void reserve(List& list, std::size_t count) {
 // way. For a short-lived command whose threads each fill tens of megabytes of
 // small records in heaps of their own: those heaps grow a few pages at a time,
 // and every 4 KiB costs a page fault. Returns only when the program could not
-// be run again, the environment then as it was.
+// be run again; this process's environment is never changed.
 void restartWithHugeHeaps(char** argv);
+
+// What a command must be about to fill before a restart pays: starting again
+// costs a few tens of milliseconds (an unchanged re-sync took 107 ms instead
+// of 78), while huge heaps save about a fifth of a first import's time (1.0 s
+// instead of 1.2 s for 1.1 GB of history).
+inline constexpr std::uint64_t restartWorthwhile = std::uint64_t{256} << 20;
+
+// Lets restartToFill run this program again with these arguments (main's,
+// which outlive every call). Without it restartToFill does nothing, so a
+// long-lived program and the tests never restart.
+void allowRestart(char** argv);
+
+// Called where a command knows that it is about to fill `bytes` (what it will
+// read, or the records it will make) and has written nothing yet: from
+// restartWorthwhile on, in a program that allowed it, restartWithHugeHeaps,
+// once. The new start does again what this one did so far.
+void restartToFill(std::uint64_t bytes);
 
 // Faults in the pages of [start, start + bytes) on another thread while the
 // caller fills them from the front, so the kernel zeroes them meanwhile

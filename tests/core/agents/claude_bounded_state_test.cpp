@@ -129,13 +129,13 @@ TEST_F(ClaudeBoundedStateTest, MergesHoldInMemoryAndInTheFile) {
   }
 }
 
-// The links of this process's open files that SQLite's temporary files make.
+// The links of this process's open files that spill files make.
 std::vector<std::string> openTemporaryFiles() {
   std::vector<std::string> names;
   for (const auto& link : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code error;
     const std::string target = std::filesystem::read_symlink(link.path(), error).string();
-    if (!error && target.find("etilqs_") != std::string::npos) names.push_back(target);
+    if (!error && target.starts_with(AgentLogs::spillFolder() + "/")) names.push_back(target);
   }
   return names;
 }

@@ -192,16 +192,17 @@ TEST_F(ReportRowsTest, TheDocumentWrittenInPiecesIsTheBuiltText) {
     for (const std::string& piece : pieces) joined += piece;
     const JSON built = build(db, "2025-06-01", "2025-07-01", "month", client, std::nullopt, test::noRepos);
     EXPECT_EQ(joined, built.compactText());
-    // The bounds and the empty piece that hands them on before the entries are
-    // read; a comma and the rest of the head; the stretches of lines with
-    // commas between them; the tail.
-    EXPECT_EQ(pieces.at(0), R"({"start":"2025-06-01","end_exclusive":"2025-07-01","timezone":)" +
-                                JSON(Store::timezoneName(db)).compactText() + R"(,"currency":)" +
-                                JSON(Store::currency(db)).compactText());
-    EXPECT_EQ(pieces.at(1), "");
+    // The head up to the lines' opening, which comes only once every line is
+    // final (report_rows_whole_test.cpp); the stretches of lines with commas
+    // between them; the tail.
+    EXPECT_TRUE(pieces.at(0).starts_with(R"({"start":"2025-06-01","end_exclusive":"2025-07-01","timezone":)" +
+                                         JSON(Store::timezoneName(db)).compactText() + R"(,"currency":)" +
+                                         JSON(Store::currency(db)).compactText() + ","))
+        << pieces.at(0);
+    EXPECT_TRUE(pieces.at(0).ends_with(R"("rows":[)")) << pieces.at(0);
     EXPECT_EQ(pieces.at(2), ",");
     const std::size_t lines = JSON::parse(joined)["rows"].arrayValue()->size();
-    EXPECT_EQ(pieces.size(), 5 + (lines + 1023) / 1024 * 2 - 1);
+    EXPECT_EQ(pieces.size(), 2 + (lines + 1023) / 1024 * 2 - 1);
     EXPECT_GT(lines, client ? 6000u : 9000u);
   }
 }
