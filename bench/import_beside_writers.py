@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Other writers and readers of the ledger while `PendrelCLI sync` stores one large agent transcript.
 
-Usage: import_beside_writers.py REQUESTS [BIN_DIR] [--against OTHER_BIN_DIR] [--writers N] [--rounds N]
+Usage: import_beside_writers.py MESSAGES [BIN_DIR] [--against OTHER_BIN_DIR] [--writers N] [--rounds N]
 
-Writes one Claude Code transcript of REQUESTS requests (one usage row each),
-then, for each build, syncs it into a new ledger under an empty home while N
+Writes one pi session of MESSAGES replies (one usage row and a 2 KB tool
+output each: reading the file takes longer than storing its rows, and its rows
+reach the writer while it is read), then, for each build, syncs it into a new
+ledger under an empty home while N
 writer processes (default 2) each run `PendrelCLI time` one after another and
 one reader runs `PendrelCLI entries`, until the sync ends. Every call is a
 process started cold, as a person's command or the app's recorder is; its
@@ -30,30 +32,24 @@ import time
 import first_import
 import script_arguments
 
-MODELS = ["claude-sonnet-4-5-20250929", "claude-opus-4-1-20250805", "claude-haiku-4-5-20251001"]
-
-
-def transcript(path, requests):
-    """One session: a user prompt, then requests of one assistant record each, a second apart."""
-    session = "5d7e9f10-2b3c-4d5e-9f60-718293a4b5c6"
-    base = {"sessionId": session, "cwd": "/home/dev/work/website", "gitBranch": "main", "version": "2.0.1",
-            "userType": "external"}
+def transcript(path, messages):
+    """One pi session: a model, then replies of one usage row each, a second apart, each after a tool's output."""
+    output = "line of a command's output\n" * 80
     start = 1735689600
     with open(path, "w", encoding="utf-8") as out:
-        out.write(json.dumps(dict(base, type="user", uuid="u0", timestamp="2025-01-01T00:00:00.000Z",
-                                  message={"role": "user", "content": "Build the landing page"})) + "\n")
-        for request in range(requests):
-            seconds = start + request
-            stamp = time.strftime("%Y-%m-%dT%H:%M:%S.000Z", time.gmtime(seconds))
-            usage = {"input_tokens": 1 + request % 50, "cache_creation_input_tokens": request % 20000,
-                     "cache_read_input_tokens": request % 150000, "output_tokens": 1 + request % 4000,
-                     "service_tier": "standard"}
-            record = dict(base, type="assistant", uuid=f"a{request}", parentUuid="u0", timestamp=stamp,
-                          requestId=f"req_{request:012d}",
-                          message={"id": f"msg_{request:012d}", "type": "message", "role": "assistant",
-                                   "model": MODELS[request % len(MODELS)],
-                                   "content": [{"type": "text", "text": "Done."}], "usage": usage})
-            out.write(json.dumps(record, separators=(",", ":")) + "\n")
+        out.write(json.dumps({"type": "session", "cwd": "/home/dev/work/website"}) + "\n")
+        out.write(json.dumps({"type": "model_change", "data": {"modelId": "claude-sonnet-4-5",
+                                                               "provider": "Anthropic"}}) + "\n")
+        for message in range(messages):
+            stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(start + message))
+            # Reading a tool's output is most of reading a session.
+            out.write(json.dumps({"type": "message", "id": f"t{message}", "timestamp": stamp,
+                                  "message": {"role": "toolResult", "content": [{"type": "text", "text": output}]}},
+                                 separators=(",", ":")) + "\n")
+            usage = {"input": 1 + message % 50, "cacheRead": message % 150000, "cacheWrite": message % 20000,
+                     "output": 1 + message % 4000, "totalTokens": 0, "cost": {"total": 0.0123}}
+            out.write(json.dumps({"type": "message", "id": f"r{message}", "timestamp": stamp,
+                                  "message": {"role": "assistant", "usage": usage}}, separators=(",", ":")) + "\n")
 
 
 def run(argv, environment):
@@ -64,7 +60,7 @@ def run(argv, environment):
     return time.perf_counter() - start, done.returncode == 0, done.stderr.decode(errors="replace").strip()
 
 
-def one_round(cli, ledger, claude, environment, writers):
+def one_round(cli, ledger, environment, writers):
     """The sync's wall time, and each call's (wait, succeeded) for the writes and the reads beside it."""
     first_import.removed(ledger)
     for setup in (["client", "save", "Acme"], ["project", "add", "Website", "--client", "Acme", "--kind", "billable"]):
@@ -75,8 +71,7 @@ def one_round(cli, ledger, claude, environment, writers):
     errors = set()
     lock = threading.Lock()
     started = time.perf_counter()
-    sync = subprocess.Popen([cli, "--db", ledger, "sync", "--claude-dir", claude, "--codex-dir", claude + "-none",
-                             "--opencode-db", ":memory:", "--provider", "claude"],
+    sync = subprocess.Popen([cli, "--db", ledger, "sync", "--provider", "pi"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                             env=environment)
 
@@ -107,7 +102,7 @@ def one_round(cli, ledger, claude, environment, writers):
 
 def main():
     arguments, options = script_arguments.split(__doc__, ("--against", "--rounds", "--writers"))
-    requests = int(arguments[0])
+    messages = int(arguments[0])
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     builds = {"PendrelCLI": arguments[1] if len(arguments) > 1 else os.path.join(root, "build", "release", "bin")}
     if "--against" in options:
@@ -117,11 +112,11 @@ def main():
     scratch = tempfile.mkdtemp(prefix="pendrel-beside-writers-")
     try:
         home = os.path.join(scratch, "home")
-        claude = os.path.join(scratch, "claude", "projects")
-        os.makedirs(home)
-        os.makedirs(os.path.join(claude, "-home-dev-work-website"))
-        transcript(os.path.join(claude, "-home-dev-work-website", "session.jsonl"), requests)
+        sessions = os.path.join(home, ".pi", "agent", "sessions", "website")
+        os.makedirs(sessions)
+        transcript(os.path.join(sessions, "session.jsonl"), messages)
         environment = dict(os.environ, HOME=home)
+        environment.pop("PI_AGENT_DIR", None)
         environment.pop("PENDREL_DB", None)
         results = {name: {"walls": [], "writes": [], "reads": [], "errors": set()} for name in builds}
         digests = {}
@@ -129,8 +124,8 @@ def main():
         for round_number in range(rounds):
             for name in order if round_number % 2 == 0 else reversed(order):
                 ledger = os.path.join(scratch, f"{name}.sqlite3")
-                wall, calls, errors = one_round(os.path.join(builds[name], "PendrelCLI"), ledger, claude,
-                                                environment, writers)
+                wall, calls, errors = one_round(os.path.join(builds[name], "PendrelCLI"), ledger, environment,
+                                                writers)
                 results[name]["walls"].append(wall)
                 results[name]["writes"] += calls["writes"]
                 results[name]["reads"] += calls["reads"]
@@ -138,7 +133,7 @@ def main():
                 digests[name] = first_import.rows_digest(ledger, "provider IS NOT NULL")
         if len(set(digests.values())) > 1:
             sys.exit("the builds store different agent rows")
-        print(f"one transcript of {requests} requests, {writers} writers and 1 reader beside the sync, "
+        print(f"one pi session of {messages} replies, {writers} writers and 1 reader beside the sync, "
               f"{rounds} round(s)")
         for name, result in results.items():
             line = f"{name:10} sync {statistics.median(result['walls']):7.2f} s"
