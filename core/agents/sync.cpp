@@ -264,7 +264,7 @@ bool hasEntry(const std::vector<ImportItem>& items) {
 // the apply order. The entries of the files read go through one statement,
 // which takes file after file as it runs while the batch has room for them.
 // A long file, whose items come in batches while it is still read, waits
-// off the ledger until its read ends, then has a batch of its own.
+// off the ledger until its read ends, then goes into a batch it opens.
 class Writer {
  public:
   using Clock = Batches::Clock;
