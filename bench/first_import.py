@@ -56,11 +56,11 @@ def removed(ledger):
             os.remove(path)
 
 
-def rows_digest(ledger):
-    """A digest of the entries stored, in id order."""
+def rows_digest(ledger, where="1"):
+    """A digest of the entries stored (those the condition picks), in id order."""
     digest = hashlib.sha256()
     with sqlite3.connect(ledger) as db:
-        for row in db.execute("SELECT * FROM entries ORDER BY id"):
+        for row in db.execute(f"SELECT * FROM entries WHERE {where} ORDER BY id"):
             digest.update(repr(row).encode())
     return digest.hexdigest()
 

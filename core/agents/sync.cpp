@@ -21,6 +21,7 @@
 #include "core/agents/opencode_reader.h"
 #include "core/agents/read_budget.h"
 #include "core/agents/spill_database.h"
+#include "core/agents/staged_items.h"
 #include "core/agents/sync_batches.h"
 #include "core/agents/sync_store.h"
 #include "core/agents/stored_signatures.h"
@@ -266,8 +267,8 @@ bool hasEntry(const std::vector<ImportItem>& items) {
 // The calling thread's side of an import: the files' outcomes applied in
 // the apply order. The entries of the files read go through one statement,
 // which takes file after file as it runs while the batch has room for them.
-// A long file, whose items come in batches while it is still read, has a
-// statement of its own.
+// A long file, whose items come in batches while it is still read, waits
+// off the ledger until its read ends, then goes into a batch it opens.
 class Writer {
  public:
   using Clock = Batches::Clock;
@@ -336,23 +337,38 @@ class Writer {
   // What storing the file held is likely to take: its rows and its signature.
   Clock::duration coming() const { return writeTime_ * static_cast<std::int64_t>(fileItems_ + 1); }
 
-  // A long file's rows are stored while it is still read, so they go under a
-  // savepoint in the open batch, which cannot end before the file's outcome
-  // is known: a file read whole and unchanged keeps them, any other drops
-  // them all, so that no import stores part of a file.
+  // A long file's items come in batches while it is still read, which may
+  // take minutes. Holding the ledger meanwhile would make every other writer
+  // wait that long, and storing part of it would let readers see half a
+  // file: its items are staged off the ledger instead (the open batch ends
+  // first), and a file read whole and unchanged is then stored in one batch
+  // with its signature. Any other leaves nothing, a staging failure included.
   void storeStreamed() {
-    Database& db = startStoring();
-    db.script("SAVEPOINT streamed_file");
-    store_->store([this] { return nextItem(); });
-    if (current_->status == FileOutcome::Status::read) {
-      db.script("RELEASE streamed_file");
-      finish();
-      recordSources(db);
-    } else {
-      db.script("ROLLBACK TO streamed_file; RELEASE streamed_file");
-      countUnread(*current_, listed_);
-      drop();
+    batches_.endOpen();
+    StagedItems staged;
+    std::optional<std::string> failure;
+    while (const ImportItem* item = nextItem()) {
+      if (failure) continue;
+      try {
+        staged.add(*item);
+      } catch (const SQLiteError&) {
+        failure = failureMessage(jobs_[listed_].source->name, jobs_[listed_].path);
+      }
     }
+    FileOutcome& outcome = *current_;
+    if (failure && outcome.status == FileOutcome::Status::read) {
+      outcome.status = FileOutcome::Status::deferred;
+      outcome.error = std::move(failure);
+    }
+    if (outcome.status != FileOutcome::Status::read) {
+      countUnread(outcome, listed_);
+      drop();
+      return;
+    }
+    Database& db = startStoring();
+    store_->store([&] { return staged.next(); });
+    finish();
+    recordSources(db);
     spent_ += storingTime();
   }
 
@@ -373,8 +389,8 @@ class Writer {
         prefetchAhead(batch_, item_);
         return &batch_[item_++];
       }
-      // A long file's outcome comes after its last batch: until then the
-      // batch cannot end, so the wait has no deadline.
+      // A long file's outcome comes after its last batch; no batch is open
+      // while it is staged, so the wait has no deadline.
       if (!current_) {
         takeBatch();
         continue;

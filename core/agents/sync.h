@@ -102,8 +102,11 @@ FileOutcome readFile(const FileSource& source, const std::string& path, const Fi
 // thread alone writes, applying them in batches of about `batchSpan` (inside
 // an open transaction, everything joins it) in listing order, except that the
 // files of sources with disjoint id prefixes interleave (applyOrder), which
-// stores the same and keeps the failure messages in listing order. On a failure
-// the workers stop, the open batch is rolled back and the error rethrown.
+// stores the same and keeps the failure messages in listing order. A long
+// file is staged outside the ledger while it is read and stored in one batch
+// once read whole, so no batch waits for a read and no reader of the
+// ledger sees part of a file. On a failure the workers stop, the open batch
+// is rolled back and the error rethrown.
 // Returns the statistics document.
 JSON run(Database& db, const Options& options, const std::vector<FileSource>& sources);
 
