@@ -10,6 +10,7 @@
 #include "app/navigation/settings_keys.h"
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/kit/symbol_pill.h"
 
@@ -22,7 +23,8 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 template <typename Action>
 PillButton* pill(PillButton* button, const char* name, const QString& help, Action action) {
   button->setObjectName(name);
-  button->setToolTip(help);
+  // The help names the client or project: shown as written, never as markup.
+  button->setToolTip(plainToolTip(help));
   QObject::connect(button, &PillButton::clicked, button, action);
   return button;
 }

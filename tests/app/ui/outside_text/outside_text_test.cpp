@@ -27,6 +27,8 @@
 #include "app/ui/kit/sheet_menu.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/core/date_texts.h"
+#include "app/ui/main/dashboard.h"
+#include "app/ui/main/page_actions.h"
 #include "app/ui/menubar/quick_view.h"
 #include "app/ui/rules/installed_apps.h"
 #include "tests/app/platform/fake_desktop_probe.h"
@@ -186,6 +188,37 @@ std::vector<Shown> quickView(const QString& name) {
   return shown;
 }
 
+// The main window's pages over a hand-made snapshot, without a ledger.
+struct Pages {
+  struct Model : LedgerModel {
+    using LedgerModel::display;
+  };
+  FocusRecorder recorder;
+  Model model;
+  Dashboard dashboard{recorder, model, DashboardViews{}};
+};
+
+// The client page's actions for a client named `name`: their tooltips name it.
+std::vector<Shown> clientPageActions(const QString& name) {
+  Pages pages;
+  auto snapshot = std::make_shared<Snapshot>();
+  snapshot->clients = {name.toStdString()};
+  pages.model.display(snapshot);
+  pages.dashboard.showPage(Page::client(name.toStdString()));
+  const std::unique_ptr<QWidget> actions(pageActions(pages.dashboard, *snapshot));
+  std::vector<Shown> shown;
+  const std::pair<const char*, QString> expected[] = {
+      {"new-project", "Create a project for " + name},
+      {"edit-client", "Rename " + name + " or change its icon"},
+      {"client-billing", "Rates and the monthly cap for " + name},
+  };
+  for (const auto& [object, tip] : expected) {
+    const auto* button = actions ? actions->findChild<QAbstractButton*>(object) : nullptr;
+    shown.push_back(toolTip(QStringLiteral("client page action ") + object, button ? button->toolTip() : QString(), tip));
+  }
+  return shown;
+}
+
 struct Piece {
   const char* name;
   std::function<std::vector<Shown>(const QString&)> show;
@@ -238,6 +271,7 @@ const Piece pieces[] = {
                                  {"action text", As::action, actionText(value), value}};
      }},
     {"quick view row", quickView},
+    {"client page actions", clientPageActions},
     {"diary chip",
      [](const QString& value) {
        const DiarySource source{value.toStdString(), "https://example.com/notes"};
