@@ -409,7 +409,8 @@ std::vector<NavRow*> Sidebar::rows() const {
 std::vector<GroupSection*> Sidebar::sections() const { return sections_; }
 
 std::unique_ptr<QMenu> Sidebar::contextMenu(QWidget* item) const {
-  auto menu = std::make_unique<QMenu>();
+  // Client and project names may be of any length: the menu stays within a third of the screen.
+  std::unique_ptr<QMenu> menu = std::make_unique<BoundedMenu>();
   if (auto* row = qobject_cast<NavRow*>(item); row && row->project()) {
     fillProjectMenu(*menu, *row->project());
     return menu;
