@@ -8,6 +8,7 @@
 
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int horizontalMargin = 6;
 constexpr int verticalMargin = 2;
+// The most average characters a tag view asks room for.
+constexpr int widestTagCharacters = 30;
 
 QString tagText(const std::optional<QString>& client, const std::optional<QString>& project) {
   if (!project) return QStringLiteral("Unassigned");
@@ -42,7 +45,7 @@ QFont ProjectTag::font() { return textFont(TextStyle::caption2, QFont::Medium); 
 
 QSize ProjectTag::size() const {
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text_) + 2 * horizontalMargin, metrics.height() + 2 * verticalMargin};
+  return {metrics.horizontalAdvance(oneLine(text_)) + 2 * horizontalMargin, metrics.height() + 2 * verticalMargin};
 }
 
 void ProjectTag::paint(QPainter& painter, const QPointF& topLeft, std::optional<qreal> widest) const {
@@ -80,13 +83,19 @@ ProjectTagView::ProjectTagView(const std::optional<QString>& client, const std::
     : QWidget(parent), tag_(client, project) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAccessibleName(tag_.text());
+  if (sizeHint().width() < tag_.size().width()) setToolTip(plainToolTip(tag_.text()));
 }
 
-QSize ProjectTagView::sizeHint() const { return tag_.size(); }
+QSize ProjectTagView::sizeHint() const {
+  const QSize natural = tag_.size();
+  return {std::min(natural.width(), QFontMetrics(ProjectTag::font()).averageCharWidth() * widestTagCharacters +
+                                        2 * horizontalMargin),
+          natural.height()};
+}
 
 void ProjectTagView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  tag_.paint(painter, {0, 0});
+  tag_.paint(painter, {0, 0}, width());
 }
 
 namespace CompactLabelStyle {

@@ -30,9 +30,9 @@ QWidget* amountRow(const QString& text, const QString& amount, std::optional<QFo
   layout->setContentsMargins(margins);
   layout->addWidget(textLabel(text, TextStyle::body, Theme::text, weight, row));
   layout->addStretch(1);
-  QLabel* figure = textLabel(amount, TextStyle::body, Theme::text, weight, row);
+  ThemedLabel* figure = textLabel(amount, TextStyle::body, Theme::text, weight, row);
   figure->setObjectName("amount");
-  figure->setFont(withTabularDigits(figure->font()));
+  showAsFigure(*figure);
   layout->addWidget(figure);
   return row;
 }
@@ -94,9 +94,9 @@ QWidget* billingLine(const std::string& project, const BillingSummary::Line& lin
   layout->addLayout(lines);
   layout->addStretch(1);
   const QString amount = qText(BillingTexts::lineAmount(line, currency, locale));
-  QLabel* figure = textLabel(amount, TextStyle::body, Theme::text, std::nullopt, row);
+  ThemedLabel* figure = textLabel(amount, TextStyle::body, Theme::text, std::nullopt, row);
   figure->setObjectName("amount");
-  figure->setFont(withTabularDigits(figure->font()));
+  showAsFigure(*figure);
   layout->addWidget(figure);
   row->setAccessibleName(title + " " + detail + " " + amount);
   return row;
