@@ -16,12 +16,15 @@ namespace pendrel {
 
 namespace {
 
-// The most average characters a pill's text asks room for.
-constexpr int widestPillCharacters = 30;
 // Between the capsule's edge and its text.
 constexpr int pillPadding = 11;
 
 }  // namespace
+
+int widestPillText(const QFontMetrics& metrics) {
+  constexpr int characters = 30;
+  return metrics.averageCharWidth() * characters;
+}
 
 PillButton::PillButton(const QString& text, bool prominent, QWidget* parent)
     : QAbstractButton(parent), prominent_(prominent) {
@@ -34,8 +37,7 @@ PillButton::PillButton(const QString& text, bool prominent, QWidget* parent)
 QSize PillButton::sizeHint() const { return {textWidth() + 2 * pillPadding, 26}; }
 
 int PillButton::textWidth() const {
-  return std::min(fontMetrics().horizontalAdvance(oneLine(text())),
-                  fontMetrics().averageCharWidth() * widestPillCharacters);
+  return std::min(fontMetrics().horizontalAdvance(oneLine(text())), widestPillText(fontMetrics()));
 }
 
 int PillButton::textRoom() const { return width() - 2 * pillPadding; }

@@ -2,9 +2,14 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <string>
 
 namespace pendrel {
+
+// The most room a pill's or a tag's text asks for: about 30 average
+// characters. A longer text, a name from outside, ends in "…" there.
+int widestPillText(const QFontMetrics& metrics);
 
 // A text button on a capsule 26 high: dark text on the block colour, or the
 // card colour on the text colour when prominent. Drawn at 45 % while

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/ui/kit/buttons.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/shown_text.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int horizontalMargin = 6;
 constexpr int verticalMargin = 2;
-// The most average characters a tag view asks room for.
-constexpr int widestTagCharacters = 30;
 
 QString tagText(const std::optional<QString>& client, const std::optional<QString>& project) {
   if (!project) return QStringLiteral("Unassigned");
@@ -88,8 +87,7 @@ ProjectTagView::ProjectTagView(const std::optional<QString>& client, const std::
 
 QSize ProjectTagView::sizeHint() const {
   const QSize natural = tag_.size();
-  return {std::min(natural.width(), QFontMetrics(ProjectTag::font()).averageCharWidth() * widestTagCharacters +
-                                        2 * horizontalMargin),
+  return {std::min(natural.width(), widestPillText(QFontMetrics(ProjectTag::font())) + 2 * horizontalMargin),
           natural.height()};
 }
 
