@@ -113,7 +113,9 @@ QString shownToolTip(const QString& tip) {
 
 void expectShown(const Shown& shown) {
   SCOPED_TRACE(shown.where.toStdString());
-  if (shown.oneLine) EXPECT_EQ(shown.text, oneLine(shown.text)) << "more than one line";
+  if (shown.oneLine) {
+    EXPECT_EQ(shown.text, oneLine(shown.text)) << "more than one line";
+  }
   switch (shown.as) {
     case As::label:
       EXPECT_EQ(shown.format, Qt::PlainText);
@@ -246,8 +248,17 @@ struct Pages {
     dashboard->resize(MainWindow::defaultSize);
     dashboard->showPage(page);
     dashboard->show();
-    QCoreApplication::processEvents();
+    settle();
     return *dashboard;
+  }
+
+  // Until the shown page's content is laid out in the window.
+  void settle() {
+    test::processEventsUntil([this] {
+      const auto* content = dashboard->findChild<QWidget*>("pendrel-content");
+      return content && content->isVisibleTo(dashboard.get());
+    }, 5000);
+    QCoreApplication::processEvents();
   }
 };
 
@@ -306,8 +317,15 @@ std::vector<Shown> projectsFilter(const QString& name) {
   pages.snapshot->projects = {test::project("Site", name.toStdString())};
   Dashboard& dashboard = pages.show(Page::projects());
   dashboard.setProjectFilter(name);
-  QCoreApplication::processEvents();
-  const auto* pill = dashboard.findChild<SymbolPill*>("client-filter");
+  const auto shownPill = [&dashboard, &name]() -> const SymbolPill* {
+    for (const auto* pill : dashboard.findChildren<SymbolPill*>("client-filter")) {
+      if (pill->text() == name && pill->isVisibleTo(&dashboard)) return pill;
+    }
+    return nullptr;
+  };
+  test::processEventsUntil([&shownPill] { return shownPill() != nullptr; }, 5000);
+  pages.settle();
+  const SymbolPill* pill = shownPill();
   if (!pill) return {{"client filter (missing)", As::painted, QString(), name}};
   EXPECT_TRUE(within(dashboard, pill)) << "client filter";
   EXPECT_TRUE(within(dashboard, dashboard.findChild<QWidget*>("new-project"))) << "New project";
@@ -348,7 +366,9 @@ std::vector<Shown> billingLineFigure(const QString& name) {
   if (!line) return {{"billing line (missing)", As::label, QString(), name}};
   const auto* amount = line->findChild<ThemedLabel*>("amount");
   expectWholeFigure(dashboard, amount, "billing amount");
-  if (amount) EXPECT_TRUE(amount->text().contains(QStringLiteral("226"))) << amount->text().toStdString();
+  if (amount) {
+    EXPECT_TRUE(amount->text().contains(QStringLiteral("226"))) << amount->text().toStdString();
+  }
   return {label("billing line title", line->findChild<QLabel*>("line-title"),
                 inSentence(name) + QString::fromUtf8(" \u00B7 ") +
                     QString::fromStdString(BillingTexts::lineTitle(project.lines.front())))};
@@ -385,7 +405,11 @@ std::vector<Shown> ruleRow(const QString& name) {
   row.setFixedWidth(540 - 2 * 24);
   row.show();
   QCoreApplication::processEvents();
-  const auto* tag = row.findChild<ProjectTagView*>();
+  // The tag view has no meta-object of its own to find it by.
+  const ProjectTagView* tag = nullptr;
+  for (const QWidget* child : row.findChildren<QWidget*>()) {
+    if (const auto* view = dynamic_cast<const ProjectTagView*>(child)) tag = view;
+  }
   EXPECT_TRUE(within(row, tag)) << "project tag";
   EXPECT_TRUE(within(row, row.findChild<QWidget*>("edit-rule"))) << "Edit button";
   std::vector<Shown> shown{label("rule keyword", row.findChild<QLabel*>("rule-keyword"), name)};
@@ -416,8 +440,10 @@ const Piece pieces[] = {
      [](const QString& value) {
        CompactSheet compact(value, QStringLiteral("Save"), 420);
        compact.winId();
-       SheetFrame frame(SheetHeading{.title = value, .subtitle = value}, QStringLiteral("Save"));
+       SheetFrame frame(SheetHeading{.title = value, .chips = {value}, .subtitle = value}, QStringLiteral("Save"));
        frame.winId();
+       // A chip of any length leaves the header within a sheet's width.
+       EXPECT_LE(frame.header()->sizeHint().width(), 540);
        return std::vector<Shown>{label("compact sheet", compact.titleLabel(), value),
                                  {"compact sheet window", As::label, compact.windowHandle()->title(), value},
                                  label("sheet header", frame.header()->titleLabel(), value),
