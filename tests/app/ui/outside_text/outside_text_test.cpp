@@ -328,7 +328,12 @@ std::vector<Shown> projectsFilter(const QString& name) {
   const SymbolPill* pill = shownPill();
   if (!pill) return {{"client filter (missing)", As::painted, QString(), name}};
   EXPECT_TRUE(within(dashboard, pill)) << "client filter";
-  EXPECT_TRUE(within(dashboard, dashboard.findChild<QWidget*>("new-project"))) << "New project";
+  const auto* newProject = dashboard.findChild<PillButton*>("new-project");
+  EXPECT_TRUE(within(dashboard, newProject)) << "New project";
+  // Ordinary texts beside it stay whole.
+  if (newProject) {
+    EXPECT_EQ(newProject->shownText(), newProject->text());
+  }
   Shown filter{"client filter", As::painted, pill->shownText(), name, Qt::PlainText, pill->shortcut()};
   filter.oneLine = true;
   return {filter};
