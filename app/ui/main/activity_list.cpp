@@ -19,12 +19,10 @@
 #include "app/model/core/display_format.h"
 #include "app/platform/url_opener.h"
 #include "app/ui/kit/bounded_menu.h"
-#include "app/ui/kit/screen_placement.h"
 #include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
-#include "app/ui/kit/themed_label.h"
 #include "app/ui/main/dashboard.h"
 
 namespace pendrel {
@@ -72,10 +70,10 @@ QFrame* makeDetailsPopover(const ActivityRowTexts& texts, QWidget* parent) {
       text = new SelectableText(qt(line.text), TextStyle::callout, quiet ? Theme::secondary : Theme::text, std::nullopt,
                                 popover);
     } else {
-      // A themed label that wraps breaks a word longer than the popover anywhere.
-      auto* label = new ThemedLabel(qt(line.text), TextStyle::callout, quiet ? Theme::secondary : Theme::text,
-                                    std::nullopt, popover);
+      auto* label = new QLabel(qt(line.text), popover);
+      label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
+      if (quiet) label->setStyleSheet("color: " + Theme::secondary.current().name(QColor::HexArgb));
       text = label;
     }
     text->setFont(detailFont(line.style));
@@ -273,7 +271,6 @@ void ActivityList::toggleDetails(int row) {
   const QPoint anchor = viewport()->mapToGlobal(QPoint(static_cast<int>(info.center().x()), static_cast<int>(info.top())));
   popover_->move(anchor.x() - popover_->width() / 2, anchor.y() - popover_->height() - 4);
   popover_->show();
-  keepOnScreen(popover_);
   emit detailsChanged();
 }
 
