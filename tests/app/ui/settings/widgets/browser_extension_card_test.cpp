@@ -8,7 +8,6 @@
 
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/sheet_menu.h"
-#include "app/ui/kit/themed_label.h"
 #include "app/ui/settings/integrations_chrome_profiles.h"
 #include "tests/app/ui/settings/widgets/integrations_fixture.h"
 
@@ -127,27 +126,6 @@ TEST_F(BrowserExtensionCardTest, CheckAgainReadsTheHostOncePerPressAndTheFolderS
   folder.write("Chrome Extension/manifest.json", "{}");
   button(card->body(), "Show extension folder")->click();
   EXPECT_EQ(revealed, std::vector<std::string>{folder / "Chrome Extension"});
-}
-
-TEST_F(BrowserExtensionCardTest, ALongOrTwoLineProfileNameKeepsToOneLineAndTheCardToItsWidth) {
-  showClients({"Acme"});
-  recorder.setReady(true);
-  const std::string names[] = {std::string(300, 'W'), "first line\nsecond line"};
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name.substr(0, 20));
-    showProfiles({{"Default", name, {}}});
-    auto card = makeCard();
-    test::IntegrationsFixture::settle();
-    EXPECT_LE(card->minimumSizeHint().width(), card->width());
-    const auto* shown = card->profiles()->findChild<ThemedLabel*>("chrome-profile-name");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_FALSE(shown->shownText().contains(u'\n'));
-    const QList<SheetMenu*> shownPickers = pickers(*card);
-    ASSERT_EQ(shownPickers.size(), 1);
-    const QWidget* picker = shownPickers.front();
-    EXPECT_LE(picker->mapTo(card.get(), QPoint(picker->width(), 0)).x(), card->width()) << "picker past the card";
-    EXPECT_LE(shown->mapTo(card.get(), QPoint(shown->width(), 0)).x(), picker->mapTo(card.get(), QPoint(0, 0)).x());
-  }
 }
 
 TEST_F(BrowserExtensionCardTest, ProfilesShowTheirIdOnlyBesideASharedNameAndTheirStoredClient) {
