@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "app/platform/url_opener.h"
+#include "app/ui/kit/buttons.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
@@ -70,7 +71,7 @@ QString DiaryAgentPill::shownText() const { return elidedLine(fontMetrics(), tex
 QSize DiaryAgentPill::sizeHint() const { return {pillChrome + fontMetrics().horizontalAdvance(oneLine(text())), 26}; }
 
 QSize DiaryAgentPill::minimumSizeHint() const {
-  return {pillChrome + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")), 26};
+  return {pillChrome + std::min(fontMetrics().horizontalAdvance(oneLine(text())), widestPillText(fontMetrics())), 26};
 }
 
 bool DiaryAgentPill::event(QEvent* event) {

@@ -44,7 +44,9 @@ class DiaryAgentPill : public QAbstractButton {
   // The label as drawn at the pill's width: whole, or ending in "…".
   QString shownText() const;
   QSize sizeHint() const override;
-  // Narrows down to the dot and "…" rather than push the page's actions away.
+  // Keeps its natural width, but for a long agent name no more than a pill's
+  // widest text: past that the name ends in "…" rather than push the page's
+  // actions away.
   QSize minimumSizeHint() const override;
 
  protected:

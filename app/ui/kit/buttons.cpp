@@ -1,8 +1,11 @@
 // Painting of the pill and circle buttons.
 #include "app/ui/kit/buttons.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/symbols.h"
@@ -10,6 +13,18 @@
 #include "app/ui/kit/theme.h"
 
 namespace pendrel {
+
+namespace {
+
+// Between the capsule's edge and its text.
+constexpr int pillPadding = 11;
+
+}  // namespace
+
+int widestPillText(const QFontMetrics& metrics) {
+  constexpr int characters = 30;
+  return metrics.averageCharWidth() * characters;
+}
 
 PillButton::PillButton(const QString& text, bool prominent, QWidget* parent)
     : QAbstractButton(parent), prominent_(prominent) {
@@ -19,7 +34,23 @@ PillButton::PillButton(const QString& text, bool prominent, QWidget* parent)
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize PillButton::sizeHint() const { return {fontMetrics().horizontalAdvance(text()) + 22, 26}; }
+QSize PillButton::sizeHint() const { return {textWidth() + 2 * pillPadding, 26}; }
+
+int PillButton::textWidth() const {
+  return std::min(fontMetrics().horizontalAdvance(oneLine(text())), widestPillText(fontMetrics()));
+}
+
+int PillButton::textRoom() const { return width() - 2 * pillPadding; }
+
+QString PillButton::shownText() const { return elidedLine(fontMetrics(), text(), std::max(textRoom(), 0)); }
+
+bool PillButton::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != oneLine(text())) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(text()), this);
+    return true;
+  }
+  return QAbstractButton::event(event);
+}
 
 qreal PillButton::drawnOpacity() const {
   if (isDown()) return 0.7;
@@ -31,7 +62,8 @@ void PillButton::paintEvent(QPaintEvent*) {
   painter.setOpacity(drawnOpacity());
   paintCapsule(painter, QRectF(rect()), (prominent_ ? Theme::text : Theme::block).current());
   painter.setPen((prominent_ ? Theme::card : Theme::text).current());
-  painter.drawText(rect().adjusted(11, 0, -11, 0), Qt::AlignCenter, text());
+  painter.drawText(rect().adjusted(pillPadding, 0, -pillPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                   shownText());
 }
 
 CircleButton::CircleButton(std::string symbol, const QString& title, bool dark, QWidget* parent)

@@ -26,7 +26,7 @@ Chip::Chip(const QString& text, Theme::Tint tint, std::optional<QColor> dot, QWi
 
 QSize Chip::sizeHint() const {
   const int lead = dot_ ? dotSide + spacing : 0;
-  return {2 * horizontalPadding + lead + fontMetrics().horizontalAdvance(text_),
+  return {2 * horizontalPadding + lead + fontMetrics().horizontalAdvance(oneLine(text_)),
           2 * verticalPadding + fontMetrics().height()};
 }
 
@@ -48,7 +48,6 @@ QRectF Chip::textRect() const {
 
 QString Chip::shownText() const {
   const int room = int(textRect().width());
-  if (fontMetrics().horizontalAdvance(text_) <= room) return text_;
   return elidedLine(fontMetrics(), text_, room);
 }
 

@@ -13,12 +13,19 @@ QString oneLine(const QString& text) {
   return line;
 }
 
+// A line as wide as the room is kept whole: Qt measures for eliding at
+// fractional advances, which can come out a little wider than the advance
+// the room was sized to, and would cut the last letter of a text that fits.
 QString elidedLine(const QFontMetrics& metrics, const QString& text, int width, Qt::TextElideMode mode) {
-  return metrics.elidedText(oneLine(text), mode, width);
+  const QString line = oneLine(text);
+  if (metrics.horizontalAdvance(line) <= width) return line;
+  return metrics.elidedText(line, mode, width);
 }
 
 QString elidedLine(const QFontMetricsF& metrics, const QString& text, qreal width, Qt::TextElideMode mode) {
-  return metrics.elidedText(oneLine(text), mode, width);
+  const QString line = oneLine(text);
+  if (metrics.horizontalAdvance(line) <= width) return line;
+  return metrics.elidedText(line, mode, width);
 }
 
 QString boundedClusters(const QString& text) {

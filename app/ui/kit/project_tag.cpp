@@ -6,8 +6,10 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/ui/kit/buttons.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/symbols.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
@@ -42,7 +44,7 @@ QFont ProjectTag::font() { return textFont(TextStyle::caption2, QFont::Medium); 
 
 QSize ProjectTag::size() const {
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text_) + 2 * horizontalMargin, metrics.height() + 2 * verticalMargin};
+  return {metrics.horizontalAdvance(oneLine(text_)) + 2 * horizontalMargin, metrics.height() + 2 * verticalMargin};
 }
 
 void ProjectTag::paint(QPainter& painter, const QPointF& topLeft, std::optional<qreal> widest) const {
@@ -80,13 +82,18 @@ ProjectTagView::ProjectTagView(const std::optional<QString>& client, const std::
     : QWidget(parent), tag_(client, project) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAccessibleName(tag_.text());
+  if (sizeHint().width() < tag_.size().width()) setToolTip(plainToolTip(tag_.text()));
 }
 
-QSize ProjectTagView::sizeHint() const { return tag_.size(); }
+QSize ProjectTagView::sizeHint() const {
+  const QSize natural = tag_.size();
+  return {std::min(natural.width(), widestPillText(QFontMetrics(ProjectTag::font())) + 2 * horizontalMargin),
+          natural.height()};
+}
 
 void ProjectTagView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  tag_.paint(painter, {0, 0});
+  tag_.paint(painter, {0, 0}, width());
 }
 
 namespace CompactLabelStyle {

@@ -40,7 +40,9 @@ class ProjectTag {
   QString text_;
 };
 
-// The tag as a widget of fixed natural size, for views built of widgets.
+// The tag as a widget of fixed natural size, for views built of widgets. A
+// long name asks for about 30 average characters at most, ends in "…" and
+// is then the tooltip: the text beside the tag keeps its room.
 class ProjectTagView : public QWidget {
  public:
   ProjectTagView(const std::optional<QString>& client, const std::optional<QString>& project,

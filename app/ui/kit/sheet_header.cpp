@@ -8,9 +8,11 @@
 #include <QVBoxLayout>
 
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/kit/sheet_label.h"
 #include "app/ui/kit/sheet_theme.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/surfaces.h"
 #include "app/ui/kit/text_styles.h"
 
@@ -49,14 +51,21 @@ class Dot : public QWidget {
   QColor color_;
 };
 
-// A header chip: one line of caption text on a rounded dark-grey tag.
+// A header chip: one line of caption text on a rounded dark-grey tag. A
+// long name ends in "…", with the whole as the chip's tooltip.
 class HeaderChip : public QWidget {
  public:
   HeaderChip(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
     setFont(textFont(TextStyle::caption, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (fontMetrics().horizontalAdvance(oneLine(text_)) > widestPillText(fontMetrics())) {
+      setToolTip(plainToolTip(text_));
+    }
   }
-  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_) + 16, fontMetrics().height() + 6}; }
+  QSize sizeHint() const override {
+    return {std::min(fontMetrics().horizontalAdvance(oneLine(text_)), widestPillText(fontMetrics())) + 16,
+            fontMetrics().height() + 6};
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -66,7 +75,8 @@ class HeaderChip : public QWidget {
     painter.setBrush(SheetTheme::headerChip.resolve(dark));
     painter.drawPath(roundedRect(QRectF(rect()), 6));
     painter.setPen(SheetTheme::headerChipText.resolve(dark));
-    painter.drawText(rect().adjusted(8, 3, -8, -3), Qt::AlignCenter | Qt::TextSingleLine, text_);
+    const QRect room = rect().adjusted(8, 3, -8, -3);
+    painter.drawText(room, Qt::AlignCenter | Qt::TextSingleLine, elidedLine(fontMetrics(), text_, room.width()));
   }
 
  private:

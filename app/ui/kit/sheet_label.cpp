@@ -19,7 +19,7 @@ ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, int maxLin
   setTextFormat(Qt::PlainText);
   setWordWrap(maxLines_ > 1);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  QLabel::setText(text);
+  QLabel::setText(oneLine(text));
 }
 
 void ElidedLabel::setFullText(const QString& text) {
@@ -34,14 +34,13 @@ int ElidedLabel::linesFor(const QString& text, int width) const {
 }
 
 bool ElidedLabel::fits(const QString& text, int width) const {
-  if (maxLines_ == 1) return fontMetrics().horizontalAdvance(text) <= width;
   const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), INT_MAX), Qt::TextWordWrap, text);
   return bounds.width() <= width && linesFor(text, width) <= maxLines_;
 }
 
 QSize ElidedLabel::sizeHint() const {
   const QMargins margins = contentsMargins();
-  return {fontMetrics().horizontalAdvance(fullText_) + margins.left() + margins.right(),
+  return {fontMetrics().horizontalAdvance(oneLine(fullText_)) + margins.left() + margins.right(),
           fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
@@ -53,7 +52,7 @@ QSize ElidedLabel::minimumSizeHint() const {
 
 int ElidedLabel::heightForWidth(int width) const {
   const QMargins margins = contentsMargins();
-  const int lines = std::min(maxLines_, linesFor(fullText_, width - margins.left() - margins.right()));
+  const int lines = std::min(maxLines_, linesFor(oneLine(fullText_), width - margins.left() - margins.right()));
   return fontMetrics().height() + (lines - 1) * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
 }
 
@@ -69,26 +68,28 @@ void ElidedLabel::changeEvent(QEvent* event) {
 
 void ElidedLabel::refit() {
   const int width = contentsRect().width();
-  if (fits(fullText_, width)) {
-    QLabel::setText(fullText_);
-    return;
-  }
   if (maxLines_ == 1) {
     QLabel::setText(elidedLine(fontMetrics(), fullText_, width, mode_));
+    return;
+  }
+  // Lines break only where the width asks: a line feed in a name is a space.
+  const QString text = oneLine(fullText_);
+  if (fits(text, width)) {
+    QLabel::setText(text);
     return;
   }
   // The most characters that still fit, kept from the end, the middle's two sides or the start.
   const auto cut = [&](qsizetype kept) {
     switch (mode_) {
-      case Qt::ElideLeft: return ellipsis + fullText_.right(kept);
-      case Qt::ElideMiddle: return fullText_.left(kept - kept / 2) + ellipsis + fullText_.right(kept / 2);
+      case Qt::ElideLeft: return ellipsis + text.right(kept);
+      case Qt::ElideMiddle: return text.left(kept - kept / 2) + ellipsis + text.right(kept / 2);
       case Qt::ElideRight:
       case Qt::ElideNone: break;
     }
-    return fullText_.left(kept) + ellipsis;
+    return text.left(kept) + ellipsis;
   };
   qsizetype low = 0;
-  qsizetype high = fullText_.size() - 1;
+  qsizetype high = text.size() - 1;
   while (low < high) {
     const qsizetype middle = (low + high + 1) / 2;
     if (fits(cut(middle), width)) {

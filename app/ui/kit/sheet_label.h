@@ -6,8 +6,9 @@
 namespace pendrel {
 
 // Shows as much of its text as fits in `maxLines` lines of its width, cutting
-// at the end or in the middle with "…". Its size hints follow the whole
-// text, so cutting never changes the layout it sits in.
+// at the end or in the middle with "…". Its lines break where the width asks
+// only: a line break in the text shows as a space. Its size hints follow the
+// whole text, so cutting never changes the layout it sits in.
 class ElidedLabel : public QLabel {
   Q_OBJECT
 

@@ -48,7 +48,6 @@ QFont StatValue::shownFont() const {
 
 QString StatValue::shownText() const {
   const QFontMetrics metrics(shownFont());
-  if (metrics.horizontalAdvance(text_) <= width()) return text_;
   return elidedLine(metrics, text_, width());
 }
 

@@ -28,8 +28,10 @@ int SymbolPill::symbolSide() const {
 }
 
 QSize SymbolPill::sizeHint() const {
-  return {fontMetrics().horizontalAdvance(text()) + symbolSide() + gap(place_) + 2 * padding, 26};
+  return {textWidth() + symbolSide() + gap(place_) + 2 * padding, 26};
 }
+
+int SymbolPill::textRoom() const { return width() - symbolSide() - gap(place_) - 2 * padding; }
 
 void SymbolPill::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -38,14 +40,16 @@ void SymbolPill::paintEvent(QPaintEvent*) {
   paintCapsule(painter, QRectF(rect()), (prominent() ? Theme::text : Theme::block).current());
   const QColor ink = (prominent() ? Theme::card : Theme::text).current();
   const int side = symbolSide();
-  const int textWidth = fontMetrics().horizontalAdvance(text());
-  const int left = (width() - textWidth - side - gap(place_)) / 2;
-  const int symbolX = place_ == Place::leading ? left : left + textWidth + gap(place_);
+  const QString shown = shownText();
+  const int drawnWidth = fontMetrics().horizontalAdvance(shown);
+  const int left = (width() - drawnWidth - side - gap(place_)) / 2;
+  const int symbolX = place_ == Place::leading ? left : left + drawnWidth + gap(place_);
   const int textX = place_ == Place::leading ? left + side + gap(place_) : left;
   painter.drawPixmap(QPointF(symbolX, (height() - side) / 2.0),
                      Symbols::pixmap(symbol_, ink, side, devicePixelRatioF()));
   painter.setPen(ink);
-  painter.drawText(QRect(textX, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+  painter.drawText(QRect(textX, 0, drawnWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   shown);
 }
 
 }  // namespace pendrel

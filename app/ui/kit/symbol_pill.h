@@ -22,6 +22,7 @@ class SymbolPill : public PillButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  int textRoom() const override;
 
  private:
   int symbolSide() const;

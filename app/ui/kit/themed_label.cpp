@@ -73,8 +73,14 @@ QString laidOutText(const QString& text) { return QString(text).replace(u'\n', Q
 
 }  // namespace
 
+void showAsFigure(ThemedLabel& label) {
+  label.setFont(withTabularDigits(label.font()));
+  label.setElideMode(Qt::ElideNone);
+}
+
 void ThemedLabel::setElideMode(Qt::TextElideMode mode) {
   elideMode_ = mode;
+  updateGeometry();
   update();
 }
 
@@ -136,6 +142,7 @@ void ThemedLabel::setKeptTail(qsizetype characters) {
 QString ThemedLabel::shownText() const {
   if (!oneLined()) return text();
   const QString line = oneLine(text());
+  if (elideMode_ == Qt::ElideNone) return line;
   const QFontMetrics metrics = fontMetrics();
   const int room = textRect().width();
   if (keptTail_ <= 0 || keptTail_ >= line.size() || metrics.horizontalAdvance(line) <= room) {
@@ -180,6 +187,7 @@ QSize ThemedLabel::minimumSizeHint() const {
   }
   if (!oneLined()) return QLabel::minimumSizeHint();
   const QSize natural = sizeHint();
+  if (elideMode_ == Qt::ElideNone) return natural;
   const int whole = fontMetrics().horizontalAdvance(oneLine(text()));
   const int ellipsis = fontMetrics().horizontalAdvance(QStringLiteral("\u2026"));
   return {natural.width() - whole + std::min(whole, ellipsis), natural.height()};

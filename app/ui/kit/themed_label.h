@@ -25,7 +25,9 @@ class ThemedLabel : public QLabel {
               QWidget* parent = nullptr);
 
   void setColor(const QColor& color);
-  // Where a one-line text that does not fit loses its characters; the end by default.
+  // Where a one-line text that does not fit loses its characters; the end by
+  // default. Qt::ElideNone keeps it whole, as a figure beside a name must be:
+  // the label then asks for its whole width as its least.
   void setElideMode(Qt::TextElideMode mode);
   // The last `characters` of the text always show whole, the part before
   // them eliding instead: a name followed by its period keeps the period.
@@ -65,5 +67,10 @@ class ThemedLabel : public QLabel {
   qsizetype keptTail_ = 0;
   mutable Wrap wrap_;
 };
+
+// Makes `label` a figure beside a name (an amount, tokens, a duration):
+// digits of equal width, and always whole, so that the name beside it
+// shortens instead.
+void showAsFigure(ThemedLabel& label);
 
 }  // namespace pendrel

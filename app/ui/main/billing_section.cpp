@@ -10,6 +10,7 @@
 #include "app/navigation/billing_texts.h"
 #include "app/navigation/settings_keys.h"
 #include "app/ui/editors/busy_hold.h"
+#include "app/ui/kit/core/isolated_name.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/sheet_button.h"
@@ -30,9 +31,9 @@ QWidget* amountRow(const QString& text, const QString& amount, std::optional<QFo
   layout->setContentsMargins(margins);
   layout->addWidget(textLabel(text, TextStyle::body, Theme::text, weight, row));
   layout->addStretch(1);
-  QLabel* figure = textLabel(amount, TextStyle::body, Theme::text, weight, row);
+  ThemedLabel* figure = textLabel(amount, TextStyle::body, Theme::text, weight, row);
   figure->setObjectName("amount");
-  figure->setFont(withTabularDigits(figure->font()));
+  showAsFigure(*figure);
   layout->addWidget(figure);
   return row;
 }
@@ -83,7 +84,7 @@ QWidget* billingLine(const std::string& project, const BillingSummary::Line& lin
   layout->addWidget(new ColorDot(ProjectColor::color(qText(project)), 8, row));
   auto* lines = new QVBoxLayout;
   lines->setSpacing(2);
-  const QString title = qText(project + " \u00B7 " + BillingTexts::lineTitle(line));
+  const QString title = qText(isolatedName(project) + " \u00B7 " + BillingTexts::lineTitle(line));
   const QString detail = qText(BillingTexts::lineDetail(line, currency, locale));
   QLabel* heading = textLabel(title, TextStyle::body, Theme::text, std::nullopt, row);
   heading->setObjectName("line-title");
@@ -94,9 +95,9 @@ QWidget* billingLine(const std::string& project, const BillingSummary::Line& lin
   layout->addLayout(lines);
   layout->addStretch(1);
   const QString amount = qText(BillingTexts::lineAmount(line, currency, locale));
-  QLabel* figure = textLabel(amount, TextStyle::body, Theme::text, std::nullopt, row);
+  ThemedLabel* figure = textLabel(amount, TextStyle::body, Theme::text, std::nullopt, row);
   figure->setObjectName("amount");
-  figure->setFont(withTabularDigits(figure->font()));
+  showAsFigure(*figure);
   layout->addWidget(figure);
   row->setAccessibleName(title + " " + detail + " " + amount);
   return row;

@@ -96,9 +96,9 @@ QWidget* usageByModel(Dashboard& dashboard, const OpenRouterAccount& account, co
     line->addStretch(1);
     line->addWidget(textLabel(qText(OverviewTexts::openRouterModelDetail(model, locale)), TextStyle::callout,
                               Theme::secondary, std::nullopt, lines));
-    QLabel* spend = textLabel(qText(costText(model.spendUsd, "USD", locale)), TextStyle::callout, Theme::text,
-                              std::nullopt, lines);
-    spend->setFont(withTabularDigits(spend->font()));
+    ThemedLabel* spend = textLabel(qText(costText(model.spendUsd, "USD", locale)), TextStyle::callout, Theme::text,
+                                   std::nullopt, lines);
+    showAsFigure(*spend);
     spend->setMinimumWidth(84);
     spend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(spend);

@@ -10,6 +10,8 @@
 #include "app/navigation/settings_keys.h"
 #include "app/ui/editors/busy_hold.h"
 #include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/core/isolated_name.h"
+#include "app/ui/kit/shown_text.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/kit/symbol_pill.h"
 
@@ -22,7 +24,8 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 template <typename Action>
 PillButton* pill(PillButton* button, const char* name, const QString& help, Action action) {
   button->setObjectName(name);
-  button->setToolTip(help);
+  // The help names the client or project: shown as written, never as markup.
+  button->setToolTip(plainToolTip(help));
   QObject::connect(button, &PillButton::clicked, button, action);
   return button;
 }
@@ -48,7 +51,7 @@ QWidget* row(std::initializer_list<QWidget*> actions) {
 }
 
 QWidget* clientActions(Dashboard& dashboard, const Snapshot& snapshot, const std::string& name) {
-  const QString client = text(name);
+  const QString client = text(isolatedName(name));
   auto* newProject = plus("New project", "new-project", "Create a project for " + client, [&dashboard, name] {
     dashboard.setSheet(Sheet{Sheet::ProjectEditor{std::nullopt, std::nullopt, name}});
   });

@@ -10,6 +10,7 @@
 #include "app/model/core/activity_records.h"
 #include "app/navigation/project_folders.h"
 #include "app/ui/editors/busy_hold.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/themed_label.h"
@@ -53,10 +54,8 @@ QWidget* folderRow(Dashboard& dashboard, const Project& project, const FolderSou
   auto* names = new QVBoxLayout;
   names->setSpacing(1);
   names->addWidget(textLabel(qText(lastPathComponent(source.path)), TextStyle::body, Theme::text, std::nullopt, row));
-  QLabel* path = textLabel(qText(source.path), TextStyle::caption, Theme::secondary, std::nullopt, row);
+  auto* path = new SelectableText(qText(source.path), TextStyle::caption, Theme::secondary, std::nullopt, row);
   path->setObjectName("folder-path");
-  path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   names->addWidget(path);
   layout->addLayout(names, 1);
 

@@ -18,6 +18,7 @@
 #include "app/ui/kit/application_palette.h"
 #include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/buttons.h"
+#include "app/ui/kit/core/isolated_name.h"
 #include "app/ui/kit/display_text.h"
 #include "app/ui/kit/project_color.h"
 #include "app/ui/kit/shown_text.h"
@@ -409,7 +410,8 @@ std::vector<NavRow*> Sidebar::rows() const {
 std::vector<GroupSection*> Sidebar::sections() const { return sections_; }
 
 std::unique_ptr<QMenu> Sidebar::contextMenu(QWidget* item) const {
-  auto menu = std::make_unique<QMenu>();
+  // Client and project names may be of any length: the menu stays within a third of the screen.
+  std::unique_ptr<QMenu> menu = std::make_unique<BoundedMenu>();
   if (auto* row = qobject_cast<NavRow*>(item); row && row->project()) {
     fillProjectMenu(*menu, *row->project());
     return menu;
@@ -441,7 +443,7 @@ void Sidebar::fillProjectMenu(QMenu& menu, const std::string& name) const {
 
 void Sidebar::fillClientMenu(QMenu& menu, const std::string& client) const {
   Dashboard& dashboard = dashboard_;
-  const QString name = actionText(qtext(client));
+  const QString name = actionText(qtext(isolatedName(client)));
   menu.addAction("Show " + name, &dashboard, [&dashboard, client] { dashboard.showPage(Page::client(client)); });
   menu.addAction("New project for " + name + QString::fromUtf8("\u2026"), &dashboard, [&dashboard, client] {
     dashboard.setSheet(Sheet{Sheet::ProjectEditor{std::nullopt, std::nullopt, client}});

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/main/page_parts.h"
@@ -22,9 +23,8 @@ QWidget* keyRow(const ProviderUsage::Line& key, const std::function<void(const P
   layout->setContentsMargins(0, 3, 0, 3);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  QLabel* name = textLabel(qText(key.name), TextStyle::body, Theme::text, std::nullopt, row);
+  auto* name = new SelectableText(qText(key.name), TextStyle::body, Theme::text, std::nullopt, row);
   name->setObjectName("provider-key-route-name");
-  name->setTextInteractionFlags(Qt::TextSelectableByMouse);
   texts->addWidget(name);
   if (key.project) {
     QLabel* project = textLabel(qText(assignmentText(key)), TextStyle::caption, Theme::secondary, std::nullopt, row);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/core/snapshot.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/stat_tile.h"
 #include "app/ui/kit/themed_label.h"
 #include "app/ui/main/dashboard.h"
@@ -53,9 +54,8 @@ QWidget* usageRow(const ProviderUsageRow& row, QWidget* parent) {
   layout->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel* title = textLabel(qText(row.title), TextStyle::callout, Theme::text, std::nullopt, line);
+  auto* title = new SelectableText(qText(row.title), TextStyle::callout, Theme::text, std::nullopt, line);
   title->setObjectName("usage-row-title");
-  title->setTextInteractionFlags(Qt::TextSelectableByMouse);
   texts->addWidget(title);
   if (!row.details.empty()) {
     QLabel* details = textLabel(qText(row.details), TextStyle::caption, Theme::secondary, std::nullopt, line);

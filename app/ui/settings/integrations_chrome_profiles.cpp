@@ -125,8 +125,9 @@ void ChromeProfileClientSettings::redraw() {
     line->setContentsMargins(0, 0, 0, 0);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* name = new QLabel(text(profile.name), row);
-    name->setTextFormat(Qt::PlainText);
+    // One line that elides: a long profile name never pushes its picker out of the card.
+    auto* name = new ThemedLabel(text(profile.name), TextStyle::body, Theme::text, std::nullopt, row);
+    name->setObjectName("chrome-profile-name");
     names->addWidget(name);
     if (profile.showsID) {
       QLabel* id = integrationNote(text(profile.id), TextStyle::caption, row);

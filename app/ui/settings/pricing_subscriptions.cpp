@@ -74,7 +74,7 @@ void SubscriptionsSection::showSnapshot() {
     row->addStretch(1);
     auto* fee = new ThemedLabel(qText(costText(plan.monthly, currency, locale)), TextStyle::body, Theme::text,
                            std::nullopt, plans_);
-    fee->setFont(withTabularDigits(fee->font()));
+    showAsFigure(*fee);
     row->addWidget(fee);
     auto* edit = new SheetButton(QStringLiteral("Edit…"), SheetButton::Kind::secondary, plans_);
     edit->setAccessibleName(qText(PlanTexts::editLabel(plan.name)));

@@ -95,15 +95,20 @@ AgentTotals::Line AgentTotals::addLine() {
   Line line{widget, new ThemedLabel({}, TextStyle::body, Theme::text, QFont::Medium),
             new ThemedLabel({}, TextStyle::caption, Theme::secondary), new ThemedLabel({}, TextStyle::body, Theme::text),
             new ThemedLabel({}, TextStyle::caption, Theme::secondary)};
+  line.destination->setObjectName("agent-destination");
+  line.tokens->setObjectName("agent-tokens");
+  line.runtime->setObjectName("agent-runtime");
   left->addWidget(line.provider);
   left->addWidget(line.destination);
   row->addLayout(left);
   row->addStretch(1);
   auto* right = new QVBoxLayout;
   right->setSpacing(3);
-  line.tokens->setFont(withTabularDigits(line.tokens->font()));
+  // The figures stay whole; the destination beside them shortens.
+  showAsFigure(*line.tokens);
   line.tokens->setAlignment(Qt::AlignRight);
   right->addWidget(line.tokens);
+  line.runtime->setElideMode(Qt::ElideNone);
   line.runtime->setAlignment(Qt::AlignRight);
   right->addWidget(line.runtime);
   row->addLayout(right);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ui/kit/busy_indicator.h"
 #include "app/ui/kit/display_text.h"
@@ -27,6 +28,12 @@ constexpr qreal kPlateRadius = 8;
 QFont titleFont() { return systemFont(12, QFont::Medium); }
 QFont versionFont() { return withTabularDigits(titleFont()); }
 QColor white(qreal opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
+
+// The width a text takes on one line, rounded up: text is laid out at
+// fractional advances, and a width rounded down would cut its last letter.
+qreal textWidth(const QFont& font, const QString& text) {
+  return std::ceil(QFontMetricsF(font).horizontalAdvance(oneLine(text)));
+}
 
 }  // namespace
 
@@ -65,9 +72,9 @@ void UpdateAvailableNotice::follow() {
 QSize UpdateAvailableNotice::sizeHint() const {
   const QFontMetrics title(titleFont());
   const QFontMetrics version(versionFont());
-  const int width = kHorizontalMargin + kIconSide + kSpacing + title.horizontalAdvance(QString::fromStdString(look_.title)) +
-                    kMinimumGap + version.horizontalAdvance(version_) + kHorizontalMargin;
-  return {width, kVerticalMargin + std::max({kIconSide, title.height(), version.height()}) + kVerticalMargin};
+  const qreal width = kHorizontalMargin + kIconSide + kSpacing + textWidth(titleFont(), QString::fromStdString(look_.title)) +
+                      kMinimumGap + textWidth(versionFont(), version_) + kHorizontalMargin;
+  return {int(width), kVerticalMargin + std::max({kIconSide, title.height(), version.height()}) + kVerticalMargin};
 }
 
 QRect UpdateAvailableNotice::iconSlot() const {
@@ -98,21 +105,29 @@ void UpdateAvailableNotice::paintEvent(QPaintEvent*) {
     painter.drawPixmap(icon.topLeft(), Symbols::pixmap(symbol, accent, kIconSide, devicePixelRatioF()));
   }
 
-  const int textLeft = icon.right() + 1 + kSpacing;
-  const int textRight = width() - kHorizontalMargin;
+  const Shown line = shown();
+  const qreal textLeft = icon.right() + 1 + kSpacing;
+  const qreal textRight = width() - kHorizontalMargin;
   painter.setFont(versionFont());
   painter.setPen(white(0.55));
-  // The title keeps its room first; a version too long for what is left ends in "…", on no less than a third.
-  const int room = std::max(0, textRight - textLeft - kMinimumGap);
-  const int titleWidth = QFontMetrics(titleFont()).horizontalAdvance(QString::fromStdString(look_.title));
-  const int versionWidth = std::min(painter.fontMetrics().horizontalAdvance(version_), std::max(room - titleWidth, room / 3));
-  painter.drawText(QRect(textRight - versionWidth, 0, versionWidth, height()), Qt::AlignVCenter,
-                   elidedLine(painter.fontMetrics(), version_, versionWidth));
+  painter.drawText(QRectF(textRight - line.versionWidth, 0, line.versionWidth, height()),
+                   Qt::AlignVCenter | Qt::TextSingleLine, line.version);
   painter.setFont(titleFont());
   painter.setPen(white(0.9));
-  const QRect titleArea(textLeft, 0, std::max(0, textRight - versionWidth - kMinimumGap - textLeft), height());
-  painter.drawText(titleArea, Qt::AlignVCenter | Qt::AlignLeft,
-                   elidedLine(painter.fontMetrics(), QString::fromStdString(look_.title), titleArea.width()));
+  painter.drawText(QRectF(textLeft, 0, std::max<qreal>(0, textRight - line.versionWidth - kMinimumGap - textLeft), height()),
+                   Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, line.title);
+}
+
+UpdateAvailableNotice::Shown UpdateAvailableNotice::shown() const {
+  const qreal textLeft = iconSlot().right() + 1 + kSpacing;
+  const qreal textRight = width() - kHorizontalMargin;
+  const QString title = QString::fromStdString(look_.title);
+  // The title keeps its room first; the version has what is left.
+  const qreal room = std::max<qreal>(0, textRight - textLeft - kMinimumGap);
+  const qreal titleWidth = std::min(textWidth(titleFont(), title), room);
+  const qreal versionWidth = std::min(textWidth(versionFont(), version_), room - titleWidth);
+  return {elidedLine(QFontMetricsF(titleFont()), title, room - versionWidth),
+          elidedLine(QFontMetricsF(versionFont()), version_, versionWidth), versionWidth};
 }
 
 bool UpdateAvailableNotice::hitButton(const QPoint& position) const {

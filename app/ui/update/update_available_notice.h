@@ -22,6 +22,14 @@ class UpdateAvailableNotice : public QAbstractButton {
   // What the notice shows now, and the version it names.
   const UpdateNoticeLook& look() const { return look_; }
   const QString& version() const { return version_; }
+  // The title and the version as drawn at the notice's width: the title
+  // whole first, the version in what is left, ending in "…" when short of it.
+  struct Shown {
+    QString title;
+    QString version;
+    qreal versionWidth = 0;
+  };
+  Shown shown() const;
 
   QSize sizeHint() const override;
 

@@ -28,6 +28,7 @@
 #include "app/ui/main/totals_table.h"
 #include "app/ui/main/usage_figures.h"
 #include "tests/app/model/fake_ledger_runner.h"
+#include "tests/app/ui/page_views.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/project_fixture.h"
 #include "tests/app/qt_application.h"
@@ -104,12 +105,7 @@ class PagesTest : public ::testing::Test {
   }
 
   DashboardViews views() {
-    DashboardViews views;
-    views.overview = overviewPage;
-    views.clients = clientsPage;
-    views.projects = projectsPage;
-    views.client = clientPage;
-    views.project = projectPage;
+    DashboardViews views = test::pageBodies();
     views.openSettings = [this] { settingsOpened.push_back(SettingsTab::shared().value().toStdString()); };
     views.billingEditor = [](LedgerModel&, const EditorInput::Billing&) -> QWidget* { return new QLabel("billing"); };
     views.projectEditor = [](LedgerModel&, const EditorInput::Project&) -> QWidget* { return new QLabel("project"); };

@@ -63,14 +63,17 @@ TEST_F(ProjectTagTest, TextsAndColours) {
   }
 }
 
-TEST_F(ProjectTagTest, ALongNameIsNeverCut) {
+TEST_F(ProjectTagTest, ALongNameIsMeasuredWholeAndItsViewEndsInAnEllipsisWithTheWholeAsItsTooltip) {
   const QString name(120, QChar('w'));
   const ProjectTag tag("Acme", name);
   const QFontMetrics metrics(ProjectTag::font());
   EXPECT_EQ(tag.size().width(), metrics.horizontalAdvance("Acme / " + name) + 12);
   EXPECT_EQ(tag.size().height(), metrics.height() + 4);
   ProjectTagView view("Acme", name);
-  EXPECT_EQ(view.sizeHint(), tag.size());
+  // The view leaves the row room for the text beside it.
+  EXPECT_LT(view.sizeHint().width(), tag.size().width());
+  EXPECT_EQ(view.sizeHint().height(), tag.size().height());
+  EXPECT_EQ(view.toolTip(), "Acme / " + name);
   EXPECT_EQ(view.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/ui/kit/core/github_web.h"
+#include "app/ui/kit/core/isolated_name.h"
 #include "app/ui/timeline/core/row_values.h"
 #include "core/engine/base/ordered.h"
 
@@ -18,6 +19,14 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     out += part;
   }
   return out;
+}
+
+// Where time went, its names isolated for the sentence they stand in; `none` without a client or project.
+std::string assignmentOf(const std::optional<std::string>& project, const std::optional<std::string>& client,
+                         std::string none) {
+  if (project) return isolatedName(*project);
+  if (client) return isolatedName(*client) + " \u00b7 Project unassigned";
+  return none;
 }
 
 std::string countOf(std::size_t count) {
@@ -94,12 +103,8 @@ std::string FocusEntryGroup::subtitle() const {
     assignment = "Toggl Track";
   } else if (id.ignored) {
     assignment = "Ignored";
-  } else if (id.project) {
-    assignment = *id.project;
-  } else if (id.client) {
-    assignment = *id.client + " \u00b7 Project unassigned";
   } else {
-    assignment = "To review";
+    assignment = assignmentOf(id.project, id.client, "To review");
   }
   std::vector<std::string> parts{assignment, countOf(entries.size())};
   for (const FocusRow* row : entries) {
@@ -150,8 +155,8 @@ std::string entrySubtitle(const FocusRow& row) {
   if (row.timeSource == TimeSource::toggl) return calendarLabel(TimeSource::toggl);
   if (row.ignored) return "Auto-tracked \u00b7 Ignored";
   if (!row.closed) return "Auto-tracked \u00b7 In progress";
-  std::vector<std::string> parts{"Auto-tracked", row.assignmentLabel()};
-  if (row.tag) parts.push_back(*row.tag);
+  std::vector<std::string> parts{"Auto-tracked", assignmentOf(row.project, row.client, "Unassigned")};
+  if (row.tag) parts.push_back(isolatedName(*row.tag));
   return joined(parts, " \u00b7 ");
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/model/core/display_format.h"
+#include "app/ui/kit/core/isolated_name.h"
 #include "app/ui/timeline/core/day_calendar.h"
 #include "core/engine/base/json.h"
 
@@ -91,7 +92,7 @@ AgentLine agentLine(const DayAgent& agent, const std::string& locale) {
   const std::string destination = agent.destination();
   line.destination = destination.empty()  ? std::string("Unassigned")
                      : agent.project      ? destination
-                                          : destination + " \u00b7 Unassigned";
+                                          : isolatedName(destination) + " \u00b7 Unassigned";
   line.tokens = tokensText(agent.tokens, locale) + " tokens";
   if (agent.runtimeMillis) {
     line.runtime = duration(*agent.runtimeMillis / 1000) +

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWindow>
@@ -19,20 +20,37 @@
 #include "app/ui/kit/alert_box.h"
 #include "app/ui/kit/buttons.h"
 #include "app/ui/kit/compact_sheet.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/heading_label.h"
 #include "app/ui/kit/page_header.h"
 #include "app/ui/kit/sheet_frame.h"
 #include "app/ui/kit/sheet_header.h"
 #include "app/ui/kit/sheet_label.h"
 #include "app/ui/kit/sheet_menu.h"
+#include "app/ui/kit/themed_label.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/core/date_texts.h"
+#include "app/ui/kit/core/isolated_name.h"
+#include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/symbol_pill.h"
+#include "app/navigation/billing_texts.h"
+#include "app/ui/kit/project_tag.h"
+#include "app/ui/main/dashboard.h"
+#include "app/ui/main/main_window.h"
+#include "app/ui/main/page_actions.h"
+#include "app/ui/main/period_menu.h"
+#include "app/ui/main/sidebar.h"
 #include "app/ui/menubar/quick_view.h"
 #include "app/ui/rules/installed_apps.h"
+#include "app/ui/rules/rule_list_row.h"
+#include "app/ui/timeline/day_sections.h"
 #include "tests/app/platform/fake_desktop_probe.h"
+#include "tests/app/process_events_until.h"
+#include "tests/app/project_fixture.h"
 #include "tests/app/qt_application.h"
 #include "tests/app/recorder/test_recorder.h"
 #include "tests/app/scripted_runner.h"
+#include "tests/app/ui/page_views.h"
 
 namespace pendrel {
 namespace {
@@ -67,6 +85,8 @@ struct Shown {
   QString expected;
   Qt::TextFormat format = Qt::PlainText;
   QKeySequence shortcut = {};
+  // A piece that keeps to one line shows a line break as a space.
+  bool oneLine = false;
 };
 
 // A line feed may stand as a space on a one-line label, and "…" for a cut
@@ -93,6 +113,9 @@ QString shownToolTip(const QString& tip) {
 
 void expectShown(const Shown& shown) {
   SCOPED_TRACE(shown.where.toStdString());
+  if (shown.oneLine) {
+    EXPECT_EQ(shown.text, oneLine(shown.text)) << "more than one line";
+  }
   switch (shown.as) {
     case As::label:
       EXPECT_EQ(shown.format, Qt::PlainText);
@@ -115,9 +138,16 @@ void expectShown(const Shown& shown) {
   }
 }
 
+// What a label draws: a themed label's one-line and elided form, an elided label's text as fitted.
 Shown label(const QString& where, const QLabel* label, const QString& expected) {
   if (!label) return {where + " (missing)", As::label, QString(), expected};
-  return {where, As::label, label->text(), expected, label->textFormat()};
+  Shown shown{where, As::label, label->text(), expected, label->textFormat()};
+  if (const auto* themed = qobject_cast<const ThemedLabel*>(label)) {
+    shown.text = themed->shownText();
+    shown.oneLine = !themed->wordWrap();
+  }
+  if (qobject_cast<const ElidedLabel*>(label)) shown.oneLine = true;
+  return shown;
 }
 
 Shown painted(const QString& where, const QAbstractButton& button, const QString& expected) {
@@ -186,6 +216,212 @@ std::vector<Shown> quickView(const QString& name) {
   return shown;
 }
 
+// A name as a sentence holds it: isolated when its direction could reorder the words around it.
+QString inSentence(const QString& name) { return QString::fromStdString(isolatedName(name.toStdString())); }
+
+// The main window's pages at its default size over a hand-made snapshot of the selected period, without a ledger.
+struct Pages {
+  struct Model : LedgerModel {
+    using LedgerModel::display;
+  };
+  FocusRecorder recorder;
+  Model model;
+  std::shared_ptr<Snapshot> snapshot = std::make_shared<Snapshot>();
+  std::unique_ptr<Dashboard> dashboard;
+
+  Pages() {
+    const LedgerRange range = model.period().range("UTC");
+    snapshot->start = range.start;
+    snapshot->endExclusive = range.endExclusive;
+    snapshot->timezone = "UTC";
+    snapshot->currency = "EUR";
+  }
+
+  // Shows `page` of the snapshot as it now is, laid out in the window.
+  Dashboard& show(const Page& page) {
+    model.display(snapshot);
+    DashboardViews views = test::pageBodies();
+    views.pageActions = pageActions;
+    views.periodMenu = periodMenu;
+    views.headerSubtitle = headerSubtitle;
+    dashboard = std::make_unique<Dashboard>(recorder, model, std::move(views));
+    dashboard->resize(MainWindow::defaultSize);
+    dashboard->showPage(page);
+    dashboard->show();
+    settle();
+    return *dashboard;
+  }
+
+  // Until the shown page's content is laid out in the window.
+  void settle() {
+    test::processEventsUntil([this] {
+      const auto* content = dashboard->findChild<QWidget*>("pendrel-content");
+      return content && content->isVisibleTo(dashboard.get());
+    }, 5000);
+    QCoreApplication::processEvents();
+  }
+};
+
+// Whether `widget` is shown whole within `root`'s rectangle.
+bool within(const QWidget& root, const QWidget* widget) {
+  if (!widget || !widget->isVisibleTo(&root)) return false;
+  return root.rect().contains(QRect(widget->mapTo(&root, QPoint(0, 0)), widget->size()));
+}
+
+// The client page's actions for a client named `name`: their tooltips name it.
+std::vector<Shown> clientPageActions(const QString& name) {
+  Pages pages;
+  pages.snapshot->clients = {name.toStdString()};
+  Dashboard& dashboard = pages.show(Page::client(name.toStdString()));
+  const std::unique_ptr<QWidget> actions(pageActions(dashboard, *pages.snapshot));
+  std::vector<Shown> shown;
+  const std::pair<const char*, QString> expected[] = {
+      {"new-project", "Create a project for " + inSentence(name)},
+      {"edit-client", "Rename " + inSentence(name) + " or change its icon"},
+      {"client-billing", "Rates and the monthly cap for " + inSentence(name)},
+  };
+  for (const auto& [object, tip] : expected) {
+    const auto* button = actions ? actions->findChild<QAbstractButton*>(object) : nullptr;
+    shown.push_back(toolTip(QStringLiteral("client page action ") + object, button ? button->toolTip() : QString(), tip));
+  }
+  return shown;
+}
+
+// The sidebar's menu of a client named `name`: one line per item, within a third of the screen.
+std::vector<Shown> sidebarClientMenu(const QString& name) {
+  Pages pages;
+  pages.snapshot->clients = {name.toStdString()};
+  pages.snapshot->projects = {test::project("Site", name.toStdString())};
+  Dashboard& dashboard = pages.show(Page::overview());
+  const auto sections = dashboard.sidebar()->sections();
+  if (sections.empty()) return {{"sidebar client section (missing)", As::action, QString(), name}};
+  const std::unique_ptr<QMenu> menu = dashboard.sidebar()->contextMenu(sections.front()->header());
+  if (!menu) return {{"sidebar client menu (missing)", As::action, QString(), name}};
+  emit menu->aboutToShow();
+  EXPECT_LE(menu->sizeHint().width(), popupWidthLimit(menu.get()));
+  const QStringList expected = {"Show " + inSentence(name), "New project for " + inSentence(name) + QChar(0x2026)};
+  std::vector<Shown> shown;
+  for (qsizetype i = 0; i < expected.size() && i < menu->actions().size(); ++i) {
+    Shown item{"sidebar client menu", As::action, menu->actions()[i]->text(), expected[i]};
+    item.oneLine = true;
+    shown.push_back(item);
+  }
+  return shown;
+}
+
+// The Projects page filtered to a client named `name`: its pill keeps to one line, and it and the page's actions
+// stay in the window.
+std::vector<Shown> projectsFilter(const QString& name) {
+  Pages pages;
+  pages.snapshot->clients = {name.toStdString()};
+  pages.snapshot->projects = {test::project("Site", name.toStdString())};
+  Dashboard& dashboard = pages.show(Page::projects());
+  dashboard.setProjectFilter(name);
+  const auto shownPill = [&dashboard, &name]() -> const SymbolPill* {
+    for (const auto* pill : dashboard.findChildren<SymbolPill*>("client-filter")) {
+      if (pill->text() == name && pill->isVisibleTo(&dashboard)) return pill;
+    }
+    return nullptr;
+  };
+  test::processEventsUntil([&shownPill] { return shownPill() != nullptr; }, 5000);
+  pages.settle();
+  const SymbolPill* pill = shownPill();
+  if (!pill) return {{"client filter (missing)", As::painted, QString(), name}};
+  EXPECT_TRUE(within(dashboard, pill)) << "client filter";
+  const auto* newProject = dashboard.findChild<PillButton*>("new-project");
+  EXPECT_TRUE(within(dashboard, newProject)) << "New project";
+  // Ordinary texts beside it stay whole.
+  if (newProject) {
+    EXPECT_EQ(newProject->shownText(), newProject->text());
+  }
+  Shown filter{"client filter", As::painted, pill->shownText(), name, Qt::PlainText, pill->shortcut()};
+  filter.oneLine = true;
+  return {filter};
+}
+
+// A figure beside a name: shown whole and inside `root` at its default width, while the name shortens.
+void expectWholeFigure(const QWidget& root, const ThemedLabel* figure, const QString& where) {
+  ASSERT_NE(figure, nullptr) << where.toStdString();
+  EXPECT_TRUE(within(root, figure)) << where.toStdString() << " outside";
+  EXPECT_EQ(figure->shownText(), figure->text()) << where.toStdString();
+  EXPECT_GE(figure->width(), figure->sizeHint().width()) << where.toStdString();
+}
+
+// The width the main window gives a page's content at its default size.
+int defaultContentWidth() {
+  Pages pages;
+  const Dashboard& dashboard = pages.show(Page::overview());
+  const auto* content = dashboard.findChild<QScrollArea*>("pendrel-content");
+  return content ? content->viewport()->width() : 0;
+}
+
+// The Overview's billing line of a project named `name`: the amount stays whole.
+std::vector<Shown> billingLineFigure(const QString& name) {
+  Pages pages;
+  BillingSummary::ProjectBill project{name.toStdString(), "time", {{"you", "2", "113", {}, {}, {}, "226"}}, "226"};
+  BillingSummary::ClientBill bill;
+  bill.client = "Acme";
+  bill.projects = {project};
+  bill.total = "226";
+  pages.snapshot->billing = BillingSummary{};
+  pages.snapshot->billing->currency = "EUR";
+  pages.snapshot->billing->clients = {bill};
+  Dashboard& dashboard = pages.show(Page::overview());
+  const auto* line = dashboard.findChild<QWidget*>("billing-line");
+  if (!line) return {{"billing line (missing)", As::label, QString(), name}};
+  const auto* amount = line->findChild<ThemedLabel*>("amount");
+  expectWholeFigure(dashboard, amount, "billing amount");
+  if (amount) {
+    EXPECT_TRUE(amount->text().contains(QStringLiteral("226"))) << amount->text().toStdString();
+  }
+  return {label("billing line title", line->findChild<QLabel*>("line-title"),
+                inSentence(name) + QString::fromUtf8(" \u00B7 ") +
+                    QString::fromStdString(BillingTexts::lineTitle(project.lines.front())))};
+}
+
+// The Timeline's agent totals for a folder named `name`: tokens and run time stay whole.
+std::vector<Shown> agentTotalsFigures(const QString& name) {
+  AgentTotals totals;
+  DayAgent agent;
+  agent.provider = "codex";
+  agent.folder = "/work/" + name.toStdString();
+  agent.tokens = 1'234'567;
+  agent.runtimeMillis = 5'400'000;
+  agent.runtimeMethod = "turn elapsed";
+  totals.setAgents({agent});
+  totals.resize(defaultContentWidth(), totals.sizeHint().height());
+  totals.show();
+  QCoreApplication::processEvents();
+  expectWholeFigure(totals, totals.findChild<ThemedLabel*>("agent-tokens"), "tokens");
+  expectWholeFigure(totals, totals.findChild<ThemedLabel*>("agent-runtime"), "run time");
+  return {label("agent destination", totals.findChild<QLabel*>("agent-destination"),
+                inSentence(QString::fromStdString(agent.destination())) + QString::fromUtf8(" \u00B7 Unassigned"))};
+}
+
+// A rule of keyword and project `name` in the 540-wide rules sheet: the keyword and the tag share the row, each
+// shortened with "…", and the Edit button stays.
+std::vector<Shown> ruleRow(const QString& name) {
+  FocusRule rule;
+  rule.field = "window";
+  rule.keyword = name.toStdString();
+  rule.project = name.toStdString();
+  FocusRecorder recorder;
+  RuleListRow row(recorder, rule, true, false, [] {});
+  row.setFixedWidth(540 - 2 * 24);
+  row.show();
+  QCoreApplication::processEvents();
+  // The tag view has no meta-object of its own to find it by.
+  const ProjectTagView* tag = nullptr;
+  for (const QWidget* child : row.findChildren<QWidget*>()) {
+    if (const auto* view = dynamic_cast<const ProjectTagView*>(child)) tag = view;
+  }
+  EXPECT_TRUE(within(row, tag)) << "project tag";
+  EXPECT_TRUE(within(row, row.findChild<QWidget*>("edit-rule"))) << "Edit button";
+  std::vector<Shown> shown{label("rule keyword", row.findChild<QLabel*>("rule-keyword"), name)};
+  if (tag && tag->width() < tag->tag().size().width()) shown.push_back(toolTip("cut project tag", tag->toolTip(), name));
+  return shown;
+}
+
 struct Piece {
   const char* name;
   std::function<std::vector<Shown>(const QString&)> show;
@@ -209,12 +445,27 @@ const Piece pieces[] = {
      [](const QString& value) {
        CompactSheet compact(value, QStringLiteral("Save"), 420);
        compact.winId();
-       SheetFrame frame(SheetHeading{.title = value}, QStringLiteral("Save"));
+       SheetFrame frame(SheetHeading{.title = value, .chips = {value}, .subtitle = value}, QStringLiteral("Save"));
        frame.winId();
+       // A chip of any length leaves the header within a sheet's width.
+       EXPECT_LE(frame.header()->sizeHint().width(), 540);
        return std::vector<Shown>{label("compact sheet", compact.titleLabel(), value),
                                  {"compact sheet window", As::label, compact.windowHandle()->title(), value},
                                  label("sheet header", frame.header()->titleLabel(), value),
+                                 label("sheet subtitle", frame.header()->subtitleLabel(), value),
                                  {"sheet window", As::label, frame.windowHandle()->title(), value}};
+     }},
+    {"elided label",
+     [](const QString& value) {
+       std::vector<Shown> shown;
+       for (const int lines : {1, 2}) {
+         for (const int width : {80, 2000}) {
+           ElidedLabel elided(value, Qt::ElideMiddle, lines);
+           elided.resize(width, elided.heightForWidth(width));
+           shown.push_back(label(QStringLiteral("%1 lines at %2").arg(lines).arg(width), &elided, value));
+         }
+       }
+       return shown;
      }},
     {"alert",
      [](const QString& value) {
@@ -238,6 +489,12 @@ const Piece pieces[] = {
                                  {"action text", As::action, actionText(value), value}};
      }},
     {"quick view row", quickView},
+    {"client page actions", clientPageActions},
+    {"sidebar client menu", sidebarClientMenu},
+    {"projects filter", projectsFilter},
+    {"billing line beside its amount", billingLineFigure},
+    {"agent totals beside their figures", agentTotalsFigures},
+    {"rule row", ruleRow},
     {"diary chip",
      [](const QString& value) {
        const DiarySource source{value.toStdString(), "https://example.com/notes"};

@@ -73,6 +73,30 @@ TEST(UpdateNoticeTest, TheNoticeFollowsTheCheckerAndTakesNoSpaceWithoutAnUpdate)
   EXPECT_EQ(bar.rowTop(), 10);
 }
 
+TEST(UpdateNoticeTest, TheTitleShowsWholeFirstAndTheVersionInWhatIsLeft) {
+  struct Case {
+    std::string version;
+    bool versionWhole;
+  };
+  const Case cases[] = {{"99.0.0", true}, {"1.2.10", true}, {std::string(300, '9'), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version.substr(0, 20));
+    test::UpdateRig rig;
+    Bar bar(*rig.checker);
+    ASSERT_TRUE(rig.automaticCheck(installableFeed(c.version)));
+    bar.widget.layout()->activate();
+    const UpdateAvailableNotice::Shown shown = bar.notice->shown();
+    EXPECT_EQ(shown.title, QString::fromStdString(bar.notice->look().title));
+    if (c.versionWhole) {
+      EXPECT_EQ(shown.version, QString::fromStdString(c.version));
+    } else {
+      // Cut to what the title leaves, down to nothing at all.
+      EXPECT_LT(shown.version.size(), 300) << shown.version.toStdString();
+    }
+    EXPECT_LE(bar.notice->width(), bar.widget.width());
+  }
+}
+
 TEST(UpdateNoticeTest, AClickRestartsWhenReadyAndOtherwiseOpensTheAlert) {
   test::UpdateRig rig;
   Bar bar(*rig.checker);
