@@ -50,7 +50,7 @@ if [[ -n "$closed" ]]; then
   mkdir -p "$inside"
   chmod -R a+rx "$view"
   mount --bind "$root" "$inside"
-  mount --bind "$view" "$closed"
+  mount --rbind "$view" "$closed"
 fi
 # A build outside the checkout must be open to the user already.
 as_user test -x "$build/bin" || { echo "$user cannot reach $build/bin"; exit 1; }
