@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/model/core/snapshot.h"
+#include "app/ui/kit/selectable_text.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/menubar/provider_disclosure.h"
 #include "tests/app/qt_application.h"
@@ -35,10 +36,14 @@ Snapshot usageSnapshot() {
   return snapshot;
 }
 
+// What the labels and the selectable names show.
 QStringList texts(const QWidget& widget) {
   QStringList out;
   for (const QLabel* label : widget.findChildren<QLabel*>()) {
     if (label->isVisibleTo(&widget)) out << label->text();
+  }
+  for (const SelectableText* text : widget.findChildren<SelectableText*>()) {
+    if (text->isVisibleTo(&widget)) out << text->text();
   }
   return out;
 }
