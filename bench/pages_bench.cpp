@@ -11,14 +11,11 @@
 #include "app/model/core/ledger.h"
 #include "app/model/core/snapshot.h"
 #include "app/recorder/focus_recorder.h"
-#include "app/ui/main/client_page.h"
 #include "app/ui/main/dashboard.h"
-#include "app/ui/main/list_pages.h"
-#include "app/ui/main/overview_page.h"
-#include "app/ui/main/project_page.h"
 #include "bench/busy_snapshot.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
+#include "tests/app/ui/page_views.h"
 
 namespace pendrel {
 namespace {
@@ -38,12 +35,7 @@ struct Window {
   Snapshot snapshot = Ledger::decodeSnapshot(bench::busyYear());
 
   Window() {
-    DashboardViews views;
-    views.overview = overviewPage;
-    views.clients = clientsPage;
-    views.projects = projectsPage;
-    views.client = clientPage;
-    views.project = projectPage;
+    const DashboardViews views = test::pageBodies();
     model.setPeriod(Period::custom(Day{2024, 1, 1}, Day{2024, 12, 31}));
     model.display(std::make_shared<Snapshot>(snapshot));
     dashboard = std::make_unique<Dashboard>(recorder, model, views);
