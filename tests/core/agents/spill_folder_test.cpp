@@ -122,7 +122,9 @@ TEST_F(SpillFolderTest, AFullFolderDefersTheFileNamingTheFolderAndTheFile) {
     Room() { AgentLogs::SpillDatabase::limitRoom(std::uint64_t{16} << 10); }
     ~Room() { AgentLogs::SpillDatabase::limitRoom(std::nullopt); }
   } room;
-  const JSON stats = Sync::run(db, Sync::Options{.provider = "claude"}, {spilling});
+  Sync::Options options;
+  options.provider = "claude";
+  const JSON stats = Sync::run(db, options, {spilling});
   EXPECT_EQ(stats["files_deferred"], JSON(1)) << stats.pythonText(2);
   EXPECT_EQ(stats["source_errors"], JSON::strings({"claude: " + transcript + ": no room left in the spill folder " +
                                                    folder_ +
