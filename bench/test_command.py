@@ -36,6 +36,8 @@ def main():
     cpus = ",".join(str(cpu) for cpu in allowed[: args.cpus])
 
     parent = tempfile.mkdtemp(prefix="pendrel-test-command.")
+    # Tests run programs of the build as another user, who must reach them.
+    os.chmod(parent, 0o755)
     clone = os.path.join(parent, "clone")
     subprocess.run(["git", "clone", "--quiet", args.repo, clone], check=True)
     log_path = os.path.join(parent, "test.log")
