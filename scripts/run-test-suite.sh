@@ -19,10 +19,10 @@ status=${PIPESTATUS[0]}
 mapfile -t tests < <("$program" --gtest_list_tests --gtest_filter="$suite.*" |
   awk '/^[^ ]/ { prefix = $1 } /^  / { print prefix $1 }')
 ((${#tests[@]})) || exit "$status"
+finished=$(sed -nE 's/^\[ +(OK|SKIPPED) \] ([^ ]+) \([0-9]+ ms\)$/\2/p' "$log")
 again=()
 for test in "${tests[@]}"; do
-  grep -qxF "[       OK ] $test" <(sed -E 's/ \([0-9]+ ms\)$//' "$log") ||
-    grep -qxF "[  SKIPPED ] $test" <(sed -E 's/ \([0-9]+ ms\)$//' "$log") || again+=("$test")
+  grep -qxF -- "$test" <<<"$finished" || again+=("$test")
 done
 ((${#again[@]})) || exit "$status"
 failed=0
