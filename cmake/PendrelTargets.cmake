@@ -26,10 +26,11 @@ function(pendrel_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# pendrel_tests(<target> DEPS <targets...> [ALONE <files...>])
-# Builds every *_test.cpp of the calling folder into one GoogleTest program.
+# pendrel_tests(<target> [QT] DEPS <targets...> [ALONE <files...>])
+# Builds every *_test.cpp of the calling folder into one GoogleTest program;
+# QT marks a program of the desktop application, for its precompiled header.
 function(pendrel_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;ALONE" ${ARGN})
   pendrel_alone(${ARG_ALONE})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${target} ${sources})
@@ -40,6 +41,11 @@ function(pendrel_tests target)
   target_compile_definitions(${target} PRIVATE
     PENDREL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     PENDREL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(PENDREL_TEST_PCH AND ARG_QT)
+    target_precompile_headers(${target} REUSE_FROM pendrel_qt_test_pch)
+  elseif(PENDREL_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM pendrel_test_pch)
+  endif()
   pendrel_test_suites(${target})
 endfunction()
 
@@ -47,7 +53,7 @@ endfunction()
 # A test program of the desktop application: linked like Quillfen, and with
 # LeakSanitizer told of what the system libraries under Qt keep for good.
 function(pendrel_qt_tests target)
-  pendrel_tests(${target} ${ARGN})
+  pendrel_tests(${target} QT ${ARGN})
   target_link_libraries(${target} PRIVATE pendrel_leak_suppressions)
   pendrel_shared_runtime(${target})
 endfunction()
