@@ -1,10 +1,15 @@
 // Keyring: an unlocked login keyring served by gnome-keyring-daemon on a private bus, for a whole test program.
 #pragma once
 
-#include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <libsecret/secret.h>
 #include <systemd/sd-bus.h>
+
+// GLib's headers name a member "signals", which Qt's headers, when included first, define as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 #include <chrono>
 #include <memory>
