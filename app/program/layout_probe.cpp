@@ -6,10 +6,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSaveFile>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
+#include "app/ui/kit/sheet_label.h"
+#include "app/ui/kit/themed_label.h"
 #include "app/ui/main/page_card.h"
 #include "app/update/release_info.h"
 
@@ -21,8 +26,24 @@ QJsonArray frame(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), 
 
 QRect onScreen(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
 
+// What a person reads on the label: the shortened form where the label
+// shortens its text, and rich text as drawn, without its markup.
+QString readText(const QLabel& label) {
+  if (const auto* themed = qobject_cast<const ThemedLabel*>(&label)) return themed->shownText();
+  if (const auto* elided = qobject_cast<const ElidedLabel*>(&label)) return elided->shownText();
+  if (label.textFormat() == Qt::PlainText || !Qt::mightBeRichText(label.text())) return label.text();
+  return QTextDocumentFragment::fromHtml(label.text()).toPlainText();
+}
+
 QJsonObject described(const QWidget* widget) {
-  return {{"class", widget->metaObject()->className()}, {"name", widget->objectName()}, {"frame", frame(onScreen(widget))}};
+  QJsonObject item{
+      {"class", widget->metaObject()->className()}, {"name", widget->objectName()}, {"frame", frame(onScreen(widget))}};
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    item["text"] = readText(*label);
+    // Narrower than its least width: cut off at its edge rather than shortened with "…".
+    item["clipped"] = !label->wordWrap() && label->width() < label->minimumSizeHint().width();
+  }
+  return item;
 }
 
 // The viewport of the nearest scrolling area `widget` lies in, below `card`.

@@ -13,8 +13,9 @@ namespace pendrel {
 // window (the main window, sheets, dialogs, menus and pop-ups) with its class,
 // object name and frame; and "cards", each shown page card with its frame and
 // its shown widgets, each with its class, object name and frame and, for one
-// inside a scrolling area, that area's viewport. Frames are [x, y, width,
-// height] in screen coordinates.
+// inside a scrolling area, that area's viewport. A label, window or widget,
+// also has the "text" it shows and whether it is "clipped". Frames are
+// [x, y, width, height] in screen coordinates.
 class LayoutProbe : public QObject {
   Q_OBJECT
 

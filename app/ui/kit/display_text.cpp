@@ -1,4 +1,4 @@
-// One-line names and bounded grapheme clusters.
+// One-line names, bounded grapheme clusters and breakable long words.
 #include "app/ui/kit/display_text.h"
 
 #include <QTextBoundaryFinder>
@@ -46,6 +46,26 @@ QString boundedClusters(const QString& text) {
     start = end;
   }
   return cut ? bounded : text;
+}
+
+QString breakableWords(const QString& text, qsizetype clusters) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  QString broken;
+  broken.reserve(text.size() + text.size() / clusters);
+  qsizetype run = 0;
+  qsizetype start = 0;
+  for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+    const QStringView cluster = QStringView(text).mid(start, end - start);
+    if (cluster.front().isSpace()) {
+      run = 0;
+    } else if (run++ == clusters) {
+      broken += QChar(0x200B);
+      run = 1;
+    }
+    broken += cluster;
+    start = end;
+  }
+  return broken;
 }
 
 }  // namespace pendrel

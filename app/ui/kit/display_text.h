@@ -24,4 +24,10 @@ inline constexpr qsizetype drawnClusterUnits = 32;
 // only; what is stored stays whole.
 QString boundedClusters(const QString& text);
 
+// The text with a zero-width space after every `clusters` grapheme clusters
+// of a word longer than that (a run without white space): Qt breaks lines
+// only between words, and a path or a name of one long word would otherwise
+// make its line as wide. For display only.
+QString breakableWords(const QString& text, qsizetype clusters = 40);
+
 }  // namespace pendrel

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QTextDocument>
 
+#include "app/ui/kit/display_text.h"
+
 namespace pendrel {
 
 QString actionText(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -18,9 +20,12 @@ QString windowTitleText(const QString& text) {
 }
 
 QString plainToolTip(const QString& text) {
-  // Text that Qt would show plainly anyway stays as it is, so the tooltip keeps its plain look.
-  if (!Qt::mightBeRichText(text)) return text;
-  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+  // Short text that Qt would show plainly anyway stays as it is, so the tooltip keeps its plain look.
+  if (!Qt::mightBeRichText(text) && text.size() <= plainToolTipLength) return text;
+  // Qt wraps a rich tooltip only, and at spaces only: a long text, or one word
+  // of hundreds of letters, would be a line wider than the screen.
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + breakableWords(text).toHtmlEscaped() +
+         QStringLiteral("</p>");
 }
 
 }  // namespace pendrel

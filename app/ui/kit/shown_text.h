@@ -22,6 +22,8 @@ QString windowTitleText(const QString& text);
 
 // A tooltip that shows `text` as written, spaces and line feeds kept: Qt
 // shows a tooltip as rich text whenever it looks like markup ("<b>", "&lt;").
+// A text longer than `plainToolTipLength` wraps within the screen.
+inline constexpr qsizetype plainToolTipLength = 80;
 QString plainToolTip(const QString& text);
 
 }  // namespace pendrel

@@ -321,5 +321,25 @@ TEST_F(LongTextTest, AGraphemeClusterDrawsAtMostItsFirstUnits) {
   for (const Case& c : cases) EXPECT_EQ(boundedClusters(c.text), c.shown) << c.text.left(10).toStdString();
 }
 
+TEST_F(LongTextTest, AWordLongerThanItsLimitMayBreakBetweenItsClustersOnly) {
+  struct Case {
+    QString text;
+    QString broken;
+  };
+  const QChar space(0x200B);
+  const QString accented = QString::fromUtf8("e\u0301");
+  const Case cases[] = {
+      {"one two four", "one two four"},
+      {"abcd", "abcd"},
+      {"abcdefghij", QString("abcd") + space + "efgh" + space + "ij"},
+      {"ab cdefgh", QString("ab cdef") + space + "gh"},
+      // A cluster of several units is counted once and never split.
+      {accented.repeated(5), accented.repeated(4) + space + accented},
+      {QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB").repeated(5),
+       QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB").repeated(4) + space + QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(breakableWords(c.text, 4), c.broken) << c.text.toStdString();
+}
+
 }  // namespace
 }  // namespace pendrel

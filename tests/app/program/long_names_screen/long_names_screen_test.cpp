@@ -3,16 +3,9 @@
 // page card, and a menu and a sheet inside the screen, as the program's own layout log gives their frames.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRect>
-
 #include <filesystem>
-#include <sstream>
-#include <thread>
 
+#include "tests/app/program/long_names_screen/layout_log.h"
 #include "tests/support/codex_history.h"
 #include "tests/support/screen_session.h"
 
@@ -20,102 +13,15 @@ namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-QRect rect(const QJsonValue& frame) {
-  const QJsonArray values = frame.toArray();
-  return {values[0].toInt(), values[1].toInt(), values[2].toInt(), values[3].toInt()};
-}
-
-// One look at the layout log, once it has been written.
-struct Layout {
-  QRect screen;
-  QJsonArray windows;
-  QJsonArray cards;
-  QByteArray text;
-};
-
-std::optional<Layout> readLayout(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray text = file.readAll();
-  const QJsonObject root = QJsonDocument::fromJson(text).object();
-  if (root.isEmpty()) return std::nullopt;
-  return Layout{rect(root["screen"]), root["windows"].toArray(), root["cards"].toArray(), text};
-}
-
-// The layout once `holds` is true of it and it stayed the same for a second: the page has loaded and settled.
-std::optional<Layout> settled(const std::string& path, const std::function<bool(const Layout&)>& holds) {
-  std::optional<Layout> last;
-  return test::waitFor<Layout>(
-      [&]() -> std::optional<Layout> {
-        std::this_thread::sleep_for(1s);
-        std::optional<Layout> now = readLayout(path);
-        const bool same = now && last && now->text == last->text;
-        last = now;
-        return same && holds(*now) ? now : std::nullopt;
-      },
-      60s);
-}
-
-std::string described(const QJsonObject& widget) {
-  const QRect frame = rect(widget["frame"]);
-  std::ostringstream text;
-  text << widget["class"].toString().toStdString() << " '" << widget["name"].toString().toStdString() << "' at "
-       << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-  return text.str();
-}
-
-// The widgets of the shown card that reach past its sides, or past its top or bottom outside a scrolling area.
-std::vector<std::string> outsideTheCard(const Layout& layout) {
-  std::vector<std::string> found;
-  for (const QJsonValue& value : layout.cards) {
-    const QRect card = rect(value.toObject()["frame"]);
-    for (const QJsonValue& item : value.toObject()["widgets"].toArray()) {
-      const QJsonObject widget = item.toObject();
-      const QRect frame = rect(widget["frame"]);
-      const bool sideways = frame.left() < card.left() || frame.right() > card.right();
-      const bool upOrDown = !widget.contains("viewport") && (frame.top() < card.top() || frame.bottom() > card.bottom());
-      if (sideways || upOrDown) found.push_back(described(widget));
-    }
-  }
-  return found;
-}
-
-// The widget of the shown card with the class and object name, the first found.
-std::optional<QRect> widgetFrame(const Layout& layout, const QString& className, const QString& name = {}) {
-  for (const QJsonValue& value : layout.cards) {
-    for (const QJsonValue& item : value.toObject()["widgets"].toArray()) {
-      const QJsonObject widget = item.toObject();
-      if (widget["class"].toString() == className && (name.isEmpty() || widget["name"].toString() == name)) {
-        return rect(widget["frame"]);
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-// The shown top-level windows of the class.
-std::vector<QRect> windowsOf(const Layout& layout, const QString& className) {
-  std::vector<QRect> found;
-  for (const QJsonValue& value : layout.windows) {
-    if (value.toObject()["class"].toString() == className) found.push_back(rect(value.toObject()["frame"]));
-  }
-  return found;
-}
-
-bool clickOnScreen(const QPoint& point) {
-  return test::ScreenSession::xdotool({"mousemove", std::to_string(point.x()), std::to_string(point.y()), "click", "1"})
-             .status == 0;
-}
-
-// 500 characters: words, then one word of 200 letters.
-std::string longName(const std::string& start) {
-  std::string name = start;
-  while (name.size() < 300) name += " Consolidated";
-  name += " ";
-  while (name.size() < 500) name += "W";
-  return name;
-}
+using test::Layout;
+using test::clickOnScreen;
+using test::described;
+using test::longName;
+using test::outsideTheCard;
+using test::rect;
+using test::settled;
+using test::widgetFrame;
+using test::windowsOf;
 
 TEST(LongNamesScreen, EveryPageKeepsItsWidgetsInItsCardAndMenusAndSheetsStayOnTheScreen) {
   test::ScreenSession screen;
@@ -146,7 +52,6 @@ TEST(LongNamesScreen, EveryPageKeepsItsWidgetsInItsCardAndMenusAndSheetsStayOnTh
 
   // The seven pages of the sidebar, then the project's page and the client's.
   const char* pages[] = {"overview", "timeline", "diary", "review", "reports", "clients", "projects"};
-  std::optional<Layout> diary;
   for (int index = 0; index < 7; ++index) {
     SCOPED_TRACE(pages[index]);
     ASSERT_TRUE(screen.click(100, top + 8 + 30 * index + 14));
@@ -155,7 +60,6 @@ TEST(LongNamesScreen, EveryPageKeepsItsWidgetsInItsCardAndMenusAndSheetsStayOnTh
     const std::string name = std::string("long-names-") + pages[index] + ".png";
     test::ScreenSession::save(screen.grab(), name);
     EXPECT_EQ(outsideTheCard(*layout), std::vector<std::string>{}) << test::artefact(name);
-    if (index == 2) diary = layout;
   }
   ASSERT_TRUE(screen.click(57, top + test::sidebarProjectRow(0)));
   const auto projectPage = settled(log, [](const Layout& shown) { return !shown.cards.isEmpty(); });

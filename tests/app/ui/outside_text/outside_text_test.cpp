@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -104,11 +105,12 @@ bool showsAsWritten(QString shown, QString expected) {
 }
 
 // What a tooltip shows, as Qt decides between plain and rich text.
+// What a person reads: zero-width spaces, where a long word may break, show nothing.
 QString shownToolTip(const QString& tip) {
   if (!Qt::mightBeRichText(tip)) return tip;
   QTextDocument document;
   document.setHtml(tip);
-  return document.toPlainText();
+  return document.toPlainText().remove(QChar(0x200B));
 }
 
 void expectShown(const Shown& shown) {
@@ -546,6 +548,24 @@ TEST(OutsideTextTest, ATooltipThatLooksLikeMarkupIsEscapedAndOtherTooltipsStayPl
   const QString escaped = plainToolTip(QStringLiteral("<img src=x>  two\nlines"));
   EXPECT_FALSE(escaped.contains(QStringLiteral("<img")));
   EXPECT_EQ(shownToolTip(escaped), QStringLiteral("<img src=x>  two\nlines"));
+}
+
+TEST(OutsideTextTest, ALongTooltipWrapsWithinTheScreen) {
+  test::application();
+  for (const QString& value : {QStringLiteral("Create a project for ") + QString(300, QLatin1Char('W')) + " & Co",
+                               QStringLiteral("Consolidated ").repeated(40)}) {
+    SCOPED_TRACE(value.left(30).toStdString());
+    const QString tip = plainToolTip(value);
+    EXPECT_EQ(shownToolTip(tip), value);
+    QToolTip::showText(QPoint(0, 0), tip);
+    QWidget* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->inherits("QTipLabel") && window->isVisible()) shown = window;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LE(shown->width(), shown->screen()->availableGeometry().width());
+    QToolTip::hideText();
+  }
 }
 
 }  // namespace
