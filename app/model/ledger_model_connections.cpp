@@ -8,6 +8,7 @@
 #include "app/model/ledger_model.h"
 #include "app/model/model_tasks.h"
 #include "app/platform/integration_keychain.h"
+#include "app/platform/keyring_calls.h"
 
 namespace pendrel {
 namespace {
@@ -53,9 +54,11 @@ void LedgerModel::fetchTogglProjects(const std::string& token, Projects done) {
 
 void LedgerModel::togglKey(Secret done) {
   if (togglSessionKey_) return done(togglSessionKey_, nullptr);
-  ModelTasks::whenFinished<std::optional<std::string>>(
-      togglItem.loadInBackground(), this,
-      [this, done](std::optional<std::optional<std::string>> loaded, std::exception_ptr failure) {
+  using Token = std::optional<std::string>;
+  ModelTasks::whenFinishedWithin<Token>(
+      togglItem.loadInBackground(), this, KeyringCalls::wait(),
+      [this, done](std::optional<Token> loaded, std::exception_ptr failure) {
+        if (!loaded && !failure) failure = togglItem.notAnswered();
         if (failure) {
           setTogglKeychainMessage(Ledger::failureDescription(failure));
           return done(std::nullopt, failure);
@@ -69,6 +72,12 @@ void LedgerModel::togglKey(Secret done) {
         setTogglProjects(std::nullopt);
         setTogglKeychainMessage(std::string(ServiceConnections::connectTogglFirst));
         done(std::nullopt, refusal(ServiceConnections::connectTogglFirst));
+      },
+      [this](std::optional<Token> loaded, std::exception_ptr) {
+        // A token that comes late serves the next action, which need not ask the keyring again.
+        if (!loaded || !*loaded) return;
+        togglSessionKey_ = *loaded;
+        setTogglKeychainMessage(std::nullopt);
       });
 }
 
@@ -91,6 +100,8 @@ void LedgerModel::setOpenRouterKey(std::optional<std::string> key) {
     return;
   }
   perform("Connecting OpenRouter\u2026", [this, key = std::move(*key)](Done done) {
+    // A keyring that cannot keep the key fails the connection before the sync stores anything.
+    if (auto unreachable = attempt([] { openRouterItem.reach(); })) return done(unreachable);
     syncOpenRouter(key, [this, key, done](std::exception_ptr synced) {
       if (synced) return done(synced);
       // The sync stored the account's usage: what is shown must follow it even when the key cannot be kept.
@@ -135,6 +146,8 @@ void LedgerModel::setTogglKey(std::optional<std::string> token) {
   }
   perform("Connecting Toggl Track\u2026", [this, token = std::move(*token)](Done done) {
     if (!ServiceConnections::fitsSecretInput(token)) return done(refusal(ServiceConnections::enterTogglToken));
+    // A keyring that cannot keep the token fails the connection before the link is stored.
+    if (auto unreachable = attempt([] { togglItem.reach(); })) return done(unreachable);
     command({"toggl", "link"}, token, [this, token, done](const Ledger::Outcome& linked) {
       if (linked.error) return done(linked.error);
       fetchTogglProjects(token, [this, token, done](std::optional<std::vector<TogglProject>> projects,

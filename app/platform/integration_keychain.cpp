@@ -9,13 +9,13 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-#include <QtConcurrent/QtConcurrent>
 #include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "app/model/core/ledger.h"
+#include "app/platform/keyring_calls.h"
 #include "app/runner/ledger_runner.h"
 #include "core/platform/sha256.h"
 #include "core/platform/unicode.h"
@@ -63,9 +63,51 @@ struct Item {
         account(ledger ? std::string(of.label) + " " + SHA256::hex(*ledger) : std::string(of.label)) {}
 };
 
+Ledger::CommandError failure(const Case& of, std::string_view detail) {
+  return Ledger::CommandError("Could not access the " + std::string(of.label) + " in the keyring. " +
+                              std::string(detail));
+}
+
+[[noreturn]] void fail(const Case& of, std::string_view detail) { throw failure(of, detail); }
+
 [[noreturn]] void fail(const Case& of, const GError& error) {
-  const std::string detail = error.message && *error.message ? error.message : "Error " + std::to_string(error.code);
-  throw Ledger::CommandError("Could not access the " + std::string(of.label) + " in the keyring. " + detail);
+  fail(of, error.message && *error.message ? error.message : "Error " + std::to_string(error.code));
+}
+
+constexpr std::string_view unanswered = "The keyring did not answer.";
+
+// The items of the attributes, found without unlocking or prompting anything.
+GList* search(const Item& item, SecretSearchFlags flags, GCancellable* cancellable, GError** error) {
+  GHashTable* attributes = secret_attributes_build(&schema, "service", item.service.c_str(), "account",
+                                                   item.account.c_str(), nullptr);
+  GList* found = secret_service_search_sync(nullptr, &schema, attributes, flags, cancellable, error);
+  g_hash_table_unref(attributes);
+  return found;
+}
+
+// The secret of the first unlocked item; a locked keyring is never unlocked here, and fails.
+std::optional<std::string> lookup(const Case& of, const std::optional<std::string>& ledger,
+                                  GCancellable* cancellable) {
+  const Item item(of, ledger);
+  GError* error = nullptr;
+  GList* found = search(item, SECRET_SEARCH_LOAD_SECRETS, cancellable, &error);
+  if (error) fail(of, *Error(error));
+  std::optional<std::string> secret;
+  bool locked = false;
+  for (GList* each = found; each && !secret; each = each->next) {
+    SecretItem* stored = SECRET_ITEM(each->data);
+    locked = locked || secret_item_get_locked(stored);
+    if (SecretValue* value = secret_item_get_secret(stored)) {
+      gsize length = 0;
+      const gchar* bytes = secret_value_get(value, &length);
+      secret.emplace(bytes, length);
+      secret_value_unref(value);
+    }
+  }
+  g_list_free_full(found, g_object_unref);
+  if (!secret && locked) fail(of, "The keyring is locked.");
+  if (secret && !unicode::isValidUTF8(*secret)) return std::nullopt;
+  return secret;
 }
 
 }  // namespace
@@ -84,43 +126,55 @@ std::string_view IntegrationKeychain::rawValue() const { return caseOf(kind_).ra
 std::string_view IntegrationKeychain::label() const { return caseOf(kind_).label; }
 
 std::optional<std::string> IntegrationKeychain::load(const std::optional<std::string>& ledger) const {
-  const Item item(caseOf(kind_), ledger);
-  GError* error = nullptr;
-  SecretValue* value = secret_password_lookup_binary_sync(&schema, nullptr, &error, "service", item.service.c_str(),
-                                                          "account", item.account.c_str(), nullptr);
-  if (error) fail(caseOf(kind_), *Error(error));
-  if (!value) return std::nullopt;
-  gsize length = 0;
-  const gchar* bytes = secret_value_get(value, &length);
-  std::optional<std::string> secret(std::in_place, bytes, length);
-  secret_value_unref(value);
-  if (!unicode::isValidUTF8(*secret)) return std::nullopt;
-  return secret;
+  auto answer = KeyringCalls::answer<std::optional<std::string>>(
+      [kind = kind_, ledger](GCancellable* cancellable) { return lookup(caseOf(kind), ledger, cancellable); });
+  if (!answer) fail(caseOf(kind_), unanswered);
+  return *answer;
 }
 
-bool IntegrationKeychain::hasSavedItem() const {
-  const Item item(caseOf(kind_), std::nullopt);
-  GHashTable* attributes = secret_attributes_build(&schema, "service", item.service.c_str(), "account",
-                                                   item.account.c_str(), nullptr);
-  GError* error = nullptr;
-  // No unlock and no secrets: the search alone never prompts.
-  GList* found = secret_service_search_sync(nullptr, &schema, attributes, SECRET_SEARCH_ALL, nullptr, &error);
-  g_hash_table_unref(attributes);
-  if (error) {
-    g_error_free(error);
-    return false;
-  }
-  bool unlocked = false;
-  for (GList* each = found; each; each = each->next) unlocked = unlocked || !secret_item_get_locked(SECRET_ITEM(each->data));
-  g_list_free_full(found, g_object_unref);
-  return unlocked;
+void IntegrationKeychain::reach() const {
+  // Reading an alias is a round trip that never unlocks or prompts.
+  const auto answered = KeyringCalls::answer<bool>([kind = kind_](GCancellable* cancellable) {
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, cancellable, &error);
+    if (error) fail(caseOf(kind), *Error(error));
+    g_free(secret_service_read_alias_dbus_path_sync(service, SECRET_COLLECTION_DEFAULT, cancellable, &error));
+    g_object_unref(service);
+    if (error) fail(caseOf(kind), *Error(error));
+    return true;
+  });
+  if (!answered) fail(caseOf(kind_), unanswered);
+}
+
+std::exception_ptr IntegrationKeychain::notAnswered() const {
+  return std::make_exception_ptr(failure(caseOf(kind_), unanswered));
+}
+
+QFuture<bool> IntegrationKeychain::hasSavedItem() const {
+  return KeyringCalls::start<bool>([kind = kind_](GCancellable* cancellable) {
+    const Item item(caseOf(kind), std::nullopt);
+    GError* error = nullptr;
+    GList* found = search(item, SECRET_SEARCH_ALL, cancellable, &error);
+    if (error) {
+      g_error_free(error);
+      return false;
+    }
+    bool unlocked = false;
+    for (GList* each = found; each; each = each->next) {
+      unlocked = unlocked || !secret_item_get_locked(SECRET_ITEM(each->data));
+    }
+    g_list_free_full(found, g_object_unref);
+    return unlocked;
+  });
 }
 
 QFuture<std::optional<std::string>> IntegrationKeychain::loadInBackground() const {
-  return QtConcurrent::run(&Ledger::threads(Ledger::Pool::interactive), [keychain = *this] { return keychain.load(); });
+  return KeyringCalls::start<std::optional<std::string>>(
+      [kind = kind_](GCancellable* cancellable) { return lookup(caseOf(kind), std::nullopt, cancellable); });
 }
 
 void IntegrationKeychain::unlockForWriting(const std::optional<std::string>& ledger) const {
+  reach();
   const Item item(caseOf(kind_), ledger);
   GError* error = nullptr;
   SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
@@ -153,12 +207,12 @@ void IntegrationKeychain::unlockForWriting(const std::optional<std::string>& led
   if (error) fail(caseOf(kind_), *Error(error));
   // A dismissed prompt unlocks nothing and is no error to libsecret.
   if (unlocked < static_cast<gint>(paths.size())) {
-    throw Ledger::CommandError("Could not access the " + std::string(label()) +
-                               " in the keyring. The keyring is locked.");
+    fail(caseOf(kind_), "The keyring is locked.");
   }
 }
 
 void IntegrationKeychain::save(std::string_view secret, const std::optional<std::string>& ledger) const {
+  reach();
   const Item item(caseOf(kind_), ledger);
   SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   GError* error = nullptr;
@@ -170,6 +224,7 @@ void IntegrationKeychain::save(std::string_view secret, const std::optional<std:
 }
 
 void IntegrationKeychain::remove(const std::optional<std::string>& ledger) const {
+  reach();
   const Item item(caseOf(kind_), ledger);
   GError* error = nullptr;
   secret_password_clear_sync(&schema, nullptr, &error, "service", item.service.c_str(), "account",

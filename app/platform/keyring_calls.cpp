@@ -1,0 +1,89 @@
+// KeyringCalls: the keyring's threads, the calls in flight and their cancellation.
+#include "app/platform/keyring_calls.h"
+
+// glib names a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <list>
+#include <mutex>
+
+namespace pendrel::KeyringCalls {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct InFlight {
+  GCancellable* cancellable;
+  Clock::time_point started;
+};
+
+std::mutex guard;
+// Every call not yet ended, oldest first.
+std::list<InFlight> inFlight;
+
+QThreadPool& threads() {
+  // Made once and kept for the life of the process; calls that hang wait on these threads, never on the ledger's.
+  static QThreadPool* const pool = [] {
+    auto* made = new QThreadPool;
+    made->setMaxThreadCount(32);
+    return made;
+  }();
+  return *pool;
+}
+
+void cancelAll() {
+  const std::lock_guard lock(guard);
+  for (const InFlight& call : inFlight) g_cancellable_cancel(call.cancellable);
+}
+
+// Cancels the call at the limit, and every call when the application quits; both on the GUI thread's timers.
+void watch(GCancellable* cancellable) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  QMetaObject::invokeMethod(
+      application,
+      [application, cancellable = G_CANCELLABLE(g_object_ref(cancellable))] {
+        [[maybe_unused]] static const auto quitting = QObject::connect(application, &QCoreApplication::aboutToQuit, &cancelAll);
+        QTimer::singleShot(limit, application, [cancellable] {
+          g_cancellable_cancel(cancellable);
+          g_object_unref(cancellable);
+        });
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void run(std::function<void(GCancellable*)> body) {
+  GCancellable* cancellable = g_cancellable_new();
+  std::list<InFlight>::iterator entry;
+  {
+    const std::lock_guard lock(guard);
+    entry = inFlight.insert(inFlight.end(), {cancellable, Clock::now()});
+  }
+  watch(cancellable);
+  threads().start([body = std::move(body), cancellable, entry] {
+    body(cancellable);
+    {
+      const std::lock_guard lock(guard);
+      inFlight.erase(entry);
+    }
+    g_object_unref(cancellable);
+  });
+}
+
+bool silent() {
+  const std::lock_guard lock(guard);
+  return !inFlight.empty() && Clock::now() - inFlight.front().started > patience;
+}
+
+std::chrono::milliseconds wait() { return silent() ? std::chrono::milliseconds(0) : patience; }
+
+}  // namespace pendrel::KeyringCalls
