@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <QTimer>
+#include <QVariant>
 
 #include <list>
+#include <memory>
 #include <mutex>
 
 namespace pendrel::KeyringCalls {
@@ -43,18 +45,21 @@ void cancelAll() {
   for (const InFlight& call : inFlight) g_cancellable_cancel(call.cancellable);
 }
 
+using Cancellable = std::shared_ptr<GCancellable>;
+
 // Cancels the call at the limit, and every call when the application quits; both on the GUI thread's timers.
-void watch(GCancellable* cancellable) {
+void watch(const Cancellable& cancellable) {
   QCoreApplication* application = QCoreApplication::instance();
   if (!application) return;
   QMetaObject::invokeMethod(
       application,
-      [application, cancellable = G_CANCELLABLE(g_object_ref(cancellable))] {
-        [[maybe_unused]] static const auto quitting = QObject::connect(application, &QCoreApplication::aboutToQuit, &cancelAll);
-        QTimer::singleShot(limit, application, [cancellable] {
-          g_cancellable_cancel(cancellable);
-          g_object_unref(cancellable);
-        });
+      [application, cancellable] {
+        constexpr const char* watching = "pendrel.keyringCallsWatched";
+        if (!application->property(watching).toBool()) {
+          application->setProperty(watching, true);
+          QObject::connect(application, &QCoreApplication::aboutToQuit, &cancelAll);
+        }
+        QTimer::singleShot(limit, application, [cancellable] { g_cancellable_cancel(cancellable.get()); });
       },
       Qt::QueuedConnection);
 }
@@ -62,20 +67,17 @@ void watch(GCancellable* cancellable) {
 }  // namespace
 
 void run(std::function<void(GCancellable*)> body) {
-  GCancellable* cancellable = g_cancellable_new();
+  const Cancellable cancellable(g_cancellable_new(), g_object_unref);
   std::list<InFlight>::iterator entry;
   {
     const std::lock_guard lock(guard);
-    entry = inFlight.insert(inFlight.end(), {cancellable, Clock::now()});
+    entry = inFlight.insert(inFlight.end(), {cancellable.get(), Clock::now()});
   }
   watch(cancellable);
   threads().start([body = std::move(body), cancellable, entry] {
-    body(cancellable);
-    {
-      const std::lock_guard lock(guard);
-      inFlight.erase(entry);
-    }
-    g_object_unref(cancellable);
+    body(cancellable.get());
+    const std::lock_guard lock(guard);
+    inFlight.erase(entry);
   });
 }
 

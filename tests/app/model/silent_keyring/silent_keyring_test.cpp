@@ -4,51 +4,18 @@
 #include "tests/app/platform/keychain/keyring.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <memory>
 #include <string>
 
-#include "app/model/core/ledger_snapshots.h"
-#include "app/model/ledger_model.h"
-#include "app/model/provider_usage_store.h"
 #include "app/platform/integration_keychain.h"
-#include "tests/app/model/core/snapshot_cache_support.h"
-#include "tests/app/model/fake_ledger_runner.h"
+#include "app/platform/keyring_calls.h"
+#include "tests/app/model/system_keyring_model.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
-#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
-
-// The process that owns the Secret Service's name on the bus.
-pid_t secretServiceProcess() {
-  sd_bus* bus = nullptr;
-  if (sd_bus_open_user(&bus) < 0) return -1;
-  sd_bus_message* reply = nullptr;
-  std::uint32_t pid = 0;
-  const bool asked = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                        "GetConnectionUnixProcessID", nullptr, &reply, "s",
-                                        "org.freedesktop.secrets") >= 0 &&
-                     sd_bus_message_read(reply, "u", &pid) >= 0;
-  sd_bus_message_unref(reply);
-  sd_bus_flush_close_unref(bus);
-  return asked ? static_cast<pid_t>(pid) : -1;
-}
-
-// Holds the process stopped, as a keyring daemon that hangs, until resumed or destroyed.
-class Stopped {
- public:
-  explicit Stopped(pid_t pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
-  ~Stopped() { resume(); }
-  void resume() {
-    if (pid_ > 0) ::kill(std::exchange(pid_, -1), SIGCONT);
-  }
-
- private:
-  pid_t pid_;
-};
 
 TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItComes) {
   test::application();
@@ -56,21 +23,15 @@ TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItCo
   keyring.SetUp();
   const IntegrationKeychain toggl(IntegrationKeychain::Kind::toggl);
   toggl.save("kept-token");
-  const pid_t daemon = secretServiceProcess();
+  const pid_t daemon = test::secretServiceProcess();
   ASSERT_GT(daemon, 0);
 
-  test::TempFolder folder;
-  test::FakeSnapshotCommand snapshotCommand{TimeZone::current().identifier()};
-  test::BuildThreads threads;
-  const std::string ledger = folder.write("ledger.sqlite3", "a ledger");
-  auto snapshots = std::make_shared<LedgerSnapshots>(ledger, folder / "cache", snapshotCommand.runner(), threads.launch());
-  test::FakeLedgerRunner runner;
-  runner.answer({"sync"}, R"({"directories": {"codex": ["/home/ann/.codex"]}, "files_deferred": 0})");
-  runner.answer({"openrouter-sync"}, "{}");
-  LedgerModel model(snapshots, runner.runner(), ProviderUsageStore::ofLedger());
-  const auto settled = [&] { return !model.busy() && !model.loadingPeriod(); };
+  test::SystemKeyringModel started;
+  LedgerModel& model = started.model;
+  test::FakeLedgerRunner& runner = started.runner;
+  const auto settled = [&] { return started.settled(); };
 
-  Stopped stopped(daemon);
+  test::Stopped stopped(daemon);
   model.start();
   // Well within one D-Bus call's own 25-s time-out, which the start waited for (several times over) before.
   ASSERT_TRUE(test::processEventsUntil(settled, 10000)) << "the start waits for the keyring";
@@ -101,6 +62,8 @@ TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItCo
   // The keyring answers again: the start's question about the saved token gets its answer, which shows.
   stopped.resume();
   ASSERT_TRUE(test::processEventsUntil([&] { return model.togglConnected(); }, 20000));
+  // Every call the stop held has its answer, so the keyring is asked afresh.
+  ASSERT_TRUE(test::processEventsUntil([] { return !KeyringCalls::silent(); }, 20000));
   EXPECT_EQ(toggl.load(), "kept-token");
   toggl.remove();
   keyring.TearDown();
