@@ -21,8 +21,10 @@ TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItCo
   test::application();
   test::Keyring keyring;
   keyring.SetUp();
-  const IntegrationKeychain toggl(IntegrationKeychain::Kind::toggl);
-  toggl.save("kept-token");
+  const IntegrationKeychain openRouter(IntegrationKeychain::Kind::openRouter);
+  openRouter.save("sk-or-v1-kept");
+  // As in a process that meets the keyring first at its start, nothing libsecret learnt of it here is kept.
+  secret_service_disconnect();
   const pid_t daemon = test::secretServiceProcess();
   ASSERT_GT(daemon, 0);
 
@@ -38,7 +40,8 @@ TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItCo
   EXPECT_NE(model.snapshot(), nullptr);
   EXPECT_EQ(model.error(), std::nullopt);
   EXPECT_TRUE(runner.ran({"sync"}));
-  EXPECT_FALSE(model.togglConnected());
+  EXPECT_FALSE(model.openRouterConnected());
+  EXPECT_FALSE(runner.ran({"openrouter-sync"}));
 
   // Connecting needs the keyring to keep the secret: each fails at once, before the ledger is told anything.
   const struct {
@@ -59,13 +62,14 @@ TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItCo
     EXPECT_FALSE(runner.ran(connection.stored));
   }
 
-  // The keyring answers again: the start's question about the saved token gets its answer, which shows.
+  // The keyring answers again: the start's lookup of the saved key gets its answer, and the key is used.
   stopped.resume();
-  ASSERT_TRUE(test::processEventsUntil([&] { return model.togglConnected(); }, 20000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return model.openRouterConnected() && runner.ran({"openrouter-sync"}); },
+                                       20000));
   // Every call the stop held has its answer, so the keyring is asked afresh.
   ASSERT_TRUE(test::processEventsUntil([] { return !KeyringCalls::silent(); }, 20000));
-  EXPECT_EQ(toggl.load(), "kept-token");
-  toggl.remove();
+  EXPECT_EQ(openRouter.load(), "sk-or-v1-kept");
+  openRouter.remove();
   keyring.TearDown();
 }
 
