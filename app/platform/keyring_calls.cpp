@@ -8,7 +8,6 @@
 #pragma pop_macro("signals")
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
 
@@ -21,14 +20,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct InFlight {
+struct Call {
   GCancellable* cancellable;
   Clock::time_point started;
 };
 
 std::mutex guard;
 // Every call not yet ended, oldest first.
-std::list<InFlight> inFlight;
+std::list<Call> inFlight;
+
+}  // namespace
 
 QThreadPool& threads() {
   // Made once and kept for the life of the process; calls that hang wait on these threads, never on the ledger's.
@@ -40,9 +41,11 @@ QThreadPool& threads() {
   return *pool;
 }
 
+namespace {
+
 void cancelAll() {
   const std::lock_guard lock(guard);
-  for (const InFlight& call : inFlight) g_cancellable_cancel(call.cancellable);
+  for (const Call& call : inFlight) g_cancellable_cancel(call.cancellable);
 }
 
 using Cancellable = std::shared_ptr<GCancellable>;
@@ -66,19 +69,17 @@ void watch(const Cancellable& cancellable) {
 
 }  // namespace
 
-void run(std::function<void(GCancellable*)> body) {
-  const Cancellable cancellable(g_cancellable_new(), g_object_unref);
-  std::list<InFlight>::iterator entry;
+InFlight::InFlight() : cancellable_(g_cancellable_new(), g_object_unref) {
   {
     const std::lock_guard lock(guard);
-    entry = inFlight.insert(inFlight.end(), {cancellable.get(), Clock::now()});
+    inFlight.push_back({cancellable_.get(), Clock::now()});
   }
-  watch(cancellable);
-  threads().start([body = std::move(body), cancellable, entry] {
-    body(cancellable.get());
-    const std::lock_guard lock(guard);
-    inFlight.erase(entry);
-  });
+  watch(cancellable_);
+}
+
+InFlight::~InFlight() {
+  const std::lock_guard lock(guard);
+  inFlight.remove_if([this](const Call& call) { return call.cancellable == cancellable_.get(); });
 }
 
 bool silent() {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
 #include <QSemaphore>
+#include <QThreadPool>
+#include <QUnhandledException>
+#include <QtConcurrent/QtConcurrent>
 
 #include <chrono>
 #include <exception>
@@ -23,9 +25,23 @@ inline constexpr std::chrono::milliseconds patience{1000};
 // A call still unanswered after this is cancelled, so that its thread ends; its answer stays unknown.
 inline constexpr std::chrono::milliseconds limit{30000};
 
-// Runs `body` on a thread of the keyring's own with a cancellable that is cancelled at the limit and when the
-// application quits.
-void run(std::function<void(GCancellable*)> body);
+// The keyring's own threads: calls that hang wait there, never on the ledger's threads.
+QThreadPool& threads();
+
+// A call from its start to its end: counted by silent(), with a cancellable that is cancelled at the limit and
+// when the application quits.
+class InFlight {
+ public:
+  InFlight();
+  ~InFlight();
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+
+  GCancellable* cancellable() const { return cancellable_.get(); }
+
+ private:
+  std::shared_ptr<GCancellable> cancellable_;
+};
 
 // Whether a call has gone unanswered for longer than the patience: the keyring is taken as not answering until
 // it has answered.
@@ -34,21 +50,12 @@ bool silent();
 // How long to wait for a call now: the patience, or nothing while the keyring is silent.
 std::chrono::milliseconds wait();
 
-// Runs `call` as run() does; its answer, or its failure, through the future.
+// Runs `call` on the keyring's threads; its answer, or its failure, through the future.
 template <class T>
 QFuture<T> start(std::function<T(GCancellable*)> call) {
-  auto promise = std::make_shared<QPromise<T>>();
-  QFuture<T> future = promise->future();
-  promise->start();
-  run([promise, call = std::move(call)](GCancellable* cancellable) {
-    try {
-      promise->addResult(call(cancellable));
-    } catch (...) {
-      promise->setException(std::current_exception());
-    }
-    promise->finish();
+  return QtConcurrent::run(&threads(), [call = std::move(call), inFlight = std::make_shared<InFlight>()] {
+    return call(inFlight->cancellable());
   });
-  return future;
 }
 
 // Runs `call` and waits for it as long as wait() says, on a thread that may wait: its answer (or its failure,
@@ -60,7 +67,13 @@ std::optional<T> answer(std::function<T(GCancellable*)> call) {
   QFuture<T> future = start(std::move(call));
   future.then(QtFuture::Launch::Sync, [ended](QFuture<T>) { ended->release(); });
   if (!ended->tryAcquire(1, static_cast<int>(waiting.count()))) return std::nullopt;
-  return future.result();
+  try {
+    return future.result();
+  } catch (const QUnhandledException& wrapped) {
+    // The call's own failure, as thrown, rather than the wrapper the thread pool stores it in.
+    if (wrapped.exception()) std::rethrow_exception(wrapped.exception());
+    throw;
+  }
 }
 
 }  // namespace pendrel::KeyringCalls
