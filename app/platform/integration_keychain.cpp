@@ -61,6 +61,14 @@ struct Item {
   Item(const Case& of, const std::optional<std::string>& ledger)
       : service("com.velmorrow.pendrel." + std::string(of.raw)),
         account(ledger ? std::string(of.label) + " " + SHA256::hex(*ledger) : std::string(of.label)) {}
+
+  struct AttributesFree {
+    void operator()(GHashTable* attributes) const { g_hash_table_unref(attributes); }
+  };
+  std::unique_ptr<GHashTable, AttributesFree> attributes() const {
+    return std::unique_ptr<GHashTable, AttributesFree>(
+        secret_attributes_build(&schema, "service", service.c_str(), "account", account.c_str(), nullptr));
+  }
 };
 
 Ledger::CommandError failure(const Case& of, std::string_view detail) {
@@ -76,13 +84,24 @@ Ledger::CommandError failure(const Case& of, std::string_view detail) {
 
 constexpr std::string_view unanswered = "The keyring did not answer.";
 
+struct ServiceFree {
+  void operator()(SecretService* service) const { g_object_unref(service); }
+};
+using Service = std::unique_ptr<SecretService, ServiceFree>;
+
+// The process's one connection to the Secret Service, made on first use outside any call's own main context.
+// Every call goes through it: libsecret's password calls would make a second one inside their own context, and the
+// signal subscriptions tied to that context are never freed when the connection goes.
+Service connection(const Case& of, GCancellable* cancellable) {
+  GError* error = nullptr;
+  Service service(secret_service_get_sync(SECRET_SERVICE_NONE, cancellable, &error));
+  if (error) fail(of, *Error(error));
+  return service;
+}
+
 // The items of the attributes, found without unlocking or prompting anything.
 GList* search(const Item& item, SecretSearchFlags flags, GCancellable* cancellable, GError** error) {
-  GHashTable* attributes = secret_attributes_build(&schema, "service", item.service.c_str(), "account",
-                                                   item.account.c_str(), nullptr);
-  GList* found = secret_service_search_sync(nullptr, &schema, attributes, flags, cancellable, error);
-  g_hash_table_unref(attributes);
-  return found;
+  return secret_service_search_sync(nullptr, &schema, item.attributes().get(), flags, cancellable, error);
 }
 
 // The secret of the first unlocked item; a locked keyring is never unlocked here, and fails.
@@ -110,6 +129,20 @@ std::optional<std::string> lookup(const Case& of, const std::optional<std::strin
   return secret;
 }
 
+// Fails as a write would when the keyring does not answer within KeyringCalls::wait(): every write asks it first,
+// so that none waits on a keyring that hangs. Reading an alias is a round trip that never unlocks or prompts.
+void reach(const Case& of) {
+  // The call may outlive this wait: it holds only the case's kind.
+  const auto answered = KeyringCalls::answer<bool>([kind = of.kind](GCancellable* cancellable) {
+    const Service service = connection(caseOf(kind), cancellable);
+    GError* error = nullptr;
+    g_free(secret_service_read_alias_dbus_path_sync(service.get(), SECRET_COLLECTION_DEFAULT, cancellable, &error));
+    if (error) fail(caseOf(kind), *Error(error));
+    return true;
+  });
+  if (!answered) fail(of, unanswered);
+}
+
 }  // namespace
 
 IntegrationKeychain::IntegrationKeychain(AIProvider provider)
@@ -130,20 +163,6 @@ std::optional<std::string> IntegrationKeychain::load(const std::optional<std::st
       [kind = kind_, ledger](GCancellable* cancellable) { return lookup(caseOf(kind), ledger, cancellable); });
   if (!answer) fail(caseOf(kind_), unanswered);
   return *answer;
-}
-
-void IntegrationKeychain::reach() const {
-  // Reading an alias is a round trip that never unlocks or prompts.
-  const auto answered = KeyringCalls::answer<bool>([kind = kind_](GCancellable* cancellable) {
-    GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, cancellable, &error);
-    if (error) fail(caseOf(kind), *Error(error));
-    g_free(secret_service_read_alias_dbus_path_sync(service, SECRET_COLLECTION_DEFAULT, cancellable, &error));
-    g_object_unref(service);
-    if (error) fail(caseOf(kind), *Error(error));
-    return true;
-  });
-  if (!answered) fail(caseOf(kind_), unanswered);
 }
 
 std::exception_ptr IntegrationKeychain::notAnswered() const {
@@ -174,24 +193,21 @@ QFuture<std::optional<std::string>> IntegrationKeychain::loadInBackground() cons
 }
 
 void IntegrationKeychain::unlockForWriting(const std::optional<std::string>& ledger) const {
-  reach();
+  reach(caseOf(kind_));
   const Item item(caseOf(kind_), ledger);
+  const Service service = connection(caseOf(kind_), nullptr);
   GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-  if (error) fail(caseOf(kind_), *Error(error));
   // Object paths only: no proxy is made of the collection or the items.
   std::vector<std::string> paths;
   // The collection save() stores a new item in; "/" when there is none yet.
-  if (gchar* alias = secret_service_read_alias_dbus_path_sync(service, SECRET_COLLECTION_DEFAULT, nullptr, &error)) {
+  if (gchar* alias = secret_service_read_alias_dbus_path_sync(service.get(), SECRET_COLLECTION_DEFAULT, nullptr, &error)) {
     if (std::string_view(alias) != "/") paths.emplace_back(alias);
     g_free(alias);
   }
   if (!error) {
-    GHashTable* attributes = secret_attributes_build(&schema, "service", item.service.c_str(), "account",
-                                                     item.account.c_str(), nullptr);
     gchar** locked = nullptr;
-    secret_service_search_for_dbus_paths_sync(service, &schema, attributes, nullptr, nullptr, &locked, &error);
-    g_hash_table_unref(attributes);
+    secret_service_search_for_dbus_paths_sync(service.get(), &schema, item.attributes().get(), nullptr, nullptr,
+                                              &locked, &error);
     for (gchar** each = locked; each && *each; ++each) paths.emplace_back(*each);
     g_strfreev(locked);
   }
@@ -201,9 +217,8 @@ void IntegrationKeychain::unlockForWriting(const std::optional<std::string>& led
     for (const std::string& path : paths) asked.push_back(path.c_str());
     asked.push_back(nullptr);
     // An unlocked one is answered at once; a locked one may prompt.
-    unlocked = secret_service_unlock_dbus_paths_sync(service, asked.data(), nullptr, nullptr, &error);
+    unlocked = secret_service_unlock_dbus_paths_sync(service.get(), asked.data(), nullptr, nullptr, &error);
   }
-  g_object_unref(service);
   if (error) fail(caseOf(kind_), *Error(error));
   // A dismissed prompt unlocks nothing and is no error to libsecret.
   if (unlocked < static_cast<gint>(paths.size())) {
@@ -212,23 +227,24 @@ void IntegrationKeychain::unlockForWriting(const std::optional<std::string>& led
 }
 
 void IntegrationKeychain::save(std::string_view secret, const std::optional<std::string>& ledger) const {
-  reach();
+  reach(caseOf(kind_));
   const Item item(caseOf(kind_), ledger);
+  const Service service = connection(caseOf(kind_), nullptr);
   SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   GError* error = nullptr;
   // Storing under the same attributes replaces the item's secret.
-  secret_password_store_binary_sync(&schema, SECRET_COLLECTION_DEFAULT, item.account.c_str(), value, nullptr, &error,
-                                    "service", item.service.c_str(), "account", item.account.c_str(), nullptr);
+  secret_service_store_sync(service.get(), &schema, item.attributes().get(), SECRET_COLLECTION_DEFAULT,
+                            item.account.c_str(), value, nullptr, &error);
   secret_value_unref(value);
   if (error) fail(caseOf(kind_), *Error(error));
 }
 
 void IntegrationKeychain::remove(const std::optional<std::string>& ledger) const {
-  reach();
+  reach(caseOf(kind_));
   const Item item(caseOf(kind_), ledger);
+  const Service service = connection(caseOf(kind_), nullptr);
   GError* error = nullptr;
-  secret_password_clear_sync(&schema, nullptr, &error, "service", item.service.c_str(), "account",
-                             item.account.c_str(), nullptr);
+  secret_service_clear_sync(service.get(), &schema, item.attributes().get(), nullptr, &error);
   if (error) fail(caseOf(kind_), *Error(error));
 }
 

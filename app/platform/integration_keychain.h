@@ -38,9 +38,6 @@ class IntegrationKeychain {
   QFuture<bool> hasSavedItem() const;
   // The lookup of load() without a ledger, on the keyring's own thread, however long the keyring takes.
   QFuture<std::optional<std::string>> loadInBackground() const;
-  // Fails as a write would when the keyring does not answer within
-  // KeyringCalls::wait(); never unlocks or prompts. Every write asks it first.
-  void reach() const;
   // The failure of a call the keyring has not answered in time.
   std::exception_ptr notAnswered() const;
   // Unlocks, prompting the user when the keyring asks for it, what save()
