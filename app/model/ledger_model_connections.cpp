@@ -100,8 +100,6 @@ void LedgerModel::setOpenRouterKey(std::optional<std::string> key) {
     return;
   }
   perform("Connecting OpenRouter\u2026", [this, key = std::move(*key)](Done done) {
-    // A keyring that cannot keep the key fails the connection before the sync stores anything.
-    if (auto unreachable = attempt([] { openRouterItem.reach(); })) return done(unreachable);
     syncOpenRouter(key, [this, key, done](std::exception_ptr synced) {
       if (synced) return done(synced);
       // The sync stored the account's usage: what is shown must follow it even when the key cannot be kept.
@@ -146,8 +144,6 @@ void LedgerModel::setTogglKey(std::optional<std::string> token) {
   }
   perform("Connecting Toggl Track\u2026", [this, token = std::move(*token)](Done done) {
     if (!ServiceConnections::fitsSecretInput(token)) return done(refusal(ServiceConnections::enterTogglToken));
-    // A keyring that cannot keep the token fails the connection before the link is stored.
-    if (auto unreachable = attempt([] { togglItem.reach(); })) return done(unreachable);
     command({"toggl", "link"}, token, [this, token, done](const Ledger::Outcome& linked) {
       if (linked.error) return done(linked.error);
       fetchTogglProjects(token, [this, token, done](std::optional<std::vector<TogglProject>> projects,

@@ -1,5 +1,5 @@
-// A keyring that stops answering: the start goes on without it, a connection fails at once and stores nothing, and
-// the keyring's answer shows once it comes.
+// A keyring that stops answering: the start goes on without it, a connection runs and fails at once to keep its
+// secret, and the keyring's answer shows once it comes.
 // GLib's headers name a member "signals", which Qt's keyword macro would rewrite: they come first.
 #include "tests/app/platform/keychain/keyring.h"
 
@@ -43,15 +43,18 @@ TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItCo
   EXPECT_FALSE(model.openRouterConnected());
   EXPECT_FALSE(runner.ran({"openrouter-sync"}));
 
-  // Connecting needs the keyring to keep the secret: each fails at once, before the ledger is told anything.
+  // Connecting runs its command with the secret as its input, as without a keyring; keeping the secret then fails
+  // at once, and it is kept nowhere else.
+  runner.answer({"toggl", "projects"}, "[]");
   const struct {
     std::function<void()> connect;
-    std::vector<std::string> stored;
+    std::vector<std::string> command;
+    std::string secret;
     std::string message;
   } connections[] = {
-      {[&] { model.setTogglKey("new-token"); }, {"toggl", "link"},
+      {[&] { model.setTogglKey("new-token"); }, {"toggl", "link"}, "new-token",
        "Could not access the Toggl Track API token in the keyring. The keyring did not answer."},
-      {[&] { model.setOpenRouterKey("sk-or-v1-new"); }, {"openrouter-sync"},
+      {[&] { model.setOpenRouterKey("sk-or-v1-new"); }, {"openrouter-sync", "--key-stdin"}, "sk-or-v1-new",
        "Could not access the OpenRouter management key in the keyring. The keyring did not answer."},
   };
   for (const auto& connection : connections) {
@@ -59,16 +62,25 @@ TEST(SilentKeyring, TheStartAndConnectionsGoOnWithoutItAndItsAnswerShowsWhenItCo
     connection.connect();
     ASSERT_TRUE(test::processEventsUntil(settled, 10000));
     EXPECT_EQ(model.error(), connection.message);
-    EXPECT_FALSE(runner.ran(connection.stored));
+    const auto ran = runner.callsOf(connection.command);
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].arguments, connection.command);
+    EXPECT_EQ(ran[0].secretInput, connection.secret);
   }
 
   // The keyring answers again: the start's lookup of the saved key gets its answer, and the key is used.
   stopped.resume();
-  ASSERT_TRUE(test::processEventsUntil([&] { return model.openRouterConnected() && runner.ran({"openrouter-sync"}); },
-                                       20000));
+  const auto keptKeySynced = [&] {
+    for (const auto& call : runner.callsOf({"openrouter-sync"})) {
+      if (call.secretInput == "sk-or-v1-kept") return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(test::processEventsUntil([&] { return model.openRouterConnected() && keptKeySynced(); }, 20000));
   // Every call the stop held has its answer, so the keyring is asked afresh.
   ASSERT_TRUE(test::processEventsUntil([] { return !KeyringCalls::silent(); }, 20000));
   EXPECT_EQ(openRouter.load(), "sk-or-v1-kept");
+  EXPECT_EQ(IntegrationKeychain(IntegrationKeychain::Kind::toggl).load(), std::nullopt);
   openRouter.remove();
   keyring.TearDown();
 }
