@@ -258,6 +258,9 @@ class LedgerModel : public QObject {
   void importUsage(bool useCache, Done done);
   // Imports the OpenRouter activity with the stored key; whether it did.
   void importOpenRouter(std::function<void(bool)> done);
+  // Shows the OpenRouter key's state as read from the keyring, and imports its usage when there is a key.
+  void useOpenRouterKey(std::optional<std::optional<std::string>> loaded, std::exception_ptr failure,
+                        std::function<void(bool)> done);
   // Reads the usage of the providers from `next` on, one after another, each outcome in its message.
   void importOtherProviders(std::size_t next, std::function<void()> done);
   // Reads one provider's usage; never fails: the outcome lands in providerUsageMessages.

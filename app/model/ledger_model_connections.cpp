@@ -8,6 +8,7 @@
 #include "app/model/ledger_model.h"
 #include "app/model/model_tasks.h"
 #include "app/platform/integration_keychain.h"
+#include "app/platform/keyring_calls.h"
 
 namespace pendrel {
 namespace {
@@ -53,9 +54,11 @@ void LedgerModel::fetchTogglProjects(const std::string& token, Projects done) {
 
 void LedgerModel::togglKey(Secret done) {
   if (togglSessionKey_) return done(togglSessionKey_, nullptr);
-  ModelTasks::whenFinished<std::optional<std::string>>(
-      togglItem.loadInBackground(), this,
-      [this, done](std::optional<std::optional<std::string>> loaded, std::exception_ptr failure) {
+  using Token = std::optional<std::string>;
+  ModelTasks::whenFinishedWithin<Token>(
+      togglItem.loadInBackground(), this, KeyringCalls::wait(),
+      [this, done](std::optional<Token> loaded, std::exception_ptr failure) {
+        if (!loaded && !failure) failure = togglItem.notAnswered();
         if (failure) {
           setTogglKeychainMessage(Ledger::failureDescription(failure));
           return done(std::nullopt, failure);
@@ -69,6 +72,12 @@ void LedgerModel::togglKey(Secret done) {
         setTogglProjects(std::nullopt);
         setTogglKeychainMessage(std::string(ServiceConnections::connectTogglFirst));
         done(std::nullopt, refusal(ServiceConnections::connectTogglFirst));
+      },
+      [this](std::optional<Token> loaded, std::exception_ptr) {
+        // A token that comes late serves the next action, which need not ask the keyring again.
+        if (!loaded || !*loaded) return;
+        togglSessionKey_ = *loaded;
+        setTogglKeychainMessage(std::nullopt);
       });
 }
 

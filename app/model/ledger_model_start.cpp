@@ -12,6 +12,7 @@
 #include "app/model/model_tasks.h"
 #include "app/platform/boot_clock_timer.h"
 #include "app/platform/integration_keychain.h"
+#include "app/platform/keyring_calls.h"
 
 namespace pendrel {
 
@@ -66,9 +67,11 @@ void LedgerModel::startImports(Done done) {
     });
   };
   if (snapshot_ && snapshot_->togglAccount) return imports(true);
-  offload(
-      this, [] { return IntegrationKeychain(IntegrationKeychain::Kind::toggl).hasSavedItem(); }, imports,
-      Ledger::Pool::background);
+  // A keyring that has not answered in time holds nothing: the imports go on, and its answer shows when it comes.
+  ModelTasks::whenFinishedWithin<bool>(
+      IntegrationKeychain(IntegrationKeychain::Kind::toggl).hasSavedItem(), this, KeyringCalls::wait(),
+      [imports](std::optional<bool> found, std::exception_ptr) { imports(found.value_or(false)); },
+      [this](std::optional<bool> found, std::exception_ptr) { setTogglConnected(found.value_or(false)); });
 }
 
 void LedgerModel::maintainSnapshots(QObject* owner, std::chrono::milliseconds every) {

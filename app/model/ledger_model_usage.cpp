@@ -8,6 +8,7 @@
 #include "app/model/ledger_model.h"
 #include "app/model/model_tasks.h"
 #include "app/platform/integration_keychain.h"
+#include "app/platform/keyring_calls.h"
 #include "app/recorder/focus_recorder.h"
 
 namespace pendrel {
@@ -59,25 +60,39 @@ void LedgerModel::importUsage(bool useCache, Done done) {
 }
 
 void LedgerModel::importOpenRouter(std::function<void(bool)> done) {
-  ModelTasks::whenFinished<std::optional<std::string>>(
-      IntegrationKeychain(IntegrationKeychain::Kind::openRouter).loadInBackground(), this,
-      [this, done](std::optional<std::optional<std::string>> loaded, std::exception_ptr failure) {
-        if (failure) {
-          setOpenRouterMessage(Ledger::failureDescription(failure));
-          return done(false);
-        }
-        const std::optional<std::string> key = std::move(*loaded);
-        setOpenRouterConnected(key.has_value());
-        if (!key) return done(false);
-        syncOpenRouter(*key, [this, key, done](std::exception_ptr error) {
-          if (error) {
-            setOpenRouterMessage(Ledger::failureDescription(error));
-            return done(false);
-          }
-          setOpenRouterMessage(std::nullopt);
-          importProviderUsage(AIProvider::openrouter, key, [done] { done(true); });
+  using Key = std::optional<std::string>;
+  ModelTasks::whenFinishedWithin<Key>(
+      IntegrationKeychain(IntegrationKeychain::Kind::openRouter).loadInBackground(), this, KeyringCalls::wait(),
+      [this, done](std::optional<Key> loaded, std::exception_ptr failure) {
+        // A keyring that has not answered in time holds nothing: the import goes on without the key.
+        if (!loaded && !failure) return done(false);
+        useOpenRouterKey(std::move(loaded), failure, done);
+      },
+      [this](std::optional<Key> loaded, std::exception_ptr failure) {
+        // A key that comes late is imported on its own, and the period shown with it.
+        useOpenRouterKey(std::move(loaded), failure, [this](bool imported) {
+          if (imported) update([](std::exception_ptr) {});
         });
       });
+}
+
+void LedgerModel::useOpenRouterKey(std::optional<std::optional<std::string>> loaded, std::exception_ptr failure,
+                                   std::function<void(bool)> done) {
+  if (failure) {
+    setOpenRouterMessage(Ledger::failureDescription(failure));
+    return done(false);
+  }
+  const std::optional<std::string> key = std::move(*loaded);
+  setOpenRouterConnected(key.has_value());
+  if (!key) return done(false);
+  syncOpenRouter(*key, [this, key, done](std::exception_ptr error) {
+    if (error) {
+      setOpenRouterMessage(Ledger::failureDescription(error));
+      return done(false);
+    }
+    setOpenRouterMessage(std::nullopt);
+    importProviderUsage(AIProvider::openrouter, key, [done] { done(true); });
+  });
 }
 
 void LedgerModel::importOtherProviders(std::size_t next, std::function<void()> done) {

@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <exception>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -54,6 +57,25 @@ void whenFinished(QFuture<T> future, QObject* context, std::function<void(std::o
     }
     then(std::move(value), failure);
   });
+}
+
+// Calls `inTime` once on the context's thread: with the future's value or failure when it ends within
+// `patience`, else with neither once the patience has passed; `late` gets them if it ends after that.
+template <class T>
+void whenFinishedWithin(QFuture<T> future, QObject* context, std::chrono::milliseconds patience,
+                        std::function<void(std::optional<T>, std::exception_ptr)> inTime,
+                        std::function<void(std::optional<T>, std::exception_ptr)> late) {
+  // Looked at and set on the context's thread only.
+  auto answered = std::make_shared<bool>(false);
+  QTimer::singleShot(patience, context, [answered, inTime] {
+    if (std::exchange(*answered, true)) return;
+    inTime(std::nullopt, nullptr);
+  });
+  whenFinished<T>(std::move(future), context,
+                  [answered, inTime, late](std::optional<T> value, std::exception_ptr failure) {
+                    if (std::exchange(*answered, true)) return late(std::move(value), failure);
+                    inTime(std::move(value), failure);
+                  });
 }
 
 // The same for a future without a value.

@@ -1,10 +1,13 @@
 // GraphicalSession: the display check made before the application object exists.
 #include "app/platform/graphical_session.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,16 +48,51 @@ bool platformOpens(std::string_view platform, const Variables& variables, const 
   return !platform.empty();
 }
 
+// Whether a compositor on the socket at this path answers a wl_display.sync within the patience. A socket file
+// left behind refuses the connection; a compositor that hangs takes it and never answers, and would hold Qt's
+// start for good.
+bool compositorAnswers(const std::string& path, std::chrono::milliseconds patience) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  // The request in the wire form, host byte order: object 1 (the display), opcode 0 (sync) in a message of 12
+  // bytes, and the id of the new callback. Any event back is an answer: the callback's done, or delete_id.
+  const std::uint32_t sync[3] = {1, 12u << 16, 2};
+  bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                  ::send(fd, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  std::uint32_t header[2] = {};
+  std::size_t got = 0;
+  while (answered && got < sizeof header) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd readable{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+      answered = false;
+      break;
+    }
+    const ssize_t read = ::recv(fd, reinterpret_cast<char*>(header) + got, sizeof header - got, 0);
+    answered = read > 0;
+    if (answered) got += static_cast<std::size_t>(read);
+  }
+  ::close(fd);
+  return answered && (header[0] == 1 || header[0] == 2);
+}
+
 }  // namespace
 
-bool found(const Variables& variables, const X11Reachable& x11Reachable, const WaylandReachable& waylandReachable) {
+std::optional<Choice> platform(const Variables& variables, const X11Reachable& x11Reachable,
+                               const WaylandReachable& waylandReachable) {
   const auto platforms = variables("QT_QPA_PLATFORM");
   // Qt tries a list "wayland;xcb" in order.
   std::string_view rest = platforms && !platforms->empty() ? std::string_view(*platforms) : "wayland;xcb";
-  while (true) {
+  for (bool first = true;; first = false) {
     const auto end = rest.find(';');
-    if (platformOpens(rest.substr(0, end), variables, x11Reachable, waylandReachable)) return true;
-    if (end == std::string_view::npos) return false;
+    const std::string_view entry = rest.substr(0, end);
+    if (platformOpens(entry, variables, x11Reachable, waylandReachable)) return Choice{std::string(entry), first};
+    if (end == std::string_view::npos) return std::nullopt;
     rest.remove_prefix(end + 1);
   }
 }
@@ -65,8 +103,8 @@ std::optional<std::string> environment(const char* name) {
   return std::string(value);
 }
 
-bool found() {
-  return found(
+std::optional<Choice> platform() {
+  return platform(
       environment,
       [] {
         Display* display = XOpenDisplay(nullptr);
@@ -74,18 +112,7 @@ bool found() {
         XCloseDisplay(display);
         return true;
       },
-      [](const std::string& path) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof address.sun_path) return false;
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        // A socket file left behind by a compositor that is gone refuses the connection.
-        const bool listening = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        return listening;
-      });
+      [](const std::string& path) { return compositorAnswers(path, std::chrono::seconds(2)); });
 }
 
 }  // namespace pendrel::GraphicalSession

@@ -17,17 +17,26 @@ using Variables = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> environment(const char* name);
 // Whether the X11 display DISPLAY names answers.
 using X11Reachable = std::function<bool()>;
-// Whether a compositor listens on the Wayland socket at this path.
+// Whether a compositor answers on the Wayland socket at this path.
 using WaylandReachable = std::function<bool(const std::string& socket)>;
 
-// True when Qt can open a window: the platform QT_QPA_PLATFORM asks for (or
-// one of its fallbacks) is one that needs no display, or a named Wayland
-// socket has a compositor behind it, or a named X11 display answers. Without
+// The entry of Qt's platform list that can open a window, and whether it is
+// the list's first (which Qt tries anyway).
+struct Choice {
+  std::string name;
+  bool first;
+};
+
+// The platform Qt can open a window with: the first entry of QT_QPA_PLATFORM
+// (options kept) that needs no display, or whose Wayland compositor answers,
+// or whose X11 display answers; nothing when none can. Without
 // QT_QPA_PLATFORM Qt tries Wayland, then X11. Checked before the application
-// object is made, since Qt's own failure there aborts the process.
-bool found(const Variables& variables, const X11Reachable& x11Reachable, const WaylandReachable& waylandReachable);
+// object is made, since Qt's own failure there aborts the process, and a
+// compositor that never answers would hold it for good.
+std::optional<Choice> platform(const Variables& variables, const X11Reachable& x11Reachable,
+                               const WaylandReachable& waylandReachable);
 
 // The same for this process's environment and display.
-bool found();
+std::optional<Choice> platform();
 
 }  // namespace pendrel::GraphicalSession

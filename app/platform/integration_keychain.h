@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFuture>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,13 +30,16 @@ class IntegrationKeychain {
   // "OpenRouter management key", ...: names the secret in its item and in errors.
   std::string_view label() const;
 
-  // The stored secret; nothing when there is no item or its bytes are not UTF-8.
+  // The stored secret; nothing when there is no item or its bytes are not UTF-8. Never unlocks or prompts:
+  // a locked item fails, and so does a keyring that has not answered within KeyringCalls::wait().
   std::optional<std::string> load(const std::optional<std::string>& ledger = std::nullopt) const;
-  // Whether the per-user item exists and is unlocked, found without unlocking
-  // or prompting anything; false on any failure.
-  bool hasSavedItem() const;
-  // load() without a ledger, on the background pool.
+  // Whether the per-user item exists and is unlocked, found on the keyring's
+  // own thread without unlocking or prompting anything; false on any failure.
+  QFuture<bool> hasSavedItem() const;
+  // The lookup of load() without a ledger, on the keyring's own thread, however long the keyring takes.
   QFuture<std::optional<std::string>> loadInBackground() const;
+  // The failure of a call the keyring has not answered in time.
+  std::exception_ptr notAnswered() const;
   // Unlocks, prompting the user when the keyring asks for it, what save()
   // and remove() of the item will touch: the collection new items go to and
   // the item itself. Writers call it before they lock anything else (the

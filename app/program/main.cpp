@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/model/core/agent_chat_enricher.h"
@@ -24,10 +25,14 @@ int main(int argc, char** argv) {
     return std::puts(pendrel::Release::runningVersion().c_str()) < 0;
   }
   // Qt's platform plugin would abort without a display; this says why instead.
-  if (!pendrel::GraphicalSession::found()) {
+  const auto platform = pendrel::GraphicalSession::platform();
+  if (!platform) {
     std::fprintf(stderr, "%s\n", pendrel::GraphicalSession::missingMessage.data());
     return 1;
   }
+  // Left to its own list, Qt would try again the entries before this one, and wait for good on a compositor that
+  // takes the connection and never answers.
+  if (!platform->first) ::setenv("QT_QPA_PLATFORM", platform->name.c_str(), 1);
   // Every user of the session bus (this start's claim, Qt's tray and menus, the keychain, started programs) would
   // wait its own time-out on a bus that takes connections and keeps silent: such a bus is left before Qt starts.
   pendrel::SessionBusCheck::leaveSilentBus(std::chrono::seconds(1));

@@ -84,11 +84,13 @@ MenuBarQuickView::MenuBarQuickView(FocusRecorder& recorder, LedgerModel& model, 
   snooze_ = new QToolButton(this);
   snooze_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   snooze_->setPopupMode(QToolButton::InstantPopup);
-  auto* snoozeMenu = new BoundedMenu(snooze_);
+  auto* snoozeMenu = new QMenu(snooze_);
   connect(snoozeMenu, &QMenu::aboutToShow, this, [this, snoozeMenu] {
     snoozeMenu->clear();
     addSnoozeMenuItems(*snoozeMenu, recorder_);
   });
+  // Bounded after the filling, so that the items are fitted before the menu takes its size.
+  boundMenuWidth(snoozeMenu);
   snooze_->setMenu(snoozeMenu);
   header->addWidget(snooze_);
   column->addLayout(header);

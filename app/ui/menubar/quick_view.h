@@ -106,6 +106,8 @@ class MenuBarQuickView : public QWidget {
   bool loading_ = false;
   // The current block's menu takes the keyboard when it first shows after the panel opened.
   bool focusAssign_ = false;
+  // A rebuild waits while the assign menu is open, and runs when it closes.
+  bool rebuildWhenClosed_ = false;
   // What a change does once the load after it ended.
   std::function<void()> afterLoad_;
 

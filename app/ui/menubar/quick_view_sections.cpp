@@ -72,6 +72,12 @@ DateTexts clockTexts() { return DateTexts(displayLocale(), TimeZone::current());
 }  // namespace
 
 void MenuBarQuickView::rebuild() {
+  // An open assign menu stays as it is, at its button; the panel catches up once it closes.
+  if (assignButton_ && assignButton_->menu()->isVisible()) {
+    rebuildWhenClosed_ = true;
+    return;
+  }
+  rebuildWhenClosed_ = false;
   // The current block's menu keeps the keyboard across rebuilds, and has it first, so a person can assign at once.
   const bool assignFocused = std::exchange(focusAssign_, false) || (assignButton_ && focusWidget() == assignButton_);
   assignButton_ = nullptr;
@@ -171,10 +177,18 @@ void MenuBarQuickView::addCurrent(const FocusRow& row, double now) {
   assignButton_->setPopupMode(QToolButton::InstantPopup);
   assignButton_->setFont(textFont(TextStyle::caption));
   assignButton_->setEnabled(!saving_ && model_.snapshot());
-  auto* menu = new BoundedMenu(assignButton_);
+  auto* menu = new QMenu(assignButton_);
   connect(menu, &QMenu::aboutToShow, this, [this, menu, row] {
     menu->clear();
     fillAssignMenu(*menu, row);
+  });
+  // Bounded after the filling above, so that long names are shortened before the menu takes its size and place.
+  boundMenuWidth(menu);
+  connect(menu, &QMenu::aboutToHide, this, [this] {
+    // Queued: the menu and its button are not taken away while the menu still closes.
+    QMetaObject::invokeMethod(this, [this] {
+      if (rebuildWhenClosed_) rebuild();
+    }, Qt::QueuedConnection);
   });
   assignButton_->setMenu(menu);
   line->addWidget(assignButton_);

@@ -5,6 +5,11 @@
 
 #include <map>
 
+#include "tests/support/scoped_variable.h"
+#include "tests/support/silent_socket.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wayland_compositor.h"
+
 namespace pendrel {
 namespace {
 
@@ -42,7 +47,7 @@ TEST(GraphicalSessionTest, ADisplayMustBeNamedAndAnswer) {
     SCOPED_TRACE(row.what);
     int x11Asked = 0;
     std::vector<std::string> sockets;
-    const bool found = GraphicalSession::found(
+    const auto chosen = GraphicalSession::platform(
         [&](const char* name) -> std::optional<std::string> {
           const auto value = row.variables.find(name);
           if (value == row.variables.end()) return std::nullopt;
@@ -56,7 +61,7 @@ TEST(GraphicalSessionTest, ADisplayMustBeNamedAndAnswer) {
           sockets.push_back(socket);
           return row.compositorListens;
         });
-    EXPECT_EQ(found, row.found);
+    EXPECT_EQ(chosen.has_value(), row.found);
     // Each server is only asked when its display is in question, and the socket is found as the client library does.
     if (!row.variables.contains("DISPLAY")) {
       EXPECT_EQ(x11Asked, 0);
@@ -65,6 +70,52 @@ TEST(GraphicalSessionTest, ADisplayMustBeNamedAndAnswer) {
       EXPECT_TRUE(socket == "/run/user/7/wayland-0" || socket == "/tmp/wl/wayland-1") << socket;
     }
   }
+}
+
+TEST(GraphicalSessionTest, QtIsToldOfAFallbackOnlyWhenItWouldNotTakeItFirst) {
+  const struct {
+    const char* platforms;
+    bool compositorAnswers;
+    std::optional<std::string> name;
+    bool first;
+  } table[] = {
+      {"", true, "wayland", true},
+      {"", false, "xcb", false},
+      {"wayland;xcb:nograb", false, "xcb:nograb", false},
+      {"xcb:nograb", false, "xcb:nograb", true},
+      {"wayland", false, std::nullopt, false},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.platforms) + (row.compositorAnswers ? " with a compositor" : " without one"));
+    const std::map<std::string, std::string> variables{
+        {"DISPLAY", ":5"}, {"WAYLAND_DISPLAY", "/tmp/wl/wayland-1"}, {"QT_QPA_PLATFORM", row.platforms}};
+    const auto chosen = GraphicalSession::platform(
+        [&](const char* name) -> std::optional<std::string> {
+          const auto value = variables.find(name);
+          if (value == variables.end()) return std::nullopt;
+          return value->second;
+        },
+        [] { return true; }, [&](const std::string&) { return row.compositorAnswers; });
+    ASSERT_EQ(chosen.has_value(), row.name.has_value());
+    if (!chosen) continue;
+    EXPECT_EQ(chosen->name, *row.name);
+    EXPECT_EQ(chosen->first, row.first);
+  }
+}
+
+// The real check on real sockets: a compositor that answers, and one that takes the connection and keeps silent.
+TEST(GraphicalSessionTest, ACompositorMustAnswerARoundTrip) {
+  const test::ScopedVariable display("DISPLAY", nullptr), platform("QT_QPA_PLATFORM", "wayland");
+  {
+    const test::WaylandCompositor weston;
+    const auto chosen = GraphicalSession::platform();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->name, "wayland");
+  }
+  const test::TempFolder runtime;
+  const test::SilentSocket silent(runtime / "wayland-silent");
+  const test::ScopedVariable wayland("WAYLAND_DISPLAY", runtime / "wayland-silent");
+  EXPECT_FALSE(GraphicalSession::platform());
 }
 
 }  // namespace

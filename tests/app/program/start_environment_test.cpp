@@ -47,13 +47,15 @@ void leftBehindSocket(const std::string& path) {
   ::close(fd);
 }
 
-// A home of the test's own and a Wayland name whose socket has no compositor behind it (the X11 tests name it too).
+// A home of the test's own, a Wayland name whose socket has no compositor behind it (the X11 tests name it too),
+// and one whose socket takes connections and never answers, as a compositor that hangs.
 class StartEnvironmentTest : public ::testing::Test {
  protected:
   StartEnvironmentTest() { leftBehindSocket(runtime / "wayland-0"); }
 
   test::TempFolder home;
   test::TempFolder runtime;
+  const test::SilentSocket silentCompositor{runtime / "wayland-silent"};
   test::ScopedVariable variables[9] = {{"HOME", home.path()},
                                        {"XDG_CONFIG_HOME", home / "config"},
                                        {"XDG_DATA_HOME", home / "data"},
@@ -67,8 +69,8 @@ class StartEnvironmentTest : public ::testing::Test {
 
 TEST_F(StartEnvironmentTest, WithoutX11TheProgramSaysWhyInOneLineAndEnds) {
   test::ScopedVariable display("DISPLAY", nullptr), platform("QT_QPA_PLATFORM", nullptr);
-  // The socket left behind, and a name with no socket at all.
-  for (const char* name : {"wayland-0", "wayland-7"}) {
+  // The socket left behind, a name with no socket at all, and a compositor that never answers.
+  for (const char* name : {"wayland-0", "wayland-7", "wayland-silent"}) {
     SCOPED_TRACE(name);
     test::ScopedVariable wayland("WAYLAND_DISPLAY", name);
     const test::ProgramRun run = test::runProgram({program("Quillfen")});
@@ -79,11 +81,26 @@ TEST_F(StartEnvironmentTest, WithoutX11TheProgramSaysWhyInOneLineAndEnds) {
 
 TEST_F(StartEnvironmentTest, WithX11TheProgramOpensItsWindowThere) {
   test::VirtualDisplay display;
-  test::ScopedVariable wayland("WAYLAND_DISPLAY", "wayland-0"), platform("QT_QPA_PLATFORM", nullptr);
+  test::ScopedVariable platform("QT_QPA_PLATFORM", nullptr);
   ASSERT_EQ(test::runProgram({program("PendrelCLI"), "init", "--timezone", "UTC"}).status, 0);
-  test::BackgroundProgram quillfen({program("Quillfen")});
-  EXPECT_TRUE(mainWindowShown()) << "the main window never showed on X11";
-  EXPECT_TRUE(test::isRunning(quillfen.pid()));
+  for (const char* name : {"wayland-0", "wayland-silent"}) {
+    SCOPED_TRACE(name);
+    test::ScopedVariable wayland("WAYLAND_DISPLAY", name);
+    {
+      test::BackgroundProgram quillfen({program("Quillfen")});
+      EXPECT_TRUE(mainWindowShown()) << "the main window never showed on X11";
+      EXPECT_TRUE(test::isRunning(quillfen.pid()));
+    }
+    // Ended, its window goes before the next start looks for one.
+    EXPECT_TRUE(test::waitFor<bool>(
+        []() -> std::optional<bool> {
+          if (test::runProgram({"xdotool", "search", "--onlyvisible", "--name", "^Quillfen$"}).status == 0) {
+            return std::nullopt;
+          }
+          return true;
+        },
+        30s));
+  }
 }
 
 TEST_F(StartEnvironmentTest, ASilentSessionBusHoldsNothingUp) {

@@ -8,35 +8,25 @@
 #include <memory>
 #include <string>
 
-#include "app/model/core/ledger_snapshots.h"
-#include "app/model/ledger_model.h"
-#include "app/model/provider_usage_store.h"
 #include "app/platform/integration_keychain.h"
-#include "tests/app/model/core/snapshot_cache_support.h"
-#include "tests/app/model/fake_ledger_runner.h"
+#include "tests/app/model/system_keyring_model.h"
 #include "tests/app/process_events_until.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/scoped_variable.h"
-#include "tests/support/temp_folder.h"
 
 namespace pendrel {
 namespace {
 
 TEST(WithoutKeyring, TheStartShowsTheOpenRouterKeyFailureUntilAnImportReadsTheKey) {
   test::application();
-  test::TempFolder folder;
+  test::SystemKeyringModel started;
+  const test::TempFolder& folder = started.folder;
+  LedgerModel& model = started.model;
+  test::FakeLedgerRunner& runner = started.runner;
   // No session bus at all, so no Secret Service either.
   std::optional<test::ScopedVariable> noBus(std::in_place, "DBUS_SESSION_BUS_ADDRESS",
                                             "unix:path=" + (folder / "no-bus"));
-  test::FakeSnapshotCommand snapshotCommand{TimeZone::current().identifier()};
-  test::BuildThreads threads;
-  const std::string ledger = folder.write("ledger.sqlite3", "a ledger");
-  auto snapshots = std::make_shared<LedgerSnapshots>(ledger, folder / "cache", snapshotCommand.runner(), threads.launch());
-  test::FakeLedgerRunner runner;
-  runner.answer({"sync"}, R"({"directories": {"codex": ["/home/ann/.codex"]}, "files_deferred": 0})");
-  runner.answer({"openrouter-sync"}, "{}");
-  LedgerModel model(snapshots, runner.runner(), ProviderUsageStore::ofLedger());
-  const auto settled = [&] { return !model.busy() && !model.loadingPeriod(); };
+  const auto settled = [&] { return started.settled(); };
 
   model.start();
   ASSERT_TRUE(test::processEventsUntil(settled));

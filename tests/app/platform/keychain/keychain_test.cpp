@@ -69,12 +69,12 @@ TEST(IntegrationKeychain, SavingReplacesTheOneItemAndRemovingTwiceSucceeds) {
   toggl.save("tökén-2");
   EXPECT_EQ(toggl.load(), "tökén-2");
   EXPECT_EQ(accountsOf(toggl), std::vector<std::string>{"Toggl Track API token"});
-  EXPECT_TRUE(toggl.hasSavedItem());
+  EXPECT_TRUE(toggl.hasSavedItem().result());
 
   toggl.remove();
   EXPECT_NO_THROW(toggl.remove());
   EXPECT_EQ(toggl.load(), std::nullopt);
-  EXPECT_FALSE(toggl.hasSavedItem());
+  EXPECT_FALSE(toggl.hasSavedItem().result());
 }
 
 TEST(IntegrationKeychain, LedgerItemsAreKeptPerExactPath) {
@@ -110,7 +110,7 @@ TEST(IntegrationKeychain, LoadsInTheBackground) {
 TEST(IntegrationKeychain, ALockedItemIsNotReportedAndFailuresNameTheSecret) {
   const IntegrationKeychain toggl(IntegrationKeychain::Kind::toggl);
   toggl.save("token");
-  ASSERT_TRUE(toggl.hasSavedItem());
+  ASSERT_TRUE(toggl.hasSavedItem().result());
   SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, nullptr);
   ASSERT_NE(service, nullptr);
   SecretCollection* collection =
@@ -121,7 +121,7 @@ TEST(IntegrationKeychain, ALockedItemIsNotReportedAndFailuresNameTheSecret) {
   g_list_free(objects);
   g_object_unref(collection);
   g_object_unref(service);
-  EXPECT_FALSE(toggl.hasSavedItem());
+  EXPECT_FALSE(toggl.hasSavedItem().result());
 
   // Writing would need the keyring's password, and nothing here can ask for it: asked first, the unlock says so.
   for (const IntegrationKeychain& item : {IntegrationKeychain(IntegrationKeychain::Kind::fal), toggl}) {

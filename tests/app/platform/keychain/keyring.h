@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <systemd/sd-bus.h>
 
 // GLib's headers name a member "signals", which Qt's headers, when included first, define as a keyword.
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -23,18 +25,35 @@
 
 namespace pendrel::test {
 
-inline bool secretServiceRunning() {
+// The process that owns the Secret Service's name on the bus; -1 when none does.
+inline pid_t secretServiceProcess() {
   sd_bus* bus = nullptr;
-  if (sd_bus_open_user(&bus) < 0) return false;
+  if (sd_bus_open_user(&bus) < 0) return -1;
   sd_bus_message* reply = nullptr;
-  int owned = 0;
+  std::uint32_t pid = 0;
   const bool asked = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                        "NameHasOwner", nullptr, &reply, "s", "org.freedesktop.secrets") >= 0 &&
-                     sd_bus_message_read(reply, "b", &owned) >= 0;
+                                        "GetConnectionUnixProcessID", nullptr, &reply, "s",
+                                        "org.freedesktop.secrets") >= 0 &&
+                     sd_bus_message_read(reply, "u", &pid) >= 0;
   sd_bus_message_unref(reply);
   sd_bus_flush_close_unref(bus);
-  return asked && owned;
+  return asked ? static_cast<pid_t>(pid) : -1;
 }
+
+inline bool secretServiceRunning() { return secretServiceProcess() > 0; }
+
+// Holds the process stopped, as a keyring daemon that hangs, until resumed or destroyed.
+class Stopped {
+ public:
+  explicit Stopped(pid_t pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+  ~Stopped() { resume(); }
+  void resume() {
+    if (pid_ > 0) ::kill(std::exchange(pid_, -1), SIGCONT);
+  }
+
+ private:
+  pid_t pid_;
+};
 
 // An unlocked login keyring in a temporary home, served on a private bus.
 // libsecret and GDBus keep one connection per process, so the keyring lives

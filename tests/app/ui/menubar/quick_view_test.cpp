@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <algorithm>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/model/core/snapshot.h"
 #include "app/navigation/settings_tab.h"
 #include "app/runner/ledger_runner.h"
+#include "app/ui/kit/bounded_menu.h"
 #include "app/ui/menubar/menu_bar_icon.h"
 #include "tests/app/platform/fake_desktop_probe.h"
 #include "tests/app/process_events_until.h"
@@ -270,6 +272,41 @@ TEST_F(QuickViewTest, NoReloadShowsAWindowButThePanel) {
   model.display(std::make_shared<Snapshot>());
   ASSERT_TRUE(view->assignButton());
   EXPECT_EQ(shownWindows(), std::vector<QWidget*>{});
+}
+
+TEST_F(QuickViewTest, AnOpenAssignMenuStaysAtItsButtonThroughAReloadAndShortensALongName) {
+  auto snapshot = std::make_shared<Snapshot>();
+  const std::string longName(300, 'w');
+  snapshot->projects = {{.name = "Alpha"}, {.name = longName}};
+  model.display(snapshot);
+  view->move(120, 40);
+  loadDay();
+  QToolButton* button = view->assignButton();
+  ASSERT_TRUE(button);
+  QMenu* menu = button->menu();
+  bool openThroughReload = false;
+  QRect shown;
+  QString longText;
+  QTimer::singleShot(0, menu, [&] {
+    shown = menu->geometry();
+    for (QAction* action : menu->actions()) {
+      if (action->text().startsWith("www")) longText = action->text();
+    }
+    // The recorder delivers a block: the panel reloads while the menu is open.
+    recorder->setRevision(recorder->revision() + 1);
+    runner.answer(2, day());
+    runner.answer(3, usageDocument);
+    openThroughReload = menu->isVisible() && view->assignButton() == button && menu->geometry() == shown;
+    menu->close();
+  });
+  button->showMenu();
+  EXPECT_TRUE(openThroughReload);
+  // At its button, not pushed to the screen's edge by a name wider than the menu may be.
+  EXPECT_EQ(shown.left(), button->mapToGlobal(QPoint(0, 0)).x());
+  EXPECT_LE(shown.width(), popupWidthLimit(button));
+  EXPECT_TRUE(longText.endsWith(QChar(0x2026)) && longText.size() < 300) << longText.left(40).toStdString();
+  // Closed, the menu gives way to the reload it held back.
+  EXPECT_TRUE(test::processEventsUntil([&] { return view->assignButton() != button; }, 5000));
 }
 
 TEST_F(QuickViewTest, AFailedChangeShowsItsMessageAndReloadsNothing) {

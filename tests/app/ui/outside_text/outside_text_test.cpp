@@ -205,12 +205,21 @@ std::vector<Shown> quickView(const QString& name) {
   const QList<QLabel*> rowLabels = row ? row->findChildren<QLabel*>() : QList<QLabel*>();
   shown.push_back(label("quick view project row", rowLabels.isEmpty() ? nullptr : rowLabels.front(), name));
   QMenu* menu = view.assignButton() ? view.assignButton()->menu() : nullptr;
-  if (menu) emit menu->aboutToShow();
+  if (menu) {
+    emit menu->aboutToShow();
+    EXPECT_LE(menu->sizeHint().width(), popupWidthLimit(menu));
+  }
   bool listed = false;
   for (const QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-    if (action->isSeparator() || action->text().replace(QStringLiteral("&&"), QStringLiteral("&")) != name) continue;
+    // The project's entry: its name on one line, or cut to the menu's width with the whole name as its tooltip.
+    const QString text = QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const bool cut = text != oneLine(name) && text.contains(ellipsis) && shownToolTip(action->toolTip()) == name;
+    if (action->isSeparator() || (text != oneLine(name) && !cut)) continue;
     listed = true;
-    shown.push_back({"quick view assign menu", As::action, action->text(), name});
+    Shown item{"quick view assign menu", As::action, action->text(), name};
+    item.oneLine = true;
+    shown.push_back(item);
+    if (cut) shown.push_back(toolTip("quick view assign menu's cut entry", action->toolTip(), name));
   }
   EXPECT_TRUE(listed) << "no assign menu entry for the project";
   made.reset();
