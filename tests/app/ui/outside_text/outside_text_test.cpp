@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
@@ -35,6 +36,8 @@
 #include "app/ui/kit/symbol_pill.h"
 #include "app/navigation/billing_texts.h"
 #include "app/ui/kit/project_tag.h"
+#include "app/ui/kit/selectable_text.h"
+#include "app/ui/main/activity_list.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/main_window.h"
 #include "app/ui/main/page_actions.h"
@@ -43,6 +46,7 @@
 #include "app/ui/menubar/quick_view.h"
 #include "app/ui/rules/installed_apps.h"
 #include "app/ui/rules/rule_list_row.h"
+#include "app/ui/rules/rule_sheet.h"
 #include "app/ui/timeline/day_sections.h"
 #include "tests/app/platform/fake_desktop_probe.h"
 #include "tests/app/process_events_until.h"
@@ -173,15 +177,23 @@ std::string jsonString(const QString& text) {
   return quoted + "\"";
 }
 
+// A model that shows the snapshot it is handed.
+struct ShowingModel : LedgerModel {
+  using LedgerModel::display;
+};
+
+// A desktop without a display to read windows from.
+std::unique_ptr<DesktopProbe> displaylessDesktop() {
+  auto desktop = std::make_unique<test::FakeDesktopProbe>();
+  desktop->reason = "No display.";
+  return desktop;
+}
+
 // The tray's quick view with one project named `name` and a last block in an app of that name.
 std::vector<Shown> quickView(const QString& name) {
   constexpr double now = 1'700'000'000'000.0;
-  auto desktop = std::make_unique<test::FakeDesktopProbe>();
-  desktop->reason = "No display.";
-  test::TestRecorder recorder(std::move(desktop));
-  struct Model : LedgerModel {
-    using LedgerModel::display;
-  } model;
+  test::TestRecorder recorder(displaylessDesktop());
+  ShowingModel model;
   auto snapshot = std::make_shared<Snapshot>();
   snapshot->projects = {{.name = name.toStdString()}};
   model.display(snapshot);
@@ -221,11 +233,8 @@ QString inSentence(const QString& name) { return QString::fromStdString(isolated
 
 // The main window's pages at its default size over a hand-made snapshot of the selected period, without a ledger.
 struct Pages {
-  struct Model : LedgerModel {
-    using LedgerModel::display;
-  };
   FocusRecorder recorder;
-  Model model;
+  ShowingModel model;
   std::shared_ptr<Snapshot> snapshot = std::make_shared<Snapshot>();
   std::unique_ptr<Dashboard> dashboard;
 
@@ -422,6 +431,59 @@ std::vector<Shown> ruleRow(const QString& name) {
   return shown;
 }
 
+// The rule sheet made from an app named `name`, installed or matched by name: it keeps to its 540 width, with the
+// kinds, Track / Do Not Track and the project picker whole in it.
+std::vector<Shown> ruleSheetFromApp(const QString& name) {
+  FocusRecorder recorder;
+  std::vector<Shown> shown;
+  for (const std::optional<std::string>& appID : {std::optional<std::string>("org.example.App"), std::optional<std::string>()}) {
+    const std::string kind = appID ? "installed app" : "app by name";
+    RuleSheet sheet(recorder, {.appHint = AppHint{appID, name.toStdString()}}, {{.name = "Site"}}, nullptr);
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(sheet.width(), 540) << kind;
+    for (const char* part : {"rule-kind", "rule-track", "project"}) {
+      EXPECT_TRUE(within(sheet, sheet.findChild<QWidget*>(part))) << kind << " " << part;
+    }
+    const auto* chooser = sheet.appField()->findChild<QWidget*>("app-chooser");
+    EXPECT_TRUE(within(sheet, chooser)) << kind << " app chooser";
+    if (appID) shown.push_back(label("rule sheet app", sheet.appField()->findChild<QLabel*>("app-name"), name));
+  }
+  return shown;
+}
+
+// The details popover of a row whose folder, task and branch are `name`, opened from the top right of the screen:
+// the popover stays on the screen, and each line inside it.
+std::vector<Shown> detailsPopover(const QString& name) {
+  Activity activity;
+  activity.provider = "codex";
+  activity.folder = "/work/" + name.toStdString();
+  activity.task = name.toStdString();
+  activity.branch = name.toStdString();
+  activity.lastAt = 1.7e12;
+  ActivityList list(false);
+  list.activities().setActivities({activity}, "EUR");
+  list.resize(700, 200);
+  const QRect screen = list.screen()->availableGeometry();
+  list.move(screen.right() + 1 - list.width(), screen.top());
+  list.show();
+  test::processEventsUntil([&list] { return list.isVisible(); }, 5000);
+  list.showDetails(activity.id());
+  const QFrame* popover = list.detailsPopover();
+  if (!popover) return {{"details popover (missing)", As::label, QString(), name}};
+  EXPECT_TRUE(screen.contains(popover->frameGeometry()))
+      << popover->frameGeometry().x() << "," << popover->frameGeometry().y() << " " << popover->frameGeometry().width()
+      << "x" << popover->frameGeometry().height();
+  // The lines may scroll up and down, never sideways.
+  for (const QWidget* line : popover->findChildren<QWidget*>()) {
+    if (!qobject_cast<const QLabel*>(line) && !qobject_cast<const SelectableText*>(line)) continue;
+    const int left = line->mapTo(popover, QPoint(0, 0)).x();
+    EXPECT_TRUE(left >= 0 && left + line->width() <= popover->width()) << "details line";
+  }
+  const auto* folder = popover->findChild<SelectableText*>();
+  return {{"details folder", As::label, folder ? folder->toPlainText() : QString(), QString::fromStdString(*activity.folder)}};
+}
+
 struct Piece {
   const char* name;
   std::function<std::vector<Shown>(const QString&)> show;
@@ -495,6 +557,8 @@ const Piece pieces[] = {
     {"billing line beside its amount", billingLineFigure},
     {"agent totals beside their figures", agentTotalsFigures},
     {"rule row", ruleRow},
+    {"rule sheet from an app", ruleSheetFromApp},
+    {"details popover", detailsPopover},
     {"diary chip",
      [](const QString& value) {
        const DiarySource source{value.toStdString(), "https://example.com/notes"};
