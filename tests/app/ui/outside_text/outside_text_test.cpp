@@ -11,6 +11,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -35,6 +38,8 @@
 #include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/symbol_pill.h"
 #include "app/navigation/billing_texts.h"
+#include "app/navigation/settings_keys.h"
+#include "app/navigation/settings_tab.h"
 #include "app/ui/kit/project_tag.h"
 #include "app/ui/kit/selectable_text.h"
 #include "app/ui/main/activity_list.h"
@@ -47,6 +52,7 @@
 #include "app/ui/rules/installed_apps.h"
 #include "app/ui/rules/rule_list_row.h"
 #include "app/ui/rules/rule_sheet.h"
+#include "app/ui/settings/settings_window.h"
 #include "app/ui/timeline/day_sections.h"
 #include "tests/app/platform/fake_desktop_probe.h"
 #include "tests/app/process_events_until.h"
@@ -484,6 +490,53 @@ std::vector<Shown> detailsPopover(const QString& name) {
   return {{"details folder", As::label, folder ? folder->toPlainText() : QString(), QString::fromStdString(*activity.folder)}};
 }
 
+// Settings ▸ Integrations with a Chrome profile named `name` in Chrome's Local State: the browser card stays within
+// the window, the profile's client picker keeps its ideal size, and every button of the card stays in sight.
+std::vector<Shown> integrationsChromeProfile(const QString& name) {
+  const std::string config = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::create_directories(config + "/google-chrome");
+  {
+    std::ofstream state(config + "/google-chrome/Local State", std::ios::trunc);
+    state << R"({"profile": {"info_cache": {"Profile 1": {"name": )" << jsonString(name) << "}}}}";
+  }
+  test::TestRecorder recorder(displaylessDesktop());
+  ShowingModel model;
+  auto snapshot = std::make_shared<Snapshot>();
+  snapshot->clients = {"Acme"};
+  model.display(snapshot);
+  SettingsTab::shared().set(QString::fromUtf8(SettingsKeys::integrationsSettingsTab.data()));
+  SettingsWindow window(recorder, model);
+  window.open();
+  const auto profileName = [&window]() -> const QLabel* {
+    const auto* row = window.findChild<QWidget*>("chrome-profile");
+    return row && row->isVisibleTo(&window) ? row->findChild<QLabel*>("chrome-profile-name") : nullptr;
+  };
+  test::processEventsUntil([&profileName] { return profileName() != nullptr; }, 5000);
+  QCoreApplication::processEvents();
+  std::filesystem::remove(config + "/google-chrome/Local State");
+  // Within the window's width; the page scrolls up and down.
+  const auto across = [&window](const QWidget* widget) {
+    if (!widget || !widget->isVisibleTo(&window)) return false;
+    const int left = widget->mapTo(&window, QPoint(0, 0)).x();
+    return left >= 0 && left + widget->width() <= window.width();
+  };
+  const auto* card = window.findChild<QWidget*>("browser-extension-card");
+  EXPECT_TRUE(across(card)) << "browser card";
+  const auto* picker = window.findChild<QWidget*>("chrome-profile-client");
+  EXPECT_TRUE(across(picker)) << "client picker";
+  if (picker) {
+    EXPECT_EQ(picker->width(), picker->minimumWidth()) << "client picker";
+  }
+  int buttons = 0;
+  for (const QAbstractButton* button : card ? card->findChildren<QAbstractButton*>() : QList<QAbstractButton*>()) {
+    if (!button->isVisibleTo(&window)) continue;
+    ++buttons;
+    EXPECT_TRUE(across(button)) << button->text().toStdString();
+  }
+  EXPECT_GE(buttons, 3) << "Copy, Show folder and Check again";
+  return {label("chrome profile name", profileName(), name)};
+}
+
 struct Piece {
   const char* name;
   std::function<std::vector<Shown>(const QString&)> show;
@@ -559,6 +612,7 @@ const Piece pieces[] = {
     {"rule row", ruleRow},
     {"rule sheet from an app", ruleSheetFromApp},
     {"details popover", detailsPopover},
+    {"integrations chrome profile", integrationsChromeProfile},
     {"diary chip",
      [](const QString& value) {
        const DiarySource source{value.toStdString(), "https://example.com/notes"};
