@@ -103,6 +103,15 @@ std::vector<QRect> windowsOf(const Layout& layout, const QString& className) {
   return found;
 }
 
+// Every shown menu lies inside the screen, a third of its width at the most.
+void expectMenusOnScreen(const Layout& layout) {
+  for (const QRect& frame : windowsOf(layout, "pendrel::BoundedMenu")) {
+    EXPECT_TRUE(layout.screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                               << frame.height();
+    EXPECT_LE(frame.width(), layout.screen.width() / 3);
+  }
+}
+
 bool clickOnScreen(const QPoint& point) {
   return test::ScreenSession::xdotool({"mousemove", std::to_string(point.x()), std::to_string(point.y()), "click", "1"})
              .status == 0;
@@ -187,10 +196,17 @@ TEST(LongNamesScreen, EveryPageKeepsItsWidgetsInItsCardAndMenusAndSheetsStayOnTh
   const auto menu = settled(log, [](const Layout& shown) { return !windowsOf(shown, "pendrel::BoundedMenu").empty(); });
   ASSERT_TRUE(menu) << "no filter menu";
   test::ScreenSession::save(screen.grab(test::Grab::screen), "long-names-menu.png");
-  for (const QRect& frame : windowsOf(*menu, "pendrel::BoundedMenu")) {
-    EXPECT_TRUE(menu->screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    EXPECT_LE(frame.width(), menu->screen.width() / 3);
-  }
+  expectMenusOnScreen(*menu);
+  ASSERT_TRUE(test::ScreenSession::keys({"Escape"}));
+  ASSERT_TRUE(settled(log, [](const Layout& shown) { return windowsOf(shown, "pendrel::BoundedMenu").empty(); }));
+
+  // The sidebar's menu of the long-named client, opened on its header above the first project: the same.
+  ASSERT_TRUE(screen.click(100, top + test::sidebarProjectRow(0) - 14 - 13, 3));
+  const auto clientMenu =
+      settled(log, [](const Layout& shown) { return !windowsOf(shown, "pendrel::BoundedMenu").empty(); });
+  ASSERT_TRUE(clientMenu) << "no client menu";
+  test::ScreenSession::save(screen.grab(test::Grab::screen), "long-names-client-menu.png");
+  expectMenusOnScreen(*clientMenu);
   ASSERT_TRUE(test::ScreenSession::keys({"Escape"}));
 }
 
