@@ -103,6 +103,15 @@ std::vector<QRect> windowsOf(const Layout& layout, const QString& className) {
   return found;
 }
 
+// The shown top-level windows of the object name.
+std::vector<QRect> windowsNamed(const Layout& layout, const QString& name) {
+  std::vector<QRect> found;
+  for (const QJsonValue& value : layout.windows) {
+    if (value.toObject()["name"].toString() == name) found.push_back(rect(value.toObject()["frame"]));
+  }
+  return found;
+}
+
 // Every shown menu lies inside the screen, a third of its width at the most.
 void expectMenusOnScreen(const Layout& layout) {
   for (const QRect& frame : windowsOf(layout, "pendrel::BoundedMenu")) {
@@ -171,6 +180,28 @@ TEST(LongNamesScreen, EveryPageKeepsItsWidgetsInItsCardAndMenusAndSheetsStayOnTh
   ASSERT_TRUE(projectPage);
   test::ScreenSession::save(screen.grab(), "long-names-project.png");
   EXPECT_EQ(outsideTheCard(*projectPage), std::vector<std::string>{}) << test::artefact("long-names-project.png");
+
+  // The details popover of the long folder's activity, from the info button left of its row's Assign button: inside
+  // the screen. The row is at least 57 high, its buttons at its middle.
+  const std::optional<QRect> list = widgetFrame(*projectPage, "pendrel::ActivityList");
+  ASSERT_TRUE(list) << "no activity list";
+  std::vector<QRect> details;
+  for (int y = list->top() + 28; details.empty() && y <= list->top() + 52; y += 8) {
+    ASSERT_TRUE(clickOnScreen({list->right() - 72 - 12 - 8, y}));
+    test::waitFor<Layout>(
+        [&]() -> std::optional<Layout> {
+          std::optional<Layout> now = readLayout(log);
+          if (now) details = windowsNamed(*now, "activity-details");
+          return details.empty() ? std::nullopt : now;
+        },
+        3s);
+  }
+  ASSERT_EQ(details.size(), 1u) << "no details popover";
+  test::ScreenSession::save(screen.grab(test::Grab::screen), "long-names-details.png");
+  EXPECT_TRUE(projectPage->screen.contains(details.front()))
+      << details.front().x() << "," << details.front().y() << " " << details.front().width() << "x"
+      << details.front().height();
+  ASSERT_TRUE(test::ScreenSession::keys({"Escape"}));
 
   // The New Project sheet, whose client choice holds the long name: inside the screen.
   ASSERT_TRUE(screen.activate());
