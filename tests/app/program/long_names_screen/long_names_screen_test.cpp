@@ -94,22 +94,18 @@ std::optional<QRect> widgetFrame(const Layout& layout, const QString& className,
   return std::nullopt;
 }
 
-// The shown top-level windows of the class.
-std::vector<QRect> windowsOf(const Layout& layout, const QString& className) {
+// The shown top-level windows whose `key` ("class" or "name") is `value`.
+std::vector<QRect> windowsWith(const Layout& layout, const char* key, const QString& value) {
   std::vector<QRect> found;
-  for (const QJsonValue& value : layout.windows) {
-    if (value.toObject()["class"].toString() == className) found.push_back(rect(value.toObject()["frame"]));
+  for (const QJsonValue& window : layout.windows) {
+    if (window.toObject()[QLatin1String(key)].toString() == value) found.push_back(rect(window.toObject()["frame"]));
   }
   return found;
 }
 
-// The shown top-level windows of the object name.
-std::vector<QRect> windowsNamed(const Layout& layout, const QString& name) {
-  std::vector<QRect> found;
-  for (const QJsonValue& value : layout.windows) {
-    if (value.toObject()["name"].toString() == name) found.push_back(rect(value.toObject()["frame"]));
-  }
-  return found;
+// The shown top-level windows of the class.
+std::vector<QRect> windowsOf(const Layout& layout, const QString& className) {
+  return windowsWith(layout, "class", className);
 }
 
 // Every shown menu lies inside the screen, a third of its width at the most.
@@ -191,7 +187,7 @@ TEST(LongNamesScreen, EveryPageKeepsItsWidgetsInItsCardAndMenusAndSheetsStayOnTh
     test::waitFor<Layout>(
         [&]() -> std::optional<Layout> {
           std::optional<Layout> now = readLayout(log);
-          if (now) details = windowsNamed(*now, "activity-details");
+          if (now) details = windowsWith(*now, "name", "activity-details");
           return details.empty() ? std::nullopt : now;
         },
         3s);
