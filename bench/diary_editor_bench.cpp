@@ -1,6 +1,6 @@
 // The diary editor opened offscreen on an entry whose Standup is "b" and 200,000 combining marks (one legal
 // grapheme), a click into that field and ten keys typed there: the time until the editor is shown, and the GUI
-// thread's longest stall from making the editor to the last key drawn.
+// thread's longest stall from making the editor to the last key drawn, also less the time it waited for a CPU.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -45,7 +45,7 @@ struct ZalgoLedger {
 
 void openTheEditorAndTypeInTheHugeGrapheme(benchmark::State& state) {
   static const ZalgoLedger ledger;
-  std::vector<double> stalls;
+  std::vector<double> stalls, own;
   for (auto _ : state) {
     QWidget host;
     bench::GuiStall watch;
@@ -64,10 +64,13 @@ void openTheEditorAndTypeInTheHugeGrapheme(benchmark::State& state) {
       QCoreApplication::processEvents();
     }
     stalls.push_back(watch.longest());
+    own.push_back(watch.longestOwn());
     editor.reject();
   }
   Ledger::waitForAll();
   state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
+  // Less the time the GUI thread waited for a CPU: what the editor costs on a loaded machine.
+  state.counters["own_stall_max_ms"] = *std::max_element(own.begin(), own.end());
 }
 BENCHMARK(openTheEditorAndTypeInTheHugeGrapheme)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
