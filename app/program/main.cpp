@@ -16,6 +16,7 @@
 #include "app/program/pendrel_lifecycle.h"
 #include "app/program/single_instance.h"
 #include "app/ui/kit/app_icon.h"
+#include "app/ui/kit/emoji_font.h"
 #include "app/update/release_info.h"
 #include "core/platform/free_memory.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("velmorrow");
   QApplication::setApplicationName("Quillfen");
   QApplication::setWindowIcon(pendrel::AppIcon::icon());
+  pendrel::preferColorEmoji();
   // A second launch in the session raises the first one's window and ends before the ledger is touched.
   pendrel::SingleInstance instance(QDBusConnection::sessionBus());
   if (instance.claim() == pendrel::SingleInstance::Claim::elsewhere) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/platform/appearance_service.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/sheet_controls.h"
 #include "app/ui/kit/sheet_dialog.h"
 #include "app/ui/kit/sheet_theme.h"
@@ -24,11 +25,11 @@ constexpr int inset = 6;
 }  // namespace
 
 DiaryEditField::DiaryEditField(const QString& title, const QString& text, int minLines, int maxLines, QWidget* parent)
-    : QWidget(parent), minLines_(minLines), maxLines_(maxLines) {
+    : QWidget(parent), given_(text), shown_(boundedClusters(text)), minLines_(minLines), maxLines_(maxLines) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(inset, inset, inset, inset);
-  editor_ = new QPlainTextEdit(text, this);
+  editor_ = new QPlainTextEdit(shown_, this);
   editor_->setAccessibleName(title);
   editor_->setPlaceholderText(title);
   editor_->setFont(textFont(TextStyle::body));
@@ -44,17 +45,22 @@ DiaryEditField::DiaryEditField(const QString& title, const QString& text, int mi
   connect(&AppearanceService::shared(), &AppearanceService::changed, this, &DiaryEditField::restyle);
   connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
     fit();
-    emit textEdited(editor_->toPlainText());
+    emit textEdited(this->text());
   });
 }
 
-QString DiaryEditField::text() const { return editor_->toPlainText(); }
+QString DiaryEditField::text() const {
+  const QString shown = editor_->toPlainText();
+  return shown == shown_ ? given_ : shown;
+}
 
 void DiaryEditField::setText(const QString& text) {
-  if (text == editor_->toPlainText()) return;
+  if (text == this->text()) return;
+  given_ = text;
+  shown_ = boundedClusters(text);
   {
     const QSignalBlocker quiet(editor_);
-    editor_->setPlainText(text);
+    editor_->setPlainText(shown_);
   }
   fit();
 }

@@ -11,13 +11,17 @@ namespace pendrel {
 // fill with an accent border while it has the focus. The title is the
 // placeholder and the accessible name. Return and Enter are left to the
 // sheet (its default button); Shift or Alt with them starts a new line.
-// Beyond `maxLines` the text scrolls.
+// Beyond `maxLines` the text scrolls. A grapheme cluster longer than a
+// few units (a letter under thousands of combining marks) is shown cut, so
+// that it lays out as cheaply as a letter; until the person edits it, the
+// field's text is still the one it was given, whole.
 class DiaryEditField : public QWidget {
   Q_OBJECT
 
  public:
   DiaryEditField(const QString& title, const QString& text, int minLines, int maxLines, QWidget* parent = nullptr);
 
+  // The text given, while what the field shows is still that text; else what it shows.
   QString text() const;
   // Shows a text from outside without reporting it as typed.
   void setText(const QString& text);
@@ -41,6 +45,9 @@ class DiaryEditField : public QWidget {
   void restyle();
 
   QPlainTextEdit* editor_;
+  // The text given, and the form of it the field shows.
+  QString given_;
+  QString shown_;
   int minLines_;
   int maxLines_;
   int lines_ = 0;

@@ -11,18 +11,23 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/model/core/display_format.h"
 #include "app/platform/url_opener.h"
 #include "app/ui/kit/bounded_menu.h"
+#include "app/ui/kit/screen_placement.h"
 #include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/shown_text.h"
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
+#include "app/ui/kit/themed_label.h"
 #include "app/ui/main/dashboard.h"
 
 namespace pendrel {
@@ -48,7 +53,8 @@ QFont detailFont(DetailLine::Style style) {
   return textFont(TextStyle::callout);
 }
 
-// The details: 310 wide, 16 inside every edge, lines 7 apart (a model's cost 2 under its total).
+// The details: 310 wide, 16 inside every edge, lines 7 apart (a model's cost 2 under its total). Lines taller
+// together than the screen (a long title, folder and task) scroll inside the popover.
 QFrame* makeDetailsPopover(const ActivityRowTexts& texts, QWidget* parent) {
   auto* popover = new QFrame(parent, Qt::Popup);
   popover->setObjectName("activity-details");
@@ -56,7 +62,19 @@ QFrame* makeDetailsPopover(const ActivityRowTexts& texts, QWidget* parent) {
   popover->setAttribute(Qt::WA_NoMouseReplay);
   popover->setFixedWidth(310);
   popover->setFrameShape(QFrame::StyledPanel);
-  auto* column = new QVBoxLayout(popover);
+  auto* frame = new QVBoxLayout(popover);
+  frame->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(popover);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* lines = new QWidget;
+  lines->setAutoFillBackground(false);
+  // Its least height is that of its lines at their narrowest; at the popover's one width their height for that width
+  // is all they take.
+  lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  auto* column = new QVBoxLayout(lines);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(0);
   bool first = true;
@@ -68,18 +86,32 @@ QFrame* makeDetailsPopover(const ActivityRowTexts& texts, QWidget* parent) {
     if (line.selectable) {
       // Outside text (a title, a branch, a path) may hold a word wider than the popover.
       text = new SelectableText(qt(line.text), TextStyle::callout, quiet ? Theme::secondary : Theme::text, std::nullopt,
-                                popover);
+                                lines);
     } else {
-      auto* label = new QLabel(qt(line.text), popover);
-      label->setTextFormat(Qt::PlainText);
+      // A themed label that wraps breaks a word longer than the popover anywhere.
+      auto* label = new ThemedLabel(qt(line.text), TextStyle::callout, quiet ? Theme::secondary : Theme::text,
+                                    std::nullopt, lines);
       label->setWordWrap(true);
-      if (quiet) label->setStyleSheet("color: " + Theme::secondary.current().name(QColor::HexArgb));
       text = label;
     }
     text->setFont(detailFont(line.style));
     column->addWidget(text);
   }
+  scroll->setWidget(lines);
+  frame->addWidget(scroll);
   return popover;
+}
+
+// As tall as its lines at its width, and no taller than `most`.
+void fitDetailsPopover(QFrame* popover, int most) {
+  auto* scroll = popover->findChild<QScrollArea*>();
+  const QWidget* lines = scroll->widget();
+  const int border = 2 * popover->frameWidth();
+  const int width = popover->width() - border;
+  const int natural = (lines->hasHeightForWidth() ? lines->heightForWidth(width) : lines->sizeHint().height()) + border;
+  // Only lines cut by the screen scroll: a rounding never shows a bar.
+  scroll->setVerticalScrollBarPolicy(natural > most ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  popover->setFixedHeight(std::min(natural, most));
 }
 
 }  // namespace
@@ -266,11 +298,13 @@ void ActivityList::toggleDetails(int row) {
   popover_ = makeDetailsPopover(shown.texts, window());
   detailsID_ = id;
   watchDetails();
-  popover_->adjustSize();
+  const QScreen* screen = viewport()->screen();
+  fitDetailsPopover(popover_, screen ? screen->availableGeometry().height() : QWIDGETSIZE_MAX);
   // Above the button, its edge toward it.
   const QPoint anchor = viewport()->mapToGlobal(QPoint(static_cast<int>(info.center().x()), static_cast<int>(info.top())));
   popover_->move(anchor.x() - popover_->width() / 2, anchor.y() - popover_->height() - 4);
   popover_->show();
+  keepOnScreen(popover_);
   emit detailsChanged();
 }
 

@@ -74,6 +74,8 @@ class Chooser : public QAbstractButton {
     column->addWidget(box_);
     box_->row()->setSpacing(8);
     setCursor(Qt::PointingHandCursor);
+    // A button asks at least its ideal width by default, which a long app name makes wider than the sheet.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
   }
   FieldBox* box() const { return box_; }
 

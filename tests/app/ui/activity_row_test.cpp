@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QMenu>
 #include <QTest>
@@ -228,6 +229,20 @@ TEST_F(ActivityRowTest, TheInfoButtonTogglesTheDetails) {
   EXPECT_EQ(selectable[0]->text(), "/work/site");
   full->clickAt(g.info.center().toPoint());
   EXPECT_EQ(full->openDetails(), std::nullopt);
+}
+
+TEST_F(ActivityRowTest, TheDetailsOfALongFolderStayOnTheScreen) {
+  Activity a = activity(std::nullopt);
+  a.folder = "/work/" + std::string(500, 'w');
+  a.task = std::string(500, 't');
+  a.branch = std::string(300, 'b');
+  auto full = list({a}, false);
+  full->clickAt(geometry(*full, 0).info.center().toPoint());
+  const QFrame* popover = full->detailsPopover();
+  ASSERT_NE(popover, nullptr);
+  EXPECT_TRUE(popover->screen()->availableGeometry().contains(popover->frameGeometry()))
+      << popover->frameGeometry().x() << "," << popover->frameGeometry().y() << " " << popover->frameGeometry().width()
+      << "x" << popover->frameGeometry().height();
 }
 
 TEST_F(ActivityRowTest, AssistiveToolsSeeEachRowAndItsPaintedControls) {

@@ -35,7 +35,17 @@ bool hasGreen(const QImage& image) {
   return false;
 }
 
-// The vertical middles of the picker fields down the column: runs of the field colour at least 20 high.
+// The columns of the picker field through the row `y`, on either side of the picker column.
+std::pair<int, int> pickerSpan(const QImage& image, int y) {
+  int left = pickerColumn;
+  int right = pickerColumn;
+  while (left > 0 && image.pixelColor(left - 1, y) == pickerField) --left;
+  while (right + 1 < image.width() && image.pixelColor(right + 1, y) == pickerField) ++right;
+  return {left, right};
+}
+
+// The vertical middles of the picker fields down the column: runs of the field colour at least 20 high and, unlike
+// the Copy buttons, 150 wide.
 std::vector<int> pickerMiddles(const QImage& image) {
   std::vector<int> middles;
   int start = -1;
@@ -44,11 +54,33 @@ std::vector<int> pickerMiddles(const QImage& image) {
     const bool field = image.pixelColor(pickerColumn, y) == pickerField;
     if (field && start < 0) start = y;
     if (!field && start >= 0) {
-      if (y - start >= 20) middles.push_back((start + y) / 2);
+      // Measured above the field's text and chevron.
+      const auto [left, right] = pickerSpan(image, start + 4);
+      if (y - start >= 20 && right - left >= 150) middles.push_back((start + y) / 2);
       start = -1;
     }
   }
   return middles;
+}
+
+// Settings opened, and Integrations chosen in its page picker (Settings opens on General; the second card).
+std::optional<std::string> openIntegrations() {
+  if (!test::ScreenSession::keys({"ctrl+comma"})) return std::nullopt;
+  const auto settings = test::waitForWindow("Settings", 20s);
+  if (!settings || test::ScreenSession::xdotool({"windowactivate", "--sync", *settings}).status != 0) return std::nullopt;
+  if (!test::ScreenSession::clickIn(*settings, 262, 160)) return std::nullopt;
+  return settings;
+}
+
+// Down the page until `count` profile pickers show, each wheel step on a fresh grab of the window.
+std::optional<QImage> scrollToPickers(const test::ScreenSession& screen, const std::string& settings, std::size_t count) {
+  for (int step = 0; step < 40; ++step) {
+    const QImage image = screen.grabWindow(settings);
+    if (pickerMiddles(image).size() >= count) return image;
+    if (!test::ScreenSession::clickIn(settings, 340, 400, 5)) return std::nullopt;
+    test::waitFor<bool>([] { return std::optional<bool>(); }, 150ms);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> profileClient(const std::string& profile) {
@@ -76,30 +108,16 @@ TEST(IntegrationsScreen, AChromeProfileTakesItsClientFromThePicker) {
 
   ASSERT_TRUE(screen.start({{"QUILLFEN_APPEARANCE", "dark"}, {"XDG_RUNTIME_DIR", runtime}}))
       << "no window titled Quillfen";
-  ASSERT_TRUE(test::ScreenSession::keys({"ctrl+comma"}));
-  const auto settings = test::waitForWindow("Settings", 20s);
+  const auto settings = openIntegrations();
   ASSERT_TRUE(settings) << "the settings window did not open";
-  ASSERT_EQ(test::ScreenSession::xdotool({"windowactivate", "--sync", *settings}).status, 0);
   const auto grab = [&] { return screen.grabWindow(*settings); };
-  // Settings opens on General; the picker's second card is Integrations.
-  ASSERT_TRUE(test::ScreenSession::clickIn(*settings, 262, 160));
 
   ASSERT_TRUE(test::waitFor<bool>([&]() -> std::optional<bool> { return hasGreen(grab()) ? std::optional(true) : std::nullopt; },
                                   40s))
       << "GitHub never showed as signed in";
   test::ScreenSession::save(grab(), "settings-integrations-top.png");
 
-  // Down the page until both profile pickers show, each wheel step on a fresh grab.
-  std::optional<QImage> both;
-  for (int step = 0; step < 40 && !both; ++step) {
-    const QImage image = grab();
-    if (pickerMiddles(image).size() >= 2) {
-      both = image;
-      break;
-    }
-    ASSERT_TRUE(test::ScreenSession::clickIn(*settings, 340, 400, 5));
-    test::waitFor<bool>([] { return std::optional<bool>(); }, 150ms);
-  }
+  const std::optional<QImage> both = scrollToPickers(screen, *settings, 2);
   ASSERT_TRUE(both) << "the profile pickers never came into view";
   // Once the recorder is ready and the client is known the pickers are enabled: wait for a click to open one.
   const int first = pickerMiddles(*both)[0];
@@ -131,6 +149,29 @@ TEST(IntegrationsScreen, AChromeProfileTakesItsClientFromThePicker) {
       10s);
   ASSERT_TRUE(kept) << "the pickers did not come back";
   test::ScreenSession::save(*kept, "settings-integrations.png");
+}
+
+// A profile whose name in Local State is 300 characters and holds a line feed: the browser card keeps to the window,
+// and the profile's picker stays at its place with its width of 180.
+TEST(IntegrationsScreen, ALongProfileNameLeavesThePickerInItsPlace) {
+  test::ScreenSession screen;
+  const test::ScreenHome& home = screen.home();
+  test::ScreenSession::prepare({{"init", "--timezone", "UTC"}, {"client", "save", "--", "Acme"}});
+  std::string name = "Work\\nat home";
+  while (name.size() < 300) name += " Consolidated";
+  std::filesystem::create_directories(home / ".config/google-chrome");
+  std::ofstream(home / ".config/google-chrome/Local State")
+      << R"({"profile": {"info_cache": {"Default": {"name": ")" << name.substr(0, 300) << R"("}}}})";
+
+  ASSERT_TRUE(screen.start({{"QUILLFEN_APPEARANCE", "dark"}})) << "no window titled Quillfen";
+  const auto settings = openIntegrations();
+  ASSERT_TRUE(settings) << "the settings window did not open";
+  const std::optional<QImage> shown = scrollToPickers(screen, *settings, 1);
+  ASSERT_TRUE(shown) << "the profile picker never came into view at its place";
+  test::ScreenSession::save(*shown, "settings-integrations-long-profile.png");
+  const auto [left, right] = pickerSpan(*shown, pickerMiddles(*shown).front() - 10);
+  EXPECT_NEAR(right - left + 1, 180, 4) << left << " to " << right;
+  EXPECT_LT(right, shown->width() - 24) << "the picker reaches the window's edge";
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -35,7 +39,11 @@
 #include "app/ui/kit/bounded_menu.h"
 #include "app/ui/kit/symbol_pill.h"
 #include "app/navigation/billing_texts.h"
+#include "app/navigation/settings_keys.h"
+#include "app/navigation/settings_tab.h"
 #include "app/ui/kit/project_tag.h"
+#include "app/ui/kit/selectable_text.h"
+#include "app/ui/main/activity_list.h"
 #include "app/ui/main/dashboard.h"
 #include "app/ui/main/main_window.h"
 #include "app/ui/main/page_actions.h"
@@ -44,6 +52,8 @@
 #include "app/ui/menubar/quick_view.h"
 #include "app/ui/rules/installed_apps.h"
 #include "app/ui/rules/rule_list_row.h"
+#include "app/ui/rules/rule_sheet.h"
+#include "app/ui/settings/settings_window.h"
 #include "app/ui/timeline/day_sections.h"
 #include "tests/app/platform/fake_desktop_probe.h"
 #include "tests/app/process_events_until.h"
@@ -175,15 +185,23 @@ std::string jsonString(const QString& text) {
   return quoted + "\"";
 }
 
+// A model that shows the snapshot it is handed.
+struct ShowingModel : LedgerModel {
+  using LedgerModel::display;
+};
+
+// A desktop without a display to read windows from.
+std::unique_ptr<DesktopProbe> displaylessDesktop() {
+  auto desktop = std::make_unique<test::FakeDesktopProbe>();
+  desktop->reason = "No display.";
+  return desktop;
+}
+
 // The tray's quick view with one project named `name` and a last block in an app of that name.
 std::vector<Shown> quickView(const QString& name) {
   constexpr double now = 1'700'000'000'000.0;
-  auto desktop = std::make_unique<test::FakeDesktopProbe>();
-  desktop->reason = "No display.";
-  test::TestRecorder recorder(std::move(desktop));
-  struct Model : LedgerModel {
-    using LedgerModel::display;
-  } model;
+  test::TestRecorder recorder(displaylessDesktop());
+  ShowingModel model;
   auto snapshot = std::make_shared<Snapshot>();
   snapshot->projects = {{.name = name.toStdString()}};
   model.display(snapshot);
@@ -232,11 +250,8 @@ QString inSentence(const QString& name) { return QString::fromStdString(isolated
 
 // The main window's pages at its default size over a hand-made snapshot of the selected period, without a ledger.
 struct Pages {
-  struct Model : LedgerModel {
-    using LedgerModel::display;
-  };
   FocusRecorder recorder;
-  Model model;
+  ShowingModel model;
   std::shared_ptr<Snapshot> snapshot = std::make_shared<Snapshot>();
   std::unique_ptr<Dashboard> dashboard;
 
@@ -433,6 +448,106 @@ std::vector<Shown> ruleRow(const QString& name) {
   return shown;
 }
 
+// The rule sheet made from an app named `name`, installed or matched by name: it keeps to its 540 width, with the
+// kinds, Track / Do Not Track and the project picker whole in it.
+std::vector<Shown> ruleSheetFromApp(const QString& name) {
+  FocusRecorder recorder;
+  std::vector<Shown> shown;
+  for (const std::optional<std::string>& appID : {std::optional<std::string>("org.example.App"), std::optional<std::string>()}) {
+    const std::string kind = appID ? "installed app" : "app by name";
+    RuleSheet sheet(recorder, {.appHint = AppHint{appID, name.toStdString()}}, {{.name = "Site"}}, nullptr);
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(sheet.width(), 540) << kind;
+    for (const char* part : {"rule-kind", "rule-track", "project"}) {
+      EXPECT_TRUE(within(sheet, sheet.findChild<QWidget*>(part))) << kind << " " << part;
+    }
+    const auto* chooser = sheet.appField()->findChild<QWidget*>("app-chooser");
+    EXPECT_TRUE(within(sheet, chooser)) << kind << " app chooser";
+    if (appID) shown.push_back(label("rule sheet app", sheet.appField()->findChild<QLabel*>("app-name"), name));
+  }
+  return shown;
+}
+
+// The details popover of a row whose folder, task and branch are `name`, opened from the top right of the screen:
+// the popover stays on the screen, and each line inside it.
+std::vector<Shown> detailsPopover(const QString& name) {
+  Activity activity;
+  activity.provider = "codex";
+  activity.folder = "/work/" + name.toStdString();
+  activity.task = name.toStdString();
+  activity.branch = name.toStdString();
+  activity.lastAt = 1.7e12;
+  ActivityList list(false);
+  list.activities().setActivities({activity}, "EUR");
+  list.resize(700, 200);
+  const QRect screen = list.screen()->availableGeometry();
+  list.move(screen.right() + 1 - list.width(), screen.top());
+  list.show();
+  test::processEventsUntil([&list] { return list.isVisible(); }, 5000);
+  list.showDetails(activity.id());
+  const QFrame* popover = list.detailsPopover();
+  if (!popover) return {{"details popover (missing)", As::label, QString(), name}};
+  EXPECT_TRUE(screen.contains(popover->frameGeometry()))
+      << popover->frameGeometry().x() << "," << popover->frameGeometry().y() << " " << popover->frameGeometry().width()
+      << "x" << popover->frameGeometry().height();
+  // The lines may scroll up and down, never sideways.
+  for (const QWidget* line : popover->findChildren<QWidget*>()) {
+    if (!qobject_cast<const QLabel*>(line) && !qobject_cast<const SelectableText*>(line)) continue;
+    const int left = line->mapTo(popover, QPoint(0, 0)).x();
+    EXPECT_TRUE(left >= 0 && left + line->width() <= popover->width()) << "details line";
+  }
+  const auto* folder = popover->findChild<SelectableText*>();
+  return {{"details folder", As::label, folder ? folder->toPlainText() : QString(), QString::fromStdString(*activity.folder)}};
+}
+
+// Settings ▸ Integrations with a Chrome profile named `name` in Chrome's Local State: the browser card stays within
+// the window, the profile's client picker keeps its ideal size, and every button of the card stays in sight.
+std::vector<Shown> integrationsChromeProfile(const QString& name) {
+  const std::string config = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::create_directories(config + "/google-chrome");
+  {
+    std::ofstream state(config + "/google-chrome/Local State", std::ios::trunc);
+    state << R"({"profile": {"info_cache": {"Profile 1": {"name": )" << jsonString(name) << "}}}}";
+  }
+  test::TestRecorder recorder(displaylessDesktop());
+  ShowingModel model;
+  auto snapshot = std::make_shared<Snapshot>();
+  snapshot->clients = {"Acme"};
+  model.display(snapshot);
+  SettingsTab::shared().set(QString::fromUtf8(SettingsKeys::integrationsSettingsTab.data()));
+  SettingsWindow window(recorder, model);
+  window.open();
+  const auto profileName = [&window]() -> const QLabel* {
+    const auto* row = window.findChild<QWidget*>("chrome-profile");
+    return row && row->isVisibleTo(&window) ? row->findChild<QLabel*>("chrome-profile-name") : nullptr;
+  };
+  test::processEventsUntil([&profileName] { return profileName() != nullptr; }, 5000);
+  QCoreApplication::processEvents();
+  std::filesystem::remove(config + "/google-chrome/Local State");
+  // Within the window's width; the page scrolls up and down.
+  const auto across = [&window](const QWidget* widget) {
+    if (!widget || !widget->isVisibleTo(&window)) return false;
+    const int left = widget->mapTo(&window, QPoint(0, 0)).x();
+    return left >= 0 && left + widget->width() <= window.width();
+  };
+  const auto* card = window.findChild<QWidget*>("browser-extension-card");
+  EXPECT_TRUE(across(card)) << "browser card";
+  const auto* picker = window.findChild<QWidget*>("chrome-profile-client");
+  EXPECT_TRUE(across(picker)) << "client picker";
+  if (picker) {
+    EXPECT_EQ(picker->width(), picker->minimumWidth()) << "client picker";
+  }
+  int buttons = 0;
+  for (const QAbstractButton* button : card ? card->findChildren<QAbstractButton*>() : QList<QAbstractButton*>()) {
+    if (!button->isVisibleTo(&window)) continue;
+    ++buttons;
+    EXPECT_TRUE(across(button)) << button->text().toStdString();
+  }
+  EXPECT_GE(buttons, 3) << "Copy, Show folder and Check again";
+  return {label("chrome profile name", profileName(), name)};
+}
+
 struct Piece {
   const char* name;
   std::function<std::vector<Shown>(const QString&)> show;
@@ -506,6 +621,9 @@ const Piece pieces[] = {
     {"billing line beside its amount", billingLineFigure},
     {"agent totals beside their figures", agentTotalsFigures},
     {"rule row", ruleRow},
+    {"rule sheet from an app", ruleSheetFromApp},
+    {"details popover", detailsPopover},
+    {"integrations chrome profile", integrationsChromeProfile},
     {"diary chip",
      [](const QString& value) {
        const DiarySource source{value.toStdString(), "https://example.com/notes"};

@@ -12,6 +12,7 @@
 #include "app/ui/diary/diary_edit_field.h"
 #include "app/ui/diary/diary_page.h"
 #include "app/ui/diary/diary_text_block.h"
+#include "app/ui/kit/display_text.h"
 #include "app/ui/kit/selectable_text.h"
 #include "app/ui/kit/sheet_button.h"
 #include "app/ui/kit/sheet_message.h"
@@ -213,6 +214,46 @@ TEST_F(DiaryEditorsTest, ALongTextGrowsTheFieldUpToItsLastLine) {
   EXPECT_EQ(summary->shownLines(), 10);
   summary->setText("1\n2\n3\n4");
   EXPECT_EQ(summary->shownLines(), 4);
+}
+
+// A letter under 2,000 combining acute accents: one legal grapheme, far longer than any a person writes.
+std::string zalgoText() {
+  std::string text = "b";
+  for (int i = 0; i < 2000; ++i) text += "\xCC\x81";
+  return text;
+}
+
+TEST_F(DiaryEditorsTest, AHugeGraphemeShowsBoundedAndIsSavedWholeUnlessTyped) {
+  const std::string zalgo = zalgoText();
+  Schema::open(ledger).execute("UPDATE diary_entries SET content = json_set(content, '$.standup', '" + zalgo +
+                               "'), edits = json_set(edits, '$.summary', '" + zalgo + "')");
+  DiaryEntryEditor editor(ledger, entry(), [this] { ++saves; }, &host);
+  editor.show();
+  for (const std::string key : {"standup", "summary"}) {
+    DiaryEditField* field = editor.field(key);
+    ASSERT_NE(field, nullptr) << key;
+    const QString shown = field->editor()->toPlainText();
+    EXPECT_TRUE(shown.startsWith(u'b')) << key;
+    EXPECT_LE(shown.size(), drawnClusterUnits) << key;
+    EXPECT_EQ(field->text().toStdString(), zalgo) << key;
+  }
+  // Typing into the field and taking it back leaves the text as given.
+  QPlainTextEdit* standup = editor.field("standup")->editor();
+  standup->setFocus();
+  standup->moveCursor(QTextCursor::End);
+  QTest::keyClicks(standup, "x");
+  EXPECT_TRUE(editor.agentButton("standup")->isVisible());
+  QTest::keyClick(standup, Qt::Key_Backspace);
+  EXPECT_EQ(editor.field("standup")->text().toStdString(), zalgo);
+  EXPECT_FALSE(editor.agentButton("standup")->isVisible());
+
+  type(editor, "headline", "Typed");
+  editor.primaryButton()->click();
+  ASSERT_TRUE(closed(editor));
+  EXPECT_EQ(saves, 1);
+  const DiaryEntry saved = entry();
+  EXPECT_EQ(saved.content.standup, zalgo);
+  EXPECT_EQ(saved.edits, (DiaryEdits{{"headline", "Typed"}, {"section/Own", "Mine alone"}, {"summary", zalgo}}));
 }
 
 TEST_F(DiaryEditorsTest, TheCardsEditButtonOpensTheEditorOverTheHostAndASaveReloadsThePage) {
