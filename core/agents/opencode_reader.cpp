@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/agents/agent_folders.h"
+#include "core/agents/column_bounds.h"
 #include "core/agents/harness_files.h"
 #include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
@@ -15,6 +16,7 @@
 #include "core/engine/base/json_cost.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
+#include "core/engine/ledger/value_lengths.h"
 
 namespace pendrel::AgentLogs {
 namespace {
@@ -130,19 +132,14 @@ std::vector<std::string> openCodeDatabases(const std::optional<std::string>& pat
   return extra;
 }
 
-std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
+void openCodeRows(Database& db, std::int64_t since, const std::function<void(Row&&)>& visit) {
   std::set<std::string> tables;
   for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
     if (auto name = row[0].stringValue()) tables.insert(std::move(*name));
   }
-  // Every JSON function reads the message's data only when its length fits:
-  // past it the data is NULL, and the row comes back with its length alone.
-  const std::string size = "length(CAST(m.data AS BLOB))";
-  const std::string data = "(CASE WHEN " + size + " <= " + std::to_string(openCodeDataLimit) + " THEN m.data END)";
   std::vector<Schema> schemas;
   if (tables.contains("message") && tables.contains("session")) {
-    schemas.push_back({"message", "session", "json_extract(" + data + ", '$.role') = 'assistant'", "$.modelID",
-                       "$.providerID"});
+    schemas.push_back({"message", "session", "json_extract(?, '$.role') = 'assistant'", "$.modelID", "$.providerID"});
   }
   const std::string sessions = tables.contains("session_v2") ? "session_v2" : "session";
   if (tables.contains("session_message") && tables.contains(sessions)) {
@@ -150,10 +147,18 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
         {"session_message", sessions, "m.type IN ('assistant', 'compaction')", "$.model.id", "$.model.providerID"});
   }
   if (schemas.empty()) throw EngineError::invalid("Unrecognized OpenCode database schema");
-  std::vector<Row> rows;
   for (const Schema& schema : schemas) {
+    // Every JSON function reads the message's data only when its length fits:
+    // past it the data is NULL, and the row comes back with its length alone.
+    const std::string size = ValueLengths::sql(schema.messages, "data", "m");
+    const std::string data =
+        "(CASE WHEN " + size + " <= " + std::to_string(openCodeDataLimit) + " THEN m.data END)";
+    std::string filter = schema.filter;
+    if (const auto at = filter.find('?'); at != std::string::npos) filter.replace(at, 1, data);
     const std::string sql =
-        "SELECT m.id, m.session_id, m.time_created, s.directory,\n"
+        "SELECT m.rowid, " + H::boundedColumn(schema.messages, "id", H::nameBound, "m") + ",\n"
+        "       " + H::boundedColumn(schema.messages, "session_id", H::nameBound, "m") + ", m.time_created,\n"
+        "       " + H::boundedColumn(schema.sessions, "directory", H::folderBound, "s") + ",\n"
         "       json_extract(" + data + ", ?) AS model,\n"
         "       json_extract(" + data + ", ?) AS model_provider,\n"
         "       json_extract(" + data + ", '$.path.cwd') AS cwd,\n"
@@ -164,30 +169,41 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
         "FROM " + schema.messages + " AS m JOIN " + schema.sessions + " AS s ON s.id = m.session_id\n"
         "WHERE m.time_created >= ? AND m.time_created >= s.time_created\n"
         "    AND CASE WHEN " + size + " > " + std::to_string(openCodeDataLimit) + " THEN 1 WHEN json_valid(" + data +
-        ") THEN (" + schema.filter + ") AND json_type(" + data + ", '$.tokens') = 'object' END";
-    for (Row& row : db.query(sql, {schema.modelPath, schema.providerPath, since})) rows.push_back(std::move(row));
+        ") THEN (" + filter + ") AND json_type(" + data + ", '$.tokens') = 'object' END";
+    db.forEach(sql, {schema.modelPath, schema.providerPath, since}, visit);
   }
-  return rows;
 }
 
 std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread) {
-  std::vector<Row> rows;
-  H::readSnapshot(path, [&](Database& db) { rows = openCodeRows(db, since); });
   std::vector<ImportItem> items;
-  for (const Row& row : rows) {
-    const auto size = static_cast<std::uint64_t>(row["size"].intValue().value_or(0));
-    if (size <= openCodeDataLimit) {
+  std::set<std::string> foldersPast;
+  // Row by row: a database of millions of messages is never held as rows.
+  H::readSnapshot(path, [&](Database& db) {
+    openCodeRows(db, since, [&](Row&& row) {
+      const std::string name = H::rowName(row, "message");
+      for (const char* column : {"id", "session_id"}) {
+        if (const auto past = H::pastBound(row, column, H::nameBound)) {
+          unread.push_back(name + ": " + *past);
+          return;
+        }
+      }
+      // A session's folder past the bound is left out, said once; its messages are kept.
+      if (const auto past = H::pastBound(row, "directory", H::folderBound)) {
+        const std::string session = "session " + valueText(row["session_id"]);
+        if (foldersPast.insert(session).second) unread.push_back(session + ": " + *past);
+      }
+      const auto size = static_cast<std::uint64_t>(row["size"].intValue().value_or(0));
+      if (size > openCodeDataLimit) {
+        unread.push_back(name + ": " + H::pastLimit("data", size, openCodeDataLimit, "message"));
+        return;
+      }
       try {
         appendMessage(row, items);
       } catch (const Log::FileError& error) {
-        unread.push_back("message " + valueText(row["id"]) + ": " + error.what());
+        unread.push_back(name + ": " + error.what());
       }
-    } else {
-      unread.push_back("message " + valueText(row["id"]) + ": data of " + std::to_string(size) +
-                       " bytes, more than the " + std::to_string(openCodeDataLimit >> 20) +
-                       " MiB read from one message");
-    }
-  }
+    });
+  });
   return items;
 }
 
