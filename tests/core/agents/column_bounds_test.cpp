@@ -83,8 +83,8 @@ TEST(ColumnBounds, EachShapeIsLeftOutWithItsDatabaseAndRowNamed) {
        {"kilo.db: session at rowid 1: id" + namePast}},
       {"a Kilo message with a session id of kilobytes is left out", Harnesses::kiloEntries, "kilo.db",
        "CREATE TABLE message (id, session_id, data); INSERT INTO message VALUES ('m1', " + longName +
-           ", '{\"role\": \"assistant\", \"tokens\": {\"input\": 1}}'), ('m2', 2, '{\"role\": \"assistant\", "
-           "\"tokens\": {\"input\": 2}}');",
+           ", '{\"role\": \"assistant\", \"time\": {\"created\": 1748800000000}, \"tokens\": {\"input\": 1}}'), "
+           "('m2', 2, '{\"role\": \"assistant\", \"time\": {\"created\": 1748800000000}, \"tokens\": {\"input\": 2}}');",
        {"id", "input"},
        {R"(["harness:kilo:m2", 2])"},
        {"kilo.db: message m1: session_id" + namePast}},

@@ -59,7 +59,7 @@ TEST_F(ValueLengthsTest, AValueIsMeasuredWithoutBeingRead) {
   Database db(path);
   EXPECT_THROW(db.query("SELECT length(CAST(v AS BLOB)) FROM t"), SQLiteError);
   const ValueLengths lengths(db);
-  EXPECT_EQ(db.first("SELECT " + ValueLengths::sql("t", "v"))->values.at(0), SQLValue(200000));
+  EXPECT_EQ(db.first("SELECT " + ValueLengths::sql("t", "v") + " FROM t")->values.at(0), SQLValue(200000));
 }
 
 TEST_F(ValueLengthsTest, TheFunctionLastsAsLongAsItsOwner) {
