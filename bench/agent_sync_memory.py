@@ -327,9 +327,8 @@ def measure(cli, home, provider):
         db = sqlite3.connect(ledger)
         rows = db.execute("SELECT count(*) FROM entries").fetchone()[0]
         # Nothing of megabytes may be stored in an entry.
-        longest = db.execute("SELECT max(max(length(CAST(id AS BLOB))), max(length(CAST(model AS BLOB))), "
-                             "max(length(CAST(session AS BLOB))), max(length(CAST(folder AS BLOB)))) "
-                             "FROM entries").fetchone()[0] or 0
+        longest = max(db.execute("SELECT max(length(CAST(%s AS BLOB))) FROM entries" % column).fetchone()[0] or 0
+                      for column in ("id", "model", "session", "folder"))
         db.close()
     errors = []
     try:
