@@ -8,7 +8,7 @@ build's PendrelCLI (a build of the previous version) runs beside it in each
 round, in alternating order. Makes, in a scratch folder under /dev/shm, one home
 per shape, then runs `PendrelCLI sync --provider AGENT` on a fresh ledger in
 that home and takes the process's peak resident size (its maximum RSS) and
-time. Prints per build and shape the medians, the rows stored, the longest id,
+time. Prints per build and shape the medians, the rows stored and their digest, the longest id,
 model, session or folder stored, and the sync's source errors. Run it on a Release build: a timed script, not a test.
 
 Shapes:
@@ -37,6 +37,7 @@ The shapes of values no agent writes (a folder, an id, a model name of 100 MB)
 should be left out with a source error each, and every peak stay under 1 GB.
 """
 
+import hashlib
 import json
 import os
 import shutil
@@ -155,6 +156,10 @@ def opencode_array(home):
 
 def hundred_mb(letter):
     return letter * (100 << 20)
+
+
+def hundred_mb_folder():
+    return "/" + "d" * ((100 << 20) - 1)
 
 
 def openclaw_array(home):
@@ -291,8 +296,8 @@ SHAPES = {
     "gemini-replies": gemini_replies,
     "dsh-answers": dsh_answers,
     "openclaw-array": openclaw_array,
-    "kilo-folder": lambda home: kilo_database(home, "s", hundred_mb("d")),
-    "opencode-folder": lambda home: opencode_database(home, hundred_mb("d"), 20),
+    "kilo-folder": lambda home: kilo_database(home, "s", hundred_mb_folder()),
+    "opencode-folder": lambda home: opencode_database(home, hundred_mb_folder(), 20),
     "kilo-session-id": lambda home: kilo_database(home, hundred_mb("s"), "/srv/app"),
     "hermes-models": hermes_models,
     "goose-configs": goose_configs,
@@ -323,9 +328,13 @@ def measure(cli, home, provider):
     peak, took, code = first.split()
     rows = None
     longest = 0
+    digest = hashlib.sha1()
     if os.path.exists(ledger):
         db = sqlite3.connect(ledger)
         rows = db.execute("SELECT count(*) FROM entries").fetchone()[0]
+        # The stored rows, to compare between builds.
+        for row in db.execute("SELECT * FROM entries ORDER BY id"):
+            digest.update(repr(row).encode())
         # Nothing of megabytes may be stored in an entry.
         longest = max(db.execute("SELECT max(length(CAST(%s AS BLOB))) FROM entries" % column).fetchone()[0] or 0
                       for column in ("id", "model", "session", "folder"))
@@ -335,7 +344,7 @@ def measure(cli, home, provider):
         errors = json.loads(rest).get("source_errors", [])
     except ValueError:
         errors = [(rest + done.stderr).strip()[:300]]
-    return int(peak) / 1024, float(took), int(code), rows, longest, errors
+    return int(peak) / 1024, float(took), int(code), rows, digest.hexdigest()[:12], longest, errors
 
 
 def main():
@@ -371,9 +380,9 @@ def main():
                 runs = results[name]
                 peak = statistics.median(run[0] for run in runs)
                 took = statistics.median(run[1] for run in runs)
-                code, rows, longest, errors = runs[-1][2:]
-                print(f"{shape:18} {name:8} peak {peak:8.0f} MiB  {took:7.2f} s  exit {code}  rows {rows}  "
-                      f"longest text {longest} bytes  errors {json.dumps(errors)[:200]}", flush=True)
+                code, rows, digest, longest, errors = runs[-1][2:]
+                print(f"{shape:18} {name:8} peak {peak:8.0f} MiB  {took:7.2f} s  exit {code}  rows {rows} "
+                      f"({digest})  longest text {longest} bytes  errors {json.dumps(errors)[:200]}", flush=True)
             shutil.rmtree(home)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

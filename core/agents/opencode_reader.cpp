@@ -2,6 +2,7 @@
 #include "core/agents/opencode_reader.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
 
 #include "core/agents/agent_folders.h"
@@ -50,7 +51,7 @@ const SQLValue& endTime(const Row& row) {
   return unset ? row["completed"] : streamed;
 }
 
-void appendMessage(const Row& row, std::vector<ImportItem>& items) {
+void appendMessage(const Row& row, const ItemSink& sink) {
   JSON tokens;
   if (const std::string* text = row["tokens"].text()) {
     // Within the data's limit a tokens object may still be costly to parse.
@@ -88,7 +89,7 @@ void appendMessage(const Row& row, std::vector<ImportItem>& items) {
   usage["at"] = created;
   usage["model"] = SQLValue(model);
   usage["prompt_tokens"] = counts[0] + counts[1] + counts[2];
-  items.push_back(ImportItem::entry(std::move(usage)));
+  sink(ImportItem::entry(std::move(usage)));
 
   const SQLValue& end = endTime(row);
   if (end.kind() != SQLValue::Kind::integer || created.kind() != SQLValue::Kind::integer) return;
@@ -103,7 +104,7 @@ void appendMessage(const Row& row, std::vector<ImportItem>& items) {
   runtime["model"] = SQLValue(model);
   runtime["millis"] = took;
   runtime["label"] = "request window estimate";
-  items.push_back(ImportItem::entry(std::move(runtime)));
+  sink(ImportItem::entry(std::move(runtime)));
 }
 
 bool existsAsFile(const std::string& path) {
@@ -174,8 +175,8 @@ void openCodeRows(Database& db, std::int64_t since, const std::function<void(Row
   }
 }
 
-std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread) {
-  std::vector<ImportItem> items;
+void openCodeEach(const std::string& path, std::int64_t since, std::vector<std::string>& unread,
+                  const ItemSink& sink) {
   std::set<std::string> foldersPast;
   // Row by row: a database of millions of messages is never held as rows.
   H::readSnapshot(path, [&](Database& db) {
@@ -198,13 +199,16 @@ std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t si
         return;
       }
       try {
-        appendMessage(row, items);
+        appendMessage(row, sink);
       } catch (const Log::FileError& error) {
         unread.push_back(name + ": " + error.what());
       }
     });
   });
-  return items;
+}
+
+std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread) {
+  return collectItems([&](const ItemSink& sink) { openCodeEach(path, since, unread, sink); });
 }
 
 void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optional<std::string>& path,
@@ -220,28 +224,36 @@ void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optiona
   std::set<std::string> stored;
   SQLParameters values;
   for (const std::string& database : databases) {
-    std::vector<ImportItem> items;
     std::vector<std::string> unread;
     batches.endOpen();
     const std::string failed = "Could not read OpenCode history in " + H::name(database) + ": ";
+    // Each row is stored as it is read: a database of millions of messages
+    // is never held whole. An error of storing is thrown, one of reading
+    // leaves the database's source error.
+    std::exception_ptr storing;
     try {
-      items = openCodeEntries(database, since, unread);
+      openCodeEach(database, since, unread, ItemSink([&](ImportItem&& item) {
+                     try {
+                       const auto& row = std::get<ImportItem::Entry>(item.value).row;
+                       const auto id = row.at("id").stringValue();
+                       if (!id || !stored.insert(*id).second) return;
+                       row.values(values);
+                       Store::addEntryValues(batches.open(), values, true);
+                       batches.wroteEntry();
+                       ++stats.eventsProcessed;
+                       batches.endIfDue();
+                     } catch (...) {
+                       storing = std::current_exception();
+                       throw;
+                     }
+                   }));
     } catch (const std::exception& error) {
+      if (storing) std::rethrow_exception(storing);
       stats.sourceErrors.push_back(failed + error.what());
       continue;
     }
     for (const std::string& message : unread) stats.sourceErrors.push_back(failed + message);
     ++stats.filesRead;
-    for (const ImportItem& item : items) {
-      const auto& row = std::get<ImportItem::Entry>(item.value).row;
-      const auto id = row.at("id").stringValue();
-      if (!id || !stored.insert(*id).second) continue;
-      row.values(values);
-      Store::addEntryValues(batches.open(), values, true);
-      batches.wroteEntry();
-      ++stats.eventsProcessed;
-      batches.endIfDue();
-    }
   }
 }
 

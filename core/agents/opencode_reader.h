@@ -34,8 +34,11 @@ void openCodeRows(Database& db, std::int64_t since, const std::function<void(Row
 // to parse, adds a line naming it to `unread` instead. A session folder past
 // H::folderBound is left out of its messages, with a line naming one of them. The database is only read; every error is thrown.
 std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread);
+// The same, each item handed to the sink as it is made.
+void openCodeEach(const std::string& path, std::int64_t since, std::vector<std::string>& unread,
+                  const ItemSink& sink);
 // Stores the rows of every existing database, each id once, through the
-// import's batches; each database is read with no batch open. A database
+// import's batches as they are read; each database is begun with no batch open. A database
 // that cannot be read adds a source error; only errors of storing are thrown.
 void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optional<std::string>& path,
                   std::int64_t since);
