@@ -1,4 +1,4 @@
-// Column bounds: each agent database reader leaves out an id, a name or a folder past what an agent writes, names the database and the row, and reads the rest.
+// Column bounds: each agent database reader leaves out an id, a name or a folder past what an agent writes, names the database and the row, and reads the rest; documents stay within the read budget.
 #include "core/agents/column_bounds.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 #include "core/agents/goose_reader.h"
 #include "core/agents/hermes_reader.h"
 #include "core/agents/kilo_reader.h"
+#include "core/agents/log_files.h"
 #include "core/agents/openclaw_reader.h"
 #include "core/agents/opencode_reader.h"
+#include "core/agents/read_budget.h"
 #include "core/agents/zcode_reader.h"
 #include "tests/core/agents/reader_golden.h"
 #include "tests/support/temp_folder.h"
@@ -141,6 +143,43 @@ TEST(ColumnBounds, EachShapeIsLeftOutWithItsDatabaseAndRowNamed) {
     const auto items = c.reader(path, stats);
     EXPECT_EQ(test::entryColumns(items, c.columns), c.entries) << c.name;
     EXPECT_EQ(stats.sourceErrors, c.warnings) << c.name;
+  }
+}
+
+TEST(ColumnBounds, DocumentsAreReadWithinTheReadBudget) {
+  // A run of 7 MiB of brackets could take more than the budget to parse: the
+  // database is left for the next sync, as a Kilo message of that shape leaves its own.
+  const std::string brackets = "replace(hex(zeroblob(7 << 19)), '0', '[')";
+  struct Case {
+    const char* name;
+    Reader reader;
+    std::string file;
+    std::string script;
+  };
+  const Case cases[] = {
+      {"an OpenClaw event", Harnesses::openclawEntries, "openclaw-agent.sqlite",
+       openclawTable + openclawEvent("'a'", "e1") +
+           "INSERT INTO transcript_events VALUES ('a', 2, '{\"type\": \"message\", \"x\": ' || " + brackets +
+           " || '}', '2025-05-01T12:00:00Z');"},
+      {"a Goose model configuration", Harnesses::gooseEntries, "sessions.db",
+       gooseTable + "INSERT INTO sessions VALUES ('a', '/srv/a', '2025-06-01T09:00:00Z', '{\"model_name\": \"q\", "
+                    "\"x\": ' || " + brackets + " || '}', 5);"},
+  };
+  for (const Case& c : cases) {
+    test::TempFolder folder;
+    const std::string path = folder / c.file;
+    Database(path).script(c.script);
+    const ReadBudget::Scope scope;
+    ImportStats stats;
+    try {
+      c.reader(path, stats);
+      ADD_FAILURE() << c.name << " was read past the budget";
+    } catch (const Log::FileError& error) {
+      EXPECT_EQ(error.kind(), Log::FileError::Kind::otherReadFailure) << c.name;
+      EXPECT_STREQ(error.what(),
+                   "a JSON value of 7 MiB may need 756 MiB to read, more than the 640 MiB an import holds at once")
+          << c.name;
+    }
   }
 }
 
