@@ -8,8 +8,8 @@ build's PendrelCLI (a build of the previous version) runs beside it in each
 round, in alternating order. Makes, in a scratch folder under /dev/shm, one home
 per shape, then runs `PendrelCLI sync --provider AGENT` on a fresh ledger in
 that home and takes the process's peak resident size (its maximum RSS) and
-time. Prints per build and shape the medians, the rows stored and the sync's
-source errors. Run it on a Release build: a timed script, not a test.
+time. Prints per build and shape the medians, the rows stored and their digest, the longest id,
+model, session or folder stored, and the sync's source errors. Run it on a Release build: a timed script, not a test.
 
 Shapes:
   antigravity-steps  one generation record of 30 MB of packed step indexes and
@@ -25,8 +25,19 @@ Shapes:
                      moment of activity of its own context (490 MB)
   gemini-replies     a Gemini CLI history of 3,000,000 replies, each with its own id (250 MB)
   dsh-answers        a DeepSeek Harness log of 3,000,000 answers (270 MB)
+  openclaw-array     an OpenClaw database event whose document is a 100 MB array
+  kilo-folder        a Kilo session whose folder is 100 MB, named by 20 messages
+  opencode-folder    the same of OpenCode
+  kilo-session-id    a Kilo message whose session id is 100 MB
+  hermes-models      ten Hermes sessions whose model names are 100 MB each
+  goose-configs      ten Goose sessions whose model configurations are 100 MB each
+  opencode-messages  an OpenCode database of 2,000,000 messages (1 GB)
+
+The shapes of values no agent writes (a folder, an id, a model name of 100 MB)
+should be left out with a source error each, and every peak stay under 1 GB.
 """
 
+import hashlib
 import json
 import os
 import shutil
@@ -98,7 +109,7 @@ def large_array():
     return "[" + "1," * (50 << 20) + "1]"
 
 
-def kilo_array(home):
+def kilo_tables(home):
     folder = os.path.join(home, ".local/share/kilo")
     os.makedirs(folder)
     db = sqlite3.connect(os.path.join(folder, "kilo.db"))
@@ -106,6 +117,22 @@ def kilo_array(home):
         "CREATE TABLE session (id PRIMARY KEY, directory TEXT);"
         "CREATE TABLE message (id PRIMARY KEY, session_id, data);"
     )
+    return db
+
+
+def opencode_tables(home):
+    folder = os.path.join(home, ".local/share/opencode")
+    os.makedirs(folder)
+    db = sqlite3.connect(os.path.join(folder, "opencode.db"))
+    db.executescript(
+        "CREATE TABLE session (id TEXT PRIMARY KEY, directory TEXT, time_created INTEGER);"
+        "CREATE TABLE message (id TEXT PRIMARY KEY, session_id TEXT, time_created INTEGER, data TEXT);"
+    )
+    return db
+
+
+def kilo_array(home):
+    db = kilo_tables(home)
     small = '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": 1}}'
     db.execute("INSERT INTO message VALUES (1, 's', ?)", (small,))
     data = small[:-1] + ', "x": ' + large_array() + "}"
@@ -116,14 +143,8 @@ def kilo_array(home):
 
 
 def opencode_array(home):
-    folder = os.path.join(home, ".local/share/opencode")
-    os.makedirs(folder)
-    db = sqlite3.connect(os.path.join(folder, "opencode.db"))
-    db.executescript(
-        "CREATE TABLE session (id TEXT PRIMARY KEY, directory TEXT, time_created INTEGER);"
-        "CREATE TABLE message (id TEXT PRIMARY KEY, session_id TEXT, time_created INTEGER, data TEXT);"
-        "INSERT INTO session VALUES ('s', '/tmp', 1000);"
-    )
+    db = opencode_tables(home)
+    db.execute("INSERT INTO session VALUES ('s', '/tmp', 1000)")
     small = '{"role": "assistant", "modelID": "m", "tokens": {"input": 1, "output": 1}}'
     db.execute("INSERT INTO message VALUES ('a', 's', 2000, ?)", (small,))
     data = small[:-1] + ', "x": ' + large_array() + "}"
@@ -131,6 +152,81 @@ def opencode_array(home):
     db.commit()
     db.close()
     return "opencode"
+
+
+def hundred_mb(letter):
+    return letter * (100 << 20)
+
+
+def hundred_mb_folder():
+    return "/" + "d" * ((100 << 20) - 1)
+
+
+def openclaw_array(home):
+    folder = os.path.join(home, ".openclaw/agents/main")
+    os.makedirs(folder)
+    db = sqlite3.connect(os.path.join(folder, "openclaw-agent.sqlite"))
+    db.execute("CREATE TABLE transcript_events (session_id TEXT, seq INTEGER, event_json, created_at)")
+    event = '{"type": "message", "id": "e%d", "message": {"role": "assistant", "usage": {"input": 40, "output": 4}}'
+    db.execute("INSERT INTO transcript_events VALUES ('a', 1, ?, '2025-05-01T12:00:00Z')", (event % 1 + "}",))
+    db.execute("INSERT INTO transcript_events VALUES ('a', 2, ?, '2025-05-01T12:01:00Z')",
+               (event % 2 + ', "x": ' + large_array() + "}",))
+    db.commit()
+    db.close()
+    return "openclaw"
+
+
+def kilo_database(home, session_id, folder_of_session):
+    db = kilo_tables(home)
+    db.execute("INSERT INTO session VALUES ('s', ?)", (folder_of_session,))
+    data = '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": %d}}'
+    for n in range(20):
+        db.execute("INSERT INTO message VALUES (?, ?, ?)", (n, session_id if n == 0 else "s", data % (n + 1)))
+    db.commit()
+    db.close()
+    return "kilo"
+
+
+def opencode_database(home, directory, messages):
+    db = opencode_tables(home)
+    db.execute("INSERT INTO session VALUES ('ses_1', ?, 1000)", (directory,))
+    data = ('{"role": "assistant", "modelID": "claude-sonnet-4-5", "providerID": "anthropic", '
+            '"tokens": {"input": %d, "output": 7, "reasoning": 0, "cache": {"read": 120, "write": 0}}, '
+            '"time": {"created": %d, "completed": %d}}')
+    db.executemany("INSERT INTO message VALUES (?, 'ses_1', ?, ?)",
+                   (("msg_%012d" % n, 1748800000000 + n, data % (n % 50 + 1, 1748800000000 + n, 1748800000900 + n))
+                    for n in range(messages)))
+    db.commit()
+    db.close()
+    return "opencode"
+
+
+def hermes_models(home):
+    folder = os.path.join(home, ".hermes")
+    os.makedirs(folder)
+    db = sqlite3.connect(os.path.join(folder, "state.db"))
+    db.execute("CREATE TABLE sessions (id TEXT PRIMARY KEY, model TEXT, started_at REAL, input_tokens INTEGER)")
+    db.execute("INSERT INTO sessions VALUES ('ok', 'gpt-5', 1748800000, 5)")
+    for n in range(10):
+        db.execute("INSERT INTO sessions VALUES (?, ?, 1748800000, 5)", ("s%d" % n, hundred_mb("m")))
+    db.commit()
+    db.close()
+    return "hermes"
+
+
+def goose_configs(home):
+    folder = os.path.join(home, ".local/share/goose/sessions")
+    os.makedirs(folder)
+    db = sqlite3.connect(os.path.join(folder, "sessions.db"))
+    db.execute("CREATE TABLE sessions (id TEXT PRIMARY KEY, working_dir TEXT, created_at TEXT, "
+               "model_config_json TEXT, input_tokens INTEGER)")
+    db.execute("INSERT INTO sessions VALUES ('ok', '/srv', '2025-06-01T09:00:00Z', '{\"model_name\": \"qwen3\"}', 5)")
+    for n in range(10):
+        config = '{"model_name": "qwen3", "x": "%s"}' % hundred_mb("c")
+        db.execute("INSERT INTO sessions VALUES (?, '/srv', '2025-06-01T09:00:00Z', ?, 5)", ("s%d" % n, config))
+    db.commit()
+    db.close()
+    return "goose"
 
 
 def claude_requests(home):
@@ -199,6 +295,13 @@ SHAPES = {
     "claude-hostile-spans": lambda home: claude_hostile(home, False),
     "gemini-replies": gemini_replies,
     "dsh-answers": dsh_answers,
+    "openclaw-array": openclaw_array,
+    "kilo-folder": lambda home: kilo_database(home, "s", hundred_mb_folder()),
+    "opencode-folder": lambda home: opencode_database(home, hundred_mb_folder(), 20),
+    "kilo-session-id": lambda home: kilo_database(home, hundred_mb("s"), "/srv/app"),
+    "hermes-models": hermes_models,
+    "goose-configs": goose_configs,
+    "opencode-messages": lambda home: opencode_database(home, "/srv/app", 2000000),
 }
 
 
@@ -224,16 +327,24 @@ def measure(cli, home, provider):
     first, _, rest = done.stdout.partition("\n")
     peak, took, code = first.split()
     rows = None
+    longest = 0
+    digest = hashlib.sha1()
     if os.path.exists(ledger):
         db = sqlite3.connect(ledger)
         rows = db.execute("SELECT count(*) FROM entries").fetchone()[0]
+        # The stored rows, to compare between builds.
+        for row in db.execute("SELECT * FROM entries ORDER BY id"):
+            digest.update(repr(row).encode())
+        # Nothing of megabytes may be stored in an entry.
+        longest = max(db.execute("SELECT max(length(CAST(%s AS BLOB))) FROM entries" % column).fetchone()[0] or 0
+                      for column in ("id", "model", "session", "folder"))
         db.close()
     errors = []
     try:
         errors = json.loads(rest).get("source_errors", [])
     except ValueError:
         errors = [(rest + done.stderr).strip()[:300]]
-    return int(peak) / 1024, float(took), int(code), rows, errors
+    return int(peak) / 1024, float(took), int(code), rows, digest.hexdigest()[:12], longest, errors
 
 
 def main():
@@ -269,9 +380,9 @@ def main():
                 runs = results[name]
                 peak = statistics.median(run[0] for run in runs)
                 took = statistics.median(run[1] for run in runs)
-                code, rows, errors = runs[-1][2], runs[-1][3], runs[-1][4]
-                print(f"{shape:18} {name:8} peak {peak:8.0f} MiB  {took:7.2f} s  exit {code}  rows {rows}  "
-                      f"errors {json.dumps(errors)[:200]}", flush=True)
+                code, rows, digest, longest, errors = runs[-1][2:]
+                print(f"{shape:18} {name:8} peak {peak:8.0f} MiB  {took:7.2f} s  exit {code}  rows {rows} "
+                      f"({digest})  longest text {longest} bytes  errors {json.dumps(errors)[:200]}", flush=True)
             shutil.rmtree(home)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -96,7 +96,7 @@ constexpr std::uint64_t recordCost = 2 * (sizeof(ProtoField) + 8);
 void forEachRecord(const std::string& path, const std::string& table, const std::string& key,
                    const std::string& column, const std::string& where,
                    const std::function<void(const std::string&, const SQLValue&)>& visit) {
-  const std::string sql = "SELECT " + key + ", " + H::sizedColumn(column, ReadBudget::budget / recordCost) +
+  const std::string sql = "SELECT " + key + ", " + H::sizedColumn(table, column, ReadBudget::budget / recordCost) +
                           " FROM " + table + where + " ORDER BY " + key;
   H::sqliteEach(path, sql, {}, [&](Row&& row) {
     const std::string idx = AgentLogs::valueText(row[0]);

@@ -2,11 +2,16 @@
 #include "core/agents/goose_reader.h"
 
 #include "core/agents/harness_rows.h"
+#include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
 #include "core/agents/hermes_reader.h"
+#include "core/agents/read_budget.h"
 
 namespace pendrel::Harnesses {
 namespace {
+
+// A model configuration is a document: read within the read budget.
+constexpr H::Bound documentBound{ReadBudget::budget, "document"};
 
 // The count of the first of the columns that is not null; 0 when all are.
 std::int64_t first(const Row& row, std::initializer_list<const char*> columns) {
@@ -18,19 +23,27 @@ std::int64_t first(const Row& row, std::initializer_list<const char*> columns) {
 
 }  // namespace
 
-std::vector<ImportItem> gooseEntries(const std::string& path, ImportStats&) {
-  const auto rows =
-      sessionRows(path, {"id", "model_config_json", "created_at"},
-                  {"provider_name", "total_tokens", "input_tokens", "output_tokens", "accumulated_total_tokens",
-                   "accumulated_input_tokens", "accumulated_output_tokens", "working_dir"},
-                  "model_config_json IS NOT NULL AND trim(model_config_json) != ''", "Unrecognized Goose database schema");
+std::vector<ImportItem> gooseEntries(const std::string& path, ImportStats& stats) {
+  const SessionQuery query{{"id", "model_config_json", "created_at"},
+                           {"provider_name", "total_tokens", "input_tokens", "output_tokens", "accumulated_total_tokens",
+                            "accumulated_input_tokens", "accumulated_output_tokens", "working_dir"},
+                           "model_config_json",
+                           {{"model_config_json", documentBound}, {"working_dir", H::folderBound}},
+                           "Unrecognized Goose database schema"};
   std::vector<ImportItem> items;
-  for (const Row& row : rows) {
+  sessionRows(path, stats, query, [&](const Row& row) {
+    const std::string name = H::rowName(row, "session");
+    const auto size = static_cast<std::uint64_t>(row[H::bytesColumn("model_config_json")].intValue().value_or(0));
+    ReadBudget::checkValue(name, size, size);
     const auto config = H::parsedJSON(row["model_config_json"]);
-    if (!config) continue;
+    if (!config) return;
     const auto modelName = H::text(H::obj(*config)["model_name"]);
     // A session whose configuration names no model is left out, not stored as "unknown".
-    if (!modelName) continue;
+    if (!modelName) return;
+    if (modelName->size() > H::nameBound.limit) {
+      return H::warnRow(stats, path, name,
+                        H::pastLimit("model_name", modelName->size(), H::nameBound.limit, H::nameBound.kind));
+    }
     const std::string id = AgentLogs::valueText(row["id"]);
     H::Call call;
     call.key = id + ":session";
@@ -42,7 +55,7 @@ std::vector<ImportItem> gooseEntries(const std::string& path, ImportStats&) {
                    first(row, {"accumulated_output_tokens", "output_tokens"})};
     call.total = first(row, {"accumulated_total_tokens", "total_tokens"});
     if (auto item = H::usage("goose", call)) items.push_back(std::move(*item));
-  }
+  });
   return items;
 }
 

@@ -16,18 +16,20 @@ bool hasColumns(const std::map<std::string, std::set<std::string>>& tables, cons
   return true;
 }
 
-std::optional<JSON> parsedJSON(const SQLValue& value) {
-  std::string_view bytes;
-  if (const std::string* text = value.text()) {
-    bytes = *text;
-  } else if (const SQLValue::Blob* blob = value.blob()) {
-    bytes = {reinterpret_cast<const char*>(blob->data()), blob->size()};
-  } else {
-    return std::nullopt;
+std::optional<std::string_view> bytesOf(const SQLValue& value) {
+  if (const std::string* text = value.text()) return *text;
+  if (const SQLValue::Blob* blob = value.blob()) {
+    return std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size());
   }
-  ReadBudget::checkParse(bytes);
+  return std::nullopt;
+}
+
+std::optional<JSON> parsedJSON(const SQLValue& value) {
+  const auto bytes = bytesOf(value);
+  if (!bytes) return std::nullopt;
+  ReadBudget::checkParse(*bytes);
   try {
-    return JSON::parse(bytes);
+    return JSON::parse(*bytes);
   } catch (const EngineError&) {
     return std::nullopt;
   }

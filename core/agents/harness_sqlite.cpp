@@ -8,6 +8,7 @@
 #include "core/agents/log_files.h"
 #include "core/engine/base/error.h"
 #include "core/engine/base/values.h"
+#include "core/engine/ledger/value_lengths.h"
 
 namespace pendrel::H {
 namespace {
@@ -30,6 +31,7 @@ void readSnapshot(const std::string& path, const std::function<void(Database&)>&
     Database db = Database::readOnly(file, 2, unchanging);
     db.script("BEGIN");
     try {
+      const ValueLengths lengths(db);
       body(db);
     } catch (...) {
       rollback(db);
@@ -51,10 +53,14 @@ void sqliteEach(const std::string& path, const std::string& sql, const SQLParame
   readSnapshot(path, [&](Database& db) { db.forEach(sql, values, visit); });
 }
 
-std::string sizedColumn(std::string_view column, std::uint64_t limit) {
-  const std::string length = "length(CAST(" + std::string(column) + " AS BLOB))";
-  return length + ", CASE WHEN " + length + " <= " + std::to_string(limit) + " THEN " + std::string(column) + " END";
+std::string sizedColumn(std::string_view table, std::string_view column, std::uint64_t limit, std::string_view alias) {
+  const std::string length = ValueLengths::sql(table, column, alias);
+  const std::string value = std::string(alias.empty() ? table : alias) + "." + std::string(column);
+  return length + " AS " + bytesColumn(column) + ", CASE WHEN " + length + " <= " + std::to_string(limit) + " THEN " +
+         value + " END AS " + std::string(column);
 }
+
+std::string bytesColumn(std::string_view column) { return std::string(column) + "_bytes"; }
 
 std::map<std::string, std::set<std::string>> sqliteTables(const std::string& path) {
   std::map<std::string, std::set<std::string>> tables;

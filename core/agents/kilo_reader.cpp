@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/agents/column_bounds.h"
 #include "core/agents/harness_rows.h"
 #include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
@@ -17,12 +18,19 @@ namespace {
 constexpr double integralLimit = 9e15;
 
 std::map<std::string, SQLValue> sessionFolders(const std::string& path,
-                                               const std::map<std::string, std::set<std::string>>& tables) {
+                                               const std::map<std::string, std::set<std::string>>& tables,
+                                               ImportStats& stats) {
   std::map<std::string, SQLValue> folders;
   if (!H::hasColumns(tables, "session", {"id", "directory"})) return folders;
-  for (const Row& row : H::sqliteRows(path, "SELECT id, directory FROM session")) {
+  const std::string sql = "SELECT rowid, " + H::boundedColumn("session", "id", H::nameBound) + ", " +
+                          H::boundedColumn("session", "directory", H::folderBound) + " FROM session";
+  H::sqliteEach(path, sql, {}, [&](Row&& row) {
+    if (!H::withinBounds(row, stats, path, H::rowName(row, "session"),
+                         {{"id", H::nameBound}, {"directory", H::folderBound}})) {
+      return;
+    }
     folders.insert_or_assign(sqlKey(row["id"]), row["directory"]);
-  }
+  });
   return folders;
 }
 
@@ -38,19 +46,23 @@ std::string sqlKey(const SQLValue& value) {
   return "v:" + AgentLogs::valueText(value);
 }
 
-std::vector<ImportItem> kiloEntries(const std::string& path, ImportStats&) {
+std::vector<ImportItem> kiloEntries(const std::string& path, ImportStats& stats) {
   const auto tables = H::sqliteTables(path);
   if (!H::hasColumns(tables, "message", {"id", "session_id", "data"})) {
     throw EngineError::invalid("Unrecognized Kilo database schema");
   }
-  const auto folders = sessionFolders(path, tables);
+  const auto folders = sessionFolders(path, tables, stats);
   std::vector<ImportItem> items;
   // A message's document is checked by its length before it is read, and then by its parse.
-  const std::string sql = "SELECT id, session_id, " + H::sizedColumn("data", ReadBudget::budget) + " FROM message";
+  const std::string sql = "SELECT rowid, " + H::boundedColumn("message", "id", H::nameBound) + ", " +
+                          H::boundedColumn("message", "session_id", H::nameBound) + ", " +
+                          H::sizedColumn("message", "data", ReadBudget::budget) + " FROM message";
   H::sqliteEach(path, sql, {}, [&](Row&& row) {
-    const auto size = static_cast<std::uint64_t>(row[2].intValue().value_or(0));
-    ReadBudget::checkValue("message " + AgentLogs::valueText(row[0]), size, size);
-    const auto document = H::parsedJSON(row[3]);
+    const std::string name = H::rowName(row, "message");
+    if (!H::withinBounds(row, stats, path, name, {{"id", H::nameBound}, {"session_id", H::nameBound}})) return;
+    const auto size = static_cast<std::uint64_t>(row["data_bytes"].intValue().value_or(0));
+    ReadBudget::checkValue(name, size, size);
+    const auto document = H::parsedJSON(row["data"]);
     if (!document) return;
     const JSON message = H::obj(*document);
     const JSON tokens = H::obj(message["tokens"]);
@@ -61,15 +73,15 @@ std::vector<ImportItem> kiloEntries(const std::string& path, ImportStats&) {
     const JSON& id = message["id"];
     std::optional<std::string> folder = H::text(H::obj(message["path"])["cwd"]);
     if (!folder) {
-      if (const auto found = folders.find(sqlKey(row[1])); found != folders.end()) {
+      if (const auto found = folders.find(sqlKey(row["session_id"])); found != folders.end()) {
         folder = found->second.stringValue();
       }
     }
     H::Call call;
-    call.key = id.isTruthy() ? H::stringText(id) : AgentLogs::valueText(row[0]);
+    call.key = id.isTruthy() ? H::stringText(id) : AgentLogs::valueText(row["id"]);
     call.at = H::millis(H::obj(message["time"])["created"]);
     call.model = H::prefixed(H::text(message["providerID"]), H::text(message["modelID"]), {"kilo", "unknown"});
-    call.session = row[1];
+    call.session = row["session_id"];
     call.folder = folder;
     call.counts = {H::pick(tokens, {"input"}), H::pick(cache, {"read"}), H::pick(cache, {"write"}),
                    H::pick(tokens, {"output"})};

@@ -1,20 +1,29 @@
 // Harnesses: OpenClaw transcripts and its agent database through the pi message rules, and the channel folders of sessions.
 #include "core/agents/openclaw_reader.h"
 
+#include "core/agents/column_bounds.h"
 #include "core/agents/harness_files.h"
+#include "core/agents/harness_rows.h"
 #include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
 #include "core/agents/log_files.h"
 #include "core/agents/log_records.h"
 #include "core/agents/pi_reader.h"
+#include "core/agents/read_budget.h"
 #include "core/engine/base/error.h"
 
 namespace pendrel::Harnesses {
 namespace {
 
 constexpr const char* databaseName = "openclaw-agent.sqlite";
-constexpr const char* eventsQuery =
-    "SELECT session_id, seq, event_json, created_at FROM transcript_events ORDER BY session_id, seq";
+
+// Each column by its length first; an event's document within the read budget.
+std::string eventsQuery() {
+  return "SELECT rowid, " + H::boundedColumn("transcript_events", "session_id", H::nameBound) + ", " +
+         H::sizedColumn("transcript_events", "event_json", ReadBudget::budget) + ", " +
+         H::boundedColumn("transcript_events", "created_at", H::nameBound) +
+         " FROM transcript_events ORDER BY session_id, seq";
+}
 
 std::optional<std::string> channelOf(const std::string& key) {
   std::string channel;
@@ -28,18 +37,6 @@ std::optional<std::string> channelOf(const std::string& key) {
   }
   if (channel.empty()) return std::nullopt;
   return channel;
-}
-
-// The event of a row: its JSON text or bytes; nothing for other values or invalid JSON.
-std::optional<JSON> rowEvent(const SQLValue& value) {
-  try {
-    if (const auto* blob = value.blob()) {
-      return H::obj(JSON::parse(std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size())));
-    }
-    if (const std::string* text = value.text()) return H::obj(JSON::parse(*text));
-  } catch (const EngineError&) {
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -108,10 +105,17 @@ void openclawEntriesTo(const std::string& path, ImportStats& stats, const ItemSi
   if (H::name(path) == databaseName) {
     if (!H::sqliteTables(path).contains("transcript_events")) return;
     // Row by row, so that a long database's events are never all held at once.
-    H::sqliteEach(path, eventsQuery, {}, [&](Row&& row) {
-      const auto event = rowEvent(row["event_json"]);
+    H::sqliteEach(path, eventsQuery(), {}, [&](Row&& row) {
+      const std::string name = H::rowName(row, "transcript_events");
+      if (!H::withinBounds(row, stats, path, name, {{"session_id", H::nameBound}}, {{"created_at", H::nameBound}})) {
+        return;
+      }
+      const auto size = static_cast<std::uint64_t>(row[H::bytesColumn("event_json")].intValue().value_or(0));
+      ReadBudget::checkValue(name, size, size);
+      // The event of a row: its JSON text or bytes; nothing for other values or invalid JSON.
+      const auto event = H::parsedJSON(row["event_json"]);
       if (!event) return;
-      give(openclawEvent(*event, AgentLogs::valueText(row["session_id"]), state, folderRule,
+      give(openclawEvent(H::obj(*event), AgentLogs::valueText(row["session_id"]), state, folderRule,
                          H::millis(row["created_at"])));
     });
     return;

@@ -2,9 +2,11 @@
 #include "core/agents/opencode_reader.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
 
 #include "core/agents/agent_folders.h"
+#include "core/agents/column_bounds.h"
 #include "core/agents/harness_files.h"
 #include "core/agents/harness_sqlite.h"
 #include "core/agents/harness_values.h"
@@ -15,6 +17,7 @@
 #include "core/engine/base/json_cost.h"
 #include "core/engine/base/text.h"
 #include "core/engine/base/values.h"
+#include "core/engine/ledger/value_lengths.h"
 
 namespace pendrel::AgentLogs {
 namespace {
@@ -48,7 +51,7 @@ const SQLValue& endTime(const Row& row) {
   return unset ? row["completed"] : streamed;
 }
 
-void appendMessage(const Row& row, std::vector<ImportItem>& items) {
+void appendMessage(const Row& row, const ItemSink& sink) {
   JSON tokens;
   if (const std::string* text = row["tokens"].text()) {
     // Within the data's limit a tokens object may still be costly to parse.
@@ -86,7 +89,7 @@ void appendMessage(const Row& row, std::vector<ImportItem>& items) {
   usage["at"] = created;
   usage["model"] = SQLValue(model);
   usage["prompt_tokens"] = counts[0] + counts[1] + counts[2];
-  items.push_back(ImportItem::entry(std::move(usage)));
+  sink(ImportItem::entry(std::move(usage)));
 
   const SQLValue& end = endTime(row);
   if (end.kind() != SQLValue::Kind::integer || created.kind() != SQLValue::Kind::integer) return;
@@ -101,7 +104,7 @@ void appendMessage(const Row& row, std::vector<ImportItem>& items) {
   runtime["model"] = SQLValue(model);
   runtime["millis"] = took;
   runtime["label"] = "request window estimate";
-  items.push_back(ImportItem::entry(std::move(runtime)));
+  sink(ImportItem::entry(std::move(runtime)));
 }
 
 bool existsAsFile(const std::string& path) {
@@ -130,19 +133,14 @@ std::vector<std::string> openCodeDatabases(const std::optional<std::string>& pat
   return extra;
 }
 
-std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
+void openCodeRows(Database& db, std::int64_t since, const std::function<void(Row&&)>& visit) {
   std::set<std::string> tables;
   for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
     if (auto name = row[0].stringValue()) tables.insert(std::move(*name));
   }
-  // Every JSON function reads the message's data only when its length fits:
-  // past it the data is NULL, and the row comes back with its length alone.
-  const std::string size = "length(CAST(m.data AS BLOB))";
-  const std::string data = "(CASE WHEN " + size + " <= " + std::to_string(openCodeDataLimit) + " THEN m.data END)";
   std::vector<Schema> schemas;
   if (tables.contains("message") && tables.contains("session")) {
-    schemas.push_back({"message", "session", "json_extract(" + data + ", '$.role') = 'assistant'", "$.modelID",
-                       "$.providerID"});
+    schemas.push_back({"message", "session", "json_extract(?, '$.role') = 'assistant'", "$.modelID", "$.providerID"});
   }
   const std::string sessions = tables.contains("session_v2") ? "session_v2" : "session";
   if (tables.contains("session_message") && tables.contains(sessions)) {
@@ -150,10 +148,18 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
         {"session_message", sessions, "m.type IN ('assistant', 'compaction')", "$.model.id", "$.model.providerID"});
   }
   if (schemas.empty()) throw EngineError::invalid("Unrecognized OpenCode database schema");
-  std::vector<Row> rows;
   for (const Schema& schema : schemas) {
+    // Every JSON function reads the message's data only when its length fits:
+    // past it the data is NULL, and the row comes back with its length alone.
+    const std::string size = ValueLengths::sql(schema.messages, "data", "m");
+    const std::string data =
+        "(CASE WHEN " + size + " <= " + std::to_string(openCodeDataLimit) + " THEN m.data END)";
+    std::string filter = schema.filter;
+    if (const auto at = filter.find('?'); at != std::string::npos) filter.replace(at, 1, data);
     const std::string sql =
-        "SELECT m.id, m.session_id, m.time_created, s.directory,\n"
+        "SELECT m.rowid, " + H::boundedColumn(schema.messages, "id", H::nameBound, "m") + ",\n"
+        "       " + H::boundedColumn(schema.messages, "session_id", H::nameBound, "m") + ", m.time_created,\n"
+        "       " + H::boundedColumn(schema.sessions, "directory", H::folderBound, "s") + ",\n"
         "       json_extract(" + data + ", ?) AS model,\n"
         "       json_extract(" + data + ", ?) AS model_provider,\n"
         "       json_extract(" + data + ", '$.path.cwd') AS cwd,\n"
@@ -164,31 +170,45 @@ std::vector<Row> openCodeRows(Database& db, std::int64_t since) {
         "FROM " + schema.messages + " AS m JOIN " + schema.sessions + " AS s ON s.id = m.session_id\n"
         "WHERE m.time_created >= ? AND m.time_created >= s.time_created\n"
         "    AND CASE WHEN " + size + " > " + std::to_string(openCodeDataLimit) + " THEN 1 WHEN json_valid(" + data +
-        ") THEN (" + schema.filter + ") AND json_type(" + data + ", '$.tokens') = 'object' END";
-    for (Row& row : db.query(sql, {schema.modelPath, schema.providerPath, since})) rows.push_back(std::move(row));
+        ") THEN (" + filter + ") AND json_type(" + data + ", '$.tokens') = 'object' END";
+    db.forEach(sql, {schema.modelPath, schema.providerPath, since}, visit);
   }
-  return rows;
+}
+
+void openCodeEach(const std::string& path, std::int64_t since, std::vector<std::string>& unread,
+                  const ItemSink& sink) {
+  std::set<std::string> foldersPast;
+  // Row by row: a database of millions of messages is never held as rows.
+  H::readSnapshot(path, [&](Database& db) {
+    openCodeRows(db, since, [&](Row&& row) {
+      const std::string name = H::rowName(row, "message");
+      for (const char* column : {"id", "session_id"}) {
+        if (const auto past = H::pastBound(row, column, H::nameBound)) {
+          unread.push_back(name + ": " + *past);
+          return;
+        }
+      }
+      // A session's folder past the bound is left out, said once; its messages are kept.
+      if (const auto past = H::pastBound(row, "directory", H::folderBound)) {
+        const std::string session = "session " + valueText(row["session_id"]);
+        if (foldersPast.insert(session).second) unread.push_back(session + ": " + *past);
+      }
+      const auto size = static_cast<std::uint64_t>(row["size"].intValue().value_or(0));
+      if (size > openCodeDataLimit) {
+        unread.push_back(name + ": " + H::pastLimit("data", size, openCodeDataLimit, "message"));
+        return;
+      }
+      try {
+        appendMessage(row, sink);
+      } catch (const Log::FileError& error) {
+        unread.push_back(name + ": " + error.what());
+      }
+    });
+  });
 }
 
 std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread) {
-  std::vector<Row> rows;
-  H::readSnapshot(path, [&](Database& db) { rows = openCodeRows(db, since); });
-  std::vector<ImportItem> items;
-  for (const Row& row : rows) {
-    const auto size = static_cast<std::uint64_t>(row["size"].intValue().value_or(0));
-    if (size <= openCodeDataLimit) {
-      try {
-        appendMessage(row, items);
-      } catch (const Log::FileError& error) {
-        unread.push_back("message " + valueText(row["id"]) + ": " + error.what());
-      }
-    } else {
-      unread.push_back("message " + valueText(row["id"]) + ": data of " + std::to_string(size) +
-                       " bytes, more than the " + std::to_string(openCodeDataLimit >> 20) +
-                       " MiB read from one message");
-    }
-  }
-  return items;
+  return collectItems([&](const ItemSink& sink) { openCodeEach(path, since, unread, sink); });
 }
 
 void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optional<std::string>& path,
@@ -204,28 +224,36 @@ void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optiona
   std::set<std::string> stored;
   SQLParameters values;
   for (const std::string& database : databases) {
-    std::vector<ImportItem> items;
     std::vector<std::string> unread;
     batches.endOpen();
     const std::string failed = "Could not read OpenCode history in " + H::name(database) + ": ";
+    // Each row is stored as it is read: a database of millions of messages
+    // is never held whole. An error of storing is thrown, one of reading
+    // leaves the database's source error.
+    std::exception_ptr storing;
     try {
-      items = openCodeEntries(database, since, unread);
+      openCodeEach(database, since, unread, ItemSink([&](ImportItem&& item) {
+                     try {
+                       const auto& row = std::get<ImportItem::Entry>(item.value).row;
+                       const auto id = row.at("id").stringValue();
+                       if (!id || !stored.insert(*id).second) return;
+                       row.values(values);
+                       Store::addEntryValues(batches.open(), values, true);
+                       batches.wroteEntry();
+                       ++stats.eventsProcessed;
+                       batches.endIfDue();
+                     } catch (...) {
+                       storing = std::current_exception();
+                       throw;
+                     }
+                   }));
     } catch (const std::exception& error) {
+      if (storing) std::rethrow_exception(storing);
       stats.sourceErrors.push_back(failed + error.what());
       continue;
     }
     for (const std::string& message : unread) stats.sourceErrors.push_back(failed + message);
     ++stats.filesRead;
-    for (const ImportItem& item : items) {
-      const auto& row = std::get<ImportItem::Entry>(item.value).row;
-      const auto id = row.at("id").stringValue();
-      if (!id || !stored.insert(*id).second) continue;
-      row.values(values);
-      Store::addEntryValues(batches.open(), values, true);
-      batches.wroteEntry();
-      ++stats.eventsProcessed;
-      batches.endIfDue();
-    }
   }
 }
 

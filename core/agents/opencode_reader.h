@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,19 +20,25 @@ std::vector<std::string> openCodeDatabases(const std::optional<std::string>& pat
 // A message's data longer than this is not read: SQLite's JSON functions
 // hold many times a text's length while they read it.
 inline constexpr std::uint64_t openCodeDataLimit = std::uint64_t{16} << 20;
-// The assistant messages with a tokens object created since `since` (Unix
-// ms), version-1 tables first, each with the length of its data ("size").
-// A message whose data is past openCodeDataLimit comes with its length
-// alone, whatever it holds. Throws "Unrecognized OpenCode database schema"
-// for a database with neither.
-std::vector<Row> openCodeRows(Database& db, std::int64_t since);
+// Hands `visit` the assistant messages with a tokens object created since
+// `since` (Unix ms), version-1 tables first, each with the length of its
+// data ("size"), its id, session id and session folder read through
+// boundedColumn(), and its rowid. A message whose data is past
+// openCodeDataLimit comes with its length alone, whatever it holds. Throws
+// "Unrecognized OpenCode database schema" for a database with neither. Within
+// a snapshot (H::readSnapshot), whose connection measures the values.
+void openCodeRows(Database& db, std::int64_t since, const std::function<void(Row&&)>& visit);
 // Per message its usage row and, when its end is known, its runtime row; a
-// message whose data is past the limit, or whose tokens object could take
-// more than the read budget to parse, adds a line naming it to `unread`
-// instead. The database is only read; every error is thrown.
+// message whose data is past the limit, whose id or session id is past
+// H::nameBound, or whose tokens object could take more than the read budget
+// to parse, adds a line naming it to `unread` instead. A session folder past
+// H::folderBound is left out of its messages, with a line naming one of them. The database is only read; every error is thrown.
 std::vector<ImportItem> openCodeEntries(const std::string& path, std::int64_t since, std::vector<std::string>& unread);
+// The same, each item handed to the sink as it is made.
+void openCodeEach(const std::string& path, std::int64_t since, std::vector<std::string>& unread,
+                  const ItemSink& sink);
 // Stores the rows of every existing database, each id once, through the
-// import's batches; each database is read with no batch open. A database
+// import's batches as they are read; each database is begun with no batch open. A database
 // that cannot be read adds a source error; only errors of storing are thrown.
 void syncOpenCode(Sync::Batches& batches, ImportStats& stats, const std::optional<std::string>& path,
                   std::int64_t since);

@@ -180,10 +180,14 @@ void readChecked(const FileSource& source, const std::string& path, FileOutcome&
       outcome.items = source.read(path, stats);
     }
     outcome.ignoredLines = stats.ignoredLines;
+    for (const std::string& warning : stats.sourceErrors) outcome.warnings.push_back(source.name + ": " + warning);
     // A file that changed while it was read is left whole for the next import.
     outcome.status = source.signature(path) == outcome.signature ? FileOutcome::Status::read
                                                                  : FileOutcome::Status::deferred;
-    if (outcome.status == FileOutcome::Status::deferred) outcome.items.clear();
+    if (outcome.status == FileOutcome::Status::deferred) {
+      outcome.items.clear();
+      outcome.warnings.clear();
+    }
   } catch (const std::exception&) {
     outcome.status = FileOutcome::Status::deferred;
     outcome.items.clear();
@@ -409,6 +413,7 @@ class Writer {
     FileOutcome& outcome = *current_;
     if (fileEntries_) batches_.wroteEntry();
     ++stats_.filesRead;
+    for (std::string& warning : outcome.warnings) keepError(listed_, std::move(warning));
     stats_.eventsProcessed += static_cast<std::int64_t>(fileItems_);
     written_ += static_cast<std::int64_t>(fileItems_ + 1);
     writeTime_ = (spent_ + storingTime()) / written_;

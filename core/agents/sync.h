@@ -65,6 +65,8 @@ struct FileOutcome {
   std::int64_t ignoredLines = 0;
   // The message a failure leaves in the statistics, if any.
   std::optional<std::string> error;
+  // What a file read leaves in the statistics: the rows or values its reader left out.
+  std::vector<std::string> warnings;
 };
 
 // What checking one file needs from its import.

@@ -170,6 +170,7 @@ class Database {
   bool declared(const std::string& table, const char* name, int* notNull);
   friend class PreparedStatement;
   friend class ConnectionHold;
+  friend class ValueLengths;
   friend void RowFeed::install(Database& db, const std::string& name, const std::vector<std::string_view>& columns);
 
   struct TextHash {

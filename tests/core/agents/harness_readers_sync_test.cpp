@@ -159,6 +159,30 @@ TEST_F(HarnessReadersSyncTest, AKiloDocumentPastTheReadBudgetDefersItsDatabase) 
   EXPECT_EQ(rowsOf("kilo"), kept);
 }
 
+TEST_F(HarnessReadersSyncTest, AValuePastItsBoundIsLeftOutAndTheDatabaseStoredWithItsWarning) {
+  // A session folder one byte longer than a path can be, and a message whose session id is of kilobytes.
+  database(kilo_, R"(
+CREATE TABLE session (id, directory); CREATE TABLE message (id, session_id, data);
+INSERT INTO session VALUES ('s', '/' || printf('%.*c', 4095, 'd')), ('t', '/srv/t');
+INSERT INTO message VALUES
+  ('m1', 's', '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": 1}}'),
+  ('m2', printf('%.*c', 5000, 's'), '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": 2}}'),
+  ('m3', 't', '{"role": "assistant", "time": {"created": 1748800000000}, "tokens": {"input": 3}}');
+)");
+  const JSON first = sync();
+  EXPECT_EQ(first["files_read"], JSON(12));
+  EXPECT_EQ(first["files_deferred"], JSON(0));
+  EXPECT_EQ(first["source_errors"],
+            JSON::strings({"kilo: kilo.db: session s: directory of 4096 bytes, more than the 4095 bytes read from one "
+                           "folder",
+                           "kilo: kilo.db: message m2: session_id of 5000 bytes, more than the 4096 bytes read from one "
+                           "name"}));
+  EXPECT_EQ(testing::rows(ledger_, "SELECT id, folder FROM entries WHERE provider = 'kilo' ORDER BY id"),
+            R"([["harness:kilo:m1", null], ["harness:kilo:m3", "/srv/t"]])");
+  // Unchanged, the database is not read again, and says nothing more.
+  EXPECT_EQ(sync()["source_errors"], JSON::array());
+}
+
 TEST_F(HarnessReadersSyncTest, WrongKindsOfRootYieldNothingWithoutAnError) {
   write(amp_ + "T-100.json", "[1, 2]");
   write(codebuff_, R"({"messages": []})");

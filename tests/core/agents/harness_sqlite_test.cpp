@@ -48,7 +48,7 @@ TEST_F(HarnessSQLiteTest, SizedColumnsLeaveOutValuesPastTheirLimit) {
       "CREATE TABLE notes (v); INSERT INTO notes VALUES ('abc'), ('abcd'), ('\u00e9\u00e9'), (X'010203'), "
       "(X'01020304'), (12345), (NULL);");
   std::vector<std::string> seen;
-  H::sqliteEach(path_, "SELECT " + H::sizedColumn("v", 3) + " FROM notes ORDER BY rowid", {}, [&](Row&& row) {
+  H::sqliteEach(path_, "SELECT " + H::sizedColumn("notes", "v", 3) + " FROM notes ORDER BY rowid", {}, [&](Row&& row) {
     seen.push_back(row[0].json().pythonText(std::nullopt) + " " + row[1].json().pythonText(std::nullopt));
   });
   // Lengths in bytes, of a text's UTF-8 and of a number's digits.
