@@ -14,6 +14,7 @@
 #include "app/ui/kit/text_styles.h"
 #include "app/ui/kit/theme.h"
 #include "tests/app/qt_application.h"
+#include "tests/app/ui/tool_tip_text.h"
 
 namespace pendrel {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(ProjectTagTest, ALongNameIsMeasuredWholeAndItsViewEndsInAnEllipsisWithThe
   // The view leaves the row room for the text beside it.
   EXPECT_LT(view.sizeHint().width(), tag.size().width());
   EXPECT_EQ(view.sizeHint().height(), tag.size().height());
-  EXPECT_EQ(view.toolTip(), "Acme / " + name);
+  EXPECT_EQ(test::toolTipText(view.toolTip()), "Acme / " + name);
   EXPECT_EQ(view.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 }
 

@@ -62,6 +62,7 @@
 #include "tests/app/recorder/test_recorder.h"
 #include "tests/app/scripted_runner.h"
 #include "tests/app/ui/page_views.h"
+#include "tests/app/ui/tool_tip_text.h"
 
 namespace pendrel {
 namespace {
@@ -115,13 +116,6 @@ bool showsAsWritten(QString shown, QString expected) {
 }
 
 // What a tooltip shows, as Qt decides between plain and rich text.
-// What a person reads: zero-width spaces, where a long word may break, show nothing.
-QString shownToolTip(const QString& tip) {
-  if (!Qt::mightBeRichText(tip)) return tip;
-  QTextDocument document;
-  document.setHtml(tip);
-  return document.toPlainText().remove(QChar(0x200B));
-}
 
 void expectShown(const Shown& shown) {
   SCOPED_TRACE(shown.where.toStdString());
@@ -145,7 +139,7 @@ void expectShown(const Shown& shown) {
       break;
     case As::toolTip:
       // A tooltip carries the whole value, line feeds and all.
-      EXPECT_EQ(shownToolTip(shown.text), shown.expected) << shown.text.toStdString();
+      EXPECT_EQ(test::toolTipText(shown.text), shown.expected) << shown.text.toStdString();
       break;
   }
 }
@@ -231,7 +225,7 @@ std::vector<Shown> quickView(const QString& name) {
   for (const QAction* action : menu ? menu->actions() : QList<QAction*>()) {
     // The project's entry: its name on one line, or cut to the menu's width with the whole name as its tooltip.
     const QString text = QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
-    const bool cut = text != oneLine(name) && text.contains(ellipsis) && shownToolTip(action->toolTip()) == name;
+    const bool cut = text != oneLine(name) && text.contains(ellipsis) && test::toolTipText(action->toolTip()) == name;
     if (action->isSeparator() || (text != oneLine(name) && !cut)) continue;
     listed = true;
     Shown item{"quick view assign menu", As::action, action->text(), name};
@@ -674,7 +668,7 @@ TEST(OutsideTextTest, ATooltipThatLooksLikeMarkupIsEscapedAndOtherTooltipsStayPl
   EXPECT_EQ(plainToolTip(QStringLiteral("A & B\nsecond")), QStringLiteral("A & B\nsecond"));
   const QString escaped = plainToolTip(QStringLiteral("<img src=x>  two\nlines"));
   EXPECT_FALSE(escaped.contains(QStringLiteral("<img")));
-  EXPECT_EQ(shownToolTip(escaped), QStringLiteral("<img src=x>  two\nlines"));
+  EXPECT_EQ(test::toolTipText(escaped), QStringLiteral("<img src=x>  two\nlines"));
 }
 
 TEST(OutsideTextTest, ALongTooltipWrapsWithinTheScreen) {
@@ -683,7 +677,7 @@ TEST(OutsideTextTest, ALongTooltipWrapsWithinTheScreen) {
                                QStringLiteral("Consolidated ").repeated(40)}) {
     SCOPED_TRACE(value.left(30).toStdString());
     const QString tip = plainToolTip(value);
-    EXPECT_EQ(shownToolTip(tip), value);
+    EXPECT_EQ(test::toolTipText(tip), value);
     QToolTip::showText(QPoint(0, 0), tip);
     QWidget* shown = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -12,6 +12,7 @@
 #include "app/ui/timeline/editor_controls.h"
 #include "app/ui/timeline/session_editor_view.h"
 #include "tests/app/qt_application.h"
+#include "tests/app/ui/tool_tip_text.h"
 
 namespace pendrel {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(CalendarEditorsTest, TheBlockEditorSavesAProjectAndAnAlwaysSendRule) {
   EXPECT_FALSE(save->isEnabled());
   EXPECT_FALSE(editor->remember()->isEnabled());
   EXPECT_EQ(editor->remember()->accessibleName(), "Always send all of Google Chrome here");
-  EXPECT_TRUE(editor->remember()->toolTip().startsWith("Creates a rule, so time in all of Google Chrome"));
+  EXPECT_TRUE(test::toolTipText(editor->remember()->toolTip()).startsWith("Creates a rule, so time in all of Google Chrome"));
 
   box->setCurrentIndex(1);
   EXPECT_TRUE(save->isEnabled());
@@ -116,7 +117,7 @@ TEST_F(CalendarEditorsTest, TheBlockHeaderShowsClientRuleAndPullRequest) {
   EXPECT_EQ(editor->link()->toolTip(), "https://github.com/acme/site/pull/42");
   EXPECT_EQ(editor->picker()->project(), "Docs");
   EXPECT_FALSE(editor->buttons()->saveButton()->isEnabled());
-  EXPECT_TRUE(editor->remember()->toolTip().startsWith("Now goes to Site. "));
+  EXPECT_TRUE(test::toolTipText(editor->remember()->toolTip()).startsWith("Now goes to Site. "));
   // Ticking alone is a change.
   editor->remember()->click();
   EXPECT_TRUE(editor->buttons()->saveButton()->isEnabled());
@@ -192,7 +193,7 @@ TEST_F(CalendarEditorsTest, ALongAppNameStaysOnOneLine) {
   EXPECT_LE(editor.minimumSizeHint().width(), 300);
   const QLabel* name = nullptr;
   for (const QLabel* label : editor.findChildren<QLabel*>()) {
-    if (label->toolTip() == QString::fromStdString(longName)) name = label;
+    if (test::toolTipText(label->toolTip()) == QString::fromStdString(longName)) name = label;
   }
   ASSERT_TRUE(name);
   EXPECT_TRUE(name->text().endsWith(QChar(0x2026)));
