@@ -105,14 +105,18 @@ def antigravity_bare(home):
     return "antigravity"
 
 
+def agent_database(home, folder, name):
+    """A new SQLite database of an agent, at its place under the home."""
+    os.makedirs(os.path.join(home, folder))
+    return sqlite3.connect(os.path.join(home, folder, name))
+
+
 def large_array():
     return "[" + "1," * (50 << 20) + "1]"
 
 
 def kilo_tables(home):
-    folder = os.path.join(home, ".local/share/kilo")
-    os.makedirs(folder)
-    db = sqlite3.connect(os.path.join(folder, "kilo.db"))
+    db = agent_database(home, ".local/share/kilo", "kilo.db")
     db.executescript(
         "CREATE TABLE session (id PRIMARY KEY, directory TEXT);"
         "CREATE TABLE message (id PRIMARY KEY, session_id, data);"
@@ -121,9 +125,7 @@ def kilo_tables(home):
 
 
 def opencode_tables(home):
-    folder = os.path.join(home, ".local/share/opencode")
-    os.makedirs(folder)
-    db = sqlite3.connect(os.path.join(folder, "opencode.db"))
+    db = agent_database(home, ".local/share/opencode", "opencode.db")
     db.executescript(
         "CREATE TABLE session (id TEXT PRIMARY KEY, directory TEXT, time_created INTEGER);"
         "CREATE TABLE message (id TEXT PRIMARY KEY, session_id TEXT, time_created INTEGER, data TEXT);"
@@ -163,9 +165,7 @@ def hundred_mb_folder():
 
 
 def openclaw_array(home):
-    folder = os.path.join(home, ".openclaw/agents/main")
-    os.makedirs(folder)
-    db = sqlite3.connect(os.path.join(folder, "openclaw-agent.sqlite"))
+    db = agent_database(home, ".openclaw/agents/main", "openclaw-agent.sqlite")
     db.execute("CREATE TABLE transcript_events (session_id TEXT, seq INTEGER, event_json, created_at)")
     event = '{"type": "message", "id": "e%d", "message": {"role": "assistant", "usage": {"input": 40, "output": 4}}'
     db.execute("INSERT INTO transcript_events VALUES ('a', 1, ?, '2025-05-01T12:00:00Z')", (event % 1 + "}",))
@@ -202,9 +202,7 @@ def opencode_database(home, directory, messages):
 
 
 def hermes_models(home):
-    folder = os.path.join(home, ".hermes")
-    os.makedirs(folder)
-    db = sqlite3.connect(os.path.join(folder, "state.db"))
+    db = agent_database(home, ".hermes", "state.db")
     db.execute("CREATE TABLE sessions (id TEXT PRIMARY KEY, model TEXT, started_at REAL, input_tokens INTEGER)")
     db.execute("INSERT INTO sessions VALUES ('ok', 'gpt-5', 1748800000, 5)")
     for n in range(10):
@@ -215,9 +213,7 @@ def hermes_models(home):
 
 
 def goose_configs(home):
-    folder = os.path.join(home, ".local/share/goose/sessions")
-    os.makedirs(folder)
-    db = sqlite3.connect(os.path.join(folder, "sessions.db"))
+    db = agent_database(home, ".local/share/goose/sessions", "sessions.db")
     db.execute("CREATE TABLE sessions (id TEXT PRIMARY KEY, working_dir TEXT, created_at TEXT, "
                "model_config_json TEXT, input_tokens INTEGER)")
     db.execute("INSERT INTO sessions VALUES ('ok', '/srv', '2025-06-01T09:00:00Z', '{\"model_name\": \"qwen3\"}', 5)")

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRegularExpression>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/codex_history.h"
 #include "tests/support/screen_session.h"
 
 namespace pendrel::test {
@@ -106,6 +108,15 @@ inline std::vector<QRect> windowsOf(const Layout& layout, const QString& classNa
 inline bool clickOnScreen(const QPoint& point) {
   return ScreenSession::xdotool({"mousemove", std::to_string(point.x()), std::to_string(point.y()), "click", "1"})
              .status == 0;
+}
+
+// A Codex session written into the session's home, run in a folder eight long names deep, which it returns.
+inline std::string longFolderSession(const ScreenSession& screen) {
+  std::string work = screen.home() / "work";
+  for (int depth = 0; depth < 8; ++depth) work += "/a-folder-with-a-rather-long-name-" + std::to_string(depth);
+  std::filesystem::create_directories(work);
+  writeCodexHistory(screen.home().path(), work);
+  return work;
 }
 
 // 500 characters: words, then one word of 200 letters.

@@ -3,10 +3,7 @@
 // page card, and a menu and a sheet inside the screen, as the program's own layout log gives their frames.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tests/app/program/long_names_screen/layout_log.h"
-#include "tests/support/codex_history.h"
 #include "tests/support/screen_session.h"
 
 namespace pendrel {
@@ -25,10 +22,7 @@ using test::windowsOf;
 
 TEST(LongNamesScreen, EveryPageKeepsItsWidgetsInItsCardAndMenusAndSheetsStayOnTheScreen) {
   test::ScreenSession screen;
-  std::string work = screen.home() / "work";
-  for (int depth = 0; depth < 8; ++depth) work += "/a-folder-with-a-rather-long-name-" + std::to_string(depth);
-  std::filesystem::create_directories(work);
-  test::writeCodexHistory(screen.home().path(), work);
+  const std::string work = test::longFolderSession(screen);
   const std::string client = longName("Client");
   const std::string project = longName("Project");
   test::ScreenSession::prepare({

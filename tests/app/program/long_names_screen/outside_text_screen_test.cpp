@@ -4,10 +4,7 @@
 // as written, and menus and pop-ups stay on the screen, as the program's own layout log gives them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tests/app/program/long_names_screen/layout_log.h"
-#include "tests/support/codex_history.h"
 #include "tests/support/screen_session.h"
 
 namespace pendrel {
@@ -40,10 +37,7 @@ std::vector<QJsonObject> popups(const Layout& layout, const QString& kind) {
 
 TEST(OutsideTextScreen, NamesShortenBesideWholeFiguresAndMarkupMenusAndPopupsStayInPlace) {
   test::ScreenSession screen;
-  std::string work = screen.home() / "work";
-  for (int depth = 0; depth < 8; ++depth) work += "/a-folder-with-a-rather-long-name-" + std::to_string(depth);
-  std::filesystem::create_directories(work);
-  test::writeCodexHistory(screen.home().path(), work);
+  test::longFolderSession(screen);
   const std::string client = longName("<b>bold</b><i>x</i> R&D \u05e4\u05e8\u05d5\u05d9\u05e7\u05d8 \u05d0\u05dc\u05e4\u05d0");
   const std::string project = longName("Project");
   test::ScreenSession::prepare({
